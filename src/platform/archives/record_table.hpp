@@ -1,0 +1,52 @@
+#pragma once
+// The stored-asset form of a data set: a class name, typed fields in declared order and rows.
+// Readers map fields by name, so the declared order of a record class does not matter to them.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace lectio::archives {
+
+enum class FieldType : uint8_t { Int32 = 1, String = 2 };
+
+struct Field {
+  std::string name;
+  FieldType type;
+};
+
+class RecordTable {
+ public:
+  using Value = std::variant<int32_t, std::string>;
+
+  RecordTable() = default;
+  RecordTable(std::string className, std::vector<Field> fields);
+
+  const std::string& className() const { return className_; }
+  const std::vector<Field>& fields() const { return fields_; }
+  // Column position of a field, or -1.
+  int FieldIndex(std::string_view name) const;
+  size_t RowCount() const;
+
+  void AddRow(std::vector<Value> row);
+  int32_t IntAt(size_t row, int field) const;
+  const std::string& StringAt(size_t row, int field) const;
+
+  std::vector<uint8_t> Encode() const;
+  // Null on malformed input, with a one-line reason in `error`.
+  static std::optional<RecordTable> Decode(std::span<const uint8_t> bytes, std::string* error);
+
+ private:
+  std::string className_;
+  std::vector<Field> fields_;
+  // Column-major storage keeps decoding a 31,000-row table to a few allocations.
+  std::vector<std::vector<int32_t>> intColumns_;
+  std::vector<std::vector<std::string>> stringColumns_;
+  std::vector<int> columnSlot_;  // field index -> slot in its type's column list
+  size_t rows_ = 0;
+};
+
+}  // namespace lectio::archives
