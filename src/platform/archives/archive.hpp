@@ -6,22 +6,31 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/archives/record_table.hpp"
+
 namespace lectio::archives {
 
 inline constexpr std::string_view kArchiveExtension = ".lar";
 inline constexpr uint32_t kFormatVersion = 1;
+// Largest decompressed asset an archive may declare; keeps a hostile index from asking for
+// an allocation that cannot be met.
+inline constexpr uint64_t kMaxAssetSize = 512ull << 20;
+
+// Reads a whole file. On failure returns nullopt and sets `error` to one line naming the file.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error);
 
 class Archive {
  public:
   // Parses and verifies an archive held in memory. On failure returns null and sets `error`
   // to one line that says what is wrong (the caller adds the file name).
-  static std::unique_ptr<Archive> FromBytes(std::vector<uint8_t> bytes, std::string* error);
+  static std::unique_ptr<Archive> FromBytes(std::span<const uint8_t> bytes, std::string* error);
   // Reads and verifies a file; the error line names the file.
   static std::unique_ptr<Archive> FromFile(const std::filesystem::path& file, std::string* error);
 
@@ -29,21 +38,35 @@ class Archive {
   void set_name(std::string name) { name_ = std::move(name); }
   bool Contains(std::string_view assetName) const;
   std::vector<std::string> AssetNames() const;
-  // The decompressed bytes of one asset; nullopt when absent.
+  // The decompressed bytes of one asset without a copy; null when absent. Valid while the
+  // archive lives.
+  const std::vector<uint8_t>* Find(std::string_view assetName) const;
+  // A copy of the decompressed bytes of one asset; nullopt when absent.
   std::optional<std::vector<uint8_t>> Load(std::string_view assetName) const;
+  // The asset decoded as a record table. Decoded once and shared afterwards, so the copy a
+  // background request decoded is the one later callers get. Safe to call from any thread.
+  // Null when absent or malformed, with a one-line reason in `error`.
+  std::shared_ptr<const RecordTable> LoadTable(std::string_view assetName, std::string* error = nullptr) const;
 
  private:
+  Archive() = default;
+
   std::string name_;
   std::map<std::string, std::vector<uint8_t>, std::less<>> assets_;  // decompressed
+  mutable std::mutex tablesMutex_;
+  mutable std::map<std::string, std::shared_ptr<const RecordTable>, std::less<>> tables_;
 };
 
 // Builds archives (the content importer and tests use this).
 class ArchiveWriter {
  public:
+  // A later Add of the same name replaces the earlier asset.
   void Add(std::string assetName, std::vector<uint8_t> bytes);
   void Add(std::string assetName, std::string_view text);
+  void Add(std::string assetName, const RecordTable& table);
   std::vector<uint8_t> Bytes(int compressionLevel = 19) const;
-  // Written to a temporary file and renamed, so readers never see a partial archive.
+  // Written to a temporary file beside the target and renamed, so readers never see a partial
+  // archive. Creates the parent folder when missing. The error line names the file.
   bool WriteFile(const std::filesystem::path& file, std::string* error, int compressionLevel = 19) const;
 
  private:

@@ -1,6 +1,12 @@
 #pragma once
 // The stored-asset form of a data set: a class name, typed fields in declared order and rows.
 // Readers map fields by name, so the declared order of a record class does not matter to them.
+//
+// Encoded form (integers little-endian, varint = unsigned LEB128):
+//   "LRT" and a version byte (1); varint class-name length + UTF-8 bytes; varint field count;
+//   per field: type byte, varint name length + UTF-8 bytes; varint row count; then one column
+//   per field in field order: Int32 columns as row-count 4-byte values, String columns as
+//   row-count (varint length + UTF-8 bytes).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,9 +37,14 @@ class RecordTable {
   int FieldIndex(std::string_view name) const;
   size_t RowCount() const;
 
-  void AddRow(std::vector<Value> row);
+  // False (and nothing added) when the row does not match the fields in count and type.
+  bool AddRow(std::vector<Value> row);
+  // Out-of-range rows, unknown fields and fields of the other type read as 0 / empty text.
   int32_t IntAt(size_t row, int field) const;
   const std::string& StringAt(size_t row, int field) const;
+  // A whole column, for bulk copies; empty for an unknown field or one of the other type.
+  std::span<const int32_t> IntColumn(int field) const;
+  std::span<const std::string> StringColumn(int field) const;
 
   std::vector<uint8_t> Encode() const;
   // Null on malformed input, with a one-line reason in `error`.
