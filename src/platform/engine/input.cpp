@@ -1,0 +1,34 @@
+#include "platform/engine/input.hpp"
+
+#include <algorithm>
+
+namespace lectio::engine {
+
+void Input::QueueKeyDown(std::string name, bool ctrl, bool shift) {
+  queuedKeys_.push_back({std::move(name), ctrl, shift});
+}
+
+void Input::QueuePointer(PointerEvent e) { queuedPointer_.push_back(e); }
+
+bool Input::GetKeyDown(std::string_view name) const {
+  return std::any_of(keys_.begin(), keys_.end(), [&](const KeyEvent& k) { return k.name == name; });
+}
+
+bool Input::GetKeyDownWithCtrl(std::string_view name) const {
+  return std::any_of(keys_.begin(), keys_.end(), [&](const KeyEvent& k) { return k.ctrl && k.name == name; });
+}
+
+void Input::BeginFrame() {
+  keys_ = std::move(queuedKeys_);
+  queuedKeys_.clear();
+  pointer_ = std::move(queuedPointer_);
+  queuedPointer_.clear();
+  for (const auto& e : pointer_) {
+    if (e.type == PointerEvent::Type::Wheel) continue;
+    pointerPos_ = e.position;
+    if (e.type == PointerEvent::Type::Down) pointerHeld_ = true;
+    if (e.type == PointerEvent::Type::Up) pointerHeld_ = false;
+  }
+}
+
+}  // namespace lectio::engine

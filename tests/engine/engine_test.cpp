@@ -1,0 +1,217 @@
+#include "platform/engine/engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.hpp"
+
+namespace lectio::engine {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag_ + ".Start"); }
+  void Update() override { g_calls.push_back(tag_ + ".Update"); }
+  void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+
+ private:
+  std::string tag_;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  Engine engine;
+};
+
+TEST_F(EngineTest, HooksRunInOrderAndStartOnceBeforeFirstUpdate) {
+  GameObject* go = engine.CreateObject("a");
+  go->AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  engine.Step(0.016);
+  engine.Step(0.016);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsWakeAtFirstActivationAndInheritActivity) {
+  GameObject* parent = engine.CreateObject("p");
+  parent->SetActive(false);
+  GameObject* child = engine.CreateObject("c", parent);
+  child->AddComponent<Recorder>("c");
+  engine.Step(0.016);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  engine.Step(0.016);
+  parent->SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable"}));
+}
+
+TEST_F(EngineTest, TemplatesWakeOnlyOnceWholeSubtreeExists) {
+  Template tmpl = [](Engine& e, GameObject* parent) {
+    GameObject* root = e.CreateObject("row", parent);
+    root->AddComponent<Recorder>("root");
+    GameObject* label = e.CreateObject("label", root);
+    label->AddComponent<Recorder>("label");
+    g_calls.push_back("built");
+    return root;
+  };
+  GameObject* copy = engine.Instantiate(tmpl);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(g_calls.front(), "built");
+  EXPECT_EQ(copy->FindChild("label")->name(), "label");
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefsTurnNull) {
+  GameObject* go = engine.CreateObject("gone");
+  go->AddComponent<Recorder>("g");
+  Ref<GameObject> ref(go);
+  engine.Destroy(go);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  engine.Step(0.016);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(g_calls.back(), "g.OnDestroy");
+  EXPECT_TRUE(engine.roots().empty());
+}
+
+TEST_F(EngineTest, SceneLoadReplacesSceneButKeepsObjectsOnRequest) {
+  engine.RegisterScene("one", [](Engine& e) {
+    e.CreateObject("scene-one");
+    GameObject* keep = e.CreateObject("kept");
+    e.DontDestroyOnLoad(keep);
+  });
+  engine.RegisterScene("two", [](Engine& e) { e.CreateObject("scene-two"); });
+  engine.LoadSceneNow("one");
+  std::vector<std::string> loaded;
+  engine.AddSceneLoadedListener([&](const std::string& n) { loaded.push_back(n); });
+  engine.Step(0.016);
+  engine.LoadScene("two");  // outside a frame: at once
+  EXPECT_EQ(engine.Find("scene-one"), nullptr);
+  EXPECT_NE(engine.Find("kept"), nullptr);
+  EXPECT_NE(engine.Find("scene-two"), nullptr);
+  EXPECT_EQ(engine.currentScene(), "two");
+  EXPECT_EQ(loaded, std::vector<std::string>{"two"});
+}
+
+TEST_F(EngineTest, UnknownSceneIsLoggedAndIgnored) {
+  LogCapture log;
+  engine.LoadSceneNow("nowhere");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "nowhere"));
+}
+
+TEST_F(EngineTest, TinyInvokeDelayRunsAtNextFrame) {
+  GameObject* go = engine.CreateObject("i");
+  auto* c = go->AddComponent<Recorder>("i");
+  int calls = 0;
+  c->Invoke([&] { ++calls; }, 0.00000001f);
+  EXPECT_EQ(calls, 0);
+  engine.Step(0.016);
+  EXPECT_EQ(calls, 1);
+  engine.Step(0.016);
+  EXPECT_EQ(calls, 1);
+}
+
+class Flag : public AsyncOperation {
+ public:
+  bool done = false;
+  bool IsDone() override { return done; }
+};
+
+Routine Inner(std::vector<std::string>* log) {
+  log->push_back("inner-1");
+  co_await NextFrame{};
+  log->push_back("inner-2");
+}
+
+Routine Outer(std::vector<std::string>* log, Flag* flag) {
+  log->push_back("outer-1");
+  co_await Inner(log);
+  log->push_back("outer-2");
+  co_await *flag;
+  log->push_back("outer-3");
+  co_await WaitForSeconds{1.0};
+  log->push_back("outer-4");
+}
+
+TEST_F(EngineTest, RoutinesAwaitFramesChildrenOperationsAndTime) {
+  GameObject* go = engine.CreateObject("r");
+  auto* c = go->AddComponent<Recorder>("r");
+  std::vector<std::string> log;
+  Flag flag;
+  RoutineHandle h = engine.StartRoutine(c, Outer(&log, &flag));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer-1", "inner-1"}));
+  engine.Step(0.1);
+  EXPECT_EQ(log.back(), "outer-2");
+  engine.Step(0.1);
+  EXPECT_EQ(log.back(), "outer-2");
+  flag.done = true;
+  engine.Step(0.1);
+  EXPECT_EQ(log.back(), "outer-3");
+  engine.Step(0.5);
+  EXPECT_EQ(log.back(), "outer-3");
+  engine.Step(0.6);
+  EXPECT_EQ(log.back(), "outer-4");
+  EXPECT_TRUE(h.done());
+}
+
+TEST_F(EngineTest, RoutinesStopWithTheirOwner) {
+  GameObject* go = engine.CreateObject("r");
+  auto* c = go->AddComponent<Recorder>("r");
+  std::vector<std::string> log;
+  Flag flag;
+  RoutineHandle h = engine.StartRoutine(c, Outer(&log, &flag));
+  engine.Destroy(go);
+  engine.Step(0.1);
+  flag.done = true;
+  engine.Step(0.1);
+  EXPECT_TRUE(h.done());
+  EXPECT_EQ(log.back(), "outer-2");  // the object lived until the end of its last frame
+}
+
+TEST_F(EngineTest, FrameTimeFollowsTimeScale) {
+  engine.SetTimeScale(0.5f);
+  engine.Step(0.2);
+  EXPECT_EQ(engine.time().frameCount, 1);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.1f);
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, 0.2f);
+}
+
+TEST_F(EngineTest, BackKeyIsSeenOnlyInItsFrame) {
+  engine.input().QueueKeyDown("Escape");
+  engine.Step(0.016);
+  EXPECT_TRUE(engine.input().BackKeyDown());
+  engine.Step(0.016);
+  EXPECT_FALSE(engine.input().BackKeyDown());
+}
+
+TEST_F(EngineTest, WorldTransformComposesParentScaleAndPosition) {
+  GameObject* p = engine.CreateObject("p");
+  p->SetLocalScale({2, 2, 1});
+  p->SetLocalPosition({10, 0, 0});
+  GameObject* c = engine.CreateObject("c", p);
+  c->SetLocalPosition({5, 3, 0});
+  EXPECT_EQ(c->worldPosition(), (Vec3{20, 6, 0}));
+  EXPECT_EQ(c->InverseTransformPoint({20, 6, 0}), (Vec3{0, 0, 0}));
+}
+
+TEST(DeviceLanguage, LocaleNamesMapToLanguageCodes) {
+  const std::pair<const char*, int> cases[] = {
+      {"ko_KR.UTF-8", 23}, {"ja_JP.UTF-8", 22}, {"zh_TW.UTF-8", 41}, {"zh_HK", 41}, {"zh-Hant", 41},
+      {"zh_CN.UTF-8", 40}, {"zh", 40},          {"en_US.UTF-8", 10}, {"C", 10},     {"de_DE", 15},
+      {"fr_FR", 14},       {"ru_RU", 30},       {"pt_BR", 28},       {"es_ES", 34}, {"it_IT", 21},
+      {"ar_EG", 1},        {"nl_NL", 9},        {"xx_YY", 42},
+  };
+  for (auto [locale, code] : cases) EXPECT_EQ(Device::LanguageFromLocale(locale), code) << locale;
+}
+
+}  // namespace
+}  // namespace lectio::engine
