@@ -75,10 +75,11 @@ struct CctxDeleter {
   void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
 };
 
-// Sets `why` to the reason alone; the public callers add their own wording and the file name.
-std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file, std::string* why) {
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error) {
   auto fail = [&](std::string reason) -> std::optional<std::vector<uint8_t>> {
-    *why = std::move(reason);
+    if (error) *error = std::move(reason);
     return std::nullopt;
   };
   std::error_code ec;
@@ -92,15 +93,6 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file,
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
   if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("read failed");
-  return bytes;
-}
-
-}  // namespace
-
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error) {
-  std::string why;
-  auto bytes = ReadBytes(file, &why);
-  if (!bytes && error) *error = "Cannot read " + file.string() + ": " + why;
   return bytes;
 }
 
@@ -185,7 +177,7 @@ std::unique_ptr<Archive> Archive::FromBytes(std::span<const uint8_t> bytes, std:
 
 std::unique_ptr<Archive> Archive::FromFile(const std::filesystem::path& file, std::string* error) {
   std::string why;
-  auto bytes = ReadBytes(file, &why);
+  auto bytes = ReadWholeFile(file, &why);
   auto archive = bytes ? FromBytes(*bytes, &why) : nullptr;
   if (!archive) {
     if (error) *error = "Cannot open asset archive " + file.string() + ": " + why;

@@ -23,7 +23,8 @@ inline constexpr uint32_t kFormatVersion = 1;
 // an allocation that cannot be met.
 inline constexpr uint64_t kMaxAssetSize = 512ull << 20;
 
-// Reads a whole file. On failure returns nullopt and sets `error` to one line naming the file.
+// Reads a whole file. On failure returns nullopt and sets `error` to the reason alone ("no such
+// file"); the caller adds the file name.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error);
 
 class Archive {
