@@ -3,6 +3,7 @@
 // debug builds; category lines carry the frame number and pass the DebugSetting filter.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/log_cat.hpp"
@@ -18,6 +19,8 @@ class OrvDebug {
   static void ScreenLog(std::string_view logMsg);
   static bool Assert(bool assertCondition, std::string_view logMsg);
   static void PrintProfiler(bool beforeGameGlobalLoading);
+  // One report line: the summed size in bytes and the type name of the first entry.
+  static std::string PrintProfiler_ObjList(const std::vector<std::pair<long, std::string>>& objects);
 
   // Whether this is a debug build; tests may switch it to exercise both behaviours.
   static bool IsDebugBuild();
