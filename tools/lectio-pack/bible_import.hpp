@@ -1,0 +1,54 @@
+#pragma once
+// Reads a SWORD Bible module into language-neutral records: plain verse text in reading order,
+// numbered by the 66-book table, and the book names of the module's language.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "books.hpp"
+
+namespace sword {
+class SWModule;
+}
+
+namespace lectio::pack {
+
+struct VerseRecord {
+  int book;
+  int chapter;
+  int verse;
+  std::string text;
+};
+
+struct BookNameRecord {
+  const CanonBook* book;
+  std::string name;
+};
+
+struct ImportStats {
+  std::string versification;
+  int books = 0;               // books with at least one record
+  int chapters = 0;            // records with verse 1
+  int verses = 0;              // records written
+  int emptyVerses = 0;         // verses of the versification without text of their own
+  int linkedVerses = 0;        // of those, verses that share the text of the verse before them
+  int booksWithoutText = 0;    // kept as empty chapters so the numbering holds
+  int missingBooks = 0;        // of the 66, not in the module's versification at all
+  int leftOutBooks = 0;        // books outside the 66 that carry text
+  int untranslatedNames = 0;   // book names taken from English because the locale lacks them
+};
+
+struct ImportedBible {
+  std::vector<VerseRecord> verses;
+  std::vector<BookNameRecord> bookNames;  // all 66, in book order
+  ImportStats stats;
+};
+
+// Collapses every run of ASCII white space to one space and trims both ends. Other spacing
+// (the ideographic space some Chinese texts put before the name of God) is text and stays.
+std::string NormalizeText(std::string_view text);
+
+// `locale` names the SWORD locale for book names; empty takes the module's language.
+ImportedBible ImportBible(sword::SWModule& module, std::string locale);
+
+}  // namespace lectio::pack

@@ -1,0 +1,235 @@
+// lectio-pack: imports SWORD Bible modules and the menu captions into the reader's data set
+// archives, plus the catalogue that lists them.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bible_import.hpp"
+#include "config.hpp"
+#include "data_sets.hpp"
+#include "layouts.hpp"
+#include "module_library.hpp"
+
+namespace fs = std::filesystem;
+using namespace lectio::pack;
+
+namespace {
+
+// Verse archives have to stay small enough to ship and load on a phone.
+constexpr uintmax_t kMaxVerseArchiveSize = 2'500'000;
+
+constexpr const char* kUsage =
+    "usage: lectio-pack --out DIR [--zips DIR] [--config FILE] [--only LANG,...] [--require LANG,...]\n"
+    "                   [--level N]\n"
+    "  --out DIR       folder that receives the archives (created when missing)\n"
+    "  --zips DIR      folder of SWORD module zips, searched before the installed modules\n"
+    "  --config FILE   language-to-module config (default: the repository's data/languages.json)\n"
+    "  --only LANGS    import only these languages (comma separated, as named in the config)\n"
+    "  --require LANGS fail when a module for one of these languages is not found\n"
+    "  --level N       zstd compression level, 1 to 22 (default 19)\n";
+
+struct Options {
+  fs::path out;
+  fs::path zips;
+  fs::path config = LECTIO_PACK_DEFAULT_CONFIG;
+  std::optional<std::set<std::string>> only;
+  std::set<std::string> require;
+  int level = 19;
+};
+
+std::set<std::string> SplitList(const std::string& list) {
+  std::set<std::string> items;
+  std::istringstream in(list);
+  for (std::string item; std::getline(in, item, ',');) {
+    if (!item.empty()) items.insert(item);
+  }
+  return items;
+}
+
+std::optional<Options> ParseArgs(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "lectio-pack: " << arg << " needs a value\n" << kUsage;
+      return std::nullopt;
+    }
+    const std::string value = argv[++i];
+    if (arg == "--out") {
+      options.out = value;
+    } else if (arg == "--zips") {
+      options.zips = value;
+    } else if (arg == "--config") {
+      options.config = value;
+    } else if (arg == "--only") {
+      options.only = SplitList(value);
+    } else if (arg == "--require") {
+      options.require = SplitList(value);
+    } else if (arg == "--level") {
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.level);
+      if (ec != std::errc() || end != value.data() + value.size() || options.level < 1 || options.level > 22) {
+        std::cerr << "lectio-pack: --level must be a number from 1 to 22\n";
+        return std::nullopt;
+      }
+    } else {
+      std::cerr << "lectio-pack: unknown option " << arg << "\n" << kUsage;
+      return std::nullopt;
+    }
+  }
+  if (options.out.empty()) {
+    std::cerr << "lectio-pack: --out is required\n" << kUsage;
+    return std::nullopt;
+  }
+  return options;
+}
+
+void Warn(const std::string& text) { std::cerr << "lectio-pack: warning: " << text << "\n"; }
+void Fail(const std::string& text) { std::cerr << "lectio-pack: error: " << text << "\n"; }
+
+std::string ReportLine(const std::string& language, const std::string& module, const ImportStats& s,
+                       const WrittenArchive& verses) {
+  std::ostringstream line;
+  line << language << ": " << s.books << " books, " << s.chapters << " chapters, " << s.verses << " verses, "
+       << s.emptyVerses << " empty verses";
+  if (s.linkedVerses) line << " (" << s.linkedVerses << " bridged)";
+  if (s.booksWithoutText) line << ", " << s.booksWithoutText << " books without text";
+  if (s.missingBooks) line << ", " << s.missingBooks << " books missing";
+  if (s.leftOutBooks) line << ", " << s.leftOutBooks << " books outside the 66 left out";
+  if (s.untranslatedNames) line << ", " << s.untranslatedNames << " book names in English";
+  line << " [" << module << ", " << s.versification << " versification; " << verses.fileName << " "
+       << verses.size << " bytes]";
+  return line.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = ParseArgs(argc, argv);
+  if (!options) return 2;
+
+  std::string error;
+  const std::optional<PackConfig> config = LoadConfig(options->config, &error);
+  if (!config) {
+    Fail(error);
+    return 1;
+  }
+  std::set<std::string> configured;
+  for (const LanguageSource& source : config->languages) configured.insert(source.language);
+  for (const auto* list : {&options->require, options->only ? &*options->only : nullptr}) {
+    for (const std::string& language : list ? *list : std::set<std::string>{}) {
+      if (!configured.contains(language)) {
+        Fail("language \"" + language + "\" is not in " + options->config.string());
+        return 2;
+      }
+    }
+  }
+
+  std::error_code ec;
+  fs::create_directories(options->out, ec);
+  if (ec) {
+    Fail("cannot create " + options->out.string() + ": " + ec.message());
+    return 1;
+  }
+
+  bool failed = false;
+  std::vector<std::string> written;
+  auto write = [&](const lectio::archives::RecordTable& table, WrittenArchive* archive) {
+    if (!WriteDataSet(options->out, table, options->level, archive, &error)) {
+      Fail(error);
+      failed = true;
+      return false;
+    }
+    written.push_back(archive->fileName);
+    return true;
+  };
+
+  for (const MenuSource& menu : config->menus) {
+    const auto entries = LoadMenuCsv(menu.csv, &error);
+    WrittenArchive archive;
+    if (!entries) {
+      Fail(error);
+      failed = true;
+    } else if (write(MenuTable(menu.language, *entries), &archive)) {
+      std::cout << MenuSetName(menu.language) << ": " << entries->size() << " menu entries\n";
+    }
+  }
+
+  ModuleLibrary library(options->zips);
+  for (const LanguageSource& source : config->languages) {
+    if (options->only && !options->only->contains(source.language)) continue;
+    const bool required = source.required || options->require.contains(source.language);
+    if (!source.module) {
+      if (required) {
+        Fail(source.language + ": no module is configured but the language is required");
+        failed = true;
+      } else {
+        Warn(source.language + ": no module configured, skipped");
+      }
+      continue;
+    }
+    const ModuleLookup lookup = library.Find(*source.module);
+    if (lookup.status == ModuleLookup::Status::Unreadable) {
+      Fail(source.language + ": " + lookup.origin);
+      failed = true;
+      continue;
+    }
+    if (lookup.status == ModuleLookup::Status::NotAvailable) {
+      const std::string what = source.language + ": module " + *source.module + " is neither installed nor in " +
+                               (options->zips.empty() ? std::string("a zip folder") : options->zips.string());
+      if (required) {
+        Fail(what);
+        failed = true;
+      } else {
+        Warn(what + ", skipped");
+      }
+      continue;
+    }
+
+    const ImportedBible bible = ImportBible(*lookup.module, source.locale);
+    if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
+      Fail(source.language + ": module " + *source.module + " from " + lookup.origin + " yields no text");
+      failed = true;
+      continue;
+    }
+    const LanguageLayout& layout = *FindLayout(source.language);
+    WrittenArchive verses, names;
+    if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames), &names)) {
+      continue;
+    }
+    if (verses.size > kMaxVerseArchiveSize) {
+      Fail(source.language + ": " + verses.fileName + " is " + std::to_string(verses.size) +
+           " bytes, more than the " + std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
+      failed = true;
+    }
+    std::cout << ReportLine(source.language, *source.module, bible.stats, verses) << "\n";
+  }
+
+  // A partial run keeps what the catalogue listed before, as long as the archive is still there.
+  std::vector<std::string> catalogue = written;
+  if (options->only) {
+    for (const std::string& name : ReadCatalogue(options->out)) {
+      if (std::find(catalogue.begin(), catalogue.end(), name) == catalogue.end() &&
+          fs::is_regular_file(options->out / name, ec)) {
+        catalogue.push_back(name);
+      }
+    }
+  }
+  if (!WriteCatalogue(options->out, catalogue, &error)) {
+    Fail(error);
+    failed = true;
+  } else {
+    std::cout << CatalogueFileName() << ": " << catalogue.size() << " archives listed\n";
+  }
+  return failed ? 1 : 0;
+}
