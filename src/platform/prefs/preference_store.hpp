@@ -1,6 +1,8 @@
 #pragma once
 // Key-value preferences: integers and texts by key. Writes stay in memory until Save()
 // forces them to disk in one transaction, so a killed process never leaves a torn store.
+// A key holds either an integer or a text; reading it as the other kind gives the default.
+// Every method may be called from any thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,8 +14,10 @@ namespace lectio::prefs {
 
 class PreferenceStore {
  public:
-  // Opens (or creates) the store at `path`. A file that is not a readable store is logged,
-  // moved aside under a dated name, and a fresh empty store is used instead.
+  // Opens (or creates, with its folder) the store at `path` and reads every key into memory.
+  // A file that is not a readable store is logged, moved aside under a dated name
+  // (prefs.sqlite.corrupt-YYYYMMDD-HHMMSS), and a fresh empty store is used instead. Any other
+  // failure is logged and leaves an empty store whose Save() retries the file. Never null.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
   // An in-memory store that never touches disk (Save() is a no-op that succeeds).
   static std::unique_ptr<PreferenceStore> InMemory();
@@ -29,7 +33,8 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   // Forces every pending write to disk in one transaction. False (and logged) on failure;
-  // the pending writes are kept for the next try.
+  // the pending writes are kept for the next try. Reads see pending writes before Save().
+  // Nothing is saved implicitly on destruction.
   virtual bool Save() = 0;
 
   virtual const std::filesystem::path& path() const = 0;
@@ -40,6 +45,7 @@ class PlayerPrefs {
  public:
   static PreferenceStore& Store();
   // Replaces the process-wide store (tests, tools); the old one is saved and closed first.
+  // Null makes the next use open DefaultPath() again. References from Store() die with the old one.
   static void Use(std::unique_ptr<PreferenceStore> store);
 
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
