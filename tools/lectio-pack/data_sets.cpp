@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/archives/archive.hpp"
+#include "platform/archives/asset_bundle_manager.hpp"
 
 namespace lectio::pack {
 namespace {
@@ -84,7 +85,7 @@ bool WriteDataSet(const std::filesystem::path& dir, const RecordTable& table, in
 std::vector<std::string> ReadCatalogue(const std::filesystem::path& dir) {
   std::string error;
   const auto archive = archives::Archive::FromFile(dir / CatalogueFileName(), &error);
-  const auto bytes = archive ? archive->Find(kCatalogueAsset) : nullptr;
+  const auto bytes = archive ? archive->Find(archives::kCatalogueAsset) : nullptr;
   if (!bytes) return {};
   std::istringstream lines(std::string(bytes->begin(), bytes->end()));
   std::vector<std::string> names;
@@ -99,7 +100,7 @@ bool WriteCatalogue(const std::filesystem::path& dir, const std::vector<std::str
   std::string text;
   for (const std::string& name : archiveNames) text += name + "\n";
   archives::ArchiveWriter writer;
-  writer.Add(std::string(kCatalogueAsset), std::string_view(text));
+  writer.Add(std::string(archives::kCatalogueAsset), std::string_view(text));
   return writer.WriteFile(dir / CatalogueFileName(), error);
 }
 

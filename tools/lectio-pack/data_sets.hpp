@@ -13,9 +13,8 @@
 
 namespace lectio::pack {
 
-// The catalogue archive is named after the platform folder and lists one archive per line.
+// The catalogue archive is named after the platform folder the reader looks in.
 inline constexpr std::string_view kPlatformFolder = "Linux";
-inline constexpr std::string_view kCatalogueAsset = "catalogue";
 
 archives::RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseRecord>& verses);
 archives::RecordTable BookNameTable(const LanguageLayout& layout, const std::vector<BookNameRecord>& names);
