@@ -1,0 +1,79 @@
+#pragma once
+// Guarded front to the JSON reader and writer: a parse or write error never escapes, it is
+// written to the engine's error log in a framed block and the caller gets nothing.
+// Records map to JSON objects by field name through from_json/to_json found by lookup in the
+// record's namespace; `json_member::Read` gives them the reading rule used throughout: an absent
+// or null member leaves the field as it was, a member of the wrong type is an error.
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/log.hpp"
+
+namespace lectio {
+
+namespace json_member {
+
+inline void RequireObject(const nlohmann::json& j) {
+  if (!j.is_object()) throw std::runtime_error(std::string("expected a JSON object, found ") + j.type_name());
+}
+
+template <typename T>
+void Read(const nlohmann::json& j, const char* name, T& out) {
+  if (auto it = j.find(name); it != j.end() && !it->is_null()) it->get_to(out);
+}
+
+// A member whose null stands for "none" (kept apart from an absent member, which keeps `out`).
+template <typename T>
+void ReadNullable(const nlohmann::json& j, const char* name, std::optional<T>& out) {
+  auto it = j.find(name);
+  if (it == j.end()) return;
+  if (it->is_null()) {
+    out.reset();
+  } else {
+    out = it->get<T>();
+  }
+}
+
+template <typename T>
+void WriteNullable(nlohmann::json& j, const char* name, const std::optional<T>& v) {
+  j[name] = v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+}  // namespace json_member
+
+class OrvJson {
+ public:
+  template <typename T>
+  static std::optional<T> Deserialize(std::string_view jsonString) {
+    try {
+      return nlohmann::json::parse(jsonString).get<T>();
+    } catch (const std::exception& e) {
+      LogError("---Json Deserialize Error ---\n", e.what());
+    }
+    return std::nullopt;
+  }
+
+  template <typename T>
+  static std::optional<std::string> Serialize(const T& objToSerialize, int indent = -1) {
+    try {
+      return nlohmann::json(objToSerialize).dump(indent);
+    } catch (const std::exception& e) {
+      LogError("---Json Serialize Error ---\n", e.what());
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static void LogError(std::string_view head, std::string_view message) {
+    std::string text(head);
+    text.append("Exception: ").append(message).append("\n").append("------------------------\n");
+    engine::Log::Error(text);
+  }
+};
+
+}  // namespace lectio
