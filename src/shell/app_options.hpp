@@ -1,0 +1,22 @@
+#pragma once
+// Command line of the reader.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lectio {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;            // -1: run until quit
+  std::optional<int> language;  // --lang CODE
+  std::string screenshot;     // written after the last frame
+  std::string script;         // input events replayed one a line
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt with the reason in `error`.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
+const char* AppUsage();
+
+}  // namespace lectio

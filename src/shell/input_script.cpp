@@ -1,0 +1,122 @@
+#include "shell/input_script.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
+
+namespace lectio {
+
+using engine::PointerEvent;
+using engine::Vec2;
+
+std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error) {
+  std::vector<ScriptEvent> events;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream in(line);
+    std::string verb;
+    if (!(in >> verb) || verb[0] == '#') continue;
+    ScriptEvent e{};
+    e.line = number;
+    bool ok = true;
+    if (verb == "tap") {
+      e.kind = ScriptEvent::Kind::Tap;
+      ok = static_cast<bool>(in >> e.from.x >> e.from.y);
+    } else if (verb == "drag") {
+      e.kind = ScriptEvent::Kind::Drag;
+      ok = static_cast<bool>(in >> e.from.x >> e.from.y >> e.to.x >> e.to.y >> e.ms) && e.ms >= 0;
+    } else if (verb == "key") {
+      e.kind = ScriptEvent::Kind::Key;
+      ok = static_cast<bool>(in >> e.text);
+    } else if (verb == "wait") {
+      e.kind = ScriptEvent::Kind::Wait;
+      ok = static_cast<bool>(in >> e.frames) && e.frames >= 0;
+    } else if (verb == "resize") {
+      e.kind = ScriptEvent::Kind::Resize;
+      ok = static_cast<bool>(in >> e.width >> e.height) && e.width > 0 && e.height > 0;
+    } else if (verb == "shot") {
+      e.kind = ScriptEvent::Kind::Shot;
+      ok = static_cast<bool>(in >> e.text);
+    } else {
+      *error = "line " + std::to_string(number) + ": unknown event: " + verb;
+      return std::nullopt;
+    }
+    std::string extra;
+    if (!ok || (in >> extra)) {
+      *error = "line " + std::to_string(number) + ": bad arguments for " + verb;
+      return std::nullopt;
+    }
+    events.push_back(std::move(e));
+  }
+  return events;
+}
+
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events, Hooks hooks)
+    : events_(std::move(events)), hooks_(std::move(hooks)) {}
+
+void InputScriptPlayer::BeforeFrame(engine::Engine& engine, double frameSeconds) {
+  if (pendingAt_ < pending_.size()) {
+    pending_[pendingAt_++](engine);
+    if (pendingAt_ == pending_.size()) {
+      pending_.clear();
+      pendingAt_ = 0;
+    }
+    return;
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  // Events that take no frame of their own run back to back; a tap, a drag, a key or a wait
+  // hands the frame to the engine.
+  while (next_ < events_.size()) {
+    const ScriptEvent& e = events_[next_++];
+    Start(e, engine, frameSeconds);
+    if (e.kind != ScriptEvent::Kind::Resize && e.kind != ScriptEvent::Kind::Shot) break;
+  }
+}
+
+void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, double frameSeconds) {
+  auto pointer = [](PointerEvent::Type type, Vec2 at) {
+    return [type, at](engine::Engine& eng) { eng.input().QueuePointer({type, at}); };
+  };
+  switch (e.kind) {
+    case ScriptEvent::Kind::Tap:
+      engine.input().QueuePointer({PointerEvent::Type::Down, e.from});
+      pending_.push_back(pointer(PointerEvent::Type::Up, e.from));
+      break;
+    case ScriptEvent::Kind::Drag: {
+      engine.input().QueuePointer({PointerEvent::Type::Down, e.from});
+      const int steps = std::max(1, static_cast<int>(std::lround(e.ms / 1000.0 / frameSeconds)));
+      for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        pending_.push_back(pointer(PointerEvent::Type::Move, e.from + (e.to - e.from) * t));
+      }
+      pending_.push_back(pointer(PointerEvent::Type::Up, e.to));
+      break;
+    }
+    case ScriptEvent::Kind::Key:
+      engine.input().QueueKeyDown(e.text);
+      break;
+    case ScriptEvent::Kind::Wait:
+      waitFrames_ = e.frames > 0 ? e.frames - 1 : 0;
+      break;
+    case ScriptEvent::Kind::Resize:
+      if (hooks_.resize) hooks_.resize(e.width, e.height);
+      break;
+    case ScriptEvent::Kind::Shot:
+      if (hooks_.screenshot && !hooks_.screenshot(e.text)) {
+        engine::Log::Error("script line " + std::to_string(e.line) + ": could not write " + e.text);
+        failed_ = true;
+      }
+      break;
+  }
+}
+
+}  // namespace lectio

@@ -1,0 +1,55 @@
+#pragma once
+// Replays input from a text file, one event a line:
+//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | wait FRAMES | resize W H | shot FILE.png
+// Coordinates are window pixels. Blank lines and lines starting with '#' are skipped.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.hpp"
+
+namespace lectio {
+
+namespace engine {
+class Engine;
+}
+
+struct ScriptEvent {
+  enum class Kind { Tap, Drag, Key, Wait, Resize, Shot } kind;
+  engine::Vec2 from{}, to{};
+  int ms = 0, frames = 0, width = 0, height = 0;
+  std::string text;  // key name or file name
+  int line = 0;
+};
+
+// Parses a whole script; on a bad line returns nullopt with "line N: reason" in `error`.
+std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error);
+
+// Feeds the events into the engine frame by frame.
+class InputScriptPlayer {
+ public:
+  struct Hooks {
+    std::function<void(int w, int h)> resize;
+    std::function<bool(const std::string& file)> screenshot;
+  };
+  InputScriptPlayer(std::vector<ScriptEvent> events, Hooks hooks);
+
+  // Queues what belongs to the coming frame; call once before each Engine::Step.
+  void BeforeFrame(engine::Engine& engine, double frameSeconds);
+  bool finished() const { return next_ >= events_.size() && pending_.empty() && waitFrames_ == 0; }
+  bool failed() const { return failed_; }
+
+ private:
+  void Start(const ScriptEvent& e, engine::Engine& engine, double frameSeconds);
+  std::vector<ScriptEvent> events_;
+  Hooks hooks_;
+  size_t next_ = 0;
+  int waitFrames_ = 0;
+  // Pointer steps of a drag in progress, one per frame.
+  std::vector<std::function<void(engine::Engine&)>> pending_;
+  size_t pendingAt_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace lectio

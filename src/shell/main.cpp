@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/app.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = lectio::ParseAppOptions(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "lectio: %s\n%s", error.c_str(), lectio::AppUsage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(lectio::AppUsage(), stdout);
+    return 0;
+  }
+  return lectio::RunApp(*options);
+}
