@@ -7,4 +7,4 @@ preset="${1:-debug}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
-./scripts/smoke.sh "build/$preset/lectio"
+./scripts/smoke.sh "build/$preset"

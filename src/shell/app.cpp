@@ -1,6 +1,8 @@
 #include "shell/app.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +27,7 @@ bool StoreLoaded() {
 
 // The one line a headless run prints at exit.
 std::string Summary() {
-  nlohmann::json j;
+  nlohmann::ordered_json j;
   auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
   j["loaded"] = manager && manager->isLoad;
   j["language"] = User::GetLanguage();
@@ -43,6 +45,9 @@ int RunHeadless(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Step(kFrameSeconds);
     if (engine.quitRequested() || StoreLoaded()) break;
+    // Frames are not paced to the display here; a short pause lets background decoding finish
+    // within a bounded number of frames instead of racing it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::printf("%s\n", Summary().c_str());
   return 0;

@@ -5,6 +5,7 @@
 #include "shell/main/sc_main.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/load_assets.hpp"
 
 namespace lectio {
 
@@ -23,6 +24,8 @@ void BuildMainScene(engine::Engine& engine) {
   auto* controller = engine.CreateObject("scMain")->AddComponent<scMain>();
   controller->Root = root;
   controller->ExitUI = exitUI;
+
+  engine.CreateObject("LoadAssets")->AddComponent<LoadAssets>();
 
 }
 
