@@ -1,0 +1,545 @@
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "platform/engine/log.hpp"
+#include "widgets/list_math.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+
+namespace lectio {
+
+using engine::GameObject;
+using engine::Log;
+using engine::Vec3;
+
+namespace {
+std::string ItemName(int n) { return "item" + std::to_string(n); }
+}  // namespace
+
+UIInfiniteScrollView::UIInfiniteScrollView() = default;
+UIInfiniteScrollView::~UIInfiniteScrollView() = default;
+
+void UIInfiniteScrollView::SetToolkit(std::unique_ptr<ListToolkit> toolkit) { toolkit_ = std::move(toolkit); }
+
+void UIInfiniteScrollView::Awake() {
+  if (!itemPrefab) Log::Error("UIInfiniteScrollView:: itemPrefab is not assigned");
+  SetDragNotification();
+  movement = toolkit_ ? toolkit_->Movement() : ListMovement::Vertical;
+  if ((movement == ListMovement::Unrestricted || movement == ListMovement::Custom) && enableLog &&
+      GetLastIndex() == 0) {
+    Log::Warning("UIInfiniteScrollView.Start():: This movement is not supported");
+  }
+  resetItemOffset();
+}
+
+void UIInfiniteScrollView::Start() {
+  if (testMode) SetItemCount(itemCount);
+}
+
+void UIInfiniteScrollView::resetItemOffset() {
+  if (movement == ListMovement::Horizontal) {
+    itemOffsetX = itemWidth;
+    itemOffsetY = 0;
+  } else {
+    itemOffsetX = 0;
+    itemOffsetY = itemHeight;
+  }
+}
+
+// --- filling ---
+
+int UIInfiniteScrollView::RowsFor(int items) const { return list::RowsForItems(items, maxPerLine); }
+
+ItemDataList UIInfiniteScrollView::Placeholders(int rows) {
+  ItemDataList out;
+  out.reserve(static_cast<size_t>(rows > 0 ? rows : 0));
+  for (int i = 0; i < rows; ++i) out.emplace_back("item " + std::to_string(i));
+  return out;
+}
+
+void UIInfiniteScrollView::SetItemCount(int itemCount_) {
+  if (itemCount_ <= 0) return;
+  _lastRealItemNumber = itemCount_;
+  FillFrom(std::make_shared<const ItemDataList>(Placeholders(RowsFor(itemCount_))), 0);
+}
+
+void UIInfiniteScrollView::SetItemCount(int itemCount_, bool doYouWantTojumpToLastDataIndex) {
+  if (itemCount_ <= 0) return;
+  _lastRealItemNumber = itemCount_;
+  originalIndexData_ = std::make_shared<const ItemDataList>(Placeholders(RowsFor(itemCount_)));
+  int start = 0;
+  if (doYouWantTojumpToLastDataIndex) {
+    int64_t resume = static_cast<int64_t>(LastItemDataIndex_) + FixedOffset_;
+    if (resume > std::numeric_limits<int>::max()) resume = std::numeric_limits<int>::max();
+    start = GetJumpToIndex(static_cast<int>(resume));
+  }
+  SetStartIndex(start);
+  RefreshTableView();
+}
+
+void UIInfiniteScrollView::SetItemDataList_Count(int itemCount_) {
+  if (itemCount_ <= 0) return;
+  _lastRealItemNumber = itemCount_;
+  originalIndexData_ = std::make_shared<const ItemDataList>(Placeholders(RowsFor(itemCount_)));
+}
+
+void UIInfiniteScrollView::InitTableView(const ItemDataList& inDataList, int inStartIndex) {
+  InitTableViewImp(inDataList, inStartIndex);
+}
+
+void UIInfiniteScrollView::Basic() {
+  InitTableView(originalIndexData_ ? *originalIndexData_ : ItemDataList{}, 0);
+}
+
+void UIInfiniteScrollView::SetOriginalData(const ItemDataList& inDataList) {
+  originalIndexData_ = std::make_shared<const ItemDataList>(inDataList);
+}
+
+void UIInfiniteScrollView::SetStartIndex(int inStartIndex) {
+  startIndex_ = maxPerLine > 0 ? list::RowForItem(inStartIndex, maxPerLine) : inStartIndex;
+}
+
+void UIInfiniteScrollView::RefreshTableView() {
+  bool empty = !originalIndexData_ || originalIndexData_->empty();
+  if (empty && enableLog) Log::Warning("UIInfiniteScrollView.InitTableView() trying to refresh with no data");
+  FillFrom(empty ? std::make_shared<const ItemDataList>() : originalIndexData_, startIndex_);
+}
+
+void UIInfiniteScrollView::InitTableViewImp(const ItemDataList& inDataList, int inStartIndex) {
+  FillFrom(std::make_shared<const ItemDataList>(inDataList), inStartIndex);
+}
+
+// The lists are never changed in place, so the two copies a fill keeps share one immutable list.
+void UIInfiniteScrollView::FillFrom(std::shared_ptr<const ItemDataList> list, int start) {
+  originalIndexData_ = list;
+  IndexDataList = std::move(list);
+  RefreshPool();
+  // A row object never shows a data row before the first.
+  if (start < 0) start = 0;
+  startIndex_ = start;
+  dataTracker_.clear();
+  const int rows = GetLastIndex();
+  for (int p = 0; start + p < rows; ++p) {
+    GameObject* row = GetItemFromPool(p);
+    if (!row) break;
+    InitListItemWithIndex(row, start + p, p);
+    if (enableLog) Log::Info(row->name());
+  }
+  ScheduleLayout();
+}
+
+void UIInfiniteScrollView::RefreshPool() {
+  engine::Vec2 visible = toolkit_ ? toolkit_->VisibleSize()
+                                  : engine::Vec2{static_cast<float>(engine().device().screenWidth),
+                                                 static_cast<float>(engine().device().screenHeight)};
+  fittingRows_ = IsVertical() ? list::FittingRows(visible.y, itemOffsetY) : list::FittingRows(visible.x, itemOffsetX);
+  poolSize_ = list::PoolSizeFor(fittingRows_, extraBuffer_, GetLastIndex());
+  if (enableLog) Log::Info("POOL SIZE:::" + std::to_string(poolSize_));
+
+  for (PoolEntry& e : itemsPool_) {
+    if (GameObject* obj = e.object.get()) engine().Destroy(obj);
+  }
+  // Every fill starts with no listeners: rows add theirs when they start, screens after the fill.
+  ItemEvent.RemoveAll();
+  customEvent.RemoveAllListeners();
+  itemsPool_.clear();
+  ++poolGeneration_;
+
+  GameObject* parent = toolkit_ && toolkit_->TableObject() ? toolkit_->TableObject() : &gameObject();
+  itemsPool_.reserve(static_cast<size_t>(poolSize_));
+  for (int i = 0; i < poolSize_; ++i) {
+    PoolEntry entry;
+    if (itemPrefab) {
+      // Built inactive: the row wakes and starts only once it is given a data row.
+      engine::Engine::BuildBatch batch(engine());
+      GameObject* row = engine().Instantiate(itemPrefab, parent);
+      if (row) {
+        row->SetActive(false);
+        UIInfiniteScrollItem* item = row->GetComponent<UIInfiniteScrollItem>();
+        if (item) item->itemNumber = i;
+        row->SetName(ItemName(i));
+        entry.object = row;
+        entry.item = item;
+        ++rowsCreated_;
+      }
+    }
+    itemsPool_.push_back(std::move(entry));
+  }
+}
+
+void UIInfiniteScrollView::InitListItemWithIndex(GameObject* row, int dataIndex, int poolIndex) {
+  if (!row) return;
+  if (UIInfiniteScrollItem* item = ItemOf(row)) {
+    item->itemDataIndex = dataIndex;
+    item->maxPerLine = maxPerLine;
+    item->listPopulator = this;
+    item->panel = toolkit_.get();
+    item->lastRealIndex = _lastRealItemNumber;
+    item->lastIndex = GetLastIndex();
+  }
+  row->SetName(ItemName(dataIndex));
+  PopulateListItemWithIndex(row, dataIndex);
+  if (ItemEvent.HasListeners()) SendEvent(ItemEventType::Start, dataIndex);
+  UIInfiniteScrollItem* slotItem = ItemInSlot(poolIndex);
+  dataTracker_.emplace(dataIndex, slotItem ? slotItem->itemNumber : poolIndex);
+}
+
+void UIInfiniteScrollView::PopulateListItemWithIndex(GameObject* row, int dataIndex) {
+  if (!enableLog || !toolkit_ || !row || !IndexDataList) return;
+  const std::string* text = nullptr;
+  if (dataIndex >= 0 && dataIndex < GetLastIndex()) text = ItemText((*IndexDataList)[static_cast<size_t>(dataIndex)]);
+  toolkit_->SetRowLabel(row, text ? *text : std::string());
+}
+
+// --- layout ---
+
+// The layout pass runs once at the next frame, as the rows have then started and sized
+// themselves. The fill also places everything at once, so that what the list answers in the same
+// frame (the centred row, above all) already describes the new rows; only the pass of the latest
+// fill runs, so a pending offset is never lost to an earlier fill's pass.
+void UIInfiniteScrollView::ScheduleLayout() {
+  long generation = ++layoutGeneration_;
+  LayoutPass(false);
+  Invoke(
+      [this, generation] {
+        if (generation == layoutGeneration_) RepositionList();
+      },
+      0.00000001f);
+}
+
+void UIInfiniteScrollView::RepositionList() { LayoutPass(true); }
+
+void UIInfiniteScrollView::LayoutPass(bool consumePending) {
+  const int rows = GetLastIndex();
+  if (toolkit_) {
+    int w = static_cast<int>(itemWidth), h = static_cast<int>(itemHeight);
+    if (IsVertical()) {
+      toolkit_->SizeContent(w, rows * h);
+    } else {
+      toolkit_->SizeContent(rows * w, h);
+    }
+    toolkit_->RepositionTable();
+    toolkit_->ClearDragAmount();
+  }
+  PlaceRows();
+  if (!toolkit_) return;
+  if (isCompletedMove_) {
+    toolkit_->ResetPosition();
+  } else {
+    if (consumePending) isCompletedMove_ = true;
+    toolkit_->MoveRelative(Vec3{-itemOffsetX * static_cast<float>(MoveToIndex_),
+                                itemOffsetY * static_cast<float>(MoveToIndex_), 0});
+  }
+}
+
+void UIInfiniteScrollView::PlaceRows() {
+  for (size_t i = 0; i < itemsPool_.size(); ++i) {
+    GameObject* row = itemsPool_[i].object.get();
+    if (!row) continue;
+    float k = static_cast<float>(i) + 0.5f;
+    row->SetLocalPosition(Vec3{itemOffsetX * k, -itemOffsetY * k, row->localPosition().z});
+  }
+}
+
+// --- jumping ---
+
+int UIInfiniteScrollView::VisibleRows() const {
+  if (fittingRows_ >= 0) return fittingRows_;
+  if (!toolkit_) return 0;
+  engine::Vec2 v = toolkit_->VisibleSize();
+  return IsVertical() ? list::FittingRows(v.y, itemOffsetY) : list::FittingRows(v.x, itemOffsetX);
+}
+
+void UIInfiniteScrollView::JumpToIndex(int index) {
+  list::JumpPlan plan = list::PlanJump(index, GetLastIndex(), poolSize_, extraBuffer_, VisibleRows());
+  if (!plan.valid) return;
+  if (plan.pending) {
+    isCompletedMove_ = false;
+    MoveToIndex_ = plan.moveBy;
+  }
+  SetStartIndex(plan.start);
+  RefreshTableView();
+}
+
+int UIInfiniteScrollView::GetJumpToIndex(int index) {
+  int rows = originalIndexData_ ? static_cast<int>(originalIndexData_->size()) : 0;
+  list::JumpPlan plan = list::PlanJump(index, rows, poolSize_, extraBuffer_, VisibleRows());
+  if (!plan.valid) return 0;
+  if (plan.pending) {
+    isCompletedMove_ = false;
+    MoveToIndex_ = plan.moveBy;
+  }
+  return plan.start;
+}
+
+int UIInfiniteScrollView::GetJumpIndexForItem(int real_index) const {
+  if (real_index <= 0) return 0;
+  return maxPerLine > 0 ? list::RowForItem(real_index, maxPerLine) : real_index;
+}
+
+int UIInfiniteScrollView::GetCurPollIndex() const {
+  if (!toolkit_ || !toolkit_->HasClipping()) return -1;
+  GameObject* centre = toolkit_->CentreObject();
+  if (!centre || centre->childCount() == 0) return -1;
+  // Pick where the momentum will carry the content, not where it is now.
+  Vec3 momentum = toolkit_->CurrentMomentum() * toolkit_->MomentumAmount();
+  Vec3 pick = toolkit_->ClipCentreWorld() - list::SpringDampenOffset(momentum, 9.0f, 2.0f) * 0.05f;
+  int best = -1, index = 0;
+  bool any = false;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < centre->childCount(); ++i) {
+    GameObject* child = centre->child(i);
+    // Rows of a replaced pool stay children until the end of the frame; they are no slots.
+    if (child->destroyed()) continue;
+    any = true;
+    int childIndex = index++;
+    if (!child->activeInHierarchy()) continue;
+    float d = (child->worldPosition() - pick).SqrMagnitude();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = childIndex;
+    }
+  }
+  if (!any) return -1;
+  return best < 0 ? 0 : best;
+}
+
+int UIInfiniteScrollView::GetCurPageNumber() {
+  if (GetLastIndex() == 0) return 0;
+  GameObject* row = GetItemFromPool(GetCurPollIndex());
+  UIInfiniteScrollItem* item = ItemOf(row);
+  return item ? item->itemDataIndex : 0;
+}
+
+// --- queries ---
+
+GameObject* UIInfiniteScrollView::GetItemFromPool(int i) {
+  if (i < 0 || i >= poolSize_ || i >= static_cast<int>(itemsPool_.size())) return nullptr;
+  GameObject* row = itemsPool_[static_cast<size_t>(i)].object.get();
+  if (row) row->SetActive(true);
+  return row;
+}
+
+UIInfiniteScrollItem* UIInfiniteScrollView::ItemInSlot(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(itemsPool_.size())) return nullptr;
+  return itemsPool_[static_cast<size_t>(slot)].item.get();
+}
+
+UIInfiniteScrollItem* UIInfiniteScrollView::ItemOf(GameObject* row) const {
+  return row ? row->GetComponent<UIInfiniteScrollItem>() : nullptr;
+}
+
+int UIInfiniteScrollView::SlotOf(int dataIndex) const {
+  auto it = dataTracker_.find(dataIndex);
+  return it == dataTracker_.end() ? -1 : it->second;
+}
+
+UIInfiniteScrollItem* UIInfiniteScrollView::HeldItem(int dataIndex) const {
+  int slot = SlotOf(dataIndex);
+  return slot < 0 ? nullptr : ItemInSlot(slot);
+}
+
+void UIInfiniteScrollView::SetDragNotification() {
+  if (!toolkit_) return;
+  engine::Ref<UIInfiniteScrollView> self(this);
+  toolkit_->SetDragHandlers(ListDragHandlers{
+      [self] {
+        if (self) self->onDragStarted();
+      },
+      [self] {
+        if (self) self->onDragFinished();
+      },
+      [self] {
+        if (self) self->onStoppedMoving();
+      },
+      [self] {
+        if (self) self->onMomentumMove();
+      },
+  });
+}
+
+// --- recycling ---
+
+bool UIInfiniteScrollView::RowVisible(UIInfiniteScrollItem* item) const {
+  return item && toolkit_ && toolkit_->IsRowVisible(&item->gameObject());
+}
+
+engine::Routine UIInfiniteScrollView::ItemIsInvisible(int itemNumber) {
+  engine::Ref<UIInfiniteScrollView> self(this);
+  const long generation = poolGeneration_;
+  if (isUpdatingList_) {
+    co_await engine::NextFrame{};
+    // The list or its pool may be gone by now; the slot would name another row object.
+    if (!self || self->poolGeneration_ != generation) co_return;
+  }
+  isUpdatingList_ = true;
+  if (poolSize_ < GetLastIndex()) {
+    ForwardPass(itemNumber, true);
+    if (self && poolGeneration_ == generation) BackwardPass(itemNumber, true);
+  }
+  if (self) isUpdatingList_ = false;
+}
+
+void UIInfiniteScrollView::NextItemIsInvisible(int itemNumber) { ForwardPass(itemNumber, false); }
+
+void UIInfiniteScrollView::PrevItemIsInvisible(int itemNumber) { BackwardPass(itemNumber, false); }
+
+// Moves the row objects behind `slot`'s data row to the far end, when the row after it is held
+// (and, with visibility tests, in view). A move that would leave the list is not made.
+void UIInfiniteScrollView::ForwardPass(int slot, bool testVisibility) {
+  const int rows = GetLastIndex();
+  if (poolSize_ >= rows) return;
+  UIInfiniteScrollItem* item = ItemInSlot(slot);
+  if (!item) return;
+  const long generation = poolGeneration_;
+  const int d = item->itemDataIndex;
+  const int h = extraBuffer_ / 2;
+  UIInfiniteScrollItem* next = HeldItem(d + 1);
+  if (!next || (testVisibility && !RowVisible(next))) return;
+  int o = d - h;
+  if (o < 0 || !IsHeld(o)) return;
+  while (o >= 0 && IsHeld(o)) {
+    UIInfiniteScrollItem* r = HeldItem(o);
+    if (r && !(testVisibility && RowVisible(r)) && o + poolSize_ < rows) {
+      PrepareListItemWithIndex(&r->gameObject(), o + poolSize_, o);
+      if (poolGeneration_ != generation) return;  // a listener refilled the list
+    }
+    --o;
+  }
+}
+
+void UIInfiniteScrollView::BackwardPass(int slot, bool testVisibility) {
+  const int rows = GetLastIndex();
+  if (poolSize_ >= rows) return;
+  UIInfiniteScrollItem* item = ItemInSlot(slot);
+  if (!item) return;
+  const long generation = poolGeneration_;
+  const int d = item->itemDataIndex;
+  const int h = extraBuffer_ / 2;
+  UIInfiniteScrollItem* prev = HeldItem(d - 1);
+  if (!prev || (testVisibility && !RowVisible(prev))) return;
+  int o = d + h;
+  if (!IsHeld(o)) return;
+  while (o < rows && IsHeld(o)) {
+    UIInfiniteScrollItem* r = HeldItem(o);
+    if (r && !(testVisibility && RowVisible(r)) && o - poolSize_ >= 0) {
+      PrepareListItemWithIndex(&r->gameObject(), o - poolSize_, o);
+      if (poolGeneration_ != generation) return;
+    }
+    ++o;
+  }
+}
+
+void UIInfiniteScrollView::CheckVisibilty_Items() {
+  for (int i = 0; i < poolSize_; ++i) {
+    if (UIInfiniteScrollItem* item = ItemInSlot(i)) item->CheckVisibilty();
+  }
+}
+
+void UIInfiniteScrollView::PrepareListItemWithIndex(GameObject* row, int newIndex, int oldIndex) {
+  UIInfiniteScrollItem* item = ItemOf(row);
+  if (!item) return;
+  if (ItemEvent.HasListeners()) SendEvent(ItemEventType::OnDestroy, oldIndex);
+  const float n = static_cast<float>(poolSize_);
+  Vec3 shift{-itemOffsetX * n, itemOffsetY * n, 0};
+  Vec3 pos = row->localPosition();
+  row->SetLocalPosition(newIndex < oldIndex ? pos + shift : pos - shift);
+  item->itemDataIndex = newIndex;
+  row->SetName(ItemName(newIndex));
+  PopulateListItemWithIndex(row, newIndex);
+  if (ItemEvent.HasListeners()) SendEvent(ItemEventType::Start, newIndex);
+  auto it = dataTracker_.find(oldIndex);
+  int slot = it != dataTracker_.end() ? it->second : item->itemNumber;
+  if (it != dataTracker_.end()) dataTracker_.erase(it);
+  dataTracker_[newIndex] = slot;
+  SetItemDataIndex();
+  FixedOffset_ = newIndex == 0 ? 0 : 1;
+}
+
+void UIInfiniteScrollView::SetItemDataIndex() {
+  int lowest = std::numeric_limits<int>::max();
+  int highest = std::numeric_limits<int>::min();
+  for (const PoolEntry& e : itemsPool_) {
+    if (UIInfiniteScrollItem* item = e.item.get()) {
+      lowest = std::min(lowest, item->itemDataIndex);
+      highest = std::max(highest, item->itemDataIndex);
+    }
+  }
+  LastItemDataIndex_ = lowest;
+  if (static_cast<int64_t>(GetLastIndex()) - highest <= 1) LastItemDataIndex_ = highest;
+}
+
+int UIInfiniteScrollView::GetMaxDataindex_ByPool() const {
+  int highest = std::numeric_limits<int>::min();
+  for (const PoolEntry& e : itemsPool_) {
+    if (UIInfiniteScrollItem* item = e.item.get()) highest = std::max(highest, item->itemDataIndex);
+  }
+  return highest;
+}
+
+// --- page moves (the one-row pager) ---
+
+void UIInfiniteScrollView::MoveToNextIndex() {
+  const int rows = GetLastIndex();
+  if (rows == 0 || !toolkit_) return;
+  const int current = GetCurPageNumber();
+  const int currentSlot = GetCurPollIndex();
+  int highest = std::numeric_limits<int>::min();
+  UIInfiniteScrollItem* target = nullptr;
+  for (int i = 0; i < poolSize_; ++i) {
+    UIInfiniteScrollItem* item = ItemOf(GetItemFromPool(i));
+    if (!item) continue;
+    highest = std::max(highest, item->itemDataIndex);
+    if (current + 1 == item->itemDataIndex) target = ItemInSlot(item->itemNumber);
+  }
+  if (!target) {
+    if (enableLog) Log::Info("next Item Number error");
+    toolkit_->CentreOn(nullptr);
+    return;
+  }
+  UIInfiniteScrollItem* cur = ItemOf(GetItemFromPool(currentSlot));
+  if (target->itemDataIndex == highest && cur && cur->itemDataIndex < rows - 2) NextItemIsInvisible(currentSlot);
+  toolkit_->CentreOn(&target->gameObject());
+}
+
+void UIInfiniteScrollView::MoveToPrevIndex() {
+  const int rows = GetLastIndex();
+  if (rows == 0 || !toolkit_) return;
+  const int current = GetCurPageNumber();
+  const int currentSlot = GetCurPollIndex();
+  int highest = std::numeric_limits<int>::min(), lowest = std::numeric_limits<int>::max();
+  int highestSlot = 0, lowestSlot = 0;
+  UIInfiniteScrollItem* target = nullptr;
+  for (int i = 0; i < poolSize_; ++i) {
+    UIInfiniteScrollItem* item = ItemOf(GetItemFromPool(i));
+    if (!item) continue;
+    if (item->itemDataIndex > highest) {
+      highest = item->itemDataIndex;
+      highestSlot = i;
+    }
+    if (item->itemDataIndex < lowest) {
+      lowest = item->itemDataIndex;
+      lowestSlot = i;
+    }
+    if (current - 1 == item->itemDataIndex) target = ItemInSlot(item->itemNumber);
+  }
+  // The slot between the two ends, of a pool of three.
+  int middle = 0;
+  for (int s = 0; s < 3; ++s) {
+    if (s != highestSlot && s != lowestSlot) middle = s;
+  }
+  UIInfiniteScrollItem* cur = ItemOf(GetItemFromPool(currentSlot));
+  if (!target) {
+    if (enableLog) Log::Info("prev Item Number error");
+    if (cur && cur->itemDataIndex >= 0) PrevItemIsInvisible(middle);
+    toolkit_->CentreOn(nullptr);
+    return;
+  }
+  if (target->itemDataIndex == lowest && cur && cur->itemDataIndex >= 0) PrevItemIsInvisible(middle);
+  toolkit_->CentreOn(&target->gameObject());
+}
+
+}  // namespace lectio
