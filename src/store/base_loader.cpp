@@ -1,0 +1,114 @@
+#include "store/base_loader.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "diagnostics/orv_debug.hpp"
+#include "platform/archives/archive.hpp"
+#include "platform/archives/asset_bundle_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/records.hpp"
+
+namespace lectio {
+
+using archives::AssetBundleManager;
+
+std::string ReadOnlyAssetFolder() {
+  if (const char* env = std::getenv("LECTIO_ASSETS"); env && *env) return env;
+  return LECTIO_DEFAULT_ASSET_DIR;
+}
+
+std::string ArchiveFolder() {
+  return ReadOnlyAssetFolder() + std::string(BaseLoader::kAssetBundlesPath) +
+         *BaseLoader::GetPlatformFolderForAssetBundles(engine::RuntimePlatform::LinuxPlayer);
+}
+
+std::optional<std::string> BaseLoader::GetPlatformFolderForAssetBundles(engine::RuntimePlatform platform) {
+  switch (platform) {
+    case engine::RuntimePlatform::Android: return "Android";
+    case engine::RuntimePlatform::IPhonePlayer: return "iOS";
+    case engine::RuntimePlatform::WindowsPlayer: return "Windows";
+    case engine::RuntimePlatform::OSXPlayer: return "OSX";
+    case engine::RuntimePlatform::LinuxPlayer: return "Linux";
+    default: return std::nullopt;
+  }
+}
+
+std::string BaseLoader::ArchiveNameOf(std::string_view assetBundleName) {
+  std::string name(assetBundleName);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name + std::string(archives::kArchiveExtension);
+}
+
+std::string BaseLoader::GetRelativePath() const {
+  using engine::RuntimePlatform;
+  const RuntimePlatform platform = engine().device().platform;
+  switch (platform) {
+    case RuntimePlatform::OSXEditor:
+    case RuntimePlatform::WindowsEditor:
+    case RuntimePlatform::LinuxEditor: {
+      std::string cwd = std::filesystem::current_path().string();
+      for (char& ch : cwd)
+        if (ch == '\\') ch = '/';
+      return "file://" + cwd;
+    }
+    case RuntimePlatform::Android:
+    case RuntimePlatform::IPhonePlayer:
+      OrvDebug::DebugLog("@@Relative Path : mobile " + ReadOnlyAssetFolder());
+      return ReadOnlyAssetFolder();
+    default: return "file://" + ReadOnlyAssetFolder();
+  }
+}
+
+engine::Routine BaseLoader::Initialize() {
+  engine().DontDestroyOnLoad(&gameObject());
+  const std::string folder = GetPlatformFolderForAssetBundles(engine().device().platform).value_or("");
+  const std::string base = GetRelativePath() + std::string(kAssetBundlesPath) + folder + "/";
+  AssetBundleManager& manager = AssetBundleManager::Instance();
+  manager.SetBaseLocation(base);
+  OrvDebug::DebugLog(base + "@@");
+  if (auto op = manager.Initialize(folder)) co_await op;
+}
+
+engine::Routine BaseLoader::Load(std::string assetBundleName, std::string assetName) {
+  const std::string archiveName = ArchiveNameOf(assetBundleName);
+  engine::Log::Info("Start to load " + assetName + " at frame " + std::to_string(engine().time().frameCount));
+  AssetBundleManager& manager = AssetBundleManager::Instance();
+  auto request = manager.LoadAssetAsync(archiveName, assetName, archives::AssetKind::Table);
+  if (!request) co_return;
+  co_await request;
+  engine::Log::Info(assetName + (request->HasObject() ? " is" : " isn't") + " loaded successfully at frame " +
+                    std::to_string(engine().time().frameCount));
+
+  auto archive = manager.GetLoadedAssetBundle(archiveName);
+  if (!archive) co_return;
+  std::shared_ptr<Data> asset;
+  if (archive->Contains(assetName)) {
+    OrvDebug::DebugLog(assetName);
+    std::string error;
+    if (auto table = archive->LoadTable(assetName, &error)) asset = DecodeAnyDataSet(std::move(table), &error);
+    if (!asset) engine::Log::Error("Cannot read data set " + assetName + " from " + archiveName + ": " + error);
+  }
+  if (!asset) co_return;
+  if (DBBibleManager* db = DBBibleManager::Instance()) db->SetData(assetName, std::move(asset));
+}
+
+engine::Routine BaseLoader::LoadLevel(std::string assetBundleName, std::string levelName) {
+  const std::string archiveName = ArchiveNameOf(assetBundleName);
+  engine::Log::Info("Start to load scene " + levelName + " at frame " + std::to_string(engine().time().frameCount));
+  AssetBundleManager& manager = AssetBundleManager::Instance();
+  // Scenes are built by code; the archive only has to be there for the scene to be offered.
+  auto request = manager.LoadAssetAsync(archiveName, levelName, archives::AssetKind::Bytes);
+  if (!request) co_return;
+  co_await request;
+  if (!request->HasObject()) {
+    engine::Log::Error("Cannot load scene " + levelName + " from " + archiveName);
+    co_return;
+  }
+  engine().LoadScene(levelName);
+}
+
+}  // namespace lectio

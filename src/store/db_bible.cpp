@@ -1,0 +1,263 @@
+#include "store/db_bible.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace lectio::DBBible {
+
+// Answers of the navigation queries, derived once from the lists. Lookups are binary searches
+// over sorted, de-duplicated keys; "first" always means the lowest row, as the single pass
+// finds it.
+struct Info::Index {
+  struct VerseKey {
+    int32_t b, c, v;
+    int32_t row;  // first row holding b:c:v
+  };
+  struct Chapter {
+    int32_t b, c;
+    int32_t verses = 0;      // records of b:c
+    int32_t firstStart = -1;  // first row of b:c with verse 1, or -1
+    int32_t firstRow = 0;     // first row of b:c
+  };
+  struct Book {
+    int32_t b;
+    int32_t verses = 0;
+    int32_t starts = 0;    // chapter starts (verse 1 records)
+    int32_t chapters = 0;  // distinct chapter numbers
+  };
+  struct Named {
+    int32_t number;
+    int32_t row;  // first list position with that number
+  };
+
+  std::vector<VerseKey> verses;
+  std::vector<Chapter> chapters;
+  std::vector<Book> books;
+  std::vector<int32_t> ordInBook;       // per row: records of its book before it
+  std::vector<int32_t> startOrdGlobal;  // per row: chapter starts before it
+  std::vector<int32_t> startOrdInBook;  // per row: chapter starts of its book before it
+  int32_t totalStarts = 0;
+  std::vector<Named> bookNames;
+  std::vector<Named> menus;
+
+  const VerseKey* FindVerse(int b, int c, int v) const {
+    auto it = std::lower_bound(verses.begin(), verses.end(), std::tuple(b, c, v), [](const VerseKey& k, const auto& t) {
+      return std::tuple(k.b, k.c, k.v) < t;
+    });
+    return (it != verses.end() && it->b == b && it->c == c && it->v == v) ? &*it : nullptr;
+  }
+  const Chapter* FindChapter(int b, int c) const {
+    auto it = std::lower_bound(chapters.begin(), chapters.end(), std::pair(b, c),
+                               [](const Chapter& k, const auto& t) { return std::pair(k.b, k.c) < t; });
+    return (it != chapters.end() && it->b == b && it->c == c) ? &*it : nullptr;
+  }
+  const Book* FindBook(int b) const {
+    auto it = std::lower_bound(books.begin(), books.end(), b, [](const Book& k, int t) { return k.b < t; });
+    return (it != books.end() && it->b == b) ? &*it : nullptr;
+  }
+  static const Named* FindNamed(const std::vector<Named>& list, int32_t number) {
+    auto it = std::lower_bound(list.begin(), list.end(), number, [](const Named& k, int32_t t) { return k.number < t; });
+    return (it != list.end() && it->number == number) ? &*it : nullptr;
+  }
+
+  template <typename T, typename Get>
+  static std::vector<Named> BuildNamed(const std::vector<T>& list, Get number) {
+    std::vector<Named> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) out.push_back({number(list[i]), static_cast<int32_t>(i)});
+    std::stable_sort(out.begin(), out.end(), [](const Named& x, const Named& y) { return x.number < y.number; });
+    out.erase(std::unique(out.begin(), out.end(), [](const Named& x, const Named& y) { return x.number == y.number; }),
+              out.end());
+    return out;
+  }
+
+  explicit Index(const Data& d) {
+    const auto& list = d.bibleList;
+    const size_t n = list.size();
+    ordInBook.resize(n);
+    startOrdGlobal.resize(n);
+    startOrdInBook.resize(n);
+
+    // One pass in reading order for the per-row ordinals.
+    struct Counters {
+      int32_t verses = 0, starts = 0;
+    };
+    std::unordered_map<int32_t, Counters> perBook;
+    int32_t lastBook = 0;
+    Counters* last = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+      const Bible& r = list[i];
+      if (!last || r.book != lastBook) {
+        last = &perBook[r.book];
+        lastBook = r.book;
+      }
+      ordInBook[i] = last->verses++;
+      startOrdGlobal[i] = totalStarts;
+      startOrdInBook[i] = last->starts;
+      if (r.verse == 1) {
+        ++totalStarts;
+        ++last->starts;
+      }
+    }
+
+    // Every row by (book, chapter, verse, row); a normal store is already in that order.
+    std::vector<VerseKey> all(n);
+    for (size_t i = 0; i < n; ++i) all[i] = {list[i].book, list[i].chapter, list[i].verse, static_cast<int32_t>(i)};
+    auto less = [](const VerseKey& x, const VerseKey& y) {
+      return std::tuple(x.b, x.c, x.v, x.row) < std::tuple(y.b, y.c, y.v, y.row);
+    };
+    if (!std::is_sorted(all.begin(), all.end(), less)) std::sort(all.begin(), all.end(), less);
+
+    verses.reserve(n);
+    for (size_t i = 0; i < n;) {
+      const VerseKey& k = all[i];
+      // Chapter group k.b:k.c.
+      Chapter ch{k.b, k.c};
+      ch.firstRow = k.row;
+      if (books.empty() || books.back().b != k.b) {
+        const Counters& cnt = perBook[k.b];
+        books.push_back({k.b, cnt.verses, cnt.starts, 0});
+      }
+      ++books.back().chapters;
+      size_t j = i;
+      while (j < n && all[j].b == k.b && all[j].c == k.c) {
+        const VerseKey& kj = all[j];
+        if (verses.empty() || verses.back().b != kj.b || verses.back().c != kj.c || verses.back().v != kj.v) {
+          verses.push_back(kj);  // lowest row of this b:c:v comes first
+          if (kj.v == 1 && ch.firstStart < 0) ch.firstStart = kj.row;
+        }
+        ++ch.verses;
+        ch.firstRow = std::min(ch.firstRow, kj.row);
+        ++j;
+      }
+      chapters.push_back(ch);
+      i = j;
+    }
+
+    bookNames = BuildNamed(d.bookNameList, [](const BookName& x) { return x.book; });
+    menus = BuildNamed(d.menuList, [](const Menu& x) { return x.index; });
+  }
+};
+
+Info::Info() : index_(std::make_unique<Index>(dataList_)) {}
+Info::~Info() = default;
+
+void Info::Reindex() { index_ = std::make_unique<Index>(dataList_); }
+
+template <typename Menus, typename Bibles, typename Names>
+bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_ptr<const Bibles>& bible,
+                 const std::shared_ptr<const Names>& bibleName) {
+  bool complete = false;
+  if (menus) {
+    sources_.push_back(menus);
+    for (const auto& m : menus->_dataList) dataList_.menuList.push_back({m.index, m.menu_name});
+    if (bible) {
+      sources_.push_back(bible);
+      dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
+      for (const auto& r : bible->_dataList) dataList_.bibleList.push_back({r.book, r.chapter, r.verse, r.text});
+      if (bibleName) {
+        sources_.push_back(bibleName);
+        for (const auto& r : bibleName->_dataList) dataList_.bookNameList.push_back({r.book, r.book_name});
+        complete = true;
+      }
+    }
+  }
+  Reindex();
+  return complete;
+}
+
+#define LECTIO_SETUP(Lang, MenuLang)                                                                            \
+  bool Info::Setup_##Lang(std::shared_ptr<const Data_Bible_Menus_##MenuLang> menus,                            \
+                          std::shared_ptr<const Data_Bible_##Lang> bible,                                      \
+                          std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                       \
+    return Setup(menus, bible, bibleName);                                                                     \
+  }
+LECTIO_SETUP(English, English)
+LECTIO_SETUP(Korean, Korean)
+LECTIO_SETUP(Japanese, English)
+LECTIO_SETUP(German, English)
+LECTIO_SETUP(French, English)
+LECTIO_SETUP(Russian, English)
+LECTIO_SETUP(Spanish, English)
+LECTIO_SETUP(Chinese_S, English)
+LECTIO_SETUP(Chinese_T, English)
+LECTIO_SETUP(Italian, English)
+LECTIO_SETUP(Portuguese, English)
+LECTIO_SETUP(Arabic, English)
+#undef LECTIO_SETUP
+
+// --- navigation queries ---
+
+namespace {
+// The position argument + 1, wrapping like 32-bit arithmetic does.
+int32_t NextNumber(int x) { return static_cast<int32_t>(static_cast<uint32_t>(std::max(x, 0)) + 1u); }
+}  // namespace
+
+int Info::GetCount_ByBible() const { return static_cast<int>(dataList_.bibleList.size()); }
+int Info::GetCount_ByBookName() const { return static_cast<int>(dataList_.bookNameList.size()); }
+int Info::GetCount_ByMenu() const { return static_cast<int>(dataList_.menuList.size()); }
+
+int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
+  const auto* k = index_->FindVerse(b, c, v);
+  return k ? k->row : GetCount_ByBible();
+}
+
+std::string Info::GetBookName(int b) const {
+  const auto* n = Index::FindNamed(index_->bookNames, NextNumber(b));
+  return n ? std::string(dataList_.bookNameList[static_cast<size_t>(n->row)].book_name) : std::string();
+}
+
+std::string Info::GetMenuName(int index) const {
+  const auto* n = Index::FindNamed(index_->menus, NextNumber(index));
+  return n ? std::string(dataList_.menuList[static_cast<size_t>(n->row)].menu_name) : std::string();
+}
+
+int Info::GetCurBookCount(int b, int c, int v) const {
+  const auto* k = index_->FindVerse(b, c, v);
+  return k ? index_->ordInBook[static_cast<size_t>(k->row)] + 1 : GetBookCount(b);
+}
+
+int Info::GetBookCount(int b) const {
+  const auto* book = index_->FindBook(b);
+  return book ? book->verses : 0;
+}
+
+int Info::GetCurChapterCount(int b, int c) const {
+  const auto* ch = index_->FindChapter(b, c);
+  if (ch && ch->firstStart >= 0) return index_->startOrdGlobal[static_cast<size_t>(ch->firstStart)] + 1;
+  return index_->totalStarts;
+}
+
+int Info::GetCurJustChapterCount(int b, int c) const {
+  const auto* ch = index_->FindChapter(b, c);
+  if (ch && ch->firstStart >= 0) return index_->startOrdInBook[static_cast<size_t>(ch->firstStart)] + 1;
+  return GetJustChapterCount(b);
+}
+
+int Info::GetChapterCount() const { return index_->totalStarts; }
+
+int Info::GetJustChapterCount(int b) const {
+  const auto* book = index_->FindBook(b);
+  return book ? book->starts : 0;
+}
+
+int Info::GetChapterCountByBook(int b_) const {
+  const auto* book = index_->FindBook(b_);
+  return book ? book->chapters : 0;
+}
+
+int Info::GetVerseCountByBookWithChapter(int b_, int c_) const {
+  const auto* ch = index_->FindChapter(b_, c_);
+  return ch ? ch->verses : 0;
+}
+
+std::pair<int, int> Info::ChapterRows(int b, int c) const {
+  const auto* ch = index_->FindChapter(b, c);
+  return ch ? std::pair(ch->firstRow, ch->verses) : std::pair(0, 0);
+}
+
+std::string VerseKey(const Bible& verse) {
+  return std::to_string(verse.book) + "|" + std::to_string(verse.chapter) + "|" + std::to_string(verse.verse);
+}
+
+}  // namespace lectio::DBBible

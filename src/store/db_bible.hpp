@@ -1,0 +1,157 @@
+#pragma once
+// The text store: the verse, book-name and menu lists of the language in force, copied once from
+// the three data sets and only read afterwards. Every screen asks it for counts, positions,
+// names and formatted verse text.
+//
+// Queries answer from an index built whenever a set-up appends to the lists; the index gives the
+// same answers as one pass over the lists would (DBBible::reference keeps that pass for the
+// tests), including for stores that are unsorted, doubled or have chapters without a verse 1.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "store/records.hpp"
+
+namespace lectio::DBBible {
+
+struct Bible {
+  int32_t book = 0;
+  int32_t chapter = 0;
+  int32_t verse = 0;
+  std::string_view text;  // shared with the data set, which the store keeps alive
+};
+
+struct BookName {
+  int32_t book = 0;
+  std::string_view book_name;
+};
+
+struct Menu {
+  int32_t index = 0;
+  std::string_view menu_name;
+};
+
+struct Data {
+  std::vector<Menu> menuList;
+  std::vector<BookName> bookNameList;
+  std::vector<Bible> bibleList;
+};
+
+class Info {
+ public:
+  Info();
+  ~Info();
+  Info(const Info&) = delete;
+  Info& operator=(const Info&) = delete;
+
+  const Data& dataList() const { return dataList_; }
+
+  // --- set-up: appends menus, verses and book names in that order, nothing filtered. A missing
+  // data set stops the set-up there (what came before stays appended) and gives false. ---
+  bool Setup_English(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_English> bible,
+                     std::shared_ptr<const Data_Bible_BookName_English> bibleName);
+  bool Setup_Korean(std::shared_ptr<const Data_Bible_Menus_Korean> menus, std::shared_ptr<const Data_Bible_Korean> bible,
+                    std::shared_ptr<const Data_Bible_BookName_Korean> bibleName);
+  bool Setup_Japanese(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                      std::shared_ptr<const Data_Bible_Japanese> bible,
+                      std::shared_ptr<const Data_Bible_BookName_Japanese> bibleName);
+  bool Setup_German(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_German> bible,
+                    std::shared_ptr<const Data_Bible_BookName_German> bibleName);
+  bool Setup_French(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_French> bible,
+                    std::shared_ptr<const Data_Bible_BookName_French> bibleName);
+  bool Setup_Russian(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                     std::shared_ptr<const Data_Bible_Russian> bible,
+                     std::shared_ptr<const Data_Bible_BookName_Russian> bibleName);
+  bool Setup_Spanish(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                     std::shared_ptr<const Data_Bible_Spanish> bible,
+                     std::shared_ptr<const Data_Bible_BookName_Spanish> bibleName);
+  bool Setup_Chinese_S(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                       std::shared_ptr<const Data_Bible_Chinese_S> bible,
+                       std::shared_ptr<const Data_Bible_BookName_Chinese_S> bibleName);
+  bool Setup_Chinese_T(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                       std::shared_ptr<const Data_Bible_Chinese_T> bible,
+                       std::shared_ptr<const Data_Bible_BookName_Chinese_T> bibleName);
+  bool Setup_Italian(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                     std::shared_ptr<const Data_Bible_Italian> bible,
+                     std::shared_ptr<const Data_Bible_BookName_Italian> bibleName);
+  bool Setup_Portuguese(std::shared_ptr<const Data_Bible_Menus_English> menus,
+                        std::shared_ptr<const Data_Bible_Portuguese> bible,
+                        std::shared_ptr<const Data_Bible_BookName_Portuguese> bibleName);
+  bool Setup_Arabic(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_Arabic> bible,
+                    std::shared_ptr<const Data_Bible_BookName_Arabic> bibleName);
+
+  // --- navigation queries. b, c, v are stored numbers (1-based); GetBookName and GetMenuName
+  // take a 0-based position (number - 1). Values not in the store give the list size, the count
+  // of the whole book, 0 or the empty text, never an error. ---
+  int GetCount_ByBible() const;
+  int GetCount_ByBookName() const;
+  int GetCount_ByMenu() const;
+  int GetIndex_ForJumpToIndex(int b, int c, int v) const;
+  std::string GetBookName(int b) const;
+  std::string GetMenuName(int index) const;
+  int GetCurBookCount(int b, int c, int v) const;
+  int GetBookCount(int b) const;
+  int GetCurChapterCount(int b, int c) const;
+  int GetCurJustChapterCount(int b, int c) const;
+  int GetChapterCount() const;
+  int GetJustChapterCount(int b) const;
+  int GetChapterCountByBook(int b_) const;
+  int GetVerseCountByBookWithChapter(int b_, int c_) const;
+
+  // --- formatted verse text (toolkit markup; marks read from the verse marks store). A row index
+  // outside the verse list logs one error line and gives the empty text. ---
+  std::string GetText(int itemDataIndex) const;
+  std::string GetText2(int itemDataIndex) const;
+  std::string GetRealText(int itemDataIndex) const;
+  std::string GetChpaterContent(int b, int c) const;
+  // The word for "all" that ends the main screen's position line.
+  static std::string GetALL_OfMainUI();
+
+  // --- keyword search (ordinal, case-sensitive substring; the empty keyword matches all) ---
+  int GetCountBySearchKeyword(std::string_view keyword_) const;
+  std::string GetStringBySearchKeyword(int startPage_, int pageCount_, std::string_view keyword_) const;
+  // The entries of one search page, one per matching verse, joined by GetStringBySearchKeyword.
+  std::vector<std::string> GetEntriesBySearchKeyword(int startPage_, int pageCount_, std::string_view keyword_) const;
+
+  // --- bookmark list page: GetText2 of each bookmark of the page, each followed by "\n" ---
+  std::string GetStringByBookMarkList(int startPage_, int pageCount_) const;
+
+ private:
+  struct Index;
+
+  template <typename Menus, typename Bibles, typename Names>
+  bool Setup(const std::shared_ptr<const Menus>& menus, const std::shared_ptr<const Bibles>& bible,
+             const std::shared_ptr<const Names>& bibleName);
+  void Reindex();
+  bool RowInRange(int itemDataIndex, std::string_view operation) const;
+  // First row of chapter b:c and its number of records; {0, 0} when there is none.
+  std::pair<int, int> ChapterRows(int b, int c) const;
+
+  Data dataList_;
+  std::vector<std::shared_ptr<const lectio::Data>> sources_;  // keep the shared texts alive
+  std::unique_ptr<Index> index_;
+};
+
+// The single pass over the lists that each navigation query is defined by; kept to check the
+// index against it.
+namespace reference {
+int GetIndex_ForJumpToIndex(const Data& d, int b, int c, int v);
+std::string GetBookName(const Data& d, int b);
+std::string GetMenuName(const Data& d, int index);
+int GetCurBookCount(const Data& d, int b, int c, int v);
+int GetBookCount(const Data& d, int b);
+int GetCurChapterCount(const Data& d, int b, int c);
+int GetCurJustChapterCount(const Data& d, int b, int c);
+int GetChapterCount(const Data& d);
+int GetJustChapterCount(const Data& d, int b);
+int GetChapterCountByBook(const Data& d, int b_);
+int GetVerseCountByBookWithChapter(const Data& d, int b_, int c_);
+}  // namespace reference
+
+// The verse key of a record: book "|" chapter "|" verse.
+std::string VerseKey(const Bible& verse);
+
+}  // namespace lectio::DBBible

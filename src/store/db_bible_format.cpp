@@ -1,0 +1,254 @@
+// Verse text in the toolkit's markup: the verse rows, the bookmark rows, the plain copy text, the
+// chapter text, and the search and bookmark pages.
+#include <charconv>
+#include <cstring>
+
+#include "diagnostics/orv_debug.hpp"
+#include "platform/engine/log.hpp"
+#include "store/db_bible.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "store/verse_marks.hpp"
+
+namespace lectio::DBBible {
+namespace {
+
+constexpr std::string_view kHighOpen = "[b][FF0000]";
+constexpr std::string_view kHighClose = "[-][/b]";
+constexpr std::string_view kUnderOpen = "[u][FFFF00]";
+constexpr std::string_view kUnderClose = "[-][/u]";
+
+void AppendKey(std::string& out, const Bible& r) {
+  char buf[40];
+  char* p = std::to_chars(buf, buf + sizeof buf, r.book).ptr;
+  *p++ = '|';
+  p = std::to_chars(p, buf + sizeof buf, r.chapter).ptr;
+  *p++ = '|';
+  p = std::to_chars(p, buf + sizeof buf, r.verse).ptr;
+  out.append(buf, p);
+}
+
+void AppendInt(std::string& out, long v) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+struct Marks {
+  std::shared_ptr<const MarkList> high = TextUIMarks::Snapshot(kKeyForHightLight);
+  std::shared_ptr<const MarkList> under = TextUIMarks::Snapshot(kKeyForUnderLine);
+};
+
+// Parses a decimal integer the way a verse key part is written (surrounding blanks and a sign
+// allowed); false on anything else or on overflow.
+bool ParseInt(std::string_view s, int* out) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool Matches(std::string_view text, std::string_view keyword) {
+  if (keyword.empty()) return true;
+  if (keyword.size() > text.size()) return false;
+  return memmem(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
+}
+
+}  // namespace
+
+bool Info::RowInRange(int itemDataIndex, std::string_view operation) const {
+  if (itemDataIndex >= 0 && itemDataIndex < GetCount_ByBible()) return true;
+  engine::Log::Error(std::string(operation) + ": row index " + std::to_string(itemDataIndex) +
+                     " is outside the verse list (" + std::to_string(GetCount_ByBible()) + " verses)");
+  return false;
+}
+
+std::string Info::GetText(int itemDataIndex) const {
+  if (!RowInRange(itemDataIndex, "GetText")) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  std::string key;
+  AppendKey(key, r);
+  const Marks marks;
+  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+  std::string out;
+  out.reserve(r.text.size() + key.size() + 48);
+  if (h) out += kHighOpen;
+  if (u) out += kUnderOpen;
+  out += "[url=";
+  out += key;
+  out += ']';
+  out += r.text;
+  out += "[/url]";
+  if (u) out += kUnderClose;
+  if (h) out += kHighClose;
+  return out;
+}
+
+std::string Info::GetText2(int itemDataIndex) const {
+  if (!RowInRange(itemDataIndex, "GetText2")) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  std::string key;
+  AppendKey(key, r);
+  const Marks marks;
+  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+  std::string out;
+  out.reserve(r.text.size() + key.size() + 80);
+  if (h) out += kHighOpen;
+  if (u) out += kUnderOpen;
+  out += "[url=";
+  out += key;
+  out += "][99ff00][";
+  out += GetBookName(r.book - 1);
+  out += ' ';
+  AppendInt(out, r.chapter);
+  out += " : ";
+  AppendInt(out, r.verse);
+  out += "][-] ";
+  out += r.text;
+  out += "[/url]";
+  if (u) out += kUnderClose;
+  if (h) out += kHighClose;
+  return out;
+}
+
+std::string Info::GetRealText(int itemDataIndex) const {
+  if (!RowInRange(itemDataIndex, "GetRealText")) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  std::string out = "[";
+  out += GetBookName(r.book - 1);
+  out += ' ';
+  AppendInt(out, r.chapter);
+  out += " : ";
+  AppendInt(out, r.verse);
+  out += "] ";
+  out += r.text;
+  return out;
+}
+
+std::string Info::GetChpaterContent(int b, int c) const {
+  std::string out;
+  // The lists cannot change while this runs, so one read serves every verse of the chapter.
+  const Marks marks;
+  const auto [firstRow, count] = ChapterRows(b, c);
+  if (count == 0) return out;
+  int counter = 0;
+  std::string key;
+  // The walk starts at the chapter's first record and ends after its last.
+  const auto& list = dataList_.bibleList;
+  for (size_t i = static_cast<size_t>(firstRow); i < list.size() && counter < count; ++i) {
+    const Bible& r = list[i];
+    if (r.book != b || r.chapter != c) continue;
+    ++counter;
+    key.clear();
+    AppendKey(key, r);
+    const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+    if (u) out += "[u]";
+    out += "[sup][00FF00]";
+    AppendInt(out, counter);
+    out += "[-][/sup][url=";
+    out += key;
+    out += ']';
+    if (h) out += kHighOpen;
+    if (u) out += "[FFFF00]";
+    out += r.text;
+    out += "[/url] ";
+    if (u) out += kUnderClose;
+    if (h) out += kHighClose;
+  }
+  return out;
+}
+
+std::string Info::GetALL_OfMainUI() { return Localized("ALL", "전체", "全体"); }
+
+// --- keyword search ---
+
+int Info::GetCountBySearchKeyword(std::string_view keyword_) const {
+  int count = 0;
+  for (const Bible& r : dataList_.bibleList) count += Matches(r.text, keyword_);
+  return count;
+}
+
+std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pageCount_,
+                                                         std::string_view keyword_) const {
+  std::vector<std::string> entries;
+  const long first = static_cast<long>(startPage_) * pageCount_;
+  const long end = first + pageCount_;
+  long i = 0;
+  for (const Bible& r : dataList_.bibleList) {
+    if (!Matches(r.text, keyword_)) continue;
+    if (first <= i) {
+      std::string key;
+      AppendKey(key, r);
+      const Marks marks;
+      const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+      std::string e;
+      if (h) e += kHighOpen;
+      if (u) e += kUnderOpen;
+      e += "[99ff00][url=";
+      e += key;
+      e += "][";
+      e += GetBookName(r.book - 1);
+      e += ' ';
+      AppendInt(e, r.chapter);
+      e += ':';
+      AppendInt(e, r.verse);
+      e += "][/url][-] [url=";
+      e += key;
+      e += ']';
+      e += r.text;
+      e += "[/url]";
+      if (u) e += kUnderClose;
+      if (h) e += kHighClose;
+      entries.push_back(std::move(e));
+    }
+    ++i;
+    if (i == end) break;
+  }
+  return entries;
+}
+
+std::string Info::GetStringBySearchKeyword(int startPage_, int pageCount_, std::string_view keyword_) const {
+  std::string out;
+  for (const std::string& e : GetEntriesBySearchKeyword(startPage_, pageCount_, keyword_)) out += e;
+  return out;
+}
+
+// --- bookmark page ---
+
+std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const {
+  const std::vector<std::string> list = TextUIMarks::GetBookMarkList();
+  const long first = static_cast<long>(startPage_) * pageCount_;
+  const long end = std::min<long>(first + pageCount_, static_cast<long>(list.size()));
+  std::string out;
+  for (long p = std::max(first, 0L); p < end; ++p) {
+    const std::string_view key = list[static_cast<size_t>(p)];
+    int parts[3];
+    size_t n = 0, start = 0;
+    bool ok = true;
+    std::string_view strs[4];
+    for (size_t i = 0; i <= key.size(); ++i) {
+      if (i == key.size() || key[i] == '|') {
+        if (n < 4) strs[n] = key.substr(start, i - start);
+        ++n;
+        start = i + 1;
+      }
+    }
+    if (n != 3) {
+      OrvDebug::DebugLog("strs.Length != 3");
+      continue;
+    }
+    for (size_t k = 0; k < 3; ++k) ok = ok && ParseInt(strs[k], &parts[k]);
+    if (!ok) {
+      OrvDebug::DebugLog("bookmark key is not three numbers: " + std::string(key));
+      continue;
+    }
+    const int row = GetIndex_ForJumpToIndex(parts[0], parts[1], parts[2]);
+    // A bookmark made under another language may name no verse here; it is left out.
+    if (row >= GetCount_ByBible()) continue;
+    out += GetText2(row);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace lectio::DBBible

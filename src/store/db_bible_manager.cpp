@@ -1,0 +1,124 @@
+#include "store/db_bible_manager.hpp"
+
+#include "diagnostics/orv_debug.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
+#include "shell/user.hpp"
+#include "store/language_sets.hpp"
+
+namespace lectio {
+namespace {
+
+engine::Ref<DBBibleManager> g_instance;
+
+#define LECTIO_FOR_EACH_LANGUAGE(X) \
+  X(English)                        \
+  X(Korean)                         \
+  X(Japanese)                       \
+  X(German)                         \
+  X(French)                         \
+  X(Russian)                        \
+  X(Portuguese)                     \
+  X(Spanish)                        \
+  X(Arabic)                         \
+  X(Chinese_S)                      \
+  X(Chinese_T)                      \
+  X(Italian)
+
+}  // namespace
+
+DBBibleManager* DBBibleManager::Instance() {
+  if (DBBibleManager* m = g_instance.get()) return m;
+  if (engine::Engine::HasCurrent()) g_instance = engine::Engine::Current().FindObjectOfType<DBBibleManager>();
+  if (!g_instance) OrvDebug::DebugLog("Fail to get DB Bible Manager Instance");
+  return g_instance.get();
+}
+
+bool DBBibleManager::StoreInSlot(std::string_view className, const std::shared_ptr<Data>& obj) {
+  auto put = [&](auto& slot) {
+    using Set = typename std::remove_reference_t<decltype(slot)>::element_type;
+    slot = std::dynamic_pointer_cast<Set>(obj);
+    return true;
+  };
+  if (className == Data_Bible_Menus_English::kClassName) return put(data_Bible_Menus_English);
+  if (className == Data_Bible_Menus_Korean::kClassName) return put(data_Bible_Menus_Korean);
+#define LECTIO_PUT(Lang)                                                                        \
+  if (className == Data_Bible_##Lang::kClassName) return put(data_Bible_##Lang);                \
+  if (className == Data_Bible_BookName_##Lang::kClassName) return put(data_Bible_BookName_##Lang);
+  LECTIO_FOR_EACH_LANGUAGE(LECTIO_PUT)
+#undef LECTIO_PUT
+  return false;
+}
+
+bool DBBibleManager::HasSlot(std::string_view className) const {
+  if (className == Data_Bible_Menus_English::kClassName) return data_Bible_Menus_English != nullptr;
+  if (className == Data_Bible_Menus_Korean::kClassName) return data_Bible_Menus_Korean != nullptr;
+#define LECTIO_HAS(Lang)                                                                                  \
+  if (className == Data_Bible_##Lang::kClassName) return data_Bible_##Lang != nullptr;                    \
+  if (className == Data_Bible_BookName_##Lang::kClassName) return data_Bible_BookName_##Lang != nullptr;
+  LECTIO_FOR_EACH_LANGUAGE(LECTIO_HAS)
+#undef LECTIO_HAS
+  return false;
+}
+
+void DBBibleManager::SetData(std::string_view assetName, std::shared_ptr<Data> obj_) {
+  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  for (std::string_view className : {sets.bookNameSet, sets.verseSet, sets.menuSet}) {
+    if (assetName != className) continue;
+    StoreInSlot(className, LoadData(className, std::move(obj_)));
+    return;
+  }
+}
+
+std::shared_ptr<Data> DBBibleManager::LoadData(std::string_view type, std::shared_ptr<Data> obj_) {
+  OrvDebug::Log("--- [MEMORY CHECK] Bible Data Loaded, " + std::string(type) + "---", LogCat::PROFILING);
+  OrvDebug::PrintProfiler(false);
+  return obj_;
+}
+
+bool DBBibleManager::RunSetup(std::string_view language) {
+  const auto& menus = data_Bible_Menus_English;
+#define LECTIO_RUN(Lang) \
+  if (language == #Lang) return info.Setup_##Lang(menus, data_Bible_##Lang, data_Bible_BookName_##Lang);
+  if (language == "Korean") return info.Setup_Korean(data_Bible_Menus_Korean, data_Bible_Korean, data_Bible_BookName_Korean);
+  LECTIO_RUN(English)
+  LECTIO_RUN(Japanese)
+  LECTIO_RUN(German)
+  LECTIO_RUN(French)
+  LECTIO_RUN(Russian)
+  LECTIO_RUN(Portuguese)
+  LECTIO_RUN(Spanish)
+  LECTIO_RUN(Arabic)
+  LECTIO_RUN(Chinese_S)
+  LECTIO_RUN(Chinese_T)
+  LECTIO_RUN(Italian)
+#undef LECTIO_RUN
+  return false;
+}
+
+void DBBibleManager::SetComplete(bool value) {
+  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  if (!RunSetup(sets.language)) {
+    // The store cannot be built: stay on the loading screen, but say why.
+    for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+      if (!HasSlot(className)) {
+        missingDataSet_ = std::string(className);
+        break;
+      }
+    }
+    notInstalledMessage_ = GetNotInstalled_OfLoading();
+    engine::Log::Error("The " + std::string(sets.language) + " Bible texts are not installed: data set " +
+                       missingDataSet_ + " was not loaded");
+    if (onNotInstalled) onNotInstalled(notInstalledMessage_);
+    return;
+  }
+  isLoad = value;
+  OrvDebug::DebugLog(std::string("데이타 로드 완료 : ") + (isLoad ? "True" : "False"));
+  if (LoadingScreen) LoadingScreen->SetActive(false);
+  if (MainUI_H) MainUI_H->Start_Bible();
+  if (MainUI_V) MainUI_V->Start_Bible();
+}
+
+#undef LECTIO_FOR_EACH_LANGUAGE
+
+}  // namespace lectio

@@ -1,0 +1,94 @@
+#pragma once
+// DBBibleManager: the main scene's text store and the slots the loader fills.
+//
+// Wiring a scene: create one object with a DBBibleManager and set `LoadingScreen` to the loading
+// screen object, `MainUI_H` / `MainUI_V` to the landscape and portrait reader screens (any
+// component that also implements IReaderScreen), and, to tell the user when the texts of the
+// language are not installed, `onNotInstalled` (called once with the localized message; the
+// message and the missing set's name stay readable through notInstalledMessage() and
+// missingDataSet()). Then add a LoadAssets component on an object of its own: when it first runs
+// it loads the language's three data sets, hands them over through SetData and calls
+// SetComplete(true), which builds `info`, sets `isLoad`, hides the loading screen and calls
+// Start_Bible on both screens. With a data set missing, `isLoad` stays false and the loading
+// screen stays up, showing the not-installed message instead of waiting silently.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/game_object.hpp"
+#include "store/db_bible.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "store/reader_screen.hpp"
+#include "store/records.hpp"
+
+namespace lectio {
+
+class DBBibleManager : public DBBibleManagerStrings {
+ public:
+  // The manager of the running scene, looked up and remembered; null (logged) when there is none.
+  static DBBibleManager* Instance();
+
+  engine::Ref<engine::GameObject> LoadingScreen;
+  ReaderScreenRef MainUI_H;
+  ReaderScreenRef MainUI_V;
+  bool isLoad = false;
+  DBBible::Info info;
+
+  // Called once, with the localized not-installed message, when a set-up lacks a data set.
+  std::function<void(const std::string& message)> onNotInstalled;
+
+  // One slot per data set, filled by SetData.
+  std::shared_ptr<Data_Bible_Menus_English> data_Bible_Menus_English;
+  std::shared_ptr<Data_Bible_Menus_Korean> data_Bible_Menus_Korean;
+  std::shared_ptr<Data_Bible_English> data_Bible_English;
+  std::shared_ptr<Data_Bible_BookName_English> data_Bible_BookName_English;
+  std::shared_ptr<Data_Bible_Korean> data_Bible_Korean;
+  std::shared_ptr<Data_Bible_BookName_Korean> data_Bible_BookName_Korean;
+  std::shared_ptr<Data_Bible_Japanese> data_Bible_Japanese;
+  std::shared_ptr<Data_Bible_BookName_Japanese> data_Bible_BookName_Japanese;
+  std::shared_ptr<Data_Bible_German> data_Bible_German;
+  std::shared_ptr<Data_Bible_BookName_German> data_Bible_BookName_German;
+  std::shared_ptr<Data_Bible_French> data_Bible_French;
+  std::shared_ptr<Data_Bible_BookName_French> data_Bible_BookName_French;
+  std::shared_ptr<Data_Bible_Russian> data_Bible_Russian;
+  std::shared_ptr<Data_Bible_BookName_Russian> data_Bible_BookName_Russian;
+  std::shared_ptr<Data_Bible_Portuguese> data_Bible_Portuguese;
+  std::shared_ptr<Data_Bible_BookName_Portuguese> data_Bible_BookName_Portuguese;
+  std::shared_ptr<Data_Bible_Spanish> data_Bible_Spanish;
+  std::shared_ptr<Data_Bible_BookName_Spanish> data_Bible_BookName_Spanish;
+  std::shared_ptr<Data_Bible_Arabic> data_Bible_Arabic;
+  std::shared_ptr<Data_Bible_BookName_Arabic> data_Bible_BookName_Arabic;
+  std::shared_ptr<Data_Bible_Chinese_S> data_Bible_Chinese_S;
+  std::shared_ptr<Data_Bible_BookName_Chinese_S> data_Bible_BookName_Chinese_S;
+  std::shared_ptr<Data_Bible_Chinese_T> data_Bible_Chinese_T;
+  std::shared_ptr<Data_Bible_BookName_Chinese_T> data_Bible_BookName_Chinese_T;
+  std::shared_ptr<Data_Bible_Italian> data_Bible_Italian;
+  std::shared_ptr<Data_Bible_BookName_Italian> data_Bible_BookName_Italian;
+
+  // Receives one loaded data set. Only the three sets of the language in force are kept; an
+  // object of another class under a right name empties the slot.
+  void SetData(std::string_view assetName, std::shared_ptr<Data> obj_);
+  // Logs the arrival (profiling category) and passes the object through.
+  std::shared_ptr<Data> LoadData(std::string_view type, std::shared_ptr<Data> obj_);
+  // Builds the store from the slots of the language in force and starts the reader screens.
+  void SetComplete(bool value);
+  void Init() {}
+
+  // Class name of the first data set that was missing at SetComplete; empty otherwise.
+  const std::string& missingDataSet() const { return missingDataSet_; }
+  // True once a set-up failed for want of a data set.
+  bool notInstalled() const { return !missingDataSet_.empty(); }
+  // The localized message for the loading screen; empty while nothing is missing.
+  const std::string& notInstalledMessage() const { return notInstalledMessage_; }
+
+ private:
+  bool StoreInSlot(std::string_view className, const std::shared_ptr<Data>& obj);
+  bool HasSlot(std::string_view className) const;
+  bool RunSetup(std::string_view language);
+
+  std::string missingDataSet_;
+  std::string notInstalledMessage_;
+};
+
+}  // namespace lectio

@@ -1,0 +1,42 @@
+#pragma once
+// Screen titles and button captions. Each is chosen when asked, from the language in force:
+// Korean for 23, Japanese for 22 where a Japanese text exists, English otherwise.
+#include <string>
+
+#include "platform/engine/game_object.hpp"
+
+namespace lectio {
+
+class DBBibleManagerStrings : public engine::Component {
+ public:
+  static std::string GetTitle_OfSelectBookUI();
+  static std::string GetTitle_OfSelectChapterUI();
+  static std::string GetTitle_OfSelectVerseUI();
+  static std::string GetSelect_OfSelectUI();
+  static std::string GetClose_OfSelectUI();
+  static std::string GetTitle_OfSearchUI();
+  static std::string GetTitle_OfSearchKeyUI();
+  static std::string GetTitle_OfBookMarkUI();
+  static std::string GetTitle_OfSettingUI();
+  static std::string GetTitle_OfTextUI();
+  static std::string GetTitle_OfSettingUI_First();
+  static std::string GetOrientation_OfSettingUI();
+  static std::string GetAuto_SettingUI();
+  static std::string GetLand_SettingUI();
+  static std::string GetPor_SettingUI();
+  static std::string GetTitle_OfMenuUI();
+  static std::string GetMove_OfTextUI();
+  static std::string GetHightLightAdd_OfTextUI();
+  static std::string GetHightLightDel_OfTextUI();
+  static std::string GetBookMarkAdd_OfTextUI();
+  static std::string GetBookMarkDel_OfTextUI();
+  static std::string GetCopy_OfTextUI();
+  static std::string GetShereText_OfTextUI();
+  // Shown on the loading screen when the texts of the language in force are not installed.
+  static std::string GetNotInstalled_OfLoading();
+};
+
+// Picks one of the three texts for the language in force (a null Japanese text means English).
+std::string Localized(const char* english, const char* korean, const char* japanese = nullptr);
+
+}  // namespace lectio

@@ -1,0 +1,39 @@
+#include "store/language_sets.hpp"
+
+namespace lectio {
+namespace {
+
+#define LECTIO_SETS(Lang, Menu) \
+  LanguageSets { #Lang, "Data_Bible_Menus_" #Menu, "Data_Bible_" #Lang, "Data_Bible_BookName_" #Lang }
+
+constexpr LanguageSets kEnglish = LECTIO_SETS(English, English);
+constexpr LanguageSets kKorean = LECTIO_SETS(Korean, Korean);
+constexpr LanguageSets kJapanese = LECTIO_SETS(Japanese, English);
+constexpr LanguageSets kGerman = LECTIO_SETS(German, English);
+constexpr LanguageSets kFrench = LECTIO_SETS(French, English);
+constexpr LanguageSets kRussian = LECTIO_SETS(Russian, English);
+constexpr LanguageSets kSpanish = LECTIO_SETS(Spanish, English);
+constexpr LanguageSets kChineseS = LECTIO_SETS(Chinese_S, English);
+constexpr LanguageSets kChineseT = LECTIO_SETS(Chinese_T, English);
+constexpr LanguageSets kItalian = LECTIO_SETS(Italian, English);
+#undef LECTIO_SETS
+
+}  // namespace
+
+const LanguageSets& LanguageSetsFor(LanguageCode code) {
+  switch (code) {
+    case language::Korean: return kKorean;
+    case language::Japanese: return kJapanese;
+    case language::German: return kGerman;
+    case language::French: return kFrench;
+    case language::Russian: return kRussian;
+    case language::Spanish: return kSpanish;
+    case language::Chinese:
+    case language::ChineseSimplified: return kChineseS;
+    case language::ChineseTraditional: return kChineseT;
+    case language::Italian: return kItalian;
+    default: return kEnglish;
+  }
+}
+
+}  // namespace lectio

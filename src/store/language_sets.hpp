@@ -1,0 +1,19 @@
+#pragma once
+// Which three data sets a language loads, and which set-up builds its store. Languages without
+// texts of their own (English, Arabic, Portuguese and every unknown code) read the English sets.
+#include <string_view>
+
+#include "shell/user.hpp"
+
+namespace lectio {
+
+struct LanguageSets {
+  std::string_view language;  // class-name suffix of the verse and book-name sets ("Chinese_S")
+  std::string_view menuSet;   // "Data_Bible_Menus_English" or "Data_Bible_Menus_Korean"
+  std::string_view verseSet;  // "Data_Bible_<language>"
+  std::string_view bookNameSet;  // "Data_Bible_BookName_<language>"
+};
+
+const LanguageSets& LanguageSetsFor(LanguageCode code);
+
+}  // namespace lectio

@@ -1,0 +1,52 @@
+#include "store/load_assets.hpp"
+
+#include "platform/archives/asset_bundle_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "shell/user.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/language_sets.hpp"
+
+namespace lectio {
+
+void LoadAssets::Start() { engine().StartRoutine(this, Run()); }
+
+const std::string& LoadAssets::AssetName(std::string_view className) const {
+  const std::string* fields[] = {
+      &Data_Bible_Menus_English,      &Data_Bible_English,           &Data_Bible_BookName_English,
+      &Data_Bible_Japanese,           &Data_Bible_BookName_Japanese, &Data_Bible_Menus_Korean,
+      &Data_Bible_Korean,             &Data_Bible_BookName_Korean,   &Data_Bible_German,
+      &Data_Bible_BookName_German,    &Data_Bible_French,            &Data_Bible_BookName_French,
+      &Data_Bible_Russian,            &Data_Bible_BookName_Russian,  &Data_Bible_Portuguese,
+      &Data_Bible_BookName_Portuguese, &Data_Bible_Spanish,          &Data_Bible_BookName_Spanish,
+      &Data_Bible_Arabic,             &Data_Bible_BookName_Arabic,   &Data_Bible_Chinese_S,
+      &Data_Bible_BookName_Chinese_S, &Data_Bible_Chinese_T,         &Data_Bible_BookName_Chinese_T,
+      &Data_Bible_Italian,            &Data_Bible_BookName_Italian,
+  };
+  static const std::string_view names[] = {
+      "Data_Bible_Menus_English",      "Data_Bible_English",           "Data_Bible_BookName_English",
+      "Data_Bible_Japanese",           "Data_Bible_BookName_Japanese", "Data_Bible_Menus_Korean",
+      "Data_Bible_Korean",             "Data_Bible_BookName_Korean",   "Data_Bible_German",
+      "Data_Bible_BookName_German",    "Data_Bible_French",            "Data_Bible_BookName_French",
+      "Data_Bible_Russian",            "Data_Bible_BookName_Russian",  "Data_Bible_Portuguese",
+      "Data_Bible_BookName_Portuguese", "Data_Bible_Spanish",          "Data_Bible_BookName_Spanish",
+      "Data_Bible_Arabic",             "Data_Bible_BookName_Arabic",   "Data_Bible_Chinese_S",
+      "Data_Bible_BookName_Chinese_S", "Data_Bible_Chinese_T",         "Data_Bible_BookName_Chinese_T",
+      "Data_Bible_Italian",            "Data_Bible_BookName_Italian",
+  };
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (names[i] == className) return *fields[i];
+  return Data_Bible_English;  // not reached: every row names one of the fields above
+}
+
+engine::Routine LoadAssets::Run() {
+  co_await Initialize();
+  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+    const std::string name = AssetName(className);
+    co_await Load(name, name);
+    archives::AssetBundleManager::Instance().UnloadAssetBundle(ArchiveNameOf(name));
+  }
+  if (DBBibleManager* db = DBBibleManager::Instance()) db->SetComplete(true);
+}
+
+}  // namespace lectio

@@ -1,0 +1,49 @@
+#pragma once
+// The data loader of the main scene: when first active, loads the menu, verse and book-name sets
+// of the language in force one after another, releasing each archive after its set was handed
+// over, and then completes the DBBibleManager.
+#include <string>
+
+#include "store/base_loader.hpp"
+
+namespace lectio {
+
+class LoadAssets : public BaseLoader {
+ public:
+  void Start() override;
+
+  // Asset names, each its own field name.
+  std::string Data_Bible_Menus_English = "Data_Bible_Menus_English";
+  std::string Data_Bible_English = "Data_Bible_English";
+  std::string Data_Bible_BookName_English = "Data_Bible_BookName_English";
+  std::string Data_Bible_Japanese = "Data_Bible_Japanese";
+  std::string Data_Bible_BookName_Japanese = "Data_Bible_BookName_Japanese";
+  std::string Data_Bible_Menus_Korean = "Data_Bible_Menus_Korean";
+  std::string Data_Bible_Korean = "Data_Bible_Korean";
+  std::string Data_Bible_BookName_Korean = "Data_Bible_BookName_Korean";
+  std::string Data_Bible_German = "Data_Bible_German";
+  std::string Data_Bible_BookName_German = "Data_Bible_BookName_German";
+  std::string Data_Bible_French = "Data_Bible_French";
+  std::string Data_Bible_BookName_French = "Data_Bible_BookName_French";
+  std::string Data_Bible_Russian = "Data_Bible_Russian";
+  std::string Data_Bible_BookName_Russian = "Data_Bible_BookName_Russian";
+  std::string Data_Bible_Portuguese = "Data_Bible_Portuguese";
+  std::string Data_Bible_BookName_Portuguese = "Data_Bible_BookName_Portuguese";
+  std::string Data_Bible_Spanish = "Data_Bible_Spanish";
+  std::string Data_Bible_BookName_Spanish = "Data_Bible_BookName_Spanish";
+  std::string Data_Bible_Arabic = "Data_Bible_Arabic";
+  std::string Data_Bible_BookName_Arabic = "Data_Bible_BookName_Arabic";
+  std::string Data_Bible_Chinese_S = "Data_Bible_Chinese_S";
+  std::string Data_Bible_BookName_Chinese_S = "Data_Bible_BookName_Chinese_S";
+  std::string Data_Bible_Chinese_T = "Data_Bible_Chinese_T";
+  std::string Data_Bible_BookName_Chinese_T = "Data_Bible_BookName_Chinese_T";
+  std::string Data_Bible_Italian = "Data_Bible_Italian";
+  std::string Data_Bible_BookName_Italian = "Data_Bible_BookName_Italian";
+
+ private:
+  engine::Routine Run();
+  // The field holding the asset name of a data set class.
+  const std::string& AssetName(std::string_view className) const;
+};
+
+}  // namespace lectio

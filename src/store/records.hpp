@@ -1,0 +1,242 @@
+#pragma once
+// The language data sets as the archives deliver them: one record class per language and kind,
+// with the fields in the order each class declares them. A data set keeps the record table it
+// was decoded from alive, and its text fields are views into that table, so copying a data set
+// into the text store never copies a verse text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/archives/record_table.hpp"
+
+namespace lectio {
+
+// Base of every stored asset object.
+class CustomAsset {
+ public:
+  virtual ~CustomAsset() = default;
+  // The stored class name, e.g. "Data_Bible_English".
+  virtual std::string_view className() const = 0;
+};
+
+// Base of the language data sets.
+class Data : public CustomAsset {
+ public:
+  // Name of the CSV text the set was authored from; never read at run time.
+  std::string _csvFile;
+
+ protected:
+  template <typename Set>
+  friend std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable>, std::string*);
+  std::shared_ptr<const archives::RecordTable> table_;  // owns the texts the records view
+};
+
+template <typename Record>
+class DataSet : public Data {
+ public:
+  using RecordType = Record;
+  std::vector<Record> _dataList;
+};
+
+// --- record classes ---
+// Each lists its fields (name and member) in declared order; decoding maps them by name.
+
+#define LECTIO_VERSE_RECORD(Name)                                                          \
+  struct Name {                                                                            \
+    int32_t book = 0;                                                                      \
+    int32_t chapter = 0;                                                                   \
+    int32_t verse = 0;                                                                     \
+    std::string_view text;                                                                 \
+    template <typename F>                                                                  \
+    static void Fields(F&& f) {                                                            \
+      f("book", &Name::book), f("chapter", &Name::chapter), f("verse", &Name::verse),      \
+          f("text", &Name::text);                                                          \
+    }                                                                                      \
+  };
+// Two languages declare the text before the verse number.
+#define LECTIO_VERSE_RECORD_TEXT_FIRST(Name)                                               \
+  struct Name {                                                                            \
+    int32_t book = 0;                                                                      \
+    int32_t chapter = 0;                                                                   \
+    std::string_view text;                                                                 \
+    int32_t verse = 0;                                                                     \
+    template <typename F>                                                                  \
+    static void Fields(F&& f) {                                                            \
+      f("book", &Name::book), f("chapter", &Name::chapter), f("text", &Name::text),        \
+          f("verse", &Name::verse);                                                        \
+    }                                                                                      \
+  };
+#define LECTIO_BOOK_NAME_RECORD(Name)                                                      \
+  struct Name {                                                                            \
+    int32_t book = 0;                                                                      \
+    std::string_view book_name;                                                            \
+    template <typename F>                                                                  \
+    static void Fields(F&& f) {                                                            \
+      f("book", &Name::book), f("book_name", &Name::book_name);                            \
+    }                                                                                      \
+  };
+#define LECTIO_BOOK_NAME_INDEXED_RECORD(Name)                                              \
+  struct Name {                                                                            \
+    int32_t book = 0;                                                                      \
+    std::string_view book_index;                                                           \
+    std::string_view book_name;                                                            \
+    template <typename F>                                                                  \
+    static void Fields(F&& f) {                                                            \
+      f("book", &Name::book), f("book_index", &Name::book_index),                          \
+          f("book_name", &Name::book_name);                                                \
+    }                                                                                      \
+  };
+#define LECTIO_BOOK_NAME_TESTAMENT_RECORD(Name)                                            \
+  struct Name {                                                                            \
+    int32_t book = 0;                                                                      \
+    std::string_view book_name;                                                            \
+    std::string_view testament;                                                            \
+    template <typename F>                                                                  \
+    static void Fields(F&& f) {                                                            \
+      f("book", &Name::book), f("book_name", &Name::book_name), f("testament", &Name::testament); \
+    }                                                                                      \
+  };
+#define LECTIO_MENU_RECORD(Name)                                                           \
+  struct Name {                                                                            \
+    int32_t index = 0;                                                                     \
+    std::string_view menu_name;                                                            \
+    template <typename F>                                                                  \
+    static void Fields(F&& f) {                                                            \
+      f("index", &Name::index), f("menu_name", &Name::menu_name);                          \
+    }                                                                                      \
+  };
+
+LECTIO_VERSE_RECORD(Bible_EnglishInfo)
+LECTIO_VERSE_RECORD(Bible_KoreanInfo)
+LECTIO_VERSE_RECORD(Bible_JapaneseInfo)
+LECTIO_VERSE_RECORD(Bible_GermanInfo)
+LECTIO_VERSE_RECORD(Bible_FrenchInfo)
+LECTIO_VERSE_RECORD_TEXT_FIRST(Bible_RussianInfo)
+LECTIO_VERSE_RECORD(Bible_PortugueseInfo)
+LECTIO_VERSE_RECORD_TEXT_FIRST(Bible_SpanishInfo)
+LECTIO_VERSE_RECORD(Bible_ArabicInfo)
+LECTIO_VERSE_RECORD(Bible_Chinese_SInfo)
+LECTIO_VERSE_RECORD(Bible_Chinese_TInfo)
+LECTIO_VERSE_RECORD(Bible_ItalianInfo)
+
+struct Bible_BookName_EnglishInfo {
+  int32_t book = 0;
+  std::string_view book_name;
+  std::string_view testament;
+  std::string_view composition;
+  template <typename F>
+  static void Fields(F&& f) {
+    f("book", &Bible_BookName_EnglishInfo::book), f("book_name", &Bible_BookName_EnglishInfo::book_name),
+        f("testament", &Bible_BookName_EnglishInfo::testament),
+        f("composition", &Bible_BookName_EnglishInfo::composition);
+  }
+};
+LECTIO_BOOK_NAME_INDEXED_RECORD(Bible_BookName_KoreanInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_JapaneseInfo)
+LECTIO_BOOK_NAME_INDEXED_RECORD(Bible_BookName_GermanInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_FrenchInfo)
+LECTIO_BOOK_NAME_TESTAMENT_RECORD(Bible_BookName_RussianInfo)
+LECTIO_BOOK_NAME_TESTAMENT_RECORD(Bible_BookName_PortugueseInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_SpanishInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_ArabicInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_Chinese_SInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_Chinese_TInfo)
+LECTIO_BOOK_NAME_RECORD(Bible_BookName_ItalianInfo)
+
+LECTIO_MENU_RECORD(Bible_Menus_EnglishInfo)
+LECTIO_MENU_RECORD(Bible_Menus_KoreanInfo)
+
+#undef LECTIO_VERSE_RECORD
+#undef LECTIO_VERSE_RECORD_TEXT_FIRST
+#undef LECTIO_BOOK_NAME_RECORD
+#undef LECTIO_BOOK_NAME_INDEXED_RECORD
+#undef LECTIO_BOOK_NAME_TESTAMENT_RECORD
+#undef LECTIO_MENU_RECORD
+
+// --- data set classes ---
+
+#define LECTIO_DATA_SET(Name, Record)                                                  \
+  class Name final : public DataSet<Record> {                                          \
+   public:                                                                             \
+    static constexpr std::string_view kClassName = #Name;                              \
+    std::string_view className() const override { return kClassName; }                 \
+  };
+
+LECTIO_DATA_SET(Data_Bible_English, Bible_EnglishInfo)
+LECTIO_DATA_SET(Data_Bible_Korean, Bible_KoreanInfo)
+LECTIO_DATA_SET(Data_Bible_Japanese, Bible_JapaneseInfo)
+LECTIO_DATA_SET(Data_Bible_German, Bible_GermanInfo)
+LECTIO_DATA_SET(Data_Bible_French, Bible_FrenchInfo)
+LECTIO_DATA_SET(Data_Bible_Russian, Bible_RussianInfo)
+LECTIO_DATA_SET(Data_Bible_Portuguese, Bible_PortugueseInfo)
+LECTIO_DATA_SET(Data_Bible_Spanish, Bible_SpanishInfo)
+LECTIO_DATA_SET(Data_Bible_Arabic, Bible_ArabicInfo)
+LECTIO_DATA_SET(Data_Bible_Chinese_S, Bible_Chinese_SInfo)
+LECTIO_DATA_SET(Data_Bible_Chinese_T, Bible_Chinese_TInfo)
+LECTIO_DATA_SET(Data_Bible_Italian, Bible_ItalianInfo)
+
+LECTIO_DATA_SET(Data_Bible_BookName_English, Bible_BookName_EnglishInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Korean, Bible_BookName_KoreanInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Japanese, Bible_BookName_JapaneseInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_German, Bible_BookName_GermanInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_French, Bible_BookName_FrenchInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Russian, Bible_BookName_RussianInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Portuguese, Bible_BookName_PortugueseInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Spanish, Bible_BookName_SpanishInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Arabic, Bible_BookName_ArabicInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Chinese_S, Bible_BookName_Chinese_SInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Chinese_T, Bible_BookName_Chinese_TInfo)
+LECTIO_DATA_SET(Data_Bible_BookName_Italian, Bible_BookName_ItalianInfo)
+
+LECTIO_DATA_SET(Data_Bible_Menus_English, Bible_Menus_EnglishInfo)
+LECTIO_DATA_SET(Data_Bible_Menus_Korean, Bible_Menus_KoreanInfo)
+
+#undef LECTIO_DATA_SET
+
+// Decodes a record table as the data set class `Set`: the table's class name must be the set's
+// and every declared field must be present with its type. Null on mismatch, with one line in
+// `error` naming what is wrong.
+template <typename Set>
+std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> table, std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<Set> {
+    if (error) *error = std::string(Set::kClassName) + ": " + why;
+    return nullptr;
+  };
+  if (!table) return fail("no table");
+  if (table->className() != Set::kClassName) return fail("the table holds " + table->className());
+  const size_t rows = table->RowCount();
+  auto set = std::make_shared<Set>();
+  set->_dataList.resize(rows);
+  std::string missing;
+  Set::RecordType::Fields([&](std::string_view name, auto member) {
+    if (!missing.empty()) return;
+    using Member = std::remove_reference_t<decltype(std::declval<typename Set::RecordType&>().*member)>;
+    const int field = table->FieldIndex(name);
+    constexpr archives::FieldType want =
+        std::is_same_v<Member, int32_t> ? archives::FieldType::Int32 : archives::FieldType::String;
+    if (field < 0 || table->fields()[static_cast<size_t>(field)].type != want) {
+      missing = std::string(name);
+      return;
+    }
+    if constexpr (std::is_same_v<Member, int32_t>) {
+      auto column = table->IntColumn(field);
+      for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
+    } else {
+      auto column = table->StringColumn(field);
+      for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
+    }
+  });
+  if (!missing.empty()) return fail("field " + missing + " is missing or of another type");
+  set->table_ = std::move(table);
+  return set;
+}
+
+// Decodes a table as the data set class its class name names. Null for an unknown class or a
+// table that does not fit its class, with one line in `error`.
+std::shared_ptr<Data> DecodeAnyDataSet(std::shared_ptr<const archives::RecordTable> table, std::string* error);
+
+}  // namespace lectio

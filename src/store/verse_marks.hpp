@@ -1,0 +1,82 @@
+#pragma once
+// The three verse mark lists (highlight, underline, bookmark), each a list of verse keys kept in
+// the preference store under one key as a string array, oldest first, at most 99 entries.
+//
+// String-array value: Base64(type byte 3, then one length byte per entry, in UTF-16 code units)
+// + "|" + the entries concatenated. E.g. the empty list is "Aw==|", ["1|1|1"] is "AwU=|1|1|1".
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lectio {
+
+namespace prefs {
+class PreferenceStore;
+}
+
+inline constexpr std::string_view kKeyForHightLight = "KeyForHightLight";
+inline constexpr std::string_view kKeyForUnderLine = "KeyForUnderLine";
+inline constexpr std::string_view kKeyForBookMark = "KeyForBookMark";
+inline constexpr size_t kMaxMarks = 99;
+
+// Array type numbering of the stored array values.
+enum class PrefsArrayType : uint8_t { Float = 0, Int32 = 1, Bool = 2, String = 3, Vector2 = 4, Vector3 = 5, Quaternion = 6, Color = 7 };
+
+// RFC 4648 Base64 with padding. Decode is strict (alphabet, length, padding) and gives false on
+// anything else.
+std::string Base64Encode(std::span<const uint8_t> bytes);
+bool Base64Decode(std::string_view text, std::vector<uint8_t>* out);
+// Length of a UTF-8 text in UTF-16 code units (a byte that is not valid UTF-8 counts as one).
+size_t Utf16Length(std::string_view utf8);
+
+// String arrays over a preference store (the process-wide one unless given).
+class StringArrayPrefs {
+ public:
+  // Stores the list under `key` (not forced to disk). False, logged and nothing stored when an
+  // entry is longer than 255 UTF-16 code units.
+  static bool SetStringArray(std::string_view key, const std::vector<std::string>& stringArray);
+  static bool SetStringArray(prefs::PreferenceStore& store, std::string_view key,
+                             const std::vector<std::string>& stringArray);
+  // The list under `key`; empty when absent, or (logged) when the value is not a well-formed
+  // string array.
+  static std::vector<std::string> GetStringArray(std::string_view key);
+  static std::vector<std::string> GetStringArray(const prefs::PreferenceStore& store, std::string_view key);
+};
+
+// A decoded mark list with a membership test; shared, immutable.
+class MarkList {
+ public:
+  explicit MarkList(std::vector<std::string> entries);
+  const std::vector<std::string>& entries() const { return entries_; }
+  bool Contains(std::string_view key) const;
+
+ private:
+  std::vector<std::string> entries_;
+  std::vector<std::string_view> sorted_;
+};
+
+// The mark operations of the verse action panel (TextUI derives from this). Every read sees the
+// stored value; decoded lists are cached by their stored text, so a read after any change, by
+// these operations or by anyone writing the preference store, decodes afresh.
+class TextUIMarks {
+ public:
+  static std::vector<std::string> GetHighLightList();
+  static std::vector<std::string> GetUnderLineList();
+  static std::vector<std::string> GetBookMarkList();
+  static void AddHightLight(std::string_view value);
+  static void AddUnderLine(std::string_view value);
+  static void AddBookMark(std::string_view value);
+  static void DeleteHightLight(std::string_view value);
+  static void DeleteUnderLine(std::string_view value);
+  static void DeleteBookMark(std::string_view value);
+
+  // The current list under a mark key, without copying it.
+  static std::shared_ptr<const MarkList> Snapshot(std::string_view key);
+  // Clears the decoded-list cache (tests replacing the preference store).
+  static void ClearCache();
+};
+
+}  // namespace lectio

@@ -1,0 +1,198 @@
+// The data loader and the manager in a running engine, over made-up archives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "diagnostics/orv_debug.hpp"
+#include "platform/archives/asset_bundle_manager.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "shell/user.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/load_assets.hpp"
+#include "store_fixtures.hpp"
+
+namespace lectio {
+namespace {
+
+using namespace storetest;
+using engine::Engine;
+using engine::LogCapture;
+using prefs::PlayerPrefs;
+
+class FakeReader : public engine::Component, public IReaderScreen {
+ public:
+  void Start_Bible() override { ++started; }
+  int started = 0;
+};
+
+struct Scene {
+  DBBibleManager* manager;
+  engine::GameObject* loading;
+  FakeReader* h;
+  FakeReader* v;
+};
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
+  void TearDown() override { PlayerPrefs::Use(nullptr); }
+
+  // Device language `device` followed automatically, or a manual choice when `manual` is set.
+  static void UseLanguage(int device, std::optional<int> manual = std::nullopt) {
+    PlayerPrefs::SetInt("Language", device);
+    PlayerPrefs::SetInt("Lang_Auto", manual ? 0 : 1);
+    if (manual) PlayerPrefs::SetInt("Lang", *manual);
+  }
+
+  Scene Build(Engine& e) {
+    Scene s;
+    s.loading = e.CreateObject("LoadingScreen");
+    s.manager = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
+    s.h = e.CreateObject("MainUI_H")->AddComponent<FakeReader>();
+    s.v = e.CreateObject("MainUI_V")->AddComponent<FakeReader>();
+    s.manager->LoadingScreen = s.loading;
+    s.manager->MainUI_H = s.h;
+    s.manager->MainUI_V = s.v;
+    e.CreateObject("LoadAssets")->AddComponent<LoadAssets>();
+    return s;
+  }
+
+  // Steps frames until the manager is loaded or gave up, at most a few seconds.
+  static void Run(Engine& e, const Scene& s) {
+    for (int i = 0; i < 3000 && !s.manager->isLoad && !s.manager->notInstalled(); ++i) {
+      e.Step(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // The asset names the loader asked for, in order.
+  static std::vector<std::string> Requested(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (const auto& line : log.lines()) {
+      if (line.text.rfind("Start to load ", 0) != 0) continue;
+      std::string rest = line.text.substr(14);
+      out.push_back(rest.substr(0, rest.find(" at frame ")));
+    }
+    return out;
+  }
+
+  ScratchDir dir;
+};
+
+TEST_F(LoaderTest, EachLanguageLoadsItsRowOfSets) {
+  WriteAllLanguages(dir.path());
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  struct Case {
+    int device;
+    std::optional<int> manual;
+    std::string menus, lang;
+  } cases[] = {
+      {28, {}, "English", "English"},  // Portuguese device, automatic: the English sets
+      {23, {}, "Korean", "Korean"},
+      {10, 22, "English", "Japanese"},
+      {10, 15, "English", "German"},
+      {10, 14, "English", "French"},
+      {10, 30, "English", "Russian"},
+      {10, 34, "English", "Spanish"},
+      {10, 6, "English", "Chinese_S"},  // manual Chinese is Chinese Simplified
+      {40, {}, "English", "Chinese_S"},
+      {10, 41, "English", "Chinese_T"},
+      {10, 21, "English", "Italian"},
+      {10, 1, "English", "English"},  // Arabic has no texts of its own
+      {10, 99, "English", "English"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang + " from " + std::to_string(c.device));
+    UseLanguage(c.device, c.manual);
+    Engine e;
+    LogCapture log;
+    Scene s = Build(e);
+    Run(e, s);
+    ASSERT_TRUE(s.manager->isLoad);
+    EXPECT_EQ(Requested(log), (std::vector<std::string>{"Data_Bible_Menus_" + c.menus, "Data_Bible_" + c.lang,
+                                                        "Data_Bible_BookName_" + c.lang}));
+    EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), c.lang + " 1:1:1");
+    EXPECT_EQ(s.manager->info.GetCount_ByBible(), 3);
+    EXPECT_EQ(s.manager->info.GetCount_ByMenu(), 4);
+    EXPECT_EQ(s.manager->info.GetBookName(1), c.lang + " Book2");
+    EXPECT_FALSE(s.loading->activeSelf());
+    EXPECT_EQ(s.h->started, 1);
+    EXPECT_EQ(s.v->started, 1);
+    // Every archive was released after its set had been handed over.
+    for (const auto& name : Requested(log))
+      EXPECT_EQ(archives::AssetBundleManager::Instance().GetLoadedAssetBundle(BaseLoader::ArchiveNameOf(name)), nullptr);
+  }
+}
+
+TEST_F(LoaderTest, MissingSetKeepsTheLoadingScreenAndSaysWhy) {
+  WriteAllLanguages(dir.path(), {"Data_Bible_German"});
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  UseLanguage(10, 15);
+  Engine e;
+  Scene s = Build(e);
+  std::vector<std::string> told;
+  s.manager->onNotInstalled = [&](const std::string& m) { told.push_back(m); };
+  LogCapture log;
+  Run(e, s);
+  EXPECT_FALSE(s.manager->isLoad);
+  EXPECT_TRUE(s.loading->activeSelf());
+  EXPECT_EQ(s.h->started, 0);
+  EXPECT_EQ(s.manager->missingDataSet(), "Data_Bible_German");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "The Bible texts of this language are not installed.");
+  EXPECT_EQ(s.manager->notInstalledMessage(), told[0]);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Data_Bible_German"));
+  // The menus were appended before the set-up stopped at the missing verses.
+  EXPECT_EQ(s.manager->info.GetCount_ByMenu(), 4);
+  EXPECT_EQ(s.manager->info.GetCount_ByBible(), 0);
+}
+
+TEST_F(LoaderTest, SetDataKeepsOnlyTheRowsSetsOfTheirClass) {
+  UseLanguage(23);
+  Engine e;
+  auto* m = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
+  auto german = Decode<Data_Bible_German>(VerseTable("German", {{1, 1, 1, "g"}}));
+  m->SetData("Data_Bible_German", german);  // another language's set: ignored
+  EXPECT_EQ(m->data_Bible_German, nullptr);
+  auto korean = Decode<Data_Bible_Korean>(VerseTable("Korean", {{1, 1, 1, "k"}}));
+  m->SetData("Data_Bible_Korean", korean);
+  EXPECT_EQ(m->data_Bible_Korean, korean);
+  // An object of another class under a right name empties the slot.
+  m->SetData("Data_Bible_Korean", Decode<Data_Bible_Menus_Korean>(MenuTable("Korean", {{1, "x"}})));
+  EXPECT_EQ(m->data_Bible_Korean, nullptr);
+}
+
+TEST_F(LoaderTest, InstanceIsLookedUpAndRemembered) {
+  OrvDebug::SetDebugBuildForTesting(true);
+  {
+    Engine e;
+    LogCapture log;
+    EXPECT_EQ(DBBibleManager::Instance(), nullptr);
+    EXPECT_TRUE(log.Contains("Fail to get DB Bible Manager Instance"));
+    auto* m = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
+    EXPECT_EQ(DBBibleManager::Instance(), m);
+  }
+  {
+    Engine e;  // a new scene: the old manager is gone
+    auto* m = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
+    EXPECT_EQ(DBBibleManager::Instance(), m);
+  }
+  OrvDebug::SetDebugBuildForTesting(false);
+}
+
+TEST(BaseLoaderTest, PlatformFoldersAndArchiveNames) {
+  using engine::RuntimePlatform;
+  EXPECT_EQ(BaseLoader::GetPlatformFolderForAssetBundles(RuntimePlatform::Android), "Android");
+  EXPECT_EQ(BaseLoader::GetPlatformFolderForAssetBundles(RuntimePlatform::IPhonePlayer), "iOS");
+  EXPECT_EQ(BaseLoader::GetPlatformFolderForAssetBundles(RuntimePlatform::WindowsPlayer), "Windows");
+  EXPECT_EQ(BaseLoader::GetPlatformFolderForAssetBundles(RuntimePlatform::OSXPlayer), "OSX");
+  EXPECT_EQ(BaseLoader::GetPlatformFolderForAssetBundles(RuntimePlatform::LinuxPlayer), "Linux");
+  EXPECT_EQ(BaseLoader::GetPlatformFolderForAssetBundles(RuntimePlatform::WindowsEditor), std::nullopt);
+  EXPECT_EQ(BaseLoader::ArchiveNameOf("Data_Bible_BookName_Chinese_S"), "data_bible_bookname_chinese_s.lar");
+}
+
+}  // namespace
+}  // namespace lectio

@@ -1,0 +1,174 @@
+#pragma once
+// Made-up data sets for the store tests: record tables in each language's layout, decoded data
+// sets, and a scratch asset folder with one archive per data set and the catalogue.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/archives/archive.hpp"
+#include "platform/archives/asset_bundle_manager.hpp"
+#include "platform/archives/record_table.hpp"
+#include "store/base_loader.hpp"
+#include "store/db_bible.hpp"
+#include "store/records.hpp"
+
+namespace lectio::storetest {
+
+using archives::Field;
+using archives::FieldType;
+using archives::RecordTable;
+
+struct Verse {
+  int b, c, v;
+  std::string text;
+};
+struct Named {
+  int number;
+  std::string name;
+};
+
+inline const std::vector<std::string>& Languages() {
+  static const std::vector<std::string> langs{"English", "Korean",  "Japanese",  "German",    "French", "Russian",
+                                              "Portuguese", "Spanish", "Arabic", "Chinese_S", "Chinese_T", "Italian"};
+  return langs;
+}
+
+inline bool TextFirst(const std::string& lang) { return lang == "Russian" || lang == "Spanish"; }
+
+inline RecordTable VerseTable(const std::string& lang, const std::vector<Verse>& verses) {
+  const bool textFirst = TextFirst(lang);
+  std::vector<Field> fields{{"book", FieldType::Int32}, {"chapter", FieldType::Int32}};
+  if (textFirst) {
+    fields.push_back({"text", FieldType::String});
+    fields.push_back({"verse", FieldType::Int32});
+  } else {
+    fields.push_back({"verse", FieldType::Int32});
+    fields.push_back({"text", FieldType::String});
+  }
+  RecordTable t("Data_Bible_" + lang, fields);
+  for (const Verse& v : verses) {
+    if (textFirst)
+      t.AddRow({v.b, v.c, v.text, v.v});
+    else
+      t.AddRow({v.b, v.c, v.v, v.text});
+  }
+  return t;
+}
+
+inline RecordTable BookNameTable(const std::string& lang, const std::vector<Named>& names) {
+  std::vector<Field> fields{{"book", FieldType::Int32}};
+  enum { Plain, Indexed, Testament, EnglishShape } shape = Plain;
+  if (lang == "English") shape = EnglishShape;
+  if (lang == "German" || lang == "Korean") shape = Indexed;
+  if (lang == "Portuguese" || lang == "Russian") shape = Testament;
+  if (shape == Indexed) fields.push_back({"book_index", FieldType::String});
+  fields.push_back({"book_name", FieldType::String});
+  if (shape == Testament || shape == EnglishShape) fields.push_back({"testament", FieldType::String});
+  if (shape == EnglishShape) fields.push_back({"composition", FieldType::String});
+  RecordTable t("Data_Bible_BookName_" + lang, fields);
+  for (const Named& n : names) {
+    std::vector<RecordTable::Value> row{n.number};
+    if (shape == Indexed) row.emplace_back("idx" + std::to_string(n.number));
+    row.emplace_back(n.name);
+    if (shape == Testament || shape == EnglishShape) row.emplace_back(std::string("OT"));
+    if (shape == EnglishShape) row.emplace_back(std::string("Law"));
+    t.AddRow(std::move(row));
+  }
+  return t;
+}
+
+inline RecordTable MenuTable(const std::string& lang, const std::vector<Named>& entries) {
+  RecordTable t("Data_Bible_Menus_" + lang, {{"index", FieldType::Int32}, {"menu_name", FieldType::String}});
+  for (const Named& n : entries) t.AddRow({n.number, n.name});
+  return t;
+}
+
+template <typename Set>
+std::shared_ptr<Set> Decode(RecordTable table) {
+  std::string error;
+  auto set = DecodeDataSet<Set>(std::make_shared<const RecordTable>(std::move(table)), &error);
+  if (!set) throw std::runtime_error(error);
+  return set;
+}
+
+// An English store from made-up verses, names and menus.
+inline void SetupEnglish(DBBible::Info& info, const std::vector<Verse>& verses, const std::vector<Named>& names,
+                         const std::vector<Named>& menus = {{1, "Verse"}}) {
+  info.Setup_English(Decode<Data_Bible_Menus_English>(MenuTable("English", menus)),
+                     Decode<Data_Bible_English>(VerseTable("English", verses)),
+                     Decode<Data_Bible_BookName_English>(BookNameTable("English", names)));
+}
+
+// A fresh folder under the build tree, removed at the end.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    static std::mt19937_64 rng{std::random_device{}()};
+    path_ = std::filesystem::path(LECTIO_TEST_BINARY_DIR) / "store-scratch" / std::to_string(rng());
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes every language's made-up data sets as archives under <root>/AssetBundles/Linux, with
+// the catalogue. Each language's first verse reads "<Lang> 1:1:1".
+inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {}) {
+  const auto dir = root / "AssetBundles" / "Linux";
+  std::filesystem::create_directories(dir);
+  std::vector<RecordTable> tables;
+  for (const std::string& lang : Languages()) {
+    tables.push_back(VerseTable(lang, {{1, 1, 1, lang + " 1:1:1"}, {1, 1, 2, lang + " 1:1:2"}, {2, 1, 1, lang + " 2:1:1"}}));
+    tables.push_back(BookNameTable(lang, {{1, lang + " Book1"}, {2, lang + " Book2"}}));
+  }
+  tables.push_back(MenuTable("English", {{1, "Verse"}, {2, "Chapter"}, {3, "BookMark"}, {4, "Setting"}}));
+  tables.push_back(MenuTable("Korean", {{1, "절"}, {2, "장"}, {3, "즐겨찾기"}, {4, "설정"}}));
+  std::string catalogue;
+  for (const RecordTable& t : tables) {
+    const std::string file = BaseLoader::ArchiveNameOf(t.className());
+    catalogue += file + "\n";
+    if (std::find(skip.begin(), skip.end(), t.className()) != skip.end()) continue;
+    archives::ArchiveWriter w;
+    w.Add(t.className(), t);
+    std::string error;
+    if (!w.WriteFile(dir / file, &error, 1)) throw std::runtime_error(error);
+  }
+  archives::ArchiveWriter cat;
+  cat.Add(std::string(archives::kCatalogueAsset), std::string_view(catalogue));
+  std::string error;
+  if (!cat.WriteFile(dir / "Linux.lar", &error, 1)) throw std::runtime_error(error);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace lectio::storetest
