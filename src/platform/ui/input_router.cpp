@@ -1,0 +1,256 @@
+#include "platform/ui/input_router.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/collider.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/ui_math.hpp"
+#include "platform/ui/widget.hpp"
+
+namespace lectio::ui {
+
+using engine::GameObject;
+using engine::PointerEvent;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+std::vector<UIInputRouter*>& Routers() {
+  static std::vector<UIInputRouter*> list;
+  return list;
+}
+
+// The widget that stands for a touch area in the drawing order: the one on its object, else the
+// lowest-drawing one below it.
+const Widget* RepresentativeWidget(const GameObject& obj) {
+  if (auto* w = obj.GetComponent<Widget>()) return w;
+  std::vector<Widget*> below;
+  obj.GetComponentsInChildren<Widget>(below);
+  const Widget* best = nullptr;
+  for (const Widget* w : below) {
+    if (!w->isActiveAndEnabled()) continue;
+    if (!best || best->DrawsAbove(*w)) best = w;
+  }
+  return best;
+}
+
+bool InsideClips(const GameObject& obj, Vec3 world) {
+  const Panel* p = Panel::Find(&obj);
+  engine::Rect clip;
+  if (!p || !p->GetWorldClip(&clip)) return true;
+  return clip.Contains(world.xy());
+}
+
+struct Candidate {
+  GameObject* obj;
+  const Widget* widget;
+  const BoxCollider* collider;
+};
+
+// True when `a` lies above `b`.
+bool Above(const Candidate& a, const Candidate& b) {
+  if (a.widget && b.widget && a.widget != b.widget) return a.widget->DrawsAbove(*b.widget);
+  if (!a.widget != !b.widget) {
+    const Panel* pa = Panel::Find(a.obj);
+    const Panel* pb = Panel::Find(b.obj);
+    const int da = pa ? pa->depth : 0, db = pb ? pb->depth : 0;
+    if (da != db) return da > db;
+    const int wa = a.widget ? a.widget->depth() : 0, wb = b.widget ? b.widget->depth() : 0;
+    if (wa != wb) return wa > wb;
+  }
+  return a.collider->serial() > b.collider->serial();
+}
+
+}  // namespace
+
+int NameToLayer(std::string_view name) {
+  if (name == "Default") return kLayerDefault;
+  if (name == "UI" || name == "GUI") return kLayerUI;
+  return -1;
+}
+
+UIInputRouter::UIInputRouter(engine::Engine& engine) : engine_(engine) {
+  engine_.AddSystem(this);
+  Routers().push_back(this);
+}
+
+UIInputRouter::~UIInputRouter() {
+  engine_.RemoveSystem(this);
+  std::erase(Routers(), this);
+}
+
+UIInputRouter* UIInputRouter::Current() {
+  if (!engine::Engine::HasCurrent()) return nullptr;
+  engine::Engine* e = &engine::Engine::Current();
+  auto& list = Routers();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (&(*it)->engine_ == e) return *it;
+  }
+  return nullptr;
+}
+
+void UIInputRouter::SetControlScheme(ControlScheme s) {
+  if (scheme_ == s) return;
+  // The mouse hover does not carry over into another scheme.
+  if (scheme_ == ControlScheme::Mouse) SetHovered(nullptr);
+  scheme_ = s;
+}
+
+GameObject* UIInputRouter::hoveredObject() const {
+  switch (scheme_) {
+    case ControlScheme::Mouse: return hovered_.get();
+    case ControlScheme::Touch: return pressed_.get();
+    case ControlScheme::Controller: return selected_.get();
+  }
+  return nullptr;
+}
+
+bool UIInputRouter::IsHighlighted(const GameObject* obj) const {
+  return obj && hoveredObject() == obj;
+}
+
+void UIInputRouter::SetSelectedObject(GameObject* obj) {
+  GameObject* old = selected_.get();
+  if (old == obj) return;
+  selected_ = obj;
+  NotifyReceivers(old, [](EventReceiver& r) { r.OnSelect(false); });
+  NotifyReceivers(obj, [](EventReceiver& r) { r.OnSelect(true); });
+}
+
+void UIInputRouter::SetHovered(GameObject* obj) {
+  GameObject* old = hovered_.get();
+  if (old == obj) return;
+  hovered_ = obj;
+  NotifyReceivers(old, [](EventReceiver& r) { r.OnHover(false); });
+  NotifyReceivers(obj, [](EventReceiver& r) { r.OnHover(true); });
+}
+
+float UIInputRouter::dragThreshold() const {
+  return scheme_ == ControlScheme::Touch ? touchDragThreshold : mouseDragThreshold;
+}
+
+float UIInputRouter::clickThreshold() const {
+  return scheme_ == ControlScheme::Touch ? touchClickThreshold : mouseClickThreshold;
+}
+
+GameObject* UIInputRouter::Raycast(Vec3 world) const {
+  bool found = false;
+  Candidate best{};
+  for (const BoxCollider* c : BoxCollider::Active()) {
+    if (&c->engine() != &engine_ || !c->isActiveAndEnabled()) continue;
+    GameObject& obj = c->gameObject();
+    if (obj.destroyed() || !c->Contains(world) || !InsideClips(obj, world)) continue;
+    Candidate cand{&obj, RepresentativeWidget(obj), c};
+    if (!found || Above(cand, best)) {
+      best = cand;
+      found = true;
+    }
+  }
+  return found ? best.obj : nullptr;
+}
+
+void UIInputRouter::PreUpdate() {
+  const auto& d = engine_.device();
+  for (const PointerEvent& e : engine_.input().pointerEvents()) {
+    const Vec3 world = ScreenToWorld(e.position, d.screenWidth, d.screenHeight);
+    switch (e.type) {
+      case PointerEvent::Type::Down: HandleDown(e, world); break;
+      case PointerEvent::Type::Move: HandleMove(e, world); break;
+      case PointerEvent::Type::Up: HandleUp(e, world); break;
+      case PointerEvent::Type::Wheel: HandleWheel(e, world); break;
+    }
+  }
+  // Things move under a resting mouse too.
+  if (scheme_ == ControlScheme::Mouse && havePointer_ && !pressed_ && pressedPointer_ < 0)
+    SetHovered(Raycast(lastWorld_));
+}
+
+void UIInputRouter::HandleDown(const PointerEvent& e, Vec3 world) {
+  if (pressedPointer_ >= 0) return;  // one press at a time
+  if (e.pointerId > 0) {
+    SetControlScheme(ControlScheme::Touch);
+  } else if (scheme_ == ControlScheme::Controller) {
+    SetControlScheme(ControlScheme::Mouse);
+  }
+  lastWorld_ = world;
+  lastScreen_ = e.position;
+  havePointer_ = true;
+  GameObject* hit = Raycast(world);
+  if (scheme_ == ControlScheme::Mouse) SetHovered(hit);
+  pressedPointer_ = e.pointerId;
+  pressed_ = hit;
+  dragStarted_ = false;
+  clickAllowed_ = true;
+  totalDelta_ = {};
+  NotifyReceivers(hit, [](EventReceiver& r) { r.OnPress(true); });
+  SetSelectedObject(hit);
+}
+
+void UIInputRouter::HandleMove(const PointerEvent& e, Vec3 world) {
+  if (pressedPointer_ >= 0 && e.pointerId != pressedPointer_) return;
+  const Vec2 delta = (world - lastWorld_).xy();
+  lastWorld_ = world;
+  lastScreen_ = e.position;
+  havePointer_ = true;
+  if (pressedPointer_ < 0) {
+    // Moving with nothing held: only a mouse does that.
+    if (e.pointerId == 0) {
+      SetControlScheme(ControlScheme::Mouse);
+      SetHovered(Raycast(world));
+    }
+    return;
+  }
+  totalDelta_ = totalDelta_ + delta;
+  const float moved = totalDelta_.Length();
+  if (moved > clickThreshold()) clickAllowed_ = false;
+  GameObject* target = pressed_.get();
+  if (!dragStarted_) {
+    if (moved <= dragThreshold()) return;
+    dragStarted_ = true;
+    NotifyReceivers(target, [](EventReceiver& r) { r.OnDragStart(); });
+    const Vec2 first = totalDelta_;
+    NotifyReceivers(pressed_.get(), [first](EventReceiver& r) { r.OnDrag(first); });
+    return;
+  }
+  if (delta.x != 0 || delta.y != 0) NotifyReceivers(target, [delta](EventReceiver& r) { r.OnDrag(delta); });
+}
+
+void UIInputRouter::HandleUp(const PointerEvent& e, Vec3 world) {
+  if (pressedPointer_ < 0 || e.pointerId != pressedPointer_) return;
+  lastWorld_ = world;
+  lastScreen_ = e.position;
+  GameObject* hit = Raycast(world);
+  engine::Ref<GameObject> pressed = pressed_;
+  const bool dragged = dragStarted_;
+  const bool click = clickAllowed_ && pressed && hit == pressed.get();
+  pressedPointer_ = -1;
+  dragStarted_ = false;
+  pressed_.reset();
+  if (dragged) NotifyReceivers(pressed.get(), [](EventReceiver& r) { r.OnDragEnd(); });
+  NotifyReceivers(pressed.get(), [](EventReceiver& r) { r.OnPress(false); });
+  if (click && pressed) {
+    const double now = engine_.time().unscaledTime;
+    const bool twice = lastClicked_.get() == pressed.get() && lastClickTime_ >= 0 &&
+                       now - lastClickTime_ < doubleClickInterval;
+    lastClicked_ = pressed.get();
+    // A double click ends the pair: a third quick click starts a new one.
+    lastClickTime_ = twice ? -1 : now;
+    NotifyReceivers(pressed.get(), [](EventReceiver& r) { r.OnClick(); });
+    if (twice) NotifyReceivers(pressed.get(), [](EventReceiver& r) { r.OnDoubleClick(); });
+  }
+  if (scheme_ == ControlScheme::Mouse) SetHovered(Raycast(world));
+}
+
+void UIInputRouter::HandleWheel(const PointerEvent& e, Vec3 world) {
+  SetControlScheme(ControlScheme::Mouse);
+  lastWorld_ = world;
+  lastScreen_ = e.position;
+  havePointer_ = true;
+  if (e.wheel.y == 0) return;
+  const float amount = e.wheel.y;
+  NotifyReceivers(Raycast(world), [amount](EventReceiver& r) { r.OnScroll(amount); });
+}
+
+}  // namespace lectio::ui
