@@ -1,0 +1,124 @@
+#include "delivery/download.hpp"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "platform/engine/log.hpp"
+
+namespace lectio::delivery {
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  std::string* body;
+  std::string statusLine;
+  std::atomic<bool>* cancel;
+  std::atomic<int64_t>* received;
+  std::atomic<int64_t>* expected;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  t->body->append(data, size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  // Keeps the last status line: after a redirect it is the final response's.
+  if (line.starts_with("HTTP/")) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    t->statusLine.assign(line);
+  }
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  t->expected->store(dltotal);
+  t->received->store(dlnow);
+  return t->cancel->load() ? 1 : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<Download> Download::Text(std::string url) {
+  return std::make_shared<Download>(std::move(url), false, [](Download& d) { d.Fetch(); });
+}
+
+Download::Download(std::string url, bool allowFile, Work work) : url_(std::move(url)), allowFile_(allowFile) {
+  InitCurlOnce();
+  thread_ = std::thread([this, work = std::move(work)] {
+    work(*this);
+    done_.store(true, std::memory_order_release);
+  });
+}
+
+Download::~Download() {
+  cancel_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+bool Download::IsDone() {
+  if (!done_.load(std::memory_order_acquire)) return false;
+  if (!reported_) {
+    reported_ = true;
+    for (const auto& n : notes_) engine::Log::Warning(n);
+  }
+  return true;
+}
+
+float Download::Progress() {
+  if (done_.load(std::memory_order_acquire)) return 1.0f;
+  const int64_t expected = expected_.load();
+  if (expected <= 0) return 0.0f;
+  const float p = static_cast<float>(received_.load()) / static_cast<float>(expected);
+  return p < 1.0f ? p : 1.0f;
+}
+
+bool Download::Fetch() {
+  body_.clear();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    error_ = "can't start a transfer";
+    return false;
+  }
+  Transfer t{&body_, {}, &cancel_, &received_, &expected_};
+  char detail[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, allowFile_ ? "file" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "lectio");
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  const CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  if (rc != CURLE_OK) {
+    error_ = detail[0] ? detail : curl_easy_strerror(rc);
+  } else if (status >= 400) {
+    error_ = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
+  }
+  if (!error_.empty()) body_.clear();
+  return error_.empty();
+}
+
+}  // namespace lectio::delivery

@@ -1,0 +1,77 @@
+#pragma once
+// One download on its own thread, polled by a routine once per frame. HTTP and HTTPS through
+// libcurl with certificate and host-name checks on; "file" only where the caller allows it
+// (the development layout). The work a download does around the transfer itself (the archive
+// cache) is given as a function that runs on the download's thread.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/archives/archive.hpp"
+#include "platform/engine/async_operation.hpp"
+
+namespace lectio::delivery {
+
+class Download : public engine::AsyncOperation {
+ public:
+  using Work = std::function<void(Download&)>;
+
+  // A plain download of `url`; the body is in text() when done.
+  static std::shared_ptr<Download> Text(std::string url);
+  // Starts `work` on the download's thread at once.
+  Download(std::string url, bool allowFile, Work work);
+  // Cancels a transfer still running and waits for the thread.
+  ~Download() override;
+  Download(const Download&) = delete;
+  Download& operator=(const Download&) = delete;
+
+  bool IsDone() override;
+  // 0 to 1: bytes received over the announced length; 1 once done.
+  float Progress() override;
+
+  // Results, valid once IsDone() gave true.
+  const std::string& url() const { return url_; }
+  // Empty on success; the transport error or the HTTP status line otherwise.
+  const std::string& error() const { return error_; }
+  const std::string& text() const { return body_; }
+  // The verified archive; null when there is none (see archiveProblem()).
+  const std::shared_ptr<archives::Archive>& archive() const { return archive_; }
+  // Why the bytes received are not an archive (checksum, truncation, format); empty otherwise.
+  const std::string& archiveProblem() const { return problem_; }
+  bool fromCache() const { return fromCache_; }
+
+  // --- for the work function, on the download's thread ---
+  // Fetches the URL into the body; false with error() set on failure.
+  bool Fetch();
+  std::string& body() { return body_; }
+  void SetArchive(std::shared_ptr<archives::Archive> archive, bool fromCache) {
+    archive_ = std::move(archive);
+    fromCache_ = fromCache;
+  }
+  void SetProblem(std::string problem) { problem_ = std::move(problem); }
+  // A line for the engine's log, written from the main thread when the download is seen done.
+  void AddNote(std::string note) { notes_.push_back(std::move(note)); }
+
+ private:
+  std::string url_;
+  bool allowFile_;
+  std::string body_;
+  std::string error_;
+  std::string problem_;
+  std::shared_ptr<archives::Archive> archive_;
+  bool fromCache_ = false;
+  std::vector<std::string> notes_;
+  bool reported_ = false;
+
+  std::atomic<bool> done_{false};
+  std::atomic<bool> cancel_{false};
+  std::atomic<int64_t> received_{0};
+  std::atomic<int64_t> expected_{0};
+  std::thread thread_;
+};
+
+}  // namespace lectio::delivery

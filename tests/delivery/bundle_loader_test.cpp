@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "delivery/archive_cache.hpp"
+#include "delivery/bundle_manager.hpp"
+#include "diagnostics/debug_setting.hpp"
+#include "diagnostics/orv_debug.hpp"
+#include "fixtures.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
+#include "servers.hpp"
+
+namespace lectio {
+namespace {
+
+using delivery::ArchiveCache;
+using engine::LogCapture;
+using engine::LogLevel;
+using lectio::testing::Nginx;
+using lectio::testing::RawServer;
+using lectio::testing::RunUntil;
+using lectio::testing::ScratchFolder;
+using lectio::testing::WriteArchive;
+using lectio::testing::WriteText;
+
+std::string Table(const std::vector<std::pair<std::string, int>>& archives, const std::string& subFolder = {}) {
+  std::string list;
+  for (const auto& [name, version] : archives) {
+    nlohmann::json entry = {{"_bundleURL", name}, {"_version", version}};
+    list += (list.empty() ? "" : ",") + entry.dump();
+  }
+  return R"({"_subFolder":")" + subFolder + R"(","_bundleInfoList":[)" + list + "]}";
+}
+
+class BundleLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Nginx::Available()) GTEST_SKIP() << "nginx is not installed";
+    ArchiveCache::Default().SetFolder(dir / "cache");
+    BundleLoader::SetReachabilityProbe([](const std::string&) { return true; });
+    OrvDebug::SetDebugBuildForTesting(true);
+    engine.CreateObject("debug")->AddComponent<DebugSetting>()->_logCatList = {LogCat::BUNDLE_TEST};
+    NewScene();
+  }
+  void TearDown() override {
+    OrvDebug::SetDebugBuildForTesting(false);
+    BundleLoader::SetReachabilityProbe(nullptr);
+    ArchiveCache::Default().SetFolder(ArchiveCache::DefaultFolder());
+  }
+  // A fresh manager and loader, as after entering the scene again.
+  void NewScene() {
+    if (holder) engine.Destroy(holder);
+    engine.Step(0.016);
+    holder = engine.CreateObject("bundles");
+    manager = holder->AddComponent<BundleManager>();
+    loader = holder->AddComponent<BundleLoader>();
+    manager->_bundleLoader = loader;
+  }
+  // Inits against `address` and runs frames until the loader has nothing left in flight.
+  void Load(const std::string& address) {
+    manager->Init(address);
+    ASSERT_TRUE(RunUntil(engine, [&] { return !loader->Busy(); }));
+  }
+  std::filesystem::path www() const { return dir / "www"; }
+
+  ScratchFolder dir;
+  engine::Engine engine;
+  engine::GameObject* holder = nullptr;
+  BundleManager* manager = nullptr;
+  BundleLoader* loader = nullptr;
+};
+
+TEST_F(BundleLoaderTest, TenArchivesOnASlowServerLoadAtMostEightAtATime) {
+  std::vector<std::pair<std::string, int>> list;
+  for (int i = 1; i <= 10; ++i) {
+    const std::string name = "a" + std::to_string(i) + ".lar";
+    WriteArchive(www() / name, "asset" + std::to_string(i), "text " + std::to_string(i), 6000);
+    list.emplace_back(name, 1);
+  }
+  WriteText(www() / "BundleTable.txt", Table(list));
+  Nginx nginx(dir / "nginx", www(), "location ~ \\.lar$ { limit_rate 4k; }");
+  ASSERT_TRUE(nginx.running());
+
+  LogCapture log;
+  manager->Init(nginx.address());
+  ASSERT_TRUE(RunUntil(engine, [&] { return !loader->_wwwList.empty(); }));
+  // The first eight start in the very step that starts the loading; the rest wait their turn.
+  EXPECT_EQ(loader->_wwwList.size(), 8u);
+  EXPECT_EQ(loader->_parallelLoadCount, 8);
+  EXPECT_FALSE(loader->Initialized());
+  EXPECT_TRUE(loader->UpdateBundleExists());
+
+  int mostInFlight = 0;
+  bool ninthWaited = true, initializedWhileLoading = false, partialProgress = false;
+  ASSERT_TRUE(RunUntil(engine, [&] { return loader->_allBundleLoaded; }, 20, [&] {
+    mostInFlight = std::max(mostInFlight, loader->_parallelLoadCount);
+    if (loader->_wwwList.size() > 8 && loader->_downloadedBundleCount == 0) ninthWaited = false;
+    if (loader->Initialized() && !loader->_allBundleLoaded) initializedWhileLoading = true;
+    for (const auto& w : loader->_wwwList) partialProgress |= w->Progress() > 0.0f && w->Progress() < 1.0f;
+  }));
+  EXPECT_EQ(mostInFlight, 8);
+  EXPECT_TRUE(ninthWaited);
+  EXPECT_TRUE(initializedWhileLoading);
+  EXPECT_TRUE(partialProgress);
+  EXPECT_EQ(loader->_downloadedBundleCount, 10);
+  EXPECT_FALSE(loader->UpdateBundleExists());
+  EXPECT_FLOAT_EQ(loader->GetDownloadRate(), 1.0f);
+  EXPECT_TRUE(log.Contains("] a10.lar, 0%"));  // the progress routine starts with the last download
+  EXPECT_TRUE(log.Contains("] all bundle loaded.\n"));
+  auto asset = manager->Load("asset10", AssetType::Text);
+  ASSERT_TRUE(asset);
+  EXPECT_EQ(asset->text(), "text 10");
+  EXPECT_EQ(nginx.Requests("/a10.lar"), 1);
+}
+
+TEST_F(BundleLoaderTest, AnEmptyTableFinishesAtOnce) {
+  WriteText(www() / "BundleTable.txt", R"({"_bundleInfoList":[]})");
+  Nginx nginx(dir / "nginx", www());
+  LogCapture log;
+  Load(nginx.address());
+  EXPECT_TRUE(loader->Initialized());
+  EXPECT_TRUE(loader->_allBundleLoaded);
+  EXPECT_TRUE(loader->_wwwList.empty());
+  EXPECT_EQ(log.Count("] all bundle loaded.\n"), 1u);
+  EXPECT_EQ(nginx.AllRequests(), 1);
+}
+
+TEST_F(BundleLoaderTest, ArchivesComeFromTheSubFolder) {
+  WriteArchive(www() / "packs" / "v2" / "s.lar", "inside", "sub");
+  WriteText(www() / "BundleTable.txt", Table({{"s.lar", 1}}, "packs/v2"));
+  Nginx nginx(dir / "nginx", www());
+  Load(nginx.address() + "/");
+  EXPECT_EQ(loader->_downloadedBundleCount, 1);
+  EXPECT_EQ(nginx.Requests("/BundleTable.txt"), 1);
+  EXPECT_EQ(nginx.Requests("/packs/v2/s.lar"), 1);
+  EXPECT_TRUE(manager->Load("inside"));
+}
+
+TEST_F(BundleLoaderTest, MissingAndCorruptArchivesEndWithoutAnArchive) {
+  WriteArchive(www() / "good.lar", "fine", "ok");
+  auto bytes = lectio::testing::ArchiveBytes("broken", "bad");
+  bytes[bytes.size() - 3] ^= 0x5A;
+  WriteText(www() / "corrupt.lar", std::string(bytes.begin(), bytes.end()));
+  WriteText(www() / "BundleTable.txt", Table({{"missing.lar", 1}, {"corrupt.lar", 1}, {"good.lar", 1}}));
+  Nginx nginx(dir / "nginx", www());
+  LogCapture log;
+  Load(nginx.address());
+  EXPECT_TRUE(loader->Initialized());
+  EXPECT_TRUE(log.Contains("] WWW download had an error:HTTP/1.1 404 Not Found\n"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine failed: WWW download had an error:HTTP/1.1 404 Not Found"));
+  EXPECT_TRUE(log.Contains("] no archive in download: corrupt.lar ("));
+  EXPECT_EQ(loader->_downloadedBundleCount, 1);
+  EXPECT_EQ(loader->_failedBundleCount, 2);
+  // The failed download stays listed, so not everything counts as loaded; its place is free.
+  ASSERT_EQ(loader->_processingWWWList.size(), 1u);
+  EXPECT_EQ(loader->_processingWWWList[0]->_bundleName, "missing.lar");
+  EXPECT_EQ(loader->_parallelLoadCount, 0);
+  RunUntil(engine, [] { return false; }, 0.05);
+  EXPECT_FALSE(loader->_allBundleLoaded);
+  EXPECT_FALSE(manager->_bundleTable->_bundleInfoList[1]._bundle);
+  EXPECT_FALSE(ArchiveCache::Default().IsVersionCached(nginx.address() + "/corrupt.lar", 1));
+  EXPECT_TRUE(manager->Load("fine", AssetType::Text));
+  EXPECT_FALSE(manager->Load("broken"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "can't find bundle with resource name, broken"));
+}
+
+TEST_F(BundleLoaderTest, ABadTableRequestsNoArchive) {
+  struct Case {
+    const char* file;  // null: no table on the server
+    const char* line;
+  };
+  const Case cases[] = {
+      {nullptr, "WWW BundleTable download had an error:HTTP/1.1 404 Not Found"},
+      {"", "BundleTable had an error: empty file"},
+      {"{\"_bundleInfoList\": [", "---Json Deserialize Error ---\nException: "},
+      {"{\"_subFolder\": \"x\"}", "---Json Deserialize Error ---\nException: "},
+  };
+  WriteArchive(www() / "a.lar", "x", "y");
+  Nginx nginx(dir / "nginx", www());
+  for (const Case& c : cases) {
+    std::filesystem::remove(www() / "BundleTable.txt");
+    if (c.file) WriteText(www() / "BundleTable.txt", c.file);
+    NewScene();
+    LogCapture log;
+    Load(nginx.address());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.line)) << c.line;
+    EXPECT_FALSE(loader->Initialized());
+    EXPECT_FALSE(manager->_bundleTable);
+  }
+  EXPECT_EQ(nginx.Requests("/a.lar"), 0);
+}
+
+TEST_F(BundleLoaderTest, UnreachableServersAndRefusedConnectionsAreReported) {
+  const std::string closed = "http://127.0.0.1:" + std::to_string(lectio::testing::FreePort());
+  for (const std::string& address : {closed, std::string()}) {
+    NewScene();
+    LogCapture log;
+    Load(address);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine failed: WWW BundleTable download had an error:")) << address;
+    EXPECT_FALSE(loader->Initialized());
+  }
+  // Without a network nothing is tried and nothing is logged.
+  BundleLoader::SetReachabilityProbe([](const std::string&) { return false; });
+  NewScene();
+  LogCapture log;
+  Load(closed);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(loader->Initialized());
+}
+
+TEST_F(BundleLoaderTest, AnArchiveCutShortIsAnErrorAndKeepsTheCachedCopy) {
+  const auto good = lectio::testing::ArchiveBytes("cut", "whole");
+  int version = 1;
+  bool cutShort = false;
+  RawServer server([&](const std::string& path, int fd) {
+    if (path == "/BundleTable.txt") return RawServer::Respond(fd, Table({{"c.lar", version}}));
+    const std::string body(good.begin(), good.end());
+    if (cutShort) return RawServer::Respond(fd, body.substr(0, body.size() / 2), body.size());
+    RawServer::Respond(fd, body);
+  });
+  Load(server.address());
+  ASSERT_EQ(loader->_downloadedBundleCount, 1);
+
+  version = 2;
+  cutShort = true;
+  NewScene();
+  LogCapture log;
+  Load(server.address());
+  EXPECT_TRUE(log.Contains("] WWW download had an error:"));
+  EXPECT_EQ(loader->_downloadedBundleCount, 0);
+  EXPECT_FALSE(ArchiveCache::Default().IsVersionCached(server.address() + "/c.lar", 2));
+  EXPECT_TRUE(ArchiveCache::Default().IsVersionCached(server.address() + "/c.lar", 1));
+  EXPECT_EQ(server.Requests("/c.lar"), 2);
+}
+
+TEST_F(BundleLoaderTest, ACachedArchiveIsNotRequestedAgainUntilItsVersionChanges) {
+  WriteArchive(www() / "k.lar", "kept", "v");
+  WriteText(www() / "BundleTable.txt", Table({{"k.lar", 4}}));
+  Nginx nginx(dir / "nginx", www());
+  Load(nginx.address());
+  NewScene();
+  Load(nginx.address());
+  EXPECT_EQ(loader->_downloadedBundleCount, 1);
+  EXPECT_TRUE(manager->Load("kept"));
+  EXPECT_EQ(nginx.Requests("/BundleTable.txt"), 2);
+  EXPECT_EQ(nginx.Requests("/k.lar"), 1);
+
+  WriteText(www() / "BundleTable.txt", Table({{"k.lar", 5}}));
+  NewScene();
+  Load(nginx.address());
+  EXPECT_EQ(loader->_downloadedBundleCount, 1);
+  EXPECT_EQ(nginx.Requests("/k.lar"), 2);
+}
+
+TEST_F(BundleLoaderTest, UnsafeNamesAreRefusedAndSkipped) {
+  WriteArchive(www() / "ok.lar", "safe", "yes");
+  const std::vector<std::string> unsafe = {"../x.lar", "a\\b.lar", "http://evil.example/x.lar", "x.lar?y=1",
+                                           "%2e%2e/x.lar", "%5cx.lar"};
+  std::vector<std::pair<std::string, int>> list;
+  for (const auto& name : unsafe) list.emplace_back(name, 1);
+  list.emplace_back("ok.lar", 1);
+  WriteText(www() / "BundleTable.txt", Table(list));
+  Nginx nginx(dir / "nginx", www());
+  {
+    LogCapture log;
+    Load(nginx.address());
+    for (const auto& name : unsafe) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "Refused the bundle \"" + name + "\"")) << name;
+    }
+    EXPECT_EQ(loader->_downloadedBundleCount, 1);
+    EXPECT_EQ(loader->_failedBundleCount, static_cast<int>(unsafe.size()));
+    EXPECT_TRUE(loader->_allBundleLoaded);
+    EXPECT_EQ(nginx.AllRequests(), 2);
+  }
+  WriteText(www() / "BundleTable.txt", Table({{"ok.lar", 2}}, "../up"));
+  NewScene();
+  LogCapture log;
+  Load(nginx.address());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Refused the bundle sub-folder \"../up\""));
+  EXPECT_EQ(loader->_downloadedBundleCount, 0);
+  EXPECT_EQ(nginx.AllRequests(), 3);
+}
+
+}  // namespace
+}  // namespace lectio
