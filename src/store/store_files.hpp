@@ -1,0 +1,28 @@
+#pragma once
+// Builds a text store straight from archive files, without the engine: for command-line tools,
+// tests and benchmarks. The reader itself loads through LoadAssets.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/user.hpp"
+#include "store/db_bible.hpp"
+#include "store/records.hpp"
+
+namespace lectio {
+
+// Reads one data set (the asset named `assetName` from its own archive in `archiveDir`).
+// Null with one line in `error` when the archive or the asset is missing or unreadable.
+std::shared_ptr<Data> ReadDataSet(const std::filesystem::path& archiveDir, std::string_view assetName,
+                                  std::string* error);
+
+// Calls the set-up of `language` (a class-name suffix, "Chinese_S") with three data sets; false
+// when one is missing or of another class (the set-up stops there, as it does in the reader).
+bool SetupLanguage(DBBible::Info& info, std::string_view language, const std::shared_ptr<Data>& menus,
+                   const std::shared_ptr<Data>& bible, const std::shared_ptr<Data>& bibleName);
+
+// Loads the three data sets of `code` from `archiveDir` and sets up `info`.
+bool LoadStore(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info, std::string* error);
+
+}  // namespace lectio
