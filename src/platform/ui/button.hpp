@@ -1,0 +1,62 @@
+#pragma once
+// A button: calls its onClick callbacks when clicked and tints the widget of its target object
+// (its own object unless set) while hovered, pressed or disabled. The tint blends the colour
+// over `duration`; it changes red, green and blue only, so the widget's alpha stays the
+// caller's. Disabling the button switches its touch area off.
+#include <functional>
+#include <vector>
+
+#include "platform/engine/game_object.hpp"
+#include "platform/ui/event_receiver.hpp"
+
+namespace lectio::ui {
+
+class Widget;
+
+class Button : public engine::Component, public EventReceiver {
+ public:
+  enum class State { Normal, Hover, Pressed, Disabled };
+
+  engine::Ref<engine::GameObject> tweenTarget;
+  engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};
+  engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};
+  engine::Color disabledColor{0.5f, 0.5f, 0.5f, 1};
+  float duration = 0.2f;
+  std::vector<std::function<void()>> onClick;
+
+  // The button being clicked while its callbacks run; null otherwise.
+  static Button* current();
+
+  // Component enabled and its touch area (if any) on.
+  bool isEnabled() const;
+  void SetIsEnabled(bool on);
+  State state() const { return state_; }
+  // The colour the target has at rest; taken from the target's widget when the button starts.
+  engine::Color defaultColor() const { return default_; }
+  void SetDefaultColor(engine::Color c);
+  // Jumps (instant) or blends to the state's colour.
+  void SetState(State s, bool instant);
+
+  void Start() override;
+  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void OnHover(bool isOver) override;
+  void OnPress(bool isPressed) override;
+  void OnSelect(bool isSelected) override;
+  void OnClick() override;
+
+ private:
+  Widget* targetWidget() const;
+  engine::Color ColorOf(State s) const;
+  void Init();
+
+  State state_ = State::Normal;
+  engine::Color default_{};
+  engine::Color fromColor_{}, toColor_{};
+  float blend_ = 1;
+  bool initialised_ = false;
+};
+
+}  // namespace lectio::ui
