@@ -1,19 +1,112 @@
 #pragma once
 // The main reader screen: the one-verse pager and the chapter view, captions, navigation and
 // font size, and the stored reading position.
+#include <vector>
+
 #include "platform/engine/game_object.hpp"
 #include "store/reader_screen.hpp"
+#include "widgets/item_events.hpp"
 
 namespace lectio {
+
+namespace ui {
+class Label;
+class Sprite;
+class Button;
+class ScrollView;
+class Widget;
+}  // namespace ui
+
+class UIInfiniteScrollView;
+class DBBibleManager;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
   int fontSize = 45;
+  float BannerHeight = 60;
+  bool isVerticalMode = true;
+  bool isBound = false;
 
-  void Start_Bible() override {}
-  void JumpToIndex(int index) { _index = index; }
+  // Scene references.
+  engine::Ref<UIInfiniteScrollView> scrollView;
+  engine::Ref<ui::ScrollView> ScrollView;
+  engine::Ref<engine::GameObject> Contents_ScrollView_Parent, Contents_ScrollView_Parent_ChapterMode;
+  engine::Ref<engine::GameObject> VerseMode, ChapterMode;
+  engine::Ref<ui::Label> lbBook, lbChapter, lbVerse, lbCurPagePerAllPages;
+  engine::Ref<ui::Sprite> SprNextPage, SprPrePage, SprNextJumpChapter, SprPreJumpChapter, SprNextBook, SprPreBook;
+  engine::Ref<ui::Button> btNextBook;
+  engine::Ref<ui::Label> chapterContentLabel;
+  engine::Ref<ui::ScrollView> chpaterContentScrollView;
+  engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
+  engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
+  std::vector<engine::Ref<engine::GameObject>> banerResize;
+  engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI, textUI;
+
+  // IReaderScreen
+  void Start_Bible() override;
+
+  void Update() override;
+
+  void JumpToIndex(int index);
+  void JumpToIndex2(int index);
+  void UpdateButton(int index);
+  void SetChapterContent();
+  void SetChapterContent(const std::string& value);
+  void SetChapterContent2();
+  void SetChapterContent2(const std::string& value);
+  void ResetChapterContent();
+
+  void Click_NextPage();
+  void Click_PrevPage();
+  void Click_NextJumpChapter();
+  void Click_PrevJumpChapter();
+  void Click_NextBook();
+  void Click_PrevBook();
+  void Click_FontSizeUp();
+  void Click_FontSizeDown();
+  void OnClick_MoveChapterModeScroll_Next();
+  void OnClick_MoveChapterModeScroll_Pre();
+  void OnClick_OpenSelectBookUI();
+  void OnClick_OpenSelectChapterUI();
+  void OnClick_OpenSelectVerseUI();
+  void OnClick_OpenMenuUI();
+  void OnClick_OpenSearchUI();
+  void OnClick_OpenSetting();
+
+  void SetBook(int value);
+  void SetChapter(int value);
+  void SetVerse(int value);
+  void UpdateButton_Verse(int index);
+  void UpdateButton_Chapter(int index);
+  void UpdateButton_Book(int index);
+  bool HasNextChapter(int index) const;
+  bool HasPreChapter(int index) const { return index > 0; }
+  bool HasNextBook(int index) const;
+  bool HasPreBook(int index) const { return index > 0; }
+  bool isNextJumpChapter() const;
+  bool isPrevJumpChapter() const;
+
+  void SetDragNotification();
+  void onDragStarted();
+  void onDragFinished();
+  void onStoppedMoving();
+  void onMomentumMove() {}
+  void CallBack_Event(const ItemValue& event_type, const ItemValue& value);
+
+  // Whether Start_Bible has run.
+  bool started() const { return started_; }
+
+ private:
+  void ApplyReadingMode();
+  void Jump(int index);
+  void ChapterScrollStep(bool next);
+  void ApplyChapterFont();
+  static const DBBibleManager* Store();
+
+  ItemCustomListener listener_;
+  bool started_ = false;
 };
 
 }  // namespace lectio

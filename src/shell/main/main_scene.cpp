@@ -1,32 +1,134 @@
 #include "shell/main/main_scene.hpp"
 
 #include "diagnostics/debug_setting.hpp"
+#include "dialogs/ui_exit.hpp"
+#include "dialogs/ui_utils.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/host/ads.hpp"
+#include "platform/ui/collider.hpp"
+#include "platform/ui/ui_camera.hpp"
+#include "screens/main/main_ui.hpp"
+#include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
+#include "shell/main/ui_kit.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/db_bible_manager_strings.hpp"
 #include "store/load_assets.hpp"
 
 namespace lectio {
+namespace {
 
-void BuildMainScene(engine::Engine& engine) {
-  engine.CreateObject("DebugSetting")->AddComponent<DebugSetting>();
-  engine.CreateObject("User")->AddComponent<User>();
+using engine::GameObject;
+using engine::Vec3;
+using namespace kit::colors;
 
-  engine::GameObject* root = engine.CreateObject("Root");
-  engine::GameObject* loading = engine.CreateObject("LoadingScreen", root);
-  engine::GameObject* exitUI = engine.CreateObject("ExitUI", root);
-  exitUI->SetActive(false);
+// The exit dialog: a card over a scrim with the question and YES / NO.
+GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
+  GameObject* dialog = kit::Object(e, "ExitUI", parent);
+  kit::AddPanel(dialog, 30);
+  kit::Scrim(e, dialog, {}, 2600, 2600);
+  kit::Rect(e, "Card", dialog, {}, 560, 340, kCard, 28, 1);
+  auto* exit = dialog->AddComponent<UIExit>();
+  exit->lbTitle = kit::Text(e, "lbTitle", dialog, {0, 110, 0}, 480, 60, 40, kInk);
+  exit->lbText = kit::Text(e, "lbText", dialog, {0, 20, 0}, 480, 80, 32, kMuted);
+  auto yes = kit::MakeButton(e, "btYES", dialog, {-120, -100, 0}, 200, 80, "", 32, [exit] { exit->OnClick_Exit(); });
+  auto no = kit::MakeButton(e, "btNO", dialog, {120, -100, 0}, 200, 80, "", 32, [exit] { exit->OnClick_Close(); },
+                            kBand, kInk);
+  exit->lbYES = yes.label;
+  exit->lbNO = no.label;
+  dialog->SetActive(false);
+  return dialog;
+}
 
-  auto* manager = engine.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
+// Covers everything until the texts are loaded; says so when they are not installed.
+GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleManager* manager) {
+  GameObject* loading = kit::Object(e, "LoadingScreen", parent);
+  kit::AddPanel(loading, 40);
+  auto* bg = kit::Rect(e, "Background", loading, {}, 2600, 2600, kPaper);
+  bg->gameObject().AddComponent<ui::BoxCollider>();
+  bg->autoResizeBoxCollider = true;
+  bg->ResizeCollider();
+  kit::Text(e, "lbTitle", loading, {0, 60, 0}, 600, 100, 72, kAccent, "[b]Lectio[/b]");
+  ui::Label* status = kit::Text(e, "lbStatus", loading, {0, -40, 0}, 600, 160, 30, kMuted, "…",
+                                ui::Label::Overflow::ResizeHeight);
+  engine::Ref<ui::Label> statusRef(status);
+  manager->onNotInstalled = [statusRef](const std::string& message) {
+    if (statusRef) statusRef->SetText(message);
+  };
+  return loading;
+}
+
+// The house banner: a strip at the bottom of the screen while the banner view is shown.
+GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
+  GameObject* banner = kit::Object(e, "Banner", camera);
+  kit::AddPanel(banner, 20);
+  kit::Rect(e, "Strip", banner, {}, 2600, 90, kInk);
+  kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, "Lectio — [b]a verse a day[/b]");
+  banner->SetActive(false);
+  engine::Ref<GameObject> ref(banner);
+  host::BannerView::SetPresenter([ref](const host::BannerView& view) {
+    if (!ref) return;
+    ref->SetActive(view.visible() && view.loaded());
+    if (auto* cam = ui::UICamera::Main()) {
+      const float h = cam->referenceSize().y;
+      ref->SetLocalPosition({0, -h * 0.5f + 45, 0});
+    }
+  });
+  return banner;
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Engine& e) {
+  e.CreateObject("DebugSetting")->AddComponent<DebugSetting>();
+  e.CreateObject("User")->AddComponent<User>();
+  e.CreateObject("UIUtils")->AddComponent<UIUtils>();
+
+  GameObject* camera = e.CreateObject("UI Root");
+  camera->AddComponent<ui::UICamera>();
+  GameObject* root = kit::Object(e, "Root", camera, {0, -640, 0});
+
+  auto* manager = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
+
+  // The controller places the panel at (0, 330) in portrait and (0, 50) in landscape; its card
+  // sits 310 above that, the middle of the screen in both.
+  GameObject* textUI =
+      BuildPlaceholderScreen(e, root, "TextUI", DBBibleManagerStrings::GetTitle_OfTextUI(), {0, 310, 0}, 15);
+  ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
+  ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
+  textUI->SetParent(root);  // drawn above both sets
+
+  GameObject* exitUI = BuildExitDialog(e, camera);
+  GameObject* loading = BuildLoadingScreen(e, camera, manager);
+  BuildBanner(e, camera);
+
   manager->LoadingScreen = loading;
+  manager->MainUI_H = landscape.mainUI;
+  manager->MainUI_V = portrait.mainUI;
 
-  auto* controller = engine.CreateObject("scMain")->AddComponent<scMain>();
+  auto* controller = e.CreateObject("scMain")->AddComponent<scMain>();
   controller->Root = root;
   controller->ExitUI = exitUI;
+  controller->TextUI = textUI;
+  controller->MainUI_H = landscape.mainUI;
+  controller->MainUI_HOR = landscape.set;
+  controller->MainUI_HOR_select = landscape.select;
+  controller->MainUI_HOR_chapter = landscape.chapter;
+  controller->MainUI_HOR_verse = landscape.verse;
+  controller->MainUI_HOR_menus = landscape.menus;
+  controller->MainUI_HOR_search = landscape.search;
+  controller->MainUI_HOR_bookmark = landscape.bookmark;
+  controller->MainUI_V = portrait.mainUI;
+  controller->MainUI_VER = portrait.set;
+  controller->MainUI_VER_select = portrait.select;
+  controller->MainUI_VER_chapter = portrait.chapter;
+  controller->MainUI_VER_verse = portrait.verse;
+  controller->MainUI_VER_menus = portrait.menus;
+  controller->MainUI_VER_search = portrait.search;
+  controller->MainUI_VER_bookmark = portrait.bookmark;
 
-  engine.CreateObject("LoadAssets")->AddComponent<LoadAssets>();
-
+  e.CreateObject("LoadAssets")->AddComponent<LoadAssets>();
 }
 
 }  // namespace lectio

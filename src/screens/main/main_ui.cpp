@@ -1,0 +1,422 @@
+#include "screens/main/main_ui.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "diagnostics/orv_debug.hpp"
+#include "dialogs/ui_utils.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/sprite.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/config.hpp"
+#include "shell/user.hpp"
+#include "store/db_bible_manager.hpp"
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+namespace lectio {
+namespace {
+
+using prefs::PlayerPrefs;
+
+constexpr float kDim = 0.2f;
+
+// x / y * 100 in single precision with exactly two decimals.
+std::string Percent(int x, int y) {
+  const float p = static_cast<float>(x) / static_cast<float>(y) * 100.0f;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(p));
+  return buf;
+}
+
+void SetAlpha(const engine::Ref<ui::Sprite>& s, bool available) {
+  if (s) s->SetAlpha(available ? 1.0f : kDim);
+}
+
+void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+  if (obj) obj->SetActive(on);
+}
+
+void MoveY(engine::GameObject* obj, float x, float y) {
+  if (obj) obj->SetLocalPosition({x, y, 0});
+}
+
+}  // namespace
+
+const DBBibleManager* MainUI::Store() { return DBBibleManager::Instance(); }
+
+void MainUI::Start_Bible() {
+  const DBBibleManager* store = Store();
+  if (!store || !scrollView) return;
+  const auto& info = store->info;
+
+  // A. start-up
+  const float scale = orv::Single<Config>::Instance().GetResizeScale();
+  BannerHeight = static_cast<float>(static_cast<int>(90 * scale));
+  OrvDebug::DebugLog("시작  ");
+  fontSize = PlayerPrefs::GetInt("FontSize", 45);
+  if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);
+  const int total = info.GetCount_ByBible();
+  OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
+
+  const float h = BannerHeight;
+  const int hi = static_cast<int>(h);
+  const int half = static_cast<int>(h * 0.5f);
+  MoveY(Contents_ScrollView_Parent.get(), 0, static_cast<float>(half));
+  scrollView->itemHeight -= static_cast<float>(hi);
+  scrollView->resetItemOffset();
+  ui::Panel* listPanel = ScrollView ? ScrollView->panel() : nullptr;
+  if (listPanel) listPanel->SetBaseClipRegion({0, 0, 1100, scrollView->itemHeight + 1});
+  if (chpaterContentScrollView) {
+    if (ui::Panel* chapterPanel = chpaterContentScrollView->panel()) {
+      const float H = chapterPanel->GetViewSize().y;
+      MoveY(Contents_ScrollView_Parent_ChapterMode.get(), 0, static_cast<float>(half));
+      chapterPanel->SetBaseClipRegion({0, 0, 1100, H - static_cast<float>(hi)});
+    }
+  }
+  for (auto* w : {&ChapterMode_ContentBG, &ChapterMode_ScrollBar_ICON, &ChapterMode_ScrollBar_BG}) {
+    if (*w) (*w)->SetHeight((*w)->height() - hi);
+  }
+  if (ChapterMode_ScrollBar_ICON) ChapterMode_ScrollBar_ICON->ResizeCollider();
+  if (lbCurPagePerAllPages) {
+    auto p = lbCurPagePerAllPages->gameObject().localPosition();
+    lbCurPagePerAllPages->gameObject().SetLocalPosition({0, static_cast<float>(static_cast<int>(p.y + h)), 0});
+  }
+  if (isVerticalMode) {
+    for (auto& obj : banerResize) {
+      if (!obj) continue;
+      auto p = obj->localPosition();
+      obj->SetLocalPosition({p.x, static_cast<float>(static_cast<int>(p.y + h)), 0});
+    }
+  }
+  if (listPanel) {
+    OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
+    OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
+  }
+
+  scrollView->SetItemCount(total);
+  const int b = PlayerPrefs::GetInt("BookIndex", 1);
+  SetBook(b);
+  const int c = PlayerPrefs::GetInt("ChapterIndex", 1);
+  SetChapter(c);
+  const int v = PlayerPrefs::GetInt("VerseIndex", 1);
+  SetVerse(v);
+  const int row = info.GetIndex_ForJumpToIndex(b, c, v);
+  _index = row;
+  scrollView->JumpToIndex(row);
+
+  listener_ = ItemCustomListener([this](const ItemValue& t, const ItemValue& val) { CallBack_Event(t, val); }, this);
+  scrollView->AddCustomEvent(listener_);
+  SetDragNotification();
+  started_ = true;
+  UpdateButton(scrollView->GetCurPageNumber());
+  SetChapterContent();
+}
+
+void MainUI::Update() { ApplyReadingMode(); }
+
+void MainUI::ApplyReadingMode() {
+  const bool chapter = User::GetMenuType() == 1;
+  Show(VerseMode, !chapter);
+  Show(ChapterMode, chapter);
+}
+
+// B. jumps
+void MainUI::Jump(int index) {
+  _index = index;
+  scrollView->JumpToIndex(index);
+  scrollView->AddCustomEvent(listener_);
+  SetDragNotification();
+  UpdateButton(scrollView->GetCurPageNumber());
+}
+
+void MainUI::JumpToIndex(int index) {
+  if (!scrollView || !Store()) return;
+  Jump(index);
+  SetChapterContent();
+}
+
+void MainUI::JumpToIndex2(int index) {
+  if (!scrollView || !Store()) return;
+  Jump(index);
+  SetChapterContent2();
+}
+
+// C. captions and buttons
+void MainUI::UpdateButton(int index) {
+  const DBBibleManager* store = Store();
+  if (!store) return;
+  const auto& info = store->info;
+  const int N = info.GetCount_ByBible();
+  // A row outside the list (a stored position this text does not have) shows its last row.
+  if (N == 0) return;
+  index = std::clamp(index, 0, N - 1);
+  const auto& verse = info.dataList().bibleList[static_cast<size_t>(index)];
+  const int b = verse.book, c = verse.chapter, v = verse.verse;
+  const int pb = info.GetCurBookCount(b, c, v), nb = info.GetBookCount(b);
+  const int pc = info.GetCurChapterCount(b, c), nc = info.GetChapterCount();
+  const int pj = info.GetCurJustChapterCount(b, c), nj = info.GetJustChapterCount(b);
+
+  std::string caption = info.GetBookName(b - 1) + " ";
+  if (User::GetMenuType() != 1) {
+    caption += std::to_string(pb) + " / " + std::to_string(nb) + " ( " + Percent(pb, nb) + "% )" + " _ " +
+               DBBible::Info::GetALL_OfMainUI() + " : " + std::to_string(index + 1) + " / " +
+               std::to_string(N) + " ( " + Percent(index + 1, N) + "% )";
+  } else {
+    caption += std::to_string(pj) + " / " + std::to_string(nj) + " ( " + Percent(pj, nj) + "% )" + " _ " +
+               DBBible::Info::GetALL_OfMainUI() + " : " + std::to_string(pc) + " / " + std::to_string(nc) +
+               " ( " + Percent(pc, nc) + "% )";
+  }
+  if (lbCurPagePerAllPages) lbCurPagePerAllPages->SetText(caption);
+  SetBook(b);
+  SetChapter(c);
+  SetVerse(v);
+  UpdateButton_Verse(index);
+  UpdateButton_Chapter(c);
+  UpdateButton_Book(b);
+}
+
+void MainUI::UpdateButton_Verse(int index) {
+  SetAlpha(SprNextPage, scrollView && scrollView->HasNextPage(index));
+  SetAlpha(SprPrePage, scrollView && scrollView->HasPrevPage(index));
+}
+
+void MainUI::UpdateButton_Chapter(int c) {
+  SetAlpha(SprNextJumpChapter, HasNextChapter(c + 1));
+  SetAlpha(SprPreJumpChapter, !(c - 1 < 1));
+}
+
+void MainUI::UpdateButton_Book(int b) {
+  if (HasNextBook(b + 1)) {
+    SetAlpha(SprNextBook, true);
+    if (btNextBook) btNextBook->SetIsEnabled(true);
+  } else {
+    SetAlpha(SprNextBook, false);
+  }
+  SetAlpha(SprPreBook, !(b - 1 < 1));
+}
+
+bool MainUI::HasNextChapter(int i) const {
+  const DBBibleManager* store = Store();
+  return store && i >= 0 && i < store->info.GetChapterCountByBook(_b) + 1;
+}
+
+bool MainUI::HasNextBook(int i) const {
+  const DBBibleManager* store = Store();
+  return store && i >= 0 && i < store->info.GetCount_ByBookName() + 1;
+}
+
+bool MainUI::isNextJumpChapter() const { return HasNextChapter(_c + 1) || HasNextBook(_b + 1); }
+bool MainUI::isPrevJumpChapter() const { return _c - 1 > 0 || _b - 1 > 0; }
+
+// D. chapter view
+void MainUI::SetChapterContent() {
+  if (User::GetMenuType() != 1 || !Store()) return;
+  SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
+}
+
+void MainUI::SetChapterContent2() {
+  if (User::GetMenuType() != 1 || !Store()) return;
+  SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
+}
+
+void MainUI::SetChapterContent(const std::string& value) {
+  if (!chapterContentLabel) return;
+  SetChapterContent2(value);
+  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+}
+
+void MainUI::SetChapterContent2(const std::string& value) {
+  if (!chapterContentLabel) return;
+  ApplyReadingMode();
+  chapterContentLabel->autoResizeBoxCollider = true;
+  chapterContentLabel->SetText(value);
+  chapterContentLabel->ResizeCollider();
+}
+
+void MainUI::ResetChapterContent() {
+  ApplyReadingMode();
+  if (chapterContentLabel) {
+    chapterContentLabel->autoResizeBoxCollider = true;
+    chapterContentLabel->ResizeCollider();
+  }
+  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+}
+
+// E. position captions
+void MainUI::SetBook(int value) {
+  if (const DBBibleManager* store = Store(); store && lbBook) lbBook->SetText(store->info.GetBookName(value - 1));
+  _b = value;
+  PlayerPrefs::SetInt("BookIndex", value);
+  PlayerPrefs::Save();
+}
+
+void MainUI::SetChapter(int value) {
+  const int lang = User::GetLanguage();
+  const std::string n = std::to_string(value);
+  if (lbChapter) lbChapter->SetText(lang == 22 ? n + " 章" : lang == 23 ? n + " 장" : "Chapter " + n);
+  _c = value;
+  PlayerPrefs::SetInt("ChapterIndex", value);
+  PlayerPrefs::Save();
+}
+
+void MainUI::SetVerse(int value) {
+  const int lang = User::GetLanguage();
+  const std::string n = std::to_string(value);
+  if (lbVerse) lbVerse->SetText(lang == 22 ? n + " 節" : lang == 23 ? n + " 절" : "Verse " + n);
+  _v = value;
+  PlayerPrefs::SetInt("VerseIndex", value);
+  PlayerPrefs::Save();
+}
+
+// F. navigation
+void MainUI::Click_NextPage() {
+  if (!started_ || !scrollView->HasNextPage()) return;
+  const int current = scrollView->GetCurPageNumber();
+  scrollView->MoveToNextIndex();
+  UpdateButton(current + 1);
+}
+
+void MainUI::Click_PrevPage() {
+  if (!started_ || !scrollView->HasPrevPage()) return;
+  const int current = scrollView->GetCurPageNumber();
+  scrollView->MoveToPrevIndex();
+  UpdateButton(current - 1);
+}
+
+void MainUI::Click_NextBook() {
+  if (!started_ || !HasNextBook(_b + 1)) return;
+  _b += 1;
+  _c = 1;
+  _v = 1;
+  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+}
+
+void MainUI::Click_PrevBook() {
+  if (!started_ || !(_b - 1 > 0)) return;
+  _b -= 1;
+  _c = 1;
+  _v = 1;
+  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+}
+
+void MainUI::Click_NextJumpChapter() {
+  if (!started_) return;
+  if (HasNextChapter(_c + 1)) {
+    _c += 1;
+    _v = 1;
+  } else if (HasNextBook(_b + 1)) {
+    _b += 1;
+    _c = 1;
+    _v = 1;
+  } else {
+    return;
+  }
+  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+  Show(ChapterMode_btNextChpater, false);
+  Show(ChapterMode_btPreChpater, false);
+}
+
+void MainUI::Click_PrevJumpChapter() {
+  if (!started_) return;
+  if (_c - 1 > 0) {
+    _c -= 1;
+    _v = 1;
+  } else if (_b - 1 >= 1) {
+    _b -= 1;
+    _c = 1;
+    _v = 1;
+  } else {
+    return;
+  }
+  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+  Show(ChapterMode_btNextChpater, false);
+  Show(ChapterMode_btPreChpater, false);
+}
+
+// G. chapter scroll steps
+void MainUI::OnClick_MoveChapterModeScroll_Next() { ChapterScrollStep(true); }
+void MainUI::OnClick_MoveChapterModeScroll_Pre() { ChapterScrollStep(false); }
+
+void MainUI::ChapterScrollStep(bool next) {
+  if (isBound) {
+    if (!UIUtils::CheckButtonClickTime(1)) return;
+    Show(next ? ChapterMode_btPreChpater : ChapterMode_btNextChpater, false);
+    isBound = false;
+  }
+  fontSize = PlayerPrefs::GetInt("FontSize", 45);
+  if (!chpaterContentScrollView) return;
+  chpaterContentScrollView->MoveRelative({0, next ? static_cast<float>(fontSize) : -static_cast<float>(fontSize), 0});
+  if (ui::Panel* panel = chpaterContentScrollView->panel())
+    OrvDebug::DebugLog(std::to_string(panel->finalClipRegion().y) + "clip.y");
+  if (chpaterContentScrollView->RestrictWithinBounds(false, false, chpaterContentScrollView->canMoveVertically())) {
+    Show(next ? ChapterMode_btNextChpater : ChapterMode_btPreChpater, true);
+    UIUtils::CheckButtonClickTime(next ? 0.8f : 1.0f);
+    isBound = true;
+  }
+}
+
+// H. font size
+void MainUI::Click_FontSizeUp() {
+  fontSize = std::min(fontSize + 5, 70);
+  if (scrollView) scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FontSizeUp), ItemValue(fontSize));
+  ApplyChapterFont();
+}
+
+void MainUI::Click_FontSizeDown() {
+  fontSize = std::max(fontSize - 5, 25);
+  if (scrollView)
+    scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FountSizeDown), ItemValue(fontSize));
+  ApplyChapterFont();
+}
+
+void MainUI::ApplyChapterFont() {
+  if (chapterContentLabel) {
+    chapterContentLabel->SetFontSize(fontSize);
+    chapterContentLabel->autoResizeBoxCollider = true;
+    chapterContentLabel->ResizeCollider();
+  }
+  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+  PlayerPrefs::SetInt("FontSize", fontSize);
+  PlayerPrefs::Save();
+}
+
+// J. verse tap
+void MainUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value) {
+  if (ItemInt(event_type) != static_cast<int>(MainUIScrollItem::EventType::OpenTextUI)) return;
+  if (!textUI) {
+    OrvDebug::DebugLog("textUI == null");
+    return;
+  }
+  (void)value;
+  textUI->SetActive(true);
+  OrvDebug::DebugLog("MainUIScrollItem.EventType.OpenTextUI");
+}
+
+// K. drag notifications
+void MainUI::SetDragNotification() {
+  if (!ScrollView) return;
+  ScrollView->onDragStarted = [this] { onDragStarted(); };
+  ScrollView->onDragFinished = [this] { onDragFinished(); };
+  ScrollView->onStoppedMoving = [this] { onStoppedMoving(); };
+  ScrollView->onMomentumMove = [this] { onMomentumMove(); };
+}
+
+void MainUI::onDragStarted() { UpdateButton(scrollView->GetCurPageNumber()); }
+void MainUI::onDragFinished() { UpdateButton(scrollView->GetCurPageNumber()); }
+void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
+
+// L. other screens
+void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
+void MainUI::OnClick_OpenSelectChapterUI() { Show(selectChapterUI, true); }
+void MainUI::OnClick_OpenSelectVerseUI() { Show(selectVerseUI, true); }
+void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
+void MainUI::OnClick_OpenSearchUI() { Show(searchUI, true); }
+void MainUI::OnClick_OpenSetting() { Show(settingUI, true); }
+
+}  // namespace lectio

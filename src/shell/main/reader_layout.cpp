@@ -1,0 +1,239 @@
+#include "shell/main/reader_layout.hpp"
+
+#include "platform/ui/collider.hpp"
+#include "platform/ui/drag_scroll_view.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/table.hpp"
+#include "platform/ui/center_on_child.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/main/ui_kit.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "widgets/list_toolkit_binding.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+namespace lectio {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using kit::colors::kAccent;
+using kit::colors::kBand;
+using kit::colors::kCard;
+using kit::colors::kInk;
+using kit::colors::kMuted;
+using kit::colors::kPaper;
+
+// Reference layout of one orientation; y grows upwards from the bottom of the screen.
+struct Geometry {
+  int width, height;
+  int textWidth;       // verse and chapter text
+  int viewHeight;      // reading area before the banner strip is taken off
+  float viewCentreY;   // centre of the reading area
+  float headerY;       // centre of the header band
+  float captionY;      // position caption
+  float navY;          // navigation bar
+};
+
+Geometry GeometryFor(bool portrait) {
+  if (portrait) return {720, 1280, 640, 880, 650, 1225, 1140, 55};
+  return {1280, 720, 1120, 440, 355, 675, 612, 45};
+}
+
+// The verse pager's row: the sizing widget, the list's row component, the screen's row component
+// and the verse label that forwards drags to the pager.
+engine::Template VerseRow(int width, int height, int textWidth) {
+  return [=](engine::Engine& e, GameObject* parent) {
+    GameObject* row = kit::Object(e, "VerseRow", parent);
+    auto* widget = row->AddComponent<ui::Widget>();
+    widget->SetDimensions(width, height);
+    widget->SetPivot(ui::Pivot::TopLeft);
+    row->AddComponent<ui::BoxCollider>();
+    row->AddComponent<ui::DragScrollView>();
+    row->AddComponent<UIInfiniteScrollItem>();
+    ui::Label* text = kit::Text(e, "lbText", row, {static_cast<float>(width) * 0.5f, -static_cast<float>(height) * 0.5f, 0},
+                                textWidth, height, 50, kInk, {}, ui::Label::Overflow::ShrinkContent, 3);
+    text->SetAlignment(ui::Label::Alignment::Left);
+    text->SetLineSpacing(10);
+    text->gameObject().AddComponent<ui::BoxCollider>();
+    text->gameObject().AddComponent<ui::DragScrollView>();
+    auto* item = row->AddComponent<MainUIScrollItem>();
+    item->lbText = text;
+    return row;
+  };
+}
+
+}  // namespace
+
+GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const char* name, const std::string& title,
+                                   Vec3 centre, int depth) {
+  GameObject* screen = kit::Object(e, name, parent);
+  kit::AddPanel(screen, depth);
+  kit::Scrim(e, screen, centre, 2600, 2600);
+  const int cardW = 600, cardH = 360;
+  kit::Rect(e, "Card", screen, centre, cardW, cardH, kCard, 28, 1);
+  kit::Text(e, "lbTitle", screen, centre + Vec3{0, cardH * 0.5f - 70, 0}, cardW - 80, 70, 40, kInk, "[b]" + title + "[/b]");
+  kit::MakeButton(e, "btClose", screen, centre + Vec3{0, -cardH * 0.5f + 70, 0}, 240, 80,
+                  DBBibleManagerStrings::GetClose_OfSelectUI(), 32, [screen] { screen->SetActive(false); });
+  screen->SetActive(false);
+  return screen;
+}
+
+ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, GameObject* textUI) {
+  const Geometry g = GeometryFor(portrait);
+  const float W = static_cast<float>(g.width), H = static_cast<float>(g.height);
+  ReaderSet out;
+  GameObject* set = kit::Object(e, portrait ? "MainUI_VER" : "MainUI_HOR", root);
+  out.set = set;
+  kit::AddPanel(set, 1);
+  auto* ui = set->AddComponent<MainUI>();
+  out.mainUI = ui;
+  ui->isVerticalMode = portrait;
+  ui->textUI = textUI;
+
+  kit::Rect(e, "Background", set, {0, H * 0.5f, 0}, g.width, g.height, kPaper);
+
+  // Header: book, chapter and verse pickers, then menu, search and settings.
+  kit::Rect(e, "Header", set, {0, g.headerY, 0}, g.width, static_cast<int>(H - g.headerY) * 2, kBand);
+  const float hx = -W * 0.5f;
+  auto bookBt = kit::MakeButton(e, "btBook", set, {hx + (portrait ? 150 : 190), g.headerY, 0}, portrait ? 270 : 340, 76,
+                                "", 36, [ui] { ui->OnClick_OpenSelectBookUI(); }, kCard, kInk);
+  auto chapterBt = kit::MakeButton(e, "btChapter", set, {hx + (portrait ? 375 : 480), g.headerY, 0}, portrait ? 160 : 200,
+                                   76, "", 30, [ui] { ui->OnClick_OpenSelectChapterUI(); }, kCard, kInk);
+  auto verseBt = kit::MakeButton(e, "btVerse", set, {hx + (portrait ? 545 : 700), g.headerY, 0}, portrait ? 160 : 200,
+                                 76, "", 30, [ui] { ui->OnClick_OpenSelectVerseUI(); }, kCard, kInk);
+  ui->lbBook = bookBt.label;
+  ui->lbChapter = chapterBt.label;
+  ui->lbVerse = verseBt.label;
+  ui->lbBook->SetText(" ");
+  const float toolsX = portrait ? W * 0.5f - 55 : W * 0.5f - 70;
+  kit::MakeButton(e, "btMenu", set, {toolsX, g.headerY, 0}, 84, 76, "≡", 44, [ui] { ui->OnClick_OpenMenuUI(); });
+  if (!portrait) {
+    kit::MakeButton(e, "btSearch", set, {toolsX - 220, g.headerY, 0}, 190, 76, DBBibleManagerStrings::GetTitle_OfSearchUI(),
+                    28, [ui] { ui->OnClick_OpenSearchUI(); });
+    kit::MakeButton(e, "btSetting", set, {toolsX - 440, g.headerY, 0}, 190, 76,
+                    DBBibleManagerStrings::GetTitle_OfSettingUI(), 28, [ui] { ui->OnClick_OpenSetting(); });
+  }
+  ui->lbCurPagePerAllPages = kit::Text(e, "lbCurPagePerAllPages", set, {0, g.captionY, 0}, g.width - 40, 44, 24, kMuted);
+
+  // Verse pager: exactly one row shows; the parent is moved up to free the banner strip.
+  GameObject* verseMode = kit::Object(e, "VerseMode", set, {0, g.viewCentreY, 0});
+  ui->VerseMode = verseMode;
+  kit::Rect(e, "Surface", verseMode, {}, g.width - 24, g.viewHeight, kCard, 24, 0);
+  GameObject* listParent = kit::Object(e, "Contents_ScrollView_Parent", verseMode);
+  ui->Contents_ScrollView_Parent = listParent;
+  GameObject* listObj = kit::Object(e, "ScrollView", listParent);
+  kit::AddClipPanel(listObj, 2, 1100, g.viewHeight + 1);
+  auto* scroll = listObj->AddComponent<ui::ScrollView>();
+  scroll->movement = ui::ScrollView::Movement::Vertical;
+  ui->ScrollView = scroll;
+  GameObject* table = kit::Object(e, "Table", listObj, {-W * 0.5f, g.viewHeight * 0.5f, 0});
+  auto* grid = table->AddComponent<ui::Table>();
+  grid->columns = 1;
+  table->AddComponent<ui::CenterOnChild>();
+  auto* list = listObj->AddComponent<UIInfiniteScrollView>();
+  list->movement = ListMovement::Vertical;
+  list->itemWidth = W;
+  list->itemHeight = static_cast<float>(g.viewHeight);
+  list->itemPrefab = VerseRow(g.width, g.viewHeight, g.textWidth);
+  list->SetToolkit(std::make_unique<ListToolkitBinding>(*list));
+  ui->scrollView = list;
+
+  // Chapter view: the whole chapter in its own drag-scrolled panel.
+  GameObject* chapterMode = kit::Object(e, "ChapterMode", set, {0, g.viewCentreY, 0});
+  ui->ChapterMode = chapterMode;
+  ui->ChapterMode_ContentBG = kit::Rect(e, "ChapterMode_ContentBG", chapterMode, {}, g.width - 24, g.viewHeight, kCard, 24);
+  ui->ChapterMode_ScrollBar_BG =
+      kit::Rect(e, "ChapterMode_ScrollBar_BG", chapterMode, {W * 0.5f - 26, 0, 0}, 6, g.viewHeight - 40, kBand, 3, 1);
+  ui->ChapterMode_ScrollBar_ICON =
+      kit::Rect(e, "ChapterMode_ScrollBar_ICON", chapterMode, {W * 0.5f - 26, 0, 0}, 6, g.viewHeight - 40, kMuted, 3, 1);
+  ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
+  GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterMode);
+  ui->Contents_ScrollView_Parent_ChapterMode = chapterParent;
+  GameObject* chapterPanelObj = kit::Object(e, "ChapterScrollView", chapterParent);
+  kit::AddClipPanel(chapterPanelObj, 2, 1100, g.viewHeight - 24);
+  auto* chapterScroll = chapterPanelObj->AddComponent<ui::ScrollView>();
+  chapterScroll->movement = ui::ScrollView::Movement::Vertical;
+  chapterScroll->contentPivot = ui::Pivot::Top;
+  ui->chpaterContentScrollView = chapterScroll;
+  ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {0, g.viewHeight * 0.5f - 24, 0},
+                                     g.textWidth, 100, 45, kInk, {}, ui::Label::Overflow::ResizeHeight, 3);
+  chapterText->SetPivot(ui::Pivot::Top);
+  chapterText->SetAlignment(ui::Label::Alignment::Left);
+  chapterText->SetLineSpacing(12);
+  chapterText->gameObject().AddComponent<ui::BoxCollider>();
+  chapterText->gameObject().AddComponent<ui::DragScrollView>();
+  ui->chapterContentLabel = chapterText;
+  const float edgeX = W * 0.5f - 70;
+  kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 72, 72, "▲", 30,
+                  [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
+  kit::MakeButton(e, "btScrollNext", chapterMode, {edgeX, -g.viewHeight * 0.5f + 60, 0}, 72, 72, "▼", 30,
+                  [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
+  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", chapterMode, {0, -g.viewHeight * 0.5f + 60, 0},
+                                     300, 72, "›", 40, [ui] { ui->Click_NextJumpChapter(); });
+  auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", chapterMode, {0, g.viewHeight * 0.5f - 60, 0}, 300,
+                                    72, "‹", 40, [ui] { ui->Click_PrevJumpChapter(); });
+  nextChapter.object->SetActive(false);
+  preChapter.object->SetActive(false);
+  ui->ChapterMode_btNextChpater = nextChapter.object;
+  ui->ChapterMode_btPreChpater = preChapter.object;
+  chapterMode->SetActive(false);
+
+  // Navigation bar above the banner strip: font size, book, chapter and verse steps.
+  GameObject* nav = kit::Object(e, "NavigationBar", set, {0, g.navY, 0});
+  kit::Rect(e, "NavBand", nav, {}, g.width, 96, kBand);
+  struct NavButton {
+    const char* name;
+    const char* caption;
+    std::function<void()> click;
+    engine::Ref<ui::Sprite>* sprite;
+  };
+  const NavButton buttons[] = {
+      {"btFontDown", "A−", [ui] { ui->Click_FontSizeDown(); }, nullptr},
+      {"SprPreBook", "«", [ui] { ui->Click_PrevBook(); }, &ui->SprPreBook},
+      {"SprPreJumpChapter", "‹", [ui] { ui->Click_PrevJumpChapter(); }, &ui->SprPreJumpChapter},
+      {"SprPrePage", "◀", [ui] { ui->Click_PrevPage(); }, &ui->SprPrePage},
+      {"SprNextPage", "▶", [ui] { ui->Click_NextPage(); }, &ui->SprNextPage},
+      {"SprNextJumpChapter", "›", [ui] { ui->Click_NextJumpChapter(); }, &ui->SprNextJumpChapter},
+      {"SprNextBook", "»", [ui] { ui->Click_NextBook(); }, &ui->SprNextBook},
+      {"btFontUp", "A+", [ui] { ui->Click_FontSizeUp(); }, nullptr},
+  };
+  const int count = static_cast<int>(std::size(buttons));
+  const float step = portrait ? 86.f : 120.f;
+  for (int i = 0; i < count; ++i) {
+    const NavButton& b = buttons[i];
+    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * step;
+    auto parts = kit::MakeButton(e, b.name, nav, {x, 0, 0}, portrait ? 76 : 100, 76, b.caption, 36, b.click);
+    if (b.sprite) *b.sprite = parts.sprite;
+    if (std::string_view(b.name) == "SprNextBook") ui->btNextBook = parts.button;
+  }
+  if (portrait) ui->banerResize.push_back(nav);
+
+  // Sub-screens of this set; they open over the reader and close again.
+  const int subDepth = 10;
+  const Vec3 centre{0, H * 0.5f, 0};
+  out.select = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_select" : "MainUI_HOR_select",
+                                      DBBibleManagerStrings::GetTitle_OfSelectBookUI(), centre, subDepth);
+  out.chapter = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_chapter" : "MainUI_HOR_chapter",
+                                       DBBibleManagerStrings::GetTitle_OfSelectChapterUI(), centre, subDepth);
+  out.verse = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_verse" : "MainUI_HOR_verse",
+                                     DBBibleManagerStrings::GetTitle_OfSelectVerseUI(), centre, subDepth);
+  out.menus = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_menus" : "MainUI_HOR_menus",
+                                     DBBibleManagerStrings::GetTitle_OfMenuUI(), centre, subDepth);
+  out.search = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_search" : "MainUI_HOR_search",
+                                      DBBibleManagerStrings::GetTitle_OfSearchUI(), centre, subDepth);
+  out.bookmark = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_bookmark" : "MainUI_HOR_bookmark",
+                                        DBBibleManagerStrings::GetTitle_OfBookMarkUI(), centre, subDepth);
+  out.setting = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_setting" : "MainUI_HOR_setting",
+                                       DBBibleManagerStrings::GetTitle_OfSettingUI(), centre, subDepth);
+  ui->selectBookUI = out.select;
+  ui->selectChapterUI = out.chapter;
+  ui->selectVerseUI = out.verse;
+  ui->menuUI = out.menus;
+  ui->searchUI = out.search;
+  ui->settingUI = out.setting;
+  return out;
+}
+
+}  // namespace lectio

@@ -1,0 +1,26 @@
+#pragma once
+// Scene data of one screen set, written as code: the main reader screen of one orientation with
+// its pickers, menu, search, bookmark list and settings screen objects.
+#include "platform/engine/engine.hpp"
+
+namespace lectio {
+
+class MainUI;
+
+struct ReaderSet {
+  engine::GameObject* set = nullptr;  // MainUI_HOR / MainUI_VER
+  MainUI* mainUI = nullptr;
+  engine::GameObject *select = nullptr, *chapter = nullptr, *verse = nullptr, *menus = nullptr, *search = nullptr,
+                     *bookmark = nullptr, *setting = nullptr;
+};
+
+// Builds the set under `root` (whose origin is the bottom centre of the reference screen).
+// `textUI` is the verse action panel shared by both sets.
+ReaderSet BuildReaderSet(engine::Engine& engine, engine::GameObject* root, bool portrait, engine::GameObject* textUI);
+
+// A sub-screen whose own screen is not built yet: a titled card that opens and closes.
+// `centre` is where the card sits in the parent's space.
+engine::GameObject* BuildPlaceholderScreen(engine::Engine& engine, engine::GameObject* parent, const char* name,
+                                           const std::string& title, engine::Vec3 centre, int depth);
+
+}  // namespace lectio
