@@ -1,0 +1,106 @@
+#include "platform/ui/toast.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/anchor.hpp"
+#include "platform/ui/collider.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/sprite.hpp"
+#include "platform/ui/ui_camera.hpp"
+
+namespace lectio::ui {
+
+namespace {
+// Layout in reference units.
+constexpr int kFontSize = 30;
+constexpr int kMaxTextWidth = 560;
+constexpr int kPadX = 32, kPadY = 20;
+constexpr float kAboveBottom = 200;
+
+std::vector<engine::Ref<Toast>>& Live() {
+  static std::vector<engine::Ref<Toast>> list;
+  return list;
+}
+}  // namespace
+
+Toast* Toast::Showing(engine::Engine& engine) {
+  auto& live = Live();
+  std::erase_if(live, [](const engine::Ref<Toast>& t) { return !t; });
+  for (auto& t : live) {
+    if (&t->engine() == &engine && !t->finished_) return t.get();
+  }
+  return nullptr;
+}
+
+Toast* Toast::Show(engine::Engine& engine, std::string text, std::function<void(bool)> done, float seconds) {
+  if (Toast* old = Showing(engine)) old->Dismiss(false);
+  UICamera* cam = UICamera::Main();
+  engine::GameObject* parent = (cam && &cam->engine() == &engine) ? &cam->gameObject() : nullptr;
+  engine::GameObject* go = engine.CreateObject("Toast", parent);
+  go->SetLayer(kLayerUI);
+  auto* toast = go->AddComponent<Toast>();
+  toast->text_ = std::move(text);
+  toast->done_ = std::move(done);
+  toast->seconds_ = seconds;
+  toast->Build();
+  Live().emplace_back(toast);
+  return toast;
+}
+
+void Toast::Build() {
+  engine::GameObject& go = gameObject();
+  auto* panel = go.AddComponent<Panel>();
+  panel->depth = kPanelDepth;
+  auto* anchor = go.AddComponent<Anchor>();
+  anchor->side = Anchor::Side::Bottom;
+  anchor->offset = {0, kAboveBottom};
+  anchor->Reposition();
+
+  engine::GameObject* textObj = engine().CreateObject("Text", &go);
+  textObj->SetLayer(kLayerUI);
+  auto* label = textObj->AddComponent<Label>();
+  label->SetDepth(1);
+  label->SetColor({1, 1, 1, 1});
+  label->SetFontSize(kFontSize);
+  label->SetAlignment(Label::Alignment::Center);
+  label->SetOverflow(Label::Overflow::ResizeFreely);
+  label->SetText(text_);
+  if (label->printedSize().x > kMaxTextWidth) {
+    label->SetOverflow(Label::Overflow::ResizeHeight);
+    label->SetWidth(kMaxTextWidth);
+  }
+  const engine::Vec2 size = label->localSize();
+
+  // The background carries the touch area: a tap anywhere on the toast dismisses it.
+  auto* bg = go.AddComponent<Sprite>();
+  bg->SetColor({0.1f, 0.1f, 0.1f, 0.85f});
+  bg->cornerRadius = 18;
+  bg->SetDimensions(static_cast<int>(size.x) + 2 * kPadX, static_cast<int>(size.y) + 2 * kPadY);
+  go.AddComponent<BoxCollider>();
+  bg->ResizeCollider();
+}
+
+void Toast::Update() {
+  if (finished_) return;
+  elapsed_ += engine().time().unscaledDeltaTime;
+  if (elapsed_ >= seconds_) Dismiss(false);
+}
+
+void Toast::Dismiss(bool yes) {
+  if (finished_) return;
+  finished_ = true;
+  engine().Destroy(&gameObject());
+  auto done = std::move(done_);
+  done_ = nullptr;
+  if (done) done(yes);
+}
+
+void Toast::OnDestroy() {
+  finished_ = true;
+  done_ = nullptr;
+}
+
+}  // namespace lectio::ui
