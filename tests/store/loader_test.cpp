@@ -38,7 +38,7 @@ struct Scene {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
-  void TearDown() override { PlayerPrefs::Use(nullptr); }
+  void TearDown() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
 
   // Device language `device` followed automatically, or a manual choice when `manual` is set.
   static void UseLanguage(int device, std::optional<int> manual = std::nullopt) {
