@@ -19,8 +19,9 @@
 namespace lectio {
 
 // The kind an asset is loaded as. An archive stores named bytes; the kind is read from them:
-// a record table decodes as one, a texture is a PNG or BMP image, text is UTF-8 without NUL bytes, and an
-// animation controller is an asset whose name ends in ".controller". Any takes every asset.
+// a record table decodes as one, a texture is a PNG or BMP image, text is UTF-8 without NUL
+// bytes, and an animation controller is an asset whose name ends in ".controller". Any takes
+// every asset.
 enum class AssetType { Any, Text, Table, Texture, AnimatorController };
 
 struct Asset {

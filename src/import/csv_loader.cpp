@@ -206,7 +206,8 @@ std::vector<std::map<std::string, std::string>> CsvLoader::LoadCsvToObjectList(c
     }
     std::map<std::string, std::string> row;
     for (int i = 0; i < reader.FieldCount(); ++i) {
-      const std::string name = static_cast<size_t>(i) < names.size() ? names[static_cast<size_t>(i)] : std::to_string(i);
+      const size_t column = static_cast<size_t>(i);
+      const std::string name = column < names.size() ? names[column] : std::to_string(i);
       row[name] = reader.GetField(i);
     }
     rows.push_back(std::move(row));

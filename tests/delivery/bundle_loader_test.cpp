@@ -43,12 +43,13 @@ class BundleLoaderTest : public ::testing::Test {
     if (!Nginx::Available()) GTEST_SKIP() << "nginx is not installed";
     ArchiveCache::Default().SetFolder(dir / "cache");
     BundleLoader::SetReachabilityProbe([](const std::string&) { return true; });
+    wasDebugBuild = OrvDebug::IsDebugBuild();
     OrvDebug::SetDebugBuildForTesting(true);
     engine.CreateObject("debug")->AddComponent<DebugSetting>()->_logCatList = {LogCat::BUNDLE_TEST};
     NewScene();
   }
   void TearDown() override {
-    OrvDebug::SetDebugBuildForTesting(false);
+    OrvDebug::SetDebugBuildForTesting(wasDebugBuild);
     BundleLoader::SetReachabilityProbe(nullptr);
     ArchiveCache::Default().SetFolder(ArchiveCache::DefaultFolder());
   }
@@ -68,6 +69,7 @@ class BundleLoaderTest : public ::testing::Test {
   }
   std::filesystem::path www() const { return dir / "www"; }
 
+  bool wasDebugBuild = OrvDebug::IsDebugBuild();
   ScratchFolder dir;
   engine::Engine engine;
   engine::GameObject* holder = nullptr;

@@ -45,6 +45,7 @@ TEST(BundleTableTest, SearchesInListOrderAndFallsBackWhenTheTypeDoesNotFit) {
   EXPECT_EQ(table.FindBundle("shared"), table._bundleInfoList[1]._bundle);
   EXPECT_FALSE(table.FindBundle("absent"));
 
+  const bool wasDebugBuild = OrvDebug::IsDebugBuild();
   OrvDebug::SetDebugBuildForTesting(true);
   LogCapture log;
   auto asTable = table.LoadWithType("shared", AssetType::Table);
@@ -57,7 +58,7 @@ TEST(BundleTableTest, SearchesInListOrderAndFallsBackWhenTheTypeDoesNotFit) {
   EXPECT_TRUE(log.Contains("walk.controller\n"));
   EXPECT_TRUE(log.Contains("] BundleTable->LoadWithType()-----shared"));
   EXPECT_TRUE(log.Contains("] _bundleInfoList count : 4"));
-  OrvDebug::SetDebugBuildForTesting(false);
+  OrvDebug::SetDebugBuildForTesting(wasDebugBuild);
 
   auto restricted = table.LoadWithType("more.lar", "shared", AssetType::Text);
   ASSERT_TRUE(restricted);
@@ -68,13 +69,14 @@ TEST(BundleTableTest, SearchesInListOrderAndFallsBackWhenTheTypeDoesNotFit) {
 
 TEST(BundleTableTest, ManagerLoadsReportMissingResources) {
   engine::Engine engine;
+  const bool wasDebugBuild = OrvDebug::IsDebugBuild();
   OrvDebug::SetDebugBuildForTesting(true);
   {
     LogCapture log;
     EXPECT_FALSE(BundleManager::Inst());
     EXPECT_TRUE(log.Contains("Fail to get Bundle Manager Instance"));
   }
-  OrvDebug::SetDebugBuildForTesting(false);
+  OrvDebug::SetDebugBuildForTesting(wasDebugBuild);
   auto* manager = engine.CreateObject("bundles")->AddComponent<BundleManager>();
   EXPECT_EQ(BundleManager::Inst(), manager);
   LogCapture log;

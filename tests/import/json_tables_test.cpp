@@ -27,10 +27,12 @@ constexpr const char* kAsv = R"({"asv":[
   {"id":"c","b":1,"c":2,"v":1,"t":"Third words."},
   {"id":"d","b":1,"c":1,"v":3,"t":"Late words."},
   {"id":"e","b":2,"c":2,"v":3,"t":"Other book."}]})";
-constexpr const char* kKeyEnglish = R"({"data":[{"b":1,"n":"Alpha","t":"OT","g":1},{"b":2,"n":"Beta","t":"OT","g":1}]})";
+constexpr const char* kKeyEnglish =
+    R"({"data":[{"b":1,"n":"Alpha","t":"OT","g":1},{"b":2,"n":"Beta","t":"OT","g":1}]})";
 constexpr const char* kJapanese = R"({"data":[{"book_name":"甲","c":3,"t":"日本語の節。","v":4}]})";
 constexpr const char* kNameJapanese = R"({"data":[{"b":1,"book_name":"甲の書"},{"b":2,"book_name":"乙の書"}]})";
-constexpr const char* kKorean = R"({"data":[{"orig_book_index":"1","orig_chapter":5,"orig_verse":6,"text":"한국어 절."}]})";
+constexpr const char* kKorean =
+    R"({"data":[{"orig_book_index":"1","orig_chapter":5,"orig_verse":6,"text":"한국어 절."}]})";
 constexpr const char* kNameKorean = R"({"data":[{"index":1,"orig_book_index":"1","book_name":"가서"}]})";
 
 class JsonTablesTest : public ::testing::Test {

@@ -75,6 +75,7 @@ TEST_F(VersionKeyTest, ARowWithoutFieldsEndsTheTableAndAMissingRowListIsReported
   EXPECT_EQ(info.bibleVersionKeyList.size(), 2u);
   EXPECT_EQ(info.bibleVersionKeyDic.size(), 2u);
 
+  const bool wasDebugBuild = OrvDebug::IsDebugBuild();
   OrvDebug::SetDebugBuildForTesting(true);
   LogCapture log;
   for (const char* text : {R"({"resultset":null})", R"({"resultset":{"row":null}})"}) {
@@ -82,7 +83,7 @@ TEST_F(VersionKeyTest, ARowWithoutFieldsEndsTheTableAndAMissingRowListIsReported
     EXPECT_TRUE(info.bibleVersionKeyList.empty());
     EXPECT_TRUE(info.bibleVersionKeyDic.empty());
   }
-  OrvDebug::SetDebugBuildForTesting(false);
+  OrvDebug::SetDebugBuildForTesting(wasDebugBuild);
   EXPECT_EQ(log.Count("bibleVersionKeyBase_.resultset == null || bibleVersionKeyBase_.resultset.row == null"), 2u);
 }
 

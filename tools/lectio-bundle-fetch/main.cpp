@@ -1,0 +1,108 @@
+// lectio-bundle-fetch: downloads a server's bundle table and its archives through the archive
+// cache, the way a host's BundleManager does, printing progress until every download has ended
+// or failed, then one JSON line with the outcome.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "delivery/archive_cache.hpp"
+#include "delivery/bundle_manager.hpp"
+#include "diagnostics/debug_setting.hpp"
+#include "platform/engine/engine.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lectio-bundle-fetch URL [--cache DIR]\n"
+    "  URL          server address; the table is read from URL/BundleTable.txt\n"
+    "  --cache DIR  archive cache folder (default: $XDG_CACHE_HOME/lectio/bundles)\n";
+
+std::string Percent(float progress) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", progress * 100.0f);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string url;
+  std::filesystem::path cache;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--cache" && i + 1 < argc) {
+      cache = argv[++i];
+    } else if (url.empty() && !arg.starts_with("--")) {
+      url = arg;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (url.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (!cache.empty()) lectio::delivery::ArchiveCache::Default().SetFolder(cache);
+
+  lectio::engine::Engine engine;
+  // A setting with no categories keeps the loader's own category lines out of the output; this
+  // tool prints the progress itself.
+  engine.CreateObject("debug")->AddComponent<lectio::DebugSetting>();
+  auto* holder = engine.CreateObject("bundles");
+  auto* manager = holder->AddComponent<lectio::BundleManager>();
+  auto* loader = holder->AddComponent<lectio::BundleLoader>();
+  manager->_bundleLoader = loader;
+  manager->Init(url);
+
+  struct Seen {
+    std::shared_ptr<lectio::BundleLoader::WWWInfo> info;
+    std::string shown;  // last progress printed
+    bool ended = false;
+  };
+  std::map<std::string, Seen> seen;
+  auto report = [&] {
+    for (const auto& entry : loader->_processingWWWList) seen.try_emplace(entry->_bundleName, Seen{entry, {}, false});
+    for (auto& [name, s] : seen) {
+      if (s.ended) continue;
+      lectio::delivery::Download& www = *s.info->_www;
+      if (www.IsDone()) {
+        s.ended = true;
+        if (!www.error().empty()) {
+          std::cout << name << ", failed: " << www.error() << "\n";
+        } else if (!www.archive()) {
+          std::cout << name << ", no archive: " << www.archiveProblem() << "\n";
+        } else {
+          std::cout << name << ", 100%" << (www.fromCache() ? " (cached)" : "") << "\n";
+        }
+      } else if (const std::string pct = Percent(www.Progress()); pct != s.shown) {
+        s.shown = pct;
+        std::cout << name << ", " << pct << "%\n";
+      }
+    }
+    std::cout << std::flush;
+  };
+  while (loader->Busy()) {
+    engine.Step(1.0 / 60);
+    report();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  report();
+
+  const nlohmann::ordered_json outcome = {{"initialized", loader->Initialized()},
+                                  {"allLoaded", loader->_allBundleLoaded},
+                                  {"downloaded", loader->_downloadedBundleCount},
+                                  {"failed", loader->_failedBundleCount}};
+  std::cout << outcome.dump() << "\n";
+  return loader->Initialized() && loader->_allBundleLoaded ? 0 : 1;
+}
