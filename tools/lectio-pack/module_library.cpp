@@ -4,10 +4,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include <markupfiltmgr.h>
+#include <swfilter.h>
 #include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
@@ -41,6 +46,142 @@ bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, s
   }
   return true;
 }
+
+// Characters that are markup travel through SWORD's filters as private-use stand-ins.
+constexpr std::array<std::pair<char, std::string_view>, 3> kStandIns{
+    {{'&', "\uE000"}, {'<', "\uE001"}, {'>', "\uE002"}}};
+
+void AppendUtf8(uint32_t cp, sword::SWBuf& out) {
+  if (cp < 0x80) {
+    out.append(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.append(static_cast<char>(0xC0 | (cp >> 6)));
+    out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.append(static_cast<char>(0xE0 | (cp >> 12)));
+    out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.append(static_cast<char>(0xF0 | (cp >> 18)));
+    out.append(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// The code point of "amp", "#8213", "#x2015" and the like; 0 for one left to SWORD.
+uint32_t ReferencedCodePoint(std::string_view name) {
+  if (name.starts_with('#')) {
+    const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    uint32_t cp = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return 0;
+    if (cp < 0x20 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+    return cp;
+  }
+  static constexpr std::pair<std::string_view, uint32_t> kNamed[] = {
+      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+  for (const auto& [entity, cp] : kNamed) {
+    if (name == entity) return cp;
+  }
+  return 0;
+}
+
+// SWORD 1.9 loses character references in verse text: the OSIS heading filter drops all of
+// them and the plain-text filters drop numeric ones. So they are decoded before any of those
+// runs; the ones that decode to markup characters become stand-ins until the markup is gone.
+class DecodeReferences : public sword::SWFilter {
+ public:
+  char processText(sword::SWBuf& text, const sword::SWKey*, const sword::SWModule*) override {
+    const std::string_view raw(text.c_str(), text.size());
+    if (raw.find('&') == std::string_view::npos) return 0;
+    sword::SWBuf out;
+    bool inTag = false;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      const char c = raw[i];
+      if (c == '<') inTag = true;
+      if (c == '>') inTag = false;
+      const size_t end = c == '&' && !inTag ? raw.find(';', i) : std::string_view::npos;
+      const uint32_t cp =
+          end != std::string_view::npos && end - i <= 10 ? ReferencedCodePoint(raw.substr(i + 1, end - i - 1)) : 0;
+      if (!cp) {
+        out.append(c);
+        continue;
+      }
+      const auto standIn = std::find_if(kStandIns.begin(), kStandIns.end(),
+                                        [&](const auto& s) { return static_cast<uint32_t>(s.first) == cp; });
+      if (standIn != kStandIns.end()) {
+        out.append(standIn->second.data(), standIn->second.size());
+      } else {
+        AppendUtf8(cp, out);
+      }
+      i = end;
+    }
+    text = out;
+    return 0;
+  }
+};
+
+// The last strip filter; the importer reads stripped text only.
+class RestoreStandIns : public sword::SWFilter {
+ public:
+  char processText(sword::SWBuf& text, const sword::SWKey*, const sword::SWModule*) override {
+    std::string plain(text.c_str(), text.size());
+    if (plain.find("\xEE\x80") == std::string::npos) return 0;
+    for (const auto& [c, standIn] : kStandIns) {
+      for (size_t at = plain.find(standIn); at != std::string::npos; at = plain.find(standIn, at + 1)) {
+        plain.replace(at, standIn.size(), 1, c);
+      }
+    }
+    text = plain.c_str();
+    return 0;
+  }
+};
+
+// Many confs leave out the filter for headings or notes their text carries, and SWORD then
+// keeps that text inside the verse. So every module gets the filters of its markup here.
+class PlainTextMgr : public sword::SWMgr {
+ public:
+  // Installed modules.
+  PlainTextMgr() : SWMgr(nullptr, nullptr, false, new sword::MarkupFilterMgr(sword::FMT_PLAIN)) { load(); }
+  // Modules under `path` only (mods.d/ and modules/ as a module zip holds them).
+  explicit PlainTextMgr(const char* path)
+      : SWMgr(path, false, new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false) {
+    load();
+  }
+
+ protected:
+  void addRawFilters(sword::SWModule* module, sword::ConfigEntMap& section) override {
+    SWMgr::addRawFilters(module, section);
+    module->addRawFilter(&decodeReferences_);
+  }
+  void addStripFilters(sword::SWModule* module, sword::ConfigEntMap& section) override {
+    SWMgr::addStripFilters(module, section);
+    module->addStripFilter(&restoreStandIns_);
+  }
+  void addGlobalOptionFilters(sword::SWModule* module, sword::ConfigEntMap& section) override {
+    SWMgr::addGlobalOptionFilters(module, section);
+    const auto type = section.find("SourceType");
+    const std::string markup = type == section.end() ? "" : Lower(type->second.c_str());
+    const std::string prefix = markup == "osis" ? "OSIS" : markup == "thml" ? "ThML" : markup == "gbf" ? "GBF" : "";
+    if (prefix.empty()) return;
+    for (const char* kind : {"Headings", "Footnotes", "Scripref", "Strongs", "Lemma", "Morph"}) {
+      const std::string name = prefix + kind;
+      const auto filter = optionFilters.find(name.c_str());
+      if (filter == optionFilters.end()) continue;
+      bool declared = false;
+      for (auto [at, end] = section.equal_range("GlobalOptionFilter"); at != end; ++at) {
+        declared = declared || name == at->second.c_str();
+      }
+      if (!declared) module->addOptionFilter(filter->second);
+    }
+  }
+
+ private:
+  DecodeReferences decodeReferences_;
+  RestoreStandIns restoreStandIns_;
+};
 
 // Plain text out, every option that adds text beside the verse switched off.
 std::unique_ptr<sword::SWMgr> Configure(std::unique_ptr<sword::SWMgr> mgr) {
@@ -82,7 +223,7 @@ ModuleLibrary::~ModuleLibrary() {
 
 ModuleLookup ModuleLibrary::Find(const std::string& moduleName) {
   if (const std::optional<std::filesystem::path> zip = FindZip(moduleName)) return OpenZip(moduleName, *zip);
-  if (!installed_) installed_ = Configure(std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN)));
+  if (!installed_) installed_ = Configure(std::make_unique<PlainTextMgr>());
   sword::SWModule* module = installed_->getModule(moduleName.c_str());
   if (!module) return {};
   if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) {
@@ -118,8 +259,7 @@ ModuleLookup ModuleLibrary::OpenZip(const std::string& moduleName, const std::fi
   const std::filesystem::path dir = tempDir_ / std::to_string(unpacked_.size());
   std::filesystem::create_directories(dir);
   if (!Unzip(zip, dir, &error)) return Unreadable(error);
-  auto mgr = Configure(std::make_unique<sword::SWMgr>(dir.c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN),
-                                                      false, false));
+  auto mgr = Configure(std::make_unique<PlainTextMgr>(dir.c_str()));
   sword::SWModule* module = mgr->getModule(moduleName.c_str());
   if (!module) return Unreadable(zip.string() + " holds no readable module " + moduleName);
   if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) {

@@ -1,0 +1,121 @@
+#pragma once
+// Tiny made-up SWORD modules for the importer's tests, written through libsword itself and
+// zipped the way module zips are distributed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rawtext.h>
+#include <versekey.h>
+
+namespace lectio::pack::testing {
+
+namespace fs = std::filesystem;
+
+struct FixtureVerse {
+  std::string book;  // OSIS identifier
+  int chapter;
+  int verse;
+  std::string text;  // empty: link this verse to the one before it
+};
+
+struct FixtureModule {
+  std::string name;
+  std::string versification = "KJV";
+  std::string sourceType = "OSIS";
+  std::string lang = "en";
+  std::string confExtra;  // more conf lines, each ending in a newline
+  std::vector<FixtureVerse> verses;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// Runs a program without a shell, in `cwd`, capturing its output.
+inline RunResult RunProgram(std::vector<std::string> args, const fs::path& cwd) {
+  const fs::path out = cwd / ".run.out", err = cwd / ".run.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  RunResult result;
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.out = ReadFile(out);
+  result.err = ReadFile(err);
+  return result;
+}
+
+inline std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Writes the module's conf and data under `root` (mods.d/ and modules/ as in a module zip).
+inline void WriteModule(const FixtureModule& m, const fs::path& root) {
+  const std::string dataPath = "modules/texts/rawtext/" + Lower(m.name) + "/";
+  fs::create_directories(root / dataPath);
+  WriteFile(root / "mods.d" / (Lower(m.name) + ".conf"),
+            "[" + m.name + "]\nDataPath=./" + dataPath + "\nModDrv=RawText\nSourceType=" + m.sourceType +
+                "\nEncoding=UTF-8\nLang=" + m.lang + "\nVersification=" + m.versification +
+                "\nDescription=Made-up test module\n" + m.confExtra);
+  const std::string path = (root / dataPath).string();
+  sword::RawText::createModule(path.c_str(), m.versification.c_str());
+  sword::RawText module(path.c_str(), m.name.c_str(), "test", nullptr, sword::ENC_UTF8, sword::DIRECTION_LTR,
+                        sword::FMT_UNKNOWN, m.lang.c_str(), m.versification.c_str());
+  sword::VerseKey key, previous;
+  key.setVersificationSystem(m.versification.c_str());
+  previous.setVersificationSystem(m.versification.c_str());
+  for (const FixtureVerse& v : m.verses) {
+    key.setBookName(v.book.c_str());
+    key.setChapter(v.chapter);
+    key.setVerse(v.verse);
+    module.setKey(key);
+    if (v.text.empty()) {
+      module.linkEntry(&previous);
+    } else {
+      module.setEntry(v.text.c_str());
+    }
+    previous = key;
+  }
+}
+
+// Zips `root`'s contents into `zip` with the zip command.
+inline bool ZipFolder(const fs::path& root, const fs::path& zip) {
+  fs::create_directories(zip.parent_path());
+  return RunProgram({"zip", "-qr", fs::absolute(zip).string(), "mods.d", "modules"}, root).exitCode == 0;
+}
+
+}  // namespace lectio::pack::testing

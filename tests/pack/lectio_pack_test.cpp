@@ -1,0 +1,330 @@
+// lectio-pack run end to end on made-up modules, its archives read back with the reader's codec.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include <versificationmgr.h>
+
+#include "config.hpp"
+#include "pack/fixture_modules.hpp"
+#include "platform/archives/archive.hpp"
+#include "platform/archives/asset_bundle_manager.hpp"
+
+namespace lectio::pack {
+namespace {
+
+using namespace testing;
+
+// The common Protestant order every data set is numbered by.
+const std::vector<std::string> kBookOrder = [] {
+  std::istringstream in(
+      "Gen Exod Lev Num Deut Josh Judg Ruth 1Sam 2Sam 1Kgs 2Kgs 1Chr 2Chr Ezra Neh Esth Job Ps Prov Eccl Song "
+      "Isa Jer Lam Ezek Dan Hos Joel Amos Obad Jonah Mic Nah Hab Zeph Hag Zech Mal Matt Mark Luke John Acts Rom "
+      "1Cor 2Cor Gal Eph Phil Col 1Thess 2Thess 1Tim 2Tim Titus Phlm Heb Jas 1Pet 2Pet 1John 2John 3John Jude Rev");
+  std::vector<std::string> books;
+  for (std::string osis; in >> osis;) books.push_back(osis);
+  return books;
+}();
+
+int BookNumber(const std::string& osis) {
+  for (size_t i = 0; i < kBookOrder.size(); ++i) {
+    if (kBookOrder[i] == osis) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+// No conf filters declared: headings, notes and Strong's numbers must go all the same.
+const FixtureModule kEnglish{
+    "LxEng", "KJVA", "OSIS", "en", "",
+    {{"Gen", 1, 1,
+      "<title type=\"section\">Made-up heading</title><w lemma=\"strong:H0001\">First</w> "
+      "<w lemma=\"strong:H0002\">words</w><note type=\"study\">an aside</note> of the\n  fixture."},
+     {"Gen", 1, 2, "Salt &amp; light, &lt;mark&gt;, &quot;quoted&quot;&#x2015;dash&#8213;bar&nbsp;end."},
+     {"Gen", 1, 3, "Source of a bridge."},
+     {"Gen", 1, 4, ""},
+     {"Gen", 2, 2, "Chapter two starts late."},
+     {"Tob", 1, 1, "A book outside the sixty-six."},
+     {"Matt", 1, 1, "New <transChange type=\"added\">covenant</transChange> opening."},
+     {"Rev", 22, 21, "Last words."}}};
+
+// Synodal puts the general epistles before Romans; the numbers must not follow that order.
+const FixtureModule kRussian{"LxRus", "Synodal", "ThML", "ru", "GlobalOptionFilter=ThMLFootnotes\n",
+                             {{"Gen", 1, 1,
+                               "Вымышленный <font color=\"red\">текст</font><note place=\"foot\">сноска</note> "
+                               "для<sync type=\"Strongs\" value=\"H1\" /> проверки."},
+                              {"Jas", 1, 1, "Начало послания."},
+                              {"Heb", 13, 25, "Конец послания."}}};
+
+struct Verse {
+  int book, chapter, verse;
+  std::string text;
+  auto Key() const { return std::tie(book, chapter, verse); }
+};
+
+std::shared_ptr<const archives::RecordTable> ReadTable(const fs::path& file, const std::string& asset) {
+  std::string error;
+  const auto archive = archives::Archive::FromFile(file, &error);
+  EXPECT_TRUE(archive) << error;
+  if (!archive) return nullptr;
+  auto table = archive->LoadTable(asset, &error);
+  EXPECT_TRUE(table) << error;
+  return table;
+}
+
+std::vector<Verse> ReadVerses(const fs::path& file, const std::string& asset) {
+  const auto table = ReadTable(file, asset);
+  std::vector<Verse> verses;
+  if (!table) return verses;
+  const int book = table->FieldIndex("book"), chapter = table->FieldIndex("chapter"),
+            verse = table->FieldIndex("verse"), text = table->FieldIndex("text");
+  for (size_t r = 0; r < table->RowCount(); ++r) {
+    verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse),
+                      table->StringAt(r, text)});
+  }
+  return verses;
+}
+
+const Verse* FindVerse(const std::vector<Verse>& verses, int book, int chapter, int verse) {
+  for (const Verse& v : verses) {
+    if (v.Key() == std::tie(book, chapter, verse)) return &v;
+  }
+  return nullptr;
+}
+
+// Every (book, chapter) of the 66 the versification has.
+std::set<std::pair<int, int>> ChaptersOf(const std::string& versification) {
+  const auto* system = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+      versification.c_str());
+  std::set<std::pair<int, int>> chapters;
+  for (int b = 0; b < system->getBookCount(); ++b) {
+    const int number = BookNumber(system->getBook(b)->getOSISName());
+    for (int c = 1; number && c <= system->getBook(b)->getChapterMax(); ++c) chapters.insert({number, c});
+  }
+  return chapters;
+}
+
+std::string Line(const std::string& output, const std::string& start) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(start)) return line;
+  }
+  return "";
+}
+
+fs::path MakeScratch() {
+  fs::create_directories(fs::path(LECTIO_TEST_BINARY_DIR) / "pack-scratch");
+  std::string pattern = (fs::path(LECTIO_TEST_BINARY_DIR) / "pack-scratch" / "run-XXXXXX").string();
+  return mkdtemp(pattern.data());
+}
+
+// One tool run over the fixture modules, shared by the tests that read its results.
+class PackRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = MakeScratch();
+    for (const FixtureModule* m : {&kEnglish, &kRussian}) {
+      WriteModule(*m, dir_ / "src" / m->name);
+      ASSERT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
+    }
+    const std::string menus = std::string(LECTIO_SOURCE_DIR) + "/data/menus/";
+    WriteFile(dir_ / "languages.json",
+              R"({"menus": {"English": ")" + menus + R"(english.csv", "Korean": ")" + menus + R"(korean.csv"},
+                  "languages": [
+                    {"language": "English", "module": "LxEng", "required": true},
+                    {"language": "Russian", "module": "LxRus"},
+                    {"language": "German", "module": "LxAbsent"},
+                    {"language": "Italian", "module": null}]})");
+    run_ = RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(), "--config",
+                (dir_ / "languages.json").string(), "--level", "3"},
+               dir_);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  static fs::path Out(const std::string& file) { return dir_ / "out" / file; }
+
+  static inline fs::path dir_;
+  static inline RunResult run_;
+};
+
+TEST_F(PackRun, ReportsOneLinePerLanguageAndSkipsLanguagesWithoutAModule) {
+  ASSERT_EQ(run_.exitCode, 0) << run_.err;
+  EXPECT_EQ(Line(run_.out, "English: "),
+            "English: 66 books, 1189 chapters, 1193 verses, 31096 empty verses (1 bridged), 63 books without text, "
+            "1 books outside the 66 left out [LxEng, KJVA versification; data_bible_english.lar " +
+                std::to_string(fs::file_size(Out("data_bible_english.lar"))) + " bytes]");
+  const size_t russianChapters = ChaptersOf("Synodal").size();
+  EXPECT_TRUE(Line(run_.out, "Russian: ").starts_with("Russian: 66 books, " + std::to_string(russianChapters) +
+                                                       " chapters, " + std::to_string(russianChapters + 1) +
+                                                       " verses, "))
+      << run_.out;
+  EXPECT_EQ(Line(run_.out, "Russian: ").find("left out"), std::string::npos) << "Tobit has no text here";
+
+  EXPECT_NE(run_.err.find("warning: German: module LxAbsent is neither installed nor in"), std::string::npos);
+  EXPECT_NE(run_.err.find("warning: Italian: no module configured, skipped"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Out("data_bible_german.lar")));
+  EXPECT_FALSE(fs::exists(Out("data_bible_italian.lar")));
+
+  std::string error;
+  const auto catalogue = archives::Archive::FromFile(Out("Linux.lar"), &error);
+  ASSERT_TRUE(catalogue) << error;
+  const auto* names = catalogue->Find(archives::kCatalogueAsset);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(std::string(names->begin(), names->end()),
+            "data_bible_menus_english.lar\ndata_bible_menus_korean.lar\ndata_bible_english.lar\n"
+            "data_bible_bookname_english.lar\ndata_bible_russian.lar\ndata_bible_bookname_russian.lar\n");
+}
+
+TEST_F(PackRun, VerseTextIsPlainWithWordSpacesAndCharactersKept) {
+  const auto english = ReadVerses(Out("data_bible_english.lar"), "Data_Bible_English");
+  const auto russian = ReadVerses(Out("data_bible_russian.lar"), "Data_Bible_Russian");
+  const std::tuple<const std::vector<Verse>*, int, int, int, std::string> cases[] = {
+      {&english, 1, 1, 1, "First words of the fixture."},
+      {&english, 1, 1, 2, "Salt & light, <mark>, \"quoted\"\u2015dash\u2015bar\u00A0end."},
+      {&english, 40, 1, 1, "New covenant opening."},
+      {&english, 66, 22, 21, "Last words."},
+      {&russian, 1, 1, 1, "Вымышленный текст для проверки."},
+  };
+  for (const auto& [verses, book, chapter, verse, text] : cases) {
+    const Verse* found = FindVerse(*verses, book, chapter, verse);
+    ASSERT_TRUE(found) << book << " " << chapter << ":" << verse;
+    EXPECT_EQ(found->text, text);
+  }
+  // The bridged verse shows its text once, under the verse that holds it.
+  EXPECT_EQ(FindVerse(english, 1, 1, 3)->text, "Source of a bridge.");
+  EXPECT_FALSE(FindVerse(english, 1, 1, 4));
+}
+
+TEST_F(PackRun, BooksAreNumberedByOsisIdInReadingOrderWithoutOtherBooks) {
+  const auto english = ReadVerses(Out("data_bible_english.lar"), "Data_Bible_English");
+  const auto russian = ReadVerses(Out("data_bible_russian.lar"), "Data_Bible_Russian");
+  for (const auto* verses : {&english, &russian}) {
+    ASSERT_FALSE(verses->empty());
+    for (size_t i = 0; i < verses->size(); ++i) {
+      ASSERT_TRUE((*verses)[i].book >= 1 && (*verses)[i].book <= 66);
+      if (i) {
+        ASSERT_LT((*verses)[i - 1].Key(), (*verses)[i].Key()) << "record " << i;
+      }
+    }
+  }
+  for (const Verse& v : english) EXPECT_NE(v.text, "A book outside the sixty-six.");
+  EXPECT_EQ(FindVerse(russian, BookNumber("Jas"), 1, 1)->text, "Начало послания.");
+  EXPECT_EQ(FindVerse(russian, BookNumber("Heb"), 13, 25)->text, "Конец послания.");
+
+  const auto names = ReadTable(Out("data_bible_bookname_english.lar"), "Data_Bible_BookName_English");
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->RowCount(), 66u);
+  const int book = names->FieldIndex("book"), name = names->FieldIndex("book_name");
+  for (size_t r = 0; r < 66; ++r) EXPECT_EQ(names->IntAt(r, book), static_cast<int>(r) + 1);
+  EXPECT_EQ(names->StringAt(0, name), "Genesis");
+  EXPECT_EQ(names->StringAt(39, name), "Matthew");
+  EXPECT_EQ(names->StringAt(0, names->FieldIndex("testament")), "OT");
+  EXPECT_EQ(names->StringAt(65, names->FieldIndex("composition")), "Prophecy");
+
+  // Names come from the language's SWORD locale.
+  const auto russianNames = ReadTable(Out("data_bible_bookname_russian.lar"), "Data_Bible_BookName_Russian");
+  ASSERT_TRUE(russianNames);
+  ASSERT_EQ(russianNames->RowCount(), 66u);
+  EXPECT_EQ(russianNames->StringAt(0, russianNames->FieldIndex("book_name")), "Бытие");
+  EXPECT_EQ(russianNames->StringAt(58, russianNames->FieldIndex("book_name")), "Иакова");
+}
+
+TEST_F(PackRun, EveryChapterKeepsAVerseOneRecord) {
+  for (const auto& [file, asset, versification] :
+       {std::tuple{"data_bible_english.lar", "Data_Bible_English", "KJVA"},
+        std::tuple{"data_bible_russian.lar", "Data_Bible_Russian", "Synodal"}}) {
+    std::set<std::pair<int, int>> firstVerses;
+    for (const Verse& v : ReadVerses(Out(file), asset)) {
+      if (v.verse == 1) {
+        EXPECT_TRUE(firstVerses.insert({v.book, v.chapter}).second);
+      }
+    }
+    EXPECT_EQ(firstVerses, ChaptersOf(versification)) << versification;
+  }
+  EXPECT_EQ(ChaptersOf("KJVA").size(), 1189u);
+  const auto english = ReadVerses(Out("data_bible_english.lar"), "Data_Bible_English");
+  for (const auto& [book, chapter] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{66, 22}}) {
+    ASSERT_TRUE(FindVerse(english, book, chapter, 1));
+    EXPECT_EQ(FindVerse(english, book, chapter, 1)->text, "");
+  }
+}
+
+TEST_F(PackRun, ImportsTheFourMenuEntriesOfEachMenuLanguage) {
+  EXPECT_NE(run_.out.find("Data_Bible_Menus_English: 4 menu entries\n"), std::string::npos);
+  EXPECT_NE(run_.out.find("Data_Bible_Menus_Korean: 4 menu entries\n"), std::string::npos);
+  for (const std::string language : {"English", "Korean"}) {
+    const auto table = ReadTable(Out("data_bible_menus_" + Lower(language) + ".lar"), "Data_Bible_Menus_" + language);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->RowCount(), 4u);
+    for (size_t r = 0; r < 4; ++r) {
+      EXPECT_EQ(table->IntAt(r, table->FieldIndex("index")), static_cast<int>(r) + 1);
+      EXPECT_FALSE(table->StringAt(r, table->FieldIndex("menu_name")).empty());
+    }
+  }
+  const auto english = ReadTable(Out("data_bible_menus_english.lar"), "Data_Bible_Menus_English");
+  ASSERT_TRUE(english);
+  const int name = english->FieldIndex("menu_name");
+  EXPECT_EQ(english->StringAt(0, name), "Verse Mode");
+  EXPECT_EQ(english->StringAt(1, name), "Chapter Mode");
+  EXPECT_EQ(english->StringAt(2, name), "Bookmarks");
+}
+
+// A module the config requires that is missing or unreadable fails the run.
+TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
+  const fs::path dir = MakeScratch();
+  WriteFile(dir / "zips" / "LxBroken.zip", "not a zip at all");
+  // Only a conf, no data files.
+  WriteFile(dir / "src" / "LxEmpty" / "mods.d" / "lxempty.conf",
+            "[LxEmpty]\nDataPath=./modules/texts/rawtext/lxempty/\nModDrv=RawText\nSourceType=OSIS\n");
+  fs::create_directories(dir / "src" / "LxEmpty" / "modules" / "texts" / "rawtext" / "lxempty");
+  ASSERT_TRUE(ZipFolder(dir / "src" / "LxEmpty", dir / "zips" / "LxEmpty.zip"));
+  // A conf that sends the reader to files outside its zip.
+  WriteFile(dir / "src" / "LxOutside" / "mods.d" / "lxoutside.conf",
+            "[LxOutside]\nDataPath=./../../../\nModDrv=RawText\nSourceType=OSIS\n");
+  fs::create_directories(dir / "src" / "LxOutside" / "modules");
+  ASSERT_TRUE(ZipFolder(dir / "src" / "LxOutside", dir / "zips" / "LxOutside.zip"));
+
+  const std::pair<std::string, std::string> cases[] = {
+      {"LxAbsent", "error: English: module LxAbsent is neither installed nor in"},
+      {"LxBroken", "error: English: unzip failed on"},
+      {"LxEmpty", "error: English: module LxEmpty from"},
+      {"LxOutside", "LxOutside points its data outside the zip"},
+  };
+  for (const auto& [module, message] : cases) {
+    WriteFile(dir / "languages.json",
+              R"({"languages": [{"language": "English", "module": ")" + module + R"(", "required": true}]})");
+    const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / "zips").string(),
+                               "--config", (dir / "languages.json").string()},
+                              dir);
+    EXPECT_NE(run.exitCode, 0) << module;
+    EXPECT_NE(run.err.find(message), std::string::npos) << module << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "data_bible_english.lar")) << module;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(MenuCsv, ReadsQuotedFieldsAndRefusesMalformedFiles) {
+  const fs::path dir = MakeScratch();
+  WriteFile(dir / "good.csv", "\xEF\xBB\xBFindex,menu_name\r\n1,Verse Mode\r\n2,\"Chapter, \"\"Mode\"\"\"\r\n\r\n");
+  std::string error;
+  const auto entries = LoadMenuCsv(dir / "good.csv", &error);
+  ASSERT_TRUE(entries) << error;
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0].name, "Verse Mode");
+  EXPECT_EQ((*entries)[1].index, 2);
+  EXPECT_EQ((*entries)[1].name, "Chapter, \"Mode\"");
+
+  for (const std::string bad : {"id,name\n1,A\n", "index,menu_name\n1,A\n1,B\n", "index,menu_name\nx,A\n",
+                                "index,menu_name\n1,\"A\n", "index,menu_name\n1,A,B\n", "index,menu_name\n"}) {
+    WriteFile(dir / "bad.csv", bad);
+    EXPECT_FALSE(LoadMenuCsv(dir / "bad.csv", &error)) << bad;
+    EXPECT_NE(error.find("bad.csv"), std::string::npos) << error;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lectio::pack
