@@ -79,6 +79,24 @@ TEST(ScrollView, ContentDraggedPastItsEndSpringsBackInside) {
   s.ExpectClipFixed();
 }
 
+TEST(ScrollView, ReleaseReachesTheViewWhenThePressedChildWentAway) {
+  ScrollScene s;
+  GameObject* handle = s.Box("handle", s.view, {0, 0, 0}, 100, 100, 5);
+  handle->AddComponent<DragScrollView>();
+  s.Down({0, 0});
+  s.Frame();
+  for (int i = 1; i <= 5; ++i) {
+    s.Move({0, 20.0f * i});
+    s.Frame();
+  }
+  EXPECT_TRUE(s.sv->isDragging());
+  handle->SetActive(false);
+  s.Up({0, 100});
+  s.Frame(240);
+  EXPECT_FALSE(s.sv->isDragging());
+  EXPECT_EQ(s.notes, (std::vector<std::string>{"started", "finished", "momentum", "stopped"}));
+}
+
 TEST(ScrollView, RestrictWithinBoundsReportsAndJumpsWhenInstant) {
   ScrollScene s;
   s.sv->MoveRelative({0, -100, 0});

@@ -66,6 +66,8 @@ class UIInputRouter : public engine::System {
   bool IsHighlighted(const engine::GameObject* obj) const;
   // A press is down and has moved beyond the drag threshold.
   bool isDragging() const { return pressed_ && dragStarted_; }
+  // A pointer is down (even when the object it pressed has gone meanwhile).
+  bool pressActive() const { return pressedPointer_ >= 0; }
 
   // The topmost touch area's object at a world point; null when none.
   engine::GameObject* Raycast(engine::Vec3 worldPoint) const;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/center_on_child.hpp"
+#include "platform/ui/input_router.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/spring_panel.hpp"
 #include "platform/ui/widget_bounds.hpp"
@@ -235,6 +236,11 @@ void ScrollView::Scroll(float delta) {
 }
 
 void ScrollView::LateUpdate() {
+  if (pressed_) {
+    // The touch area that held the press may have gone before the release reached it.
+    const UIInputRouter* r = UIInputRouter::Current();
+    if (r && !r->pressActive()) Press(false);
+  }
   if (!shouldMove_) return;
   const float dt = engine().time().unscaledDeltaTime;
   if (pressed_) {
