@@ -51,6 +51,16 @@ std::array<Vec3, 4> UIRect::worldCorners() const {
 
 // --- Widget ---
 
+int Widget::width() const {
+  UpdateLayout();
+  return width_;
+}
+
+int Widget::height() const {
+  UpdateLayout();
+  return height_;
+}
+
 void Widget::SetWidth(int w) {
   w = std::max(w, kMinSize);
   if (w == width_) return;
@@ -80,6 +90,7 @@ void Widget::OnDimensionsChanged() {
 }
 
 std::array<Vec3, 4> Widget::localCorners() const {
+  UpdateLayout();
   const Vec2 po = pivotOffset();
   const float x0 = -po.x * static_cast<float>(width_), y0 = -po.y * static_cast<float>(height_);
   const float x1 = x0 + static_cast<float>(width_), y1 = y0 + static_cast<float>(height_);
@@ -127,6 +138,7 @@ bool Widget::DrawsAbove(const Widget& other) const {
 }
 
 void Widget::ResizeCollider() {
+  UpdateLayout();
   const auto c = localCorners();
   const Vec3 center{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0};
   const Vec3 size{c[2].x - c[0].x, c[2].y - c[0].y, 0};

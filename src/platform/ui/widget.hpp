@@ -52,13 +52,14 @@ class Widget : public UIRect {
  public:
   static constexpr int kMinSize = 2;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  // Both bring derived state up to date first (a label's height may follow its text).
+  int width() const;
+  int height() const;
   // Sizes are whole numbers (truncated), at least kMinSize.
   virtual void SetWidth(int w);
   virtual void SetHeight(int h);
   void SetDimensions(int w, int h);
-  engine::Vec2 localSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  engine::Vec2 localSize() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
 
   Pivot pivot() const { return pivot_; }
   // Changes the pivot keeping the pivot point where it is (the rectangle moves).
@@ -97,7 +98,7 @@ class Widget : public UIRect {
   // Adds this widget's drawing in screen pixels; `alpha` is the final alpha.
   virtual void Fill(DrawList& out, float alpha);
   // Brings derived state up to date before drawing or hit tests (labels lay out here).
-  virtual void UpdateLayout() {}
+  virtual void UpdateLayout() const {}
 
  protected:
   void OnDimensionsChanged();

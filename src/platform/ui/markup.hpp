@@ -1,0 +1,42 @@
+#pragma once
+// Inline markup of labels. Recognised, and removed from the drawn text:
+//   "[RRGGBB]"  push a colour (hex digits, either case); the label's alpha is kept
+//   "[-]"       pop to the previous colour (the label's own colour stays at the bottom)
+//   "[b]" "[/b]", "[u]" "[/u]", "[sup]" "[/sup]"   bold, underline, superscript on / off
+//   "[url=payload]" ... "[/url]"                   a link whose payload a tap reports
+// Anything else in brackets, and every unmatched "[", is drawn as it stands.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.hpp"
+
+namespace lectio::ui {
+
+struct TextStyle {
+  engine::Color color;
+  bool bold = false;
+  bool underline = false;
+  bool sup = false;
+  int link = -1;  // index into MarkupText::links, -1 outside links
+  bool operator==(const TextStyle&) const = default;
+};
+
+struct MarkupText {
+  std::u32string text;          // the characters drawn
+  std::vector<uint16_t> style;  // per character: index into styles
+  std::vector<TextStyle> styles;
+  std::vector<std::string> links;  // payloads in order of appearance
+};
+
+// Parses `utf8` (invalid bytes become U+FFFD). With `encoding` false nothing is interpreted.
+MarkupText ParseMarkup(std::string_view utf8, engine::Color base, bool encoding = true);
+// The drawn text without any markup, as UTF-8.
+std::string StripMarkup(std::string_view utf8);
+
+// UTF-8 helpers shared by the text code.
+std::u32string DecodeUtf8(std::string_view utf8);
+std::string EncodeUtf8(std::u32string_view text);
+
+}  // namespace lectio::ui

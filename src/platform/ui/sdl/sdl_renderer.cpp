@@ -1,0 +1,192 @@
+#include "platform/ui/sdl/sdl_renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.hpp"
+
+namespace lectio::ui::sdl {
+namespace {
+
+constexpr int kCircle = 128;  // diameter of the corner texture
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_FRect ToF(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r_, &info) == 0) {
+    name_ = info.name ? info.name : "";
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || name_ == "software";
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  // White disc with an antialiased edge; quarter of it is one rounded corner.
+  std::vector<uint32_t> px(static_cast<size_t>(kCircle) * kCircle);
+  const float rad = kCircle * 0.5f;
+  for (int y = 0; y < kCircle; ++y) {
+    for (int x = 0; x < kCircle; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - rad, dy = static_cast<float>(y) + 0.5f - rad;
+      const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      px[static_cast<size_t>(y) * kCircle + x] = (static_cast<uint32_t>(Byte(cover)) << 24) | 0x00FFFFFFu;
+    }
+  }
+  circle_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kCircle, kCircle);
+  if (circle_) {
+    SDL_UpdateTexture(circle_, nullptr, px.data(), kCircle * 4);
+    SDL_SetTextureBlendMode(circle_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(circle_, SDL_ScaleModeLinear);
+  }
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  if (circle_) SDL_DestroyTexture(circle_);
+}
+
+int SdlRenderer::outputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::outputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  return h;
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Image& img) {
+  Tex& t = textures_[img.id()];
+  if (!t.texture) {
+    t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
+    if (!t.texture) {
+      engine::Log::Error(std::string("cannot create texture: ") + SDL_GetError());
+      textures_.erase(img.id());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    t.version = 0;
+  }
+  if (t.version != img.version()) {
+    SDL_UpdateTexture(t.texture, nullptr, img.pixels(), img.width() * 4);
+    t.version = img.version();
+  }
+  t.lastFrame = frame_;
+  return t.texture;
+}
+
+void SdlRenderer::DrawRoundRect(const ScreenRect& d, float radius, engine::Color c) {
+  const float r = std::min({radius, d.w * 0.5f, d.h * 0.5f});
+  SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  if (!circle_ || r < 1) {
+    const SDL_FRect f = ToF(d);
+    SDL_RenderFillRectF(r_, &f);
+    return;
+  }
+  SDL_SetTextureColorMod(circle_, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(circle_, Byte(c.a));
+  const float h = kCircle * 0.5f;
+  const SDL_Rect q[4] = {{0, 0, static_cast<int>(h), static_cast<int>(h)},
+                         {static_cast<int>(h), 0, static_cast<int>(h), static_cast<int>(h)},
+                         {0, static_cast<int>(h), static_cast<int>(h), static_cast<int>(h)},
+                         {static_cast<int>(h), static_cast<int>(h), static_cast<int>(h), static_cast<int>(h)}};
+  const SDL_FRect corners[4] = {{d.x, d.y, r, r},
+                                {d.x + d.w - r, d.y, r, r},
+                                {d.x, d.y + d.h - r, r, r},
+                                {d.x + d.w - r, d.y + d.h - r, r, r}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(r_, circle_, &q[i], &corners[i]);
+  const SDL_FRect bands[3] = {{d.x + r, d.y, d.w - 2 * r, d.h},
+                              {d.x, d.y + r, r, d.h - 2 * r},
+                              {d.x + d.w - r, d.y + r, r, d.h - 2 * r}};
+  for (const auto& b : bands) {
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(r_, &b);
+  }
+}
+
+void SdlRenderer::Render(const DrawList& list, engine::Color clear) {
+  ++frame_;
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawColor(r_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+  SDL_RenderClear(r_);
+  int clip = -1;
+  for (const DrawCmd& cmd : list.commands()) {
+    if (cmd.clip != clip) {
+      clip = cmd.clip;
+      if (clip < 0) {
+        SDL_RenderSetClipRect(r_, nullptr);
+      } else {
+        const ScreenRect& c = list.clips()[static_cast<size_t>(clip)];
+        const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+        const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(r_, &rect);
+      }
+    }
+    switch (cmd.op) {
+      case DrawOp::Rect: {
+        SDL_SetRenderDrawColor(r_, Byte(cmd.color.r), Byte(cmd.color.g), Byte(cmd.color.b), Byte(cmd.color.a));
+        const SDL_FRect f = ToF(cmd.dst);
+        SDL_RenderFillRectF(r_, &f);
+        break;
+      }
+      case DrawOp::RoundRect: DrawRoundRect(cmd.dst, cmd.radius, cmd.color); break;
+      case DrawOp::Image: {
+        SDL_Texture* t = TextureFor(*cmd.image);
+        if (!t) break;
+        SDL_SetTextureColorMod(t, Byte(cmd.color.r), Byte(cmd.color.g), Byte(cmd.color.b));
+        SDL_SetTextureAlphaMod(t, Byte(cmd.color.a));
+        const SDL_Rect src{static_cast<int>(cmd.src.x), static_cast<int>(cmd.src.y), static_cast<int>(cmd.src.w),
+                           static_cast<int>(cmd.src.h)};
+        const SDL_FRect dst = ToF(cmd.dst);
+        SDL_RenderCopyF(r_, t, &src, &dst);
+        break;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+  if (frame_ % 600 == 0) DropUnused();
+}
+
+void SdlRenderer::DropUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastFrame > 600) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::Present() { SDL_RenderPresent(r_); }
+
+bool SdlRenderer::ReadPixels(std::vector<uint32_t>* argb, int* width, int* height) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  argb->assign(static_cast<size_t>(w) * h, 0);
+  if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), w * 4) != 0) {
+    engine::Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  *width = w;
+  *height = h;
+  return true;
+}
+
+bool SavePng(const std::string& path, const uint32_t* argb, int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) engine::Log::Error("cannot write " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace lectio::ui::sdl

@@ -1,0 +1,217 @@
+#include "platform/ui/sdl/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/sdl/sdl_renderer.hpp"
+#include "platform/ui/ui_root.hpp"
+
+namespace lectio::ui::sdl {
+namespace {
+
+constexpr int kRefW = 720, kRefH = 1280;
+
+}  // namespace
+
+Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+  if (options_.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("SDL video: ") + SDL_GetError();
+    engine::Log::Error(error_);
+    return;
+  }
+  sdlInit_ = true;
+  int w = options_.width, h = options_.height;
+  if ((w <= 0 || h <= 0) && !options_.headless) {
+    w = prefs::PlayerPrefs::GetInt("Window.Width", 0);
+    h = prefs::PlayerPrefs::GetInt("Window.Height", 0);
+  }
+  if (w <= 0 || h <= 0) {
+    w = kRefW, h = kRefH;
+    SDL_Rect usable;
+    if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+      const double fit = std::min({1.0, 0.9 * usable.h / kRefH, 0.9 * usable.w / kRefW});
+      w = static_cast<int>(kRefW * fit), h = static_cast<int>(kRefH * fit);
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error_ = std::string("SDL window: ") + SDL_GetError();
+    engine::Log::Error(error_);
+    return;
+  }
+  if (!options_.headless && !options_.software) {
+    Uint32 rf = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rf);
+  }
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    error_ = std::string("SDL renderer: ") + SDL_GetError();
+    engine::Log::Error(error_);
+    return;
+  }
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+    refreshRate_ = mode.refresh_rate;
+  SyncScreen();
+  lastTicks_ = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() {
+  if (window_ && !options_.headless) {
+    RememberSize();
+    prefs::PlayerPrefs::Save();
+  }
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::RememberSize() {
+  if (options_.headless || !window_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  prefs::PlayerPrefs::SetInt("Window.Width", w);
+  prefs::PlayerPrefs::SetInt("Window.Height", h);
+}
+
+void Window::Resize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_PumpEvents();
+  SyncScreen();
+}
+
+void Window::SyncScreen() {
+  if (!renderer_) return;
+  const int w = renderer_->outputWidth(), h = renderer_->outputHeight();
+  if (w <= 0 || h <= 0 || (w == screenW_ && h == screenH_)) return;
+  screenW_ = w, screenH_ = h;
+  auto& d = engine_.device();
+  d.screenWidth = w;
+  d.screenHeight = h;
+  d.orientation = h > w ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
+  RememberSize();
+  forceRedraw_ = true;
+  if (onResize_) onResize_();
+}
+
+void Window::KeepOrientationAllowed() {
+  const auto& d = engine_.device();
+  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
+  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const bool portrait = h > w;
+  if ((portrait && !portraitOk && landscapeOk) || (!portrait && !landscapeOk && portraitOk && w != h)) Resize(h, w);
+}
+
+void Window::PumpEvents() {
+  auto& input = engine_.input();
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float sx = ww > 0 ? static_cast<float>(screenW_) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(screenH_) / static_cast<float>(wh) : 1.0f;
+  auto toPixels = [&](int x, int y) { return engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: engine_.Quit(); break;
+      case SDL_KEYDOWN: {
+        const Uint16 mod = e.key.keysym.mod;
+        input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
+                                                          : engine::PointerEvent::Type::Up,
+                            toPixels(e.button.x, e.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        input.QueuePointer({engine::PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y)});
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        engine::PointerEvent pe{engine::PointerEvent::Type::Wheel, toPixels(mx, my)};
+        pe.wheel = {e.wheel.preciseX, e.wheel.preciseY};
+        input.QueuePointer(pe);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+        break;
+      default: break;
+    }
+  }
+}
+
+void Window::DrawFrame() {
+  BuildDrawList(engine_, current_);
+  if (!forceRedraw_ && hasLast_ && current_.SamePictureAs(last_)) return;
+  renderer_->Render(current_, options_.clearColor);
+  renderer_->Present();
+  ++drawn_;
+  std::swap(current_, last_);
+  hasLast_ = true;
+  forceRedraw_ = false;
+}
+
+bool Window::Frame(double dt) {
+  if (!ok()) return false;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (dt < 0) dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastTicks_ = now;
+  PumpEvents();
+  KeepOrientationAllowed();
+  SyncScreen();
+  engine_.Step(std::min(dt, 0.25));
+  DrawFrame();
+  return !engine_.quitRequested();
+}
+
+int Window::Run(int frames) {
+  if (!ok()) return 0;
+  const double period = 1.0 / std::max(1, refreshRate_);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  int count = 0;
+  // Headless runs as fast as it can, one display period of game time per frame.
+  while (frames < 0 || count < frames) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const bool more = Frame(options_.headless ? period : -1);
+    ++count;
+    if (!more) break;
+    if (!options_.headless) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+    }
+  }
+  return count;
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+  if (!ok()) return false;
+  if (!hasLast_) DrawFrame();
+  // Draw the last picture again: after presenting, the back buffer's content is undefined.
+  renderer_->Render(last_, options_.clearColor);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  if (!renderer_->ReadPixels(&px, &w, &h)) return false;
+  return SavePng(path, px.data(), w, h);
+}
+
+}  // namespace lectio::ui::sdl

@@ -1,0 +1,102 @@
+#pragma once
+// The application's window: the one entry point the reader's main() needs.
+//
+//   engine::Engine engine;
+//   ui::sdl::Window window(engine, {.headless = options.headless});
+//   if (!window.ok()) { ...window.error()... }
+//   engine.LoadSceneNow("scIntro");
+//   window.Run(frames);                  // until engine.Quit() or the window is closed
+//   window.SaveScreenshot("shot.png");   // what the last frame drew
+//
+// Every frame: SDL events go into the engine's input (mouse buttons and motion as pointer
+// events in drawable pixels, the wheel, key names with Escape as the back key; closing the
+// window asks the engine to quit), engine.Step(dt) runs, and every enabled UI camera's tree is
+// drawn. A frame whose picture equals the last one is not drawn again.
+//
+// Screen: the engine device's screen size is the drawable size; its orientation is Portrait
+// when taller than wide, LandscapeLeft otherwise. When the device's rotation permissions
+// forbid the window's shape (a fixed orientation), the window turns (width and height swap).
+// After each size change the resize handler runs (the shell rescales the UI camera there).
+// The window size is kept in the preference store ("Window.Width", "Window.Height") unless
+// headless.
+//
+// Headless: SDL's offscreen video driver with the software renderer; the same code runs, only
+// nothing is shown. Software rendering can also be forced in a window.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/draw_list.hpp"
+#include "platform/ui/renderer.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace lectio::ui::sdl {
+
+struct WindowOptions {
+  bool headless = false;
+  bool software = false;  // software renderer even where a hardware one exists
+  int width = 0, height = 0;  // 0: the remembered size, else 720x1280 fitted to the display
+  std::string title = "Lectio";
+  bool vsync = true;
+  engine::Color clearColor{0, 0, 0, 1};
+};
+
+class Window {
+ public:
+  Window(engine::Engine& engine, WindowOptions options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  // One frame of `dt` seconds (negative: the real time since the last frame). False once the
+  // engine was asked to quit.
+  bool Frame(double dt = -1);
+  // Frames at the display rate until quit, or `frames` frames when it is not negative.
+  // Returns the number of frames run.
+  int Run(int frames = -1);
+  // Writes the last frame's picture; false (and logged) on failure.
+  bool SaveScreenshot(const std::string& path);
+
+  // Runs after the screen size or orientation changed (also once at start).
+  void SetResizeHandler(std::function<void()> handler) { onResize_ = std::move(handler); }
+  // Sets the window's size in screen pixels (tests turn the device this way).
+  void Resize(int width, int height);
+
+  Renderer& renderer() { return *renderer_; }
+  const DrawList& lastDrawList() const { return last_; }
+  // Frames actually drawn (equal pictures are skipped).
+  long drawnFrames() const { return drawn_; }
+  // Draw the next frame even when its picture is unchanged.
+  void ForceRedraw() { forceRedraw_ = true; }
+
+ private:
+  void PumpEvents();
+  void SyncScreen();
+  void KeepOrientationAllowed();
+  void DrawFrame();
+  void RememberSize();
+
+  engine::Engine& engine_;
+  WindowOptions options_;
+  std::string error_;
+  bool sdlInit_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  DrawList current_, last_;
+  bool hasLast_ = false;
+  bool forceRedraw_ = true;
+  long drawn_ = 0;
+  int screenW_ = 0, screenH_ = 0;
+  uint64_t lastTicks_ = 0;
+  int refreshRate_ = 60;
+  std::function<void()> onResize_;
+};
+
+}  // namespace lectio::ui::sdl

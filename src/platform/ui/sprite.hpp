@@ -1,0 +1,33 @@
+#pragma once
+// Sprite: a filled rectangle of the widget's colour, optionally with rounded corners and a
+// border, or a picture stretched over the rectangle and tinted by the colour.
+#include <memory>
+#include <string>
+
+#include "platform/ui/draw_list.hpp"
+#include "platform/ui/widget.hpp"
+
+namespace lectio::ui {
+
+class Sprite : public Widget {
+ public:
+  // Name of the sprite in the layout; kept for lookups, it does not pick a picture.
+  std::string spriteName;
+  // Corner radius in local units (0: square corners).
+  float cornerRadius = 0;
+  // Border drawn inside the rectangle; width in local units, 0 for none.
+  float borderWidth = 0;
+  engine::Color borderColor{0, 0, 0, 1};
+  // With a picture the rectangle shows it (rounded corners and border are then not drawn).
+  void SetImage(std::shared_ptr<const Image> image) { image_ = std::move(image); MarkAsChanged(); }
+  const std::shared_ptr<const Image>& image() const { return image_; }
+  // Loads a picture file (PNG, JPEG, ... through SDL_image); null and logged on failure.
+  static std::shared_ptr<Image> LoadImageFile(const std::string& path);
+
+  void Fill(DrawList& out, float alpha) override;
+
+ private:
+  std::shared_ptr<const Image> image_;
+};
+
+}  // namespace lectio::ui

@@ -1,0 +1,153 @@
+#include "platform/ui/text/font_library.hpp"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "platform/engine/log.hpp"
+
+namespace lectio::ui::text {
+namespace {
+
+// Finds the face fontconfig matches for `family` at `weight`; empty file when nothing matched.
+FaceInfo Match(const char* family, int weight, const FcCharSet* needs, std::string* matchedFamily) {
+  FaceInfo info;
+  FcPattern* pat = FcPatternCreate();
+  if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pat, FC_WEIGHT, weight);
+  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+  if (needs) FcPatternAddCharSet(pat, FC_CHARSET, const_cast<FcCharSet*>(needs));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!found) return info;
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcChar8* fam = nullptr;
+  int gotWeight = FC_WEIGHT_REGULAR;
+  FcCharSet* cs = nullptr;
+  bool covers = true;
+  if (needs && FcPatternGetCharSet(found, FC_CHARSET, 0, &cs) == FcResultMatch) {
+    covers = FcCharSetIsSubset(needs, cs);
+  }
+  if (covers && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+    info.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    info.index = index;
+    FcPatternGetInteger(found, FC_WEIGHT, 0, &gotWeight);
+    info.syntheticBold = weight >= FC_WEIGHT_BOLD && gotWeight < FC_WEIGHT_DEMIBOLD;
+    if (matchedFamily && FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch)
+      *matchedFamily = reinterpret_cast<const char*>(fam);
+  }
+  FcPatternDestroy(found);
+  return info;
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::Get() {
+  static FontLibrary lib;
+  return lib;
+}
+
+FontLibrary::FontLibrary() {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    error_ = std::string("TTF_Init failed: ") + TTF_GetError();
+    engine::Log::Error(error_);
+    return;
+  }
+  if (!FcInit()) {
+    error_ = "fontconfig could not be initialised";
+    engine::Log::Error(error_);
+    return;
+  }
+  std::string family;
+  FaceInfo regular = Match("Noto Sans CJK KR", FC_WEIGHT_REGULAR, nullptr, &family);
+  if (regular.file.empty()) {
+    error_ = "no font found for the UI";
+    engine::Log::Error(error_);
+    return;
+  }
+  if (family.find("Noto Sans CJK") == std::string::npos)
+    engine::Log::Warning("Noto Sans CJK not found; UI text uses " + family);
+  FaceInfo bold = Match(family.c_str(), FC_WEIGHT_BOLD, nullptr, nullptr);
+  if (bold.file.empty()) bold = regular, bold.syntheticBold = true;
+  AddFace(regular);  // kRegular
+  faces_.push_back(bold);  // kBold, kept even when it equals the regular face
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+  fonts_.clear();
+}
+
+int FontLibrary::AddFace(FaceInfo info) {
+  for (size_t i = 0; i < faces_.size(); ++i) {
+    if (faces_[i].file == info.file && faces_[i].index == info.index && faces_[i].syntheticBold == info.syntheticBold)
+      return static_cast<int>(i);
+  }
+  faces_.push_back(std::move(info));
+  return static_cast<int>(faces_.size()) - 1;
+}
+
+TTF_Font* FontLibrary::Font(int face, int pixelSize) {
+  if (face < 0 || face >= static_cast<int>(faces_.size()) || pixelSize < 1) return nullptr;
+  if (pixelSize > 1024) pixelSize = 1024;
+  const uint64_t key = (static_cast<uint64_t>(face) << 32) | static_cast<uint32_t>(pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const FaceInfo& info = faces_[face];
+  TTF_Font* font = TTF_OpenFontIndex(info.file.c_str(), pixelSize, info.index);
+  if (!font) {
+    engine::Log::Error("cannot open font " + info.file + ": " + TTF_GetError());
+  } else {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (info.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+int FontLibrary::Advance(int face, int size, char32_t cp) {
+  const uint64_t key = (static_cast<uint64_t>(face) << 44) | (static_cast<uint64_t>(size & 0x3FFFFF) << 22) | cp;
+  auto it = advances_.find(key);
+  if (it != advances_.end()) return it->second;
+  int advance = 0;
+  if (TTF_Font* font = Font(face, size)) {
+    int minx, maxx, miny, maxy;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+  }
+  advances_.emplace(key, advance);
+  return advance;
+}
+
+int FontLibrary::FaceFor(char32_t cp, bool bold) {
+  if (!ok()) return 0;
+  const uint32_t key = (static_cast<uint32_t>(cp) << 1) | (bold ? 1u : 0u);
+  auto it = faceFor_.find(key);
+  if (it != faceFor_.end()) return it->second;
+  const int primary = bold ? kBold : kRegular;
+  int face = primary;
+  // Controls and spaces are never looked up elsewhere: they draw nothing anyway.
+  if (cp > 0x20 && cp != 0xA0 && cp != 0x3000) {
+    TTF_Font* font = Font(primary, 32);
+    if (font && !TTF_GlyphIsProvided32(font, cp)) face = FallbackFace(cp, bold);
+  }
+  faceFor_.emplace(key, face);
+  return face;
+}
+
+int FontLibrary::FallbackFace(char32_t cp, bool bold) {
+  const int primary = bold ? kBold : kRegular;
+  FcCharSet* cs = FcCharSetCreate();
+  FcCharSetAddChar(cs, cp);
+  FaceInfo info = Match(nullptr, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, cs, nullptr);
+  FcCharSetDestroy(cs);
+  if (info.file.empty()) return primary;
+  return AddFace(std::move(info));
+}
+
+}  // namespace lectio::ui::text

@@ -1,0 +1,56 @@
+#pragma once
+// Fonts of the toolkit: Noto Sans CJK (regular and bold) found through fontconfig; it covers
+// Latin, Cyrillic, Hangul, Kana and Han. Characters it lacks come from whatever face fontconfig
+// offers for them. Faces are opened once per pixel size and kept for the process.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+
+namespace lectio::ui::text {
+
+struct FaceInfo {
+  std::string file;
+  int index = 0;
+  bool syntheticBold = false;  // no bold face was found: the regular one is emboldened
+};
+
+class FontLibrary {
+ public:
+  // The process-wide library; initialises SDL_ttf and fontconfig on first use.
+  static FontLibrary& Get();
+  ~FontLibrary();
+
+  // False when no usable primary face was found (text then measures as nothing).
+  bool ok() const { return !faces_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Face that draws `cp`: the primary regular/bold face when it has the glyph, else a fallback.
+  int FaceFor(char32_t cp, bool bold);
+  // The primary face (0 regular, 1 bold).
+  static constexpr int kRegular = 0;
+  static constexpr int kBold = 1;
+  const FaceInfo& face(int f) const { return faces_[f]; }
+
+  // The face opened at `pixelSize` (1..1024); null when it cannot be opened.
+  TTF_Font* Font(int face, int pixelSize);
+  // Advance of `cp` in `face` at `size` pixels, cached.
+  int Advance(int face, int size, char32_t cp);
+
+ private:
+  FontLibrary();
+  int AddFace(FaceInfo info);
+  int FallbackFace(char32_t cp, bool bold);
+
+  std::vector<FaceInfo> faces_;
+  std::unordered_map<uint64_t, TTF_Font*> fonts_;  // face << 32 | size
+  std::unordered_map<uint64_t, int32_t> advances_;  // face << 44 | size << 22 | cp
+  std::unordered_map<uint32_t, int> faceFor_;       // cp << 1 | bold
+  std::string error_;
+};
+
+}  // namespace lectio::ui::text

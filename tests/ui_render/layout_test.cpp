@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/markup.hpp"
+#include "platform/ui/text/font_library.hpp"
+#include "platform/ui/text/layout.hpp"
+
+namespace lectio::ui::text {
+namespace {
+
+// The lines of a layout as UTF-32 strings (spaces kept).
+std::vector<std::u32string> Lines(const MarkupText& t, const TextLayout& l) {
+  std::vector<std::u32string> out;
+  for (const auto& line : l.lines) out.push_back(t.text.substr(line.firstChar, line.charCount));
+  return out;
+}
+
+TextLayout Lay(const MarkupText& t, float width, const char* lang = nullptr, int size = 20) {
+  LayoutParams p;
+  p.fontSize = size;
+  p.maxWidth = width;
+  p.language = lang;
+  return Layout(t, p);
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(FontLibrary::Get().ok()) << FontLibrary::Get().error(); }
+};
+
+TEST_F(LayoutTest, LatinWrapsAtSpacesAndLinesFit) {
+  const MarkupText t = ParseMarkup("Blessed are the undefiled in the way, who walk in the law.", {});
+  const TextLayout l = Lay(t, 200);
+  ASSERT_GT(l.lines.size(), 1u);
+  // Every line but the last ends after a space: words are never split.
+  const auto lines = Lines(t, l);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].back(), U' ') << i;
+  for (const auto& line : l.lines) EXPECT_LE(line.width, 200.0f);
+  std::u32string joined;
+  for (const auto& s : lines) joined += s;
+  EXPECT_EQ(joined, t.text);
+}
+
+TEST_F(LayoutTest, MandatoryBreaksAndOverlongWords) {
+  const MarkupText t = ParseMarkup("one\ntwo\r\n\nSupercalifragilisticexpialidocious", {});
+  const TextLayout l = Lay(t, 120);
+  const auto lines = Lines(t, l);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], U"one");
+  EXPECT_EQ(lines[1], U"two");
+  EXPECT_EQ(lines[2], U"");
+  // The long word is cut where it no longer fits, at least one character per line.
+  for (size_t i = 3; i < lines.size(); ++i) {
+    EXPECT_FALSE(lines[i].empty());
+    EXPECT_LE(l.lines[i].width, 120.0f);
+  }
+}
+
+TEST_F(LayoutTest, KoreanWrapsBetweenSyllablesAndFits) {
+  const MarkupText t = ParseMarkup("행위가 온전하여 여호와의 율법을 따라 행하는 자들은 복이 있음이여", {});
+  const TextLayout l = Lay(t, 150, "ko");
+  ASSERT_GT(l.lines.size(), 2u);
+  std::u32string joined;
+  for (const auto& s : Lines(t, l)) joined += s;
+  EXPECT_EQ(joined, t.text);
+  for (const auto& line : l.lines) EXPECT_LE(line.width, 150.0f);
+  // Lines are filled: each but the last would overflow with the next character.
+  for (size_t i = 0; i + 1 < l.lines.size(); ++i) EXPECT_GT(l.lines[i].width, 150.0f - 2 * 20);
+}
+
+TEST_F(LayoutTest, JapaneseKeepsClosingMarksOffLineStarts) {
+  // At every width, no line may start with a closing mark or end with an opening one.
+  const MarkupText t = ParseMarkup("「さいわいなことよ。」全き道を歩み、主のおしえによって歩む人々。", {});
+  for (float width = 60; width <= 300; width += 7) {
+    const TextLayout l = Lay(t, width, "ja");
+    const auto lines = Lines(t, l);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      const char32_t first = lines[i].front(), last = lines[i].back();
+      if (i > 0) {
+        EXPECT_NE(first, U'。') << width;
+        EXPECT_NE(first, U'、') << width;
+        EXPECT_NE(first, U'」') << width;
+      }
+      if (i + 1 < lines.size()) {
+        EXPECT_NE(last, U'「') << width;
+      }
+    }
+  }
+}
+
+TEST_F(LayoutTest, LinksGetOneBoxPerLine) {
+  const MarkupText t = ParseMarkup("before [url=43|3|16]a link that surely wraps over lines[/url] after", {});
+  const TextLayout l = Lay(t, 160);
+  ASSERT_GE(l.links.size(), 2u);
+  for (const auto& b : l.links) {
+    EXPECT_EQ(b.index, 0);
+    EXPECT_GT(b.w, 0);
+  }
+  EXPECT_NE(l.links[0].y, l.links[1].y);
+}
+
+TEST_F(LayoutTest, AlignmentAndPrintedSize) {
+  const MarkupText t = ParseMarkup("ab", {});
+  LayoutParams p;
+  p.fontSize = 20;
+  p.maxWidth = 200;
+  p.align = Align::Right;
+  const TextLayout r = Layout(t, p);
+  ASSERT_FALSE(r.glyphs.empty());
+  EXPECT_NEAR(r.glyphs.back().x + FontLibrary::Get().Advance(r.glyphs.back().face, 20, U'b'), 200, 1.5);
+  p.align = Align::Center;
+  const TextLayout c = Layout(t, p);
+  EXPECT_NEAR(c.glyphs.front().x, (200 - c.width) / 2, 1);
+  EXPECT_EQ(c.height, c.lineHeight);
+  EXPECT_EQ(Layout(ParseMarkup("", {}), p).height, 0);
+}
+
+}  // namespace
+}  // namespace lectio::ui::text

@@ -1,0 +1,162 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/sdl/window.hpp"
+#include "ui_scene.hpp"
+
+namespace lectio::ui {
+namespace {
+
+using testing::UIScene;
+
+sdl::WindowOptions Headless(int w, int h) {
+  sdl::WindowOptions o;
+  o.headless = true;
+  o.width = w;
+  o.height = h;
+  o.clearColor = {0.1f, 0.1f, 0.12f, 1};
+  return o;
+}
+
+// The sample scene of docs/toolkit-text.png: mixed scripts and every kind of markup.
+void BuildSample(UIScene& s) {
+  auto* panel = s.Add<Panel>("panel");
+  auto* card = s.Add<Sprite>("card", &panel->gameObject());
+  card->SetDimensions(660, 760);
+  card->gameObject().SetLocalPosition({0, 150, 0});
+  card->cornerRadius = 28;
+  card->borderWidth = 3;
+  card->borderColor = {0.45f, 0.52f, 0.7f, 1};
+  card->SetColor({0.12f, 0.14f, 0.2f, 1});
+  auto* title = s.Add<Label>("lbTitle", &panel->gameObject());
+  title->gameObject().SetLocalPosition({0, 500, 0});
+  title->SetPivot(Pivot::Top);
+  title->SetOverflow(Label::Overflow::ResizeHeight);
+  title->SetWidth(600);
+  title->SetFontSize(44);
+  title->SetColor({0.75f, 0.85f, 1, 1});
+  title->SetText("[b]Lectio toolkit · 본문 · 本文[/b]");
+  auto* body = s.Add<Label>("lbContents", &panel->gameObject());
+  body->gameObject().SetLocalPosition({-300, 420, 0});
+  body->SetPivot(Pivot::TopLeft);
+  body->SetOverflow(Label::Overflow::ResizeHeight);
+  body->SetWidth(600);
+  body->SetFontSize(34);
+  body->SetLineSpacing(6);
+  body->SetColor({0.95f, 0.95f, 0.92f, 1});
+  body->SetText(
+      "[url=1|1|1][sup]1[/sup] Plain Latin text wraps at spaces, and [b]bold[/b] comes from the bold "
+      "face.[/url]\n"
+      "[url=1|1|2][sup]2[/sup] [b][FF0000]A highlighted sentence in red[-][/b] and [u][FFFF00]an underlined "
+      "one[-][/u].[/url]\n"
+      "[url=1|1|3][sup]3[/sup] [64B4FF]한국어 문장은 음절 사이에서 줄이 바뀌고[-], [b]굵은 글씨[/b]도 "
+      "됩니다.[/url]\n"
+      "[url=1|1|4][sup]4[/sup] 日本語の文は「かぎかっこ」や句読点。を行頭に置きません。[/url]\n"
+      "[url=1|1|5][sup]5[/sup] 中文简体与繁體字[40D080]混排[-]，Кириллица too.[/url]\n"
+      "[url=43|3|16][u]A link: tap me[/u][/url] and [i]unknown tags[/i] stay as they are.");
+}
+
+TEST(Window, HeadlessScreenshotIsANonEmptyPng) {
+  UIScene s(720, 1280, 1);
+  BuildSample(s);
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok()) << window.error();
+  EXPECT_TRUE(window.renderer().software());
+  window.Run(3);
+  const std::string path = std::string(LECTIO_TEST_BINARY_DIR) + "/toolkit-text.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->w, 720);
+  EXPECT_EQ(img->h, 1280);
+  long light = 0, red = 0, card = 0;
+  const auto* px = static_cast<const uint32_t*>(img->pixels);
+  for (int i = 0; i < img->w * img->h; ++i) {
+    const int r = (px[i] >> 16) & 255, g = (px[i] >> 8) & 255, b = px[i] & 255;
+    if (std::abs(r - 31) < 3 && std::abs(g - 36) < 3 && std::abs(b - 51) < 3) ++card;
+    if (r > 200 && g > 200 && b > 190) ++light;  // text ink
+    if (r > 200 && g < 60 && b < 60) ++red;
+  }
+  SDL_FreeSurface(img);
+  EXPECT_GT(card, 300000);  // the card covers most of the screen
+  EXPECT_GT(light, 5000);   // text was drawn
+  EXPECT_GT(red, 200);      // the highlighted sentence is red
+}
+
+TEST(Window, PumpsKeysAndMouseIntoEngineInput) {
+  UIScene s(720, 1280, 1);
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok()) << window.error();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&e);
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.button = SDL_BUTTON_LEFT;
+  m.button.x = 100;
+  m.button.y = 200;
+  SDL_PushEvent(&m);
+  window.Frame(1.0 / 60);
+  EXPECT_TRUE(s.engine.input().BackKeyDown());
+  EXPECT_TRUE(s.engine.input().pointerDown());
+  EXPECT_EQ(s.engine.input().pointerPosition(), (engine::Vec2{100, 200}));
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  EXPECT_FALSE(window.Frame(1.0 / 60));
+  EXPECT_TRUE(s.engine.quitRequested());
+}
+
+TEST(Window, ShapeFollowsRotationPermissionsAndScreen) {
+  UIScene s(1, 1, 1);
+  sdl::Window window(s.engine, Headless(1280, 720));
+  ASSERT_TRUE(window.ok()) << window.error();
+  auto& d = s.engine.device();
+  EXPECT_EQ(d.screenWidth, 1280);
+  EXPECT_EQ(d.orientation, engine::ScreenOrientation::LandscapeLeft);
+  int resized = 0;
+  window.SetResizeHandler([&] { ++resized; });
+  // Portrait only: the window turns.
+  d.autorotateToLandscapeLeft = d.autorotateToLandscapeRight = false;
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.screenWidth, 720);
+  EXPECT_EQ(d.screenHeight, 1280);
+  EXPECT_EQ(d.orientation, engine::ScreenOrientation::Portrait);
+  EXPECT_EQ(resized, 1);
+  // Automatic again: a landscape-shaped resize stays landscape.
+  d.autorotateToLandscapeLeft = d.autorotateToLandscapeRight = true;
+  window.Resize(1000, 600);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.orientation, engine::ScreenOrientation::LandscapeLeft);
+  EXPECT_EQ(d.screenWidth, 1000);
+  EXPECT_EQ(resized, 2);
+}
+
+TEST(Window, FramesAtRestAreNotDrawnAgain) {
+  UIScene s(720, 1280, 1);
+  auto* sprite = s.Add<Sprite>("sprite");
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok());
+  window.Frame(1.0 / 60);
+  const long drawn = window.drawnFrames();
+  window.Frame(1.0 / 60);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(window.drawnFrames(), drawn);
+  sprite->gameObject().SetLocalPosition({10, 0, 0});
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(window.drawnFrames(), drawn + 1);
+}
+
+}  // namespace
+}  // namespace lectio::ui
