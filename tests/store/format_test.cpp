@@ -6,6 +6,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/markup.hpp"
 #include "store/verse_marks.hpp"
 #include "store_fixtures.hpp"
 
@@ -178,6 +179,17 @@ TEST(BookMarkPageTest, UnreadableAndUnknownKeysAreLeftOutButKeepTheirPlace) {
   EXPECT_EQ(info.GetStringByBookMarkList(2, 2), info.GetText2(1) + "\n");
   for (const auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error);
   OrvDebug::SetDebugBuildForTesting(false);
+}
+
+TEST(MarkupTest, StripKeepsTextAndPlainBrackets) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[b][FF0000][u][FFFF00][99ff00][url=1|1|1][G 1:1][/url][-] [url=1|1|1]the Lord[/url][-][/u][-][/b]",
+       "[G 1:1] the Lord"},
+      {"[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]x[/url] [-][/u]", "1x "},
+      {"[Genesis 1 : 1] a [note] [12345] [abcdef12] [abcdefgh] [/i]", "[Genesis 1 : 1] a [note] [12345]  [abcdefgh] "},
+      {"unclosed [b", "unclosed [b"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(StripMarkup(in), out) << in;
 }
 
 TEST(StringsTest, EveryCaptionInTheThreeLanguages) {

@@ -1,0 +1,176 @@
+// lectio-cli: the reader's text store on the command line, for scripts and checks.
+//
+//   lectio-cli [--lang CODE] [--markup] info | verse B C V | chapter B C | search KEYWORD [--page N] | marks
+//
+// It reads the same archives ($LECTIO_ASSETS) and preference store ($LECTIO_PREFS) as the reader;
+// without --lang the language is the reader's (its settings, else the locale).
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/user.hpp"
+#include "store/base_loader.hpp"
+#include "store/db_bible.hpp"
+#include "store/language_sets.hpp"
+#include "store/markup.hpp"
+#include "store/store_files.hpp"
+#include "store/verse_marks.hpp"
+
+namespace {
+
+using namespace lectio;
+
+constexpr int kPageCount = 30;
+
+const char kUsage[] =
+    "usage: lectio-cli [--lang CODE] [--markup] COMMAND\n"
+    "commands:\n"
+    "  info                   counts of the store, as JSON\n"
+    "  verse B C V            the verse with its reference\n"
+    "  chapter B C            the chapter's verses, one a line\n"
+    "  search KEYWORD [--page N]\n"
+    "                         the match count, then page N (from 1, 30 a page), one verse a line\n"
+    "  marks                  the highlight, underline and bookmark lists, as JSON\n"
+    "Plain output strips the label markup; --markup prints the store's marked-up text (for verse,\n"
+    "the bookmark-list row with its marks). Archives: $LECTIO_ASSETS; preferences: $LECTIO_PREFS.\n";
+
+int Usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "lectio-cli: %s\n", why.c_str());
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  size_t i = s[0] == '-' ? 1 : 0;
+  if (i == s.size()) return std::nullopt;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    v = v * 10 + (s[i] - '0');
+    if (v > 2147483648LL) return std::nullopt;
+  }
+  if (s[0] == '-') v = -v;
+  if (v > 2147483647LL) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+void Line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<int> lang;
+  bool markup = false;
+  std::optional<int> page;
+  std::vector<std::string> args;
+  bool positionalOnly = false;  // after "--", so a keyword may begin with "--"
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (positionalOnly) {
+      args.emplace_back(a);
+    } else if (a == "--") {
+      positionalOnly = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--markup") {
+      markup = true;
+    } else if (a == "--lang" || a == "--page") {
+      if (i + 1 >= argc) return Usage(std::string(a) + " needs a number");
+      auto n = ParseInt(argv[++i]);
+      if (!n) return Usage(std::string(a) + " needs a number, not " + argv[i]);
+      (a == "--lang" ? lang : page) = *n;
+    } else if (a.size() > 2 && a.substr(0, 2) == "--") {
+      return Usage("unknown option " + std::string(a));
+    } else {
+      args.emplace_back(a);
+    }
+  }
+  if (args.empty()) return Usage("no command");
+  const std::string& command = args[0];
+  auto expectArgs = [&](size_t n) { return args.size() == n + 1; };
+
+  if (command == "marks") {
+    if (!expectArgs(0)) return Usage("marks takes no arguments");
+    nlohmann::json j;
+    j["highlight"] = TextUIMarks::GetHighLightList();
+    j["underline"] = TextUIMarks::GetUnderLineList();
+    j["bookmark"] = TextUIMarks::GetBookMarkList();
+    Line(j.dump());
+    return 0;
+  }
+
+  std::vector<int> numbers;
+  if (command == "info" || command == "verse" || command == "chapter") {
+    const size_t want = command == "info" ? 0 : command == "verse" ? 3 : 2;
+    if (!expectArgs(want)) return Usage(command + " takes " + std::to_string(want) + " numbers");
+    for (size_t i = 1; i < args.size(); ++i) {
+      auto n = ParseInt(args[i]);
+      if (!n) return Usage("not a number: " + args[i]);
+      numbers.push_back(*n);
+    }
+  } else if (command == "search") {
+    if (!expectArgs(1)) return Usage("search takes one keyword");
+    if (page && *page < 1) return Usage("pages count from 1");
+  } else {
+    return Usage("unknown command " + command);
+  }
+  if (page && command != "search") return Usage("--page belongs to search");
+
+  const LanguageCode code = lang ? *lang : User::GetLanguage();
+  const LanguageSets& sets = LanguageSetsFor(code);
+  DBBible::Info info;
+  std::string error;
+  if (!LoadStore(ArchiveFolder(), code, info, &error)) {
+    std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
+                 std::string(sets.language).c_str(), ArchiveFolder().c_str(), error.c_str());
+    return 1;
+  }
+  auto plain = [&](std::string_view text) { return markup ? std::string(text) : StripMarkup(text); };
+
+  if (command == "info") {
+    nlohmann::json j;
+    j["language"] = code;
+    j["texts"] = std::string(sets.language);
+    j["verses"] = info.GetCount_ByBible();
+    j["books"] = info.GetCount_ByBookName();
+    j["chapters"] = info.GetChapterCount();
+    j["menus"] = info.GetCount_ByMenu();
+    Line(j.dump());
+  } else if (command == "verse") {
+    const int row = info.GetIndex_ForJumpToIndex(numbers[0], numbers[1], numbers[2]);
+    if (row >= info.GetCount_ByBible()) {
+      std::fprintf(stderr, "lectio-cli: no verse %d:%d:%d\n", numbers[0], numbers[1], numbers[2]);
+      return 1;
+    }
+    Line(markup ? info.GetText2(row) : StripMarkup(info.GetRealText(row)));
+  } else if (command == "chapter") {
+    const int b = numbers[0], c = numbers[1];
+    if (info.GetVerseCountByBookWithChapter(b, c) == 0) {
+      std::fprintf(stderr, "lectio-cli: no chapter %d:%d\n", b, c);
+      return 1;
+    }
+    if (markup) {
+      Line(info.GetChpaterContent(b, c));
+    } else {
+      int n = 0;
+      for (const DBBible::Bible& r : info.dataList().bibleList)
+        if (r.book == b && r.chapter == c) Line(std::to_string(++n) + " " + StripMarkup(r.text));
+    }
+  } else {  // search
+    const std::string& keyword = args[1];
+    Line(std::to_string(info.GetCountBySearchKeyword(keyword)));
+    for (const std::string& e : info.GetEntriesBySearchKeyword(page.value_or(1) - 1, kPageCount, keyword)) Line(plain(e));
+  }
+  return 0;
+}
