@@ -2,12 +2,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/sdl/window.hpp"
+#include "shell/input_script.hpp"
+#include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
 #include "store/db_bible_manager.hpp"
@@ -40,17 +47,66 @@ std::string Summary() {
   return j.dump();
 }
 
-int RunHeadless(engine::Engine& engine, const AppOptions& options) {
+std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Window& window, bool* ok) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "lectio: cannot read script %s\n", file.c_str());
+    *ok = false;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto events = ParseInputScript(text.str(), &error);
+  if (!events) {
+    std::fprintf(stderr, "lectio: %s: %s\n", file.c_str(), error.c_str());
+    *ok = false;
+    return std::nullopt;
+  }
+  InputScriptPlayer::Hooks hooks;
+  hooks.resize = [&window](int w, int h) { window.Resize(w, h); };
+  hooks.screenshot = [&window](const std::string& shot) { return window.SaveScreenshot(shot); };
+  return InputScriptPlayer(std::move(*events), std::move(hooks));
+}
+
+// The UI follows the screen: the running scene's controller rescales the UI camera.
+void OnScreenResized(engine::Engine& engine) {
+  if (auto* scene = engine.FindObjectOfType<SceneBase>(true)) scene->ScreenResize();
+}
+
+int RunFrames(engine::Engine& engine, const AppOptions& options) {
+  ui::UIInputRouter router(engine);
+  ui::sdl::Window window(engine, {.headless = options.headless});
+  if (!window.ok()) {
+    std::fprintf(stderr, "lectio: cannot open a window: %s (try --headless)\n", window.error().c_str());
+    return 1;
+  }
+  window.SetResizeHandler([&engine] { OnScreenResized(engine); });
+
+  bool scriptOk = true;
+  std::optional<InputScriptPlayer> script;
+  if (!options.script.empty()) {
+    script = LoadScript(options.script, window, &scriptOk);
+    if (!scriptOk) return 2;
+  }
+  // A plain headless boot ends as soon as the texts are loaded.
+  const bool stopWhenLoaded = options.headless && options.screenshot.empty() && !script;
+
   engine.LoadSceneNow("scIntro");
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    engine.Step(kFrameSeconds);
-    if (engine.quitRequested() || StoreLoaded()) break;
-    // Frames are not paced to the display here; a short pause lets background decoding finish
-    // within a bounded number of frames instead of racing it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (script) script->BeforeFrame(engine, kFrameSeconds);
+    if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    if (stopWhenLoaded && StoreLoaded()) break;
+    if (options.headless && script && script->finished()) break;
+    // Headless frames are not paced to a display; a short pause lets background decoding
+    // finish within a bounded number of frames instead of racing it.
+    if (options.headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::printf("%s\n", Summary().c_str());
-  return 0;
+  int rc = 0;
+  if (script && script->failed()) rc = 1;
+  if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) rc = 1;
+  if (options.headless) std::printf("%s\n", Summary().c_str());
+  return rc;
 }
 
 }  // namespace
@@ -69,7 +125,7 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::Save();
   }
   RegisterScenes(engine);
-  const int rc = RunHeadless(engine, options);
+  const int rc = RunFrames(engine, options);
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now.
   PlayerPrefs::Save();
   return rc;

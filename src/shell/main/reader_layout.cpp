@@ -9,7 +9,6 @@
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
-#include "widgets/list_toolkit_binding.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
@@ -37,8 +36,9 @@ struct Geometry {
 };
 
 Geometry GeometryFor(bool portrait) {
-  if (portrait) return {720, 1280, 640, 880, 650, 1225, 1140, 55};
-  return {1280, 720, 1120, 440, 355, 675, 612, 45};
+  // The reading area, caption and (portrait) navigation bar move up by the banner strip at start.
+  if (portrait) return {720, 1280, 640, 1020, 660, 1230, 125, 55};
+  return {1280, 720, 1120, 490, 360, 680, 535, 135};
 }
 
 // The verse pager's row: the sizing widget, the list's row component, the screen's row component
@@ -48,12 +48,10 @@ engine::Template VerseRow(int width, int height, int textWidth) {
     GameObject* row = kit::Object(e, "VerseRow", parent);
     auto* widget = row->AddComponent<ui::Widget>();
     widget->SetDimensions(width, height);
-    widget->SetPivot(ui::Pivot::TopLeft);
     row->AddComponent<ui::BoxCollider>();
     row->AddComponent<ui::DragScrollView>();
     row->AddComponent<UIInfiniteScrollItem>();
-    ui::Label* text = kit::Text(e, "lbText", row, {static_cast<float>(width) * 0.5f, -static_cast<float>(height) * 0.5f, 0},
-                                textWidth, height, 50, kInk, {}, ui::Label::Overflow::ShrinkContent, 3);
+    ui::Label* text = kit::Text(e, "lbText", row, {}, textWidth, height, 50, kInk, {}, ui::Label::Overflow::ShrinkContent, 3);
     text->SetAlignment(ui::Label::Alignment::Left);
     text->SetLineSpacing(10);
     text->gameObject().AddComponent<ui::BoxCollider>();
@@ -117,10 +115,15 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   }
   ui->lbCurPagePerAllPages = kit::Text(e, "lbCurPagePerAllPages", set, {0, g.captionY, 0}, g.width - 40, 44, 24, kMuted);
 
+  // The reading surface behind both views; start-up shortens it from below by the banner strip.
+  ui::Sprite* surface = kit::Rect(e, "ChapterMode_ContentBG", set, {0, g.viewCentreY + g.viewHeight * 0.5f, 0},
+                                  g.width - 24, g.viewHeight, kCard, 24, 0);
+  surface->SetPivot(ui::Pivot::Top);
+  ui->ChapterMode_ContentBG = surface;
+
   // Verse pager: exactly one row shows; the parent is moved up to free the banner strip.
   GameObject* verseMode = kit::Object(e, "VerseMode", set, {0, g.viewCentreY, 0});
   ui->VerseMode = verseMode;
-  kit::Rect(e, "Surface", verseMode, {}, g.width - 24, g.viewHeight, kCard, 24, 0);
   GameObject* listParent = kit::Object(e, "Contents_ScrollView_Parent", verseMode);
   ui->Contents_ScrollView_Parent = listParent;
   GameObject* listObj = kit::Object(e, "ScrollView", listParent);
@@ -128,26 +131,34 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   auto* scroll = listObj->AddComponent<ui::ScrollView>();
   scroll->movement = ui::ScrollView::Movement::Vertical;
   ui->ScrollView = scroll;
-  GameObject* table = kit::Object(e, "Table", listObj, {-W * 0.5f, g.viewHeight * 0.5f, 0});
+  // Rows span the whole clip width, so aligning the content's top-left with the view's keeps
+  // them centred.
+  constexpr int kListWidth = 1100;
+  GameObject* table = kit::Object(e, "Table", listObj);
   auto* grid = table->AddComponent<ui::Table>();
   grid->columns = 1;
-  table->AddComponent<ui::CenterOnChild>();
+  grid->pivot = ui::Pivot::Top;
+  auto* centring = table->AddComponent<ui::CenterOnChild>();
   auto* list = listObj->AddComponent<UIInfiniteScrollView>();
+  list->table = grid;
+  list->centOnChild = centring;
+  list->draggablePanel = scroll;
   list->movement = ListMovement::Vertical;
-  list->itemWidth = W;
+  list->itemWidth = kListWidth;
   list->itemHeight = static_cast<float>(g.viewHeight);
-  list->itemPrefab = VerseRow(g.width, g.viewHeight, g.textWidth);
-  list->SetToolkit(std::make_unique<ListToolkitBinding>(*list));
+  list->itemPrefab = VerseRow(kListWidth, g.viewHeight, g.textWidth);
   ui->scrollView = list;
 
   // Chapter view: the whole chapter in its own drag-scrolled panel.
   GameObject* chapterMode = kit::Object(e, "ChapterMode", set, {0, g.viewCentreY, 0});
   ui->ChapterMode = chapterMode;
-  ui->ChapterMode_ContentBG = kit::Rect(e, "ChapterMode_ContentBG", chapterMode, {}, g.width - 24, g.viewHeight, kCard, 24);
+  const float top = g.viewHeight * 0.5f;
   ui->ChapterMode_ScrollBar_BG =
-      kit::Rect(e, "ChapterMode_ScrollBar_BG", chapterMode, {W * 0.5f - 26, 0, 0}, 6, g.viewHeight - 40, kBand, 3, 1);
+      kit::Rect(e, "ChapterMode_ScrollBar_BG", chapterMode, {W * 0.5f - 26, top - 20, 0}, 6, g.viewHeight - 40, kBand, 3, 1);
+  ui->ChapterMode_ScrollBar_BG->SetPivot(ui::Pivot::Top);
   ui->ChapterMode_ScrollBar_ICON =
-      kit::Rect(e, "ChapterMode_ScrollBar_ICON", chapterMode, {W * 0.5f - 26, 0, 0}, 6, g.viewHeight - 40, kMuted, 3, 1);
+      kit::Rect(e, "ChapterMode_ScrollBar_ICON", chapterMode, {W * 0.5f - 26, top - 20, 0}, 6, g.viewHeight - 40, kMuted, 3, 1);
+  ui->ChapterMode_ScrollBar_ICON->SetPivot(ui::Pivot::Top);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterMode);
   ui->Contents_ScrollView_Parent_ChapterMode = chapterParent;
