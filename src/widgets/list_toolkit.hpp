@@ -1,20 +1,17 @@
 #pragma once
-// What the recycling list needs of the UI toolkit: its drag-scrolled, clipping panel, the table
-// that parents the rows, the centre-on-child component, the sizing widget, and per row the widget,
-// touch area and drag forwarding. One binding serves the real toolkit; tests bind plain geometry.
+// What the recycling list asks of its drag-scrolled panel, the table that parents the rows, the
+// centre-on-child component and the sizing widget. The list reaches them only through this, so
+// the toolkit binding (list_toolkit_binding.hpp) can be replaced by plain geometry in tests.
 #include <functional>
-#include <string>
 
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/ui/scroll_view.hpp"
 
 namespace lectio {
 
-// Movement settings of a drag-scrolled panel.
-enum class ListMovement : int { Horizontal = 0, Vertical = 1, Unrestricted = 2, Custom = 3 };
-
-// Control schemes of the input router.
-enum class ControlScheme : int { Mouse = 0, Touch = 1, Controller = 2 };
+// Movement settings of a drag-scrolled panel: horizontal 0, vertical 1, unrestricted 2, custom 3.
+using ListMovement = ui::ScrollView::Movement;
 
 struct ListDragHandlers {
   std::function<void()> onDragStarted, onDragFinished, onStoppedMoving, onMomentumMove;
@@ -26,7 +23,7 @@ class ListToolkit {
 
   // --- the drag-scrolled panel ---
   virtual ListMovement Movement() const = 0;
-  // Whether the panel clips; the centred-row query needs a clipping rectangle.
+  // Whether the panel has its clipping panel; the centred-row query needs one.
   virtual bool HasClipping() const = 0;
   // Size of the clipping rectangle, or the screen's size when the panel does not clip.
   virtual engine::Vec2 VisibleSize() const = 0;
@@ -43,27 +40,19 @@ class ListToolkit {
   virtual void SetDragHandlers(ListDragHandlers handlers) = 0;
 
   // --- table, centre-on-child and sizing widget ---
-  // Parent of the row objects.
+  // Parent of the row objects; null without a table.
   virtual engine::GameObject* TableObject() const = 0;
   virtual void RepositionTable() = 0;
   // Object whose children the centre-on-child component chooses from; null without one.
   virtual engine::GameObject* CentreObject() const = 0;
-  // Springs the content so that `row` is centred; null stops at the nearest row.
+  // Springs the content so that `row` is centred; null centres nothing.
   virtual void CentreOn(engine::GameObject* row) = 0;
   // The sizing widget spanning the whole content, created with the table's pivot when absent.
   virtual void SizeContent(int width, int height) = 0;
 
   // --- rows ---
-  // Sizes the row's touch area and widget to one data row and points its drag forwarding at the
-  // panel; false when the row has no widget (it then never takes part in visibility checks).
-  virtual bool StartRow(engine::GameObject* row, bool vertical, float itemWidth, float itemHeight) = 0;
   // The toolkit's visibility test of the row's widget against every enclosing clipping panel.
   virtual bool IsRowVisible(engine::GameObject* row) const = 0;
-  virtual void SetRowTouchable(engine::GameObject* row, bool on) = 0;
-  // Text of the row's diagnostic label, when it has one.
-  virtual void SetRowLabel(engine::GameObject* row, const std::string& text) = 0;
-  virtual bool IsHighlighted(engine::GameObject* row) const = 0;
-  virtual ControlScheme CurrentControlScheme() const = 0;
 };
 
 }  // namespace lectio

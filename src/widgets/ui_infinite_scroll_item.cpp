@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
+#include "platform/ui/drag_scroll_view.hpp"
+#include "platform/ui/input_router.hpp"
 #include "widgets/list_math.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
@@ -14,10 +16,18 @@ void UIInfiniteScrollItem::Start() {
     engine::Log::Error("UIInfiniteScrollItem:: listPopulator is not assigned");
     return;
   }
-  if (ListToolkit* tk = list->toolkit()) {
-    thisWidget = tk->StartRow(&gameObject(), list->IsVertical(), list->itemWidth, list->itemHeight);
-  }
+  thisCollider = gameObject().GetComponent<ui::BoxCollider>();
+  thisWidget = gameObject().GetComponent<ui::Widget>();
+  // A drag that begins on the row scrolls the list.
+  if (auto* drag = gameObject().GetComponent<ui::DragScrollView>()) drag->scrollView = list->draggablePanel.get();
   gameObject().SetLocalScale(engine::Vec3::One());
+  if (list->IsVertical()) {
+    if (thisCollider) thisCollider->size = {thisCollider->size.x, list->itemHeight, thisCollider->size.z};
+    if (thisWidget) thisWidget->SetHeight(static_cast<int>(list->itemHeight));
+  } else {
+    if (thisCollider) thisCollider->size = {list->itemWidth, thisCollider->size.y, thisCollider->size.z};
+    if (thisWidget) thisWidget->SetWidth(static_cast<int>(list->itemWidth));
+  }
   mStarted = true;
 }
 
@@ -31,9 +41,8 @@ void UIInfiniteScrollItem::Update() {
 
 void UIInfiniteScrollItem::OnEnable() {
   if (!mStarted) return;
-  UIInfiniteScrollView* list = listPopulator.get();
-  if (!list || !list->toolkit()) return;
-  OnHover(list->toolkit()->IsHighlighted(&gameObject()));
+  const ui::UIInputRouter* router = ui::UIInputRouter::Current();
+  OnHover(router && router->IsHighlighted(&gameObject()));
 }
 
 bool UIInfiniteScrollItem::verifyVisibility() const {
@@ -47,7 +56,7 @@ void UIInfiniteScrollItem::CheckVisibilty() {
   bool v = verifyVisibility();
   if (v == isVisible) return;
   isVisible = v;
-  panel->SetRowTouchable(&gameObject(), v);
+  if (ui::BoxCollider* c = thisCollider.get()) c->SetEnabled(v);
   // Only leaving the view recycles; coming back only restores the touch area.
   if (!v) engine().StartRoutine(this, list->ItemIsInvisible(itemNumber));
 }
@@ -114,8 +123,8 @@ void UIInfiniteScrollItem::OnSelect(bool isSelected) {
     return;
   }
   // A selection is a hover only when a controller moves it; a touch selects by pressing.
-  UIInfiniteScrollView* list = listPopulator.get();
-  if (list && list->toolkit() && list->toolkit()->CurrentControlScheme() == ControlScheme::Controller) OnHover(true);
+  const ui::UIInputRouter* router = ui::UIInputRouter::Current();
+  if (router && router->currentScheme() == ui::ControlScheme::Controller) OnHover(true);
 }
 
 void UIInfiniteScrollItem::OnClick() { Notify(EventType::OnClick); }

@@ -6,16 +6,26 @@
 #include <any>
 
 #include "platform/engine/game_object.hpp"
+#include "platform/ui/collider.hpp"
+#include "platform/ui/event_receiver.hpp"
+#include "platform/ui/widget.hpp"
 #include "widgets/item_events.hpp"
 #include "widgets/list_toolkit.hpp"
 
 namespace lectio {
 
+namespace ui {
+class Label;
+}
+
 class UIInfiniteScrollView;
 
-class UIInfiniteScrollItem : public engine::Component {
+class UIInfiniteScrollItem : public engine::Component, public ui::EventReceiver {
  public:
   using EventType = ItemEventType;
+
+  // Scene setup: receives the list's placeholder text in diagnostic mode only; may be absent.
+  engine::Ref<ui::Label> label;
 
   // Set by the list.
   ListToolkit* panel = nullptr;  // the list's clipping panel; visibility is tested against it
@@ -27,8 +37,9 @@ class UIInfiniteScrollItem : public engine::Component {
   int maxPerLine = 1;
 
   // Own state.
-  bool thisWidget = false;  // the row object has a widget (found at start)
+  engine::Ref<ui::Widget> thisWidget;  // found at start
   bool isVisible = true;
+  engine::Ref<ui::BoxCollider> thisCollider;  // the touch area, found at start
   EventType eventType = EventType::Start;
   bool mStarted = false;
 
@@ -50,6 +61,11 @@ class UIInfiniteScrollItem : public engine::Component {
   void RemoveCustomEvent(const ItemCustomListener& listener);
   void RemoveAllCustomEvent();
   void SendCustomEvent(const ItemValue& arg0, const ItemValue& arg1);
+  template <typename Code>
+    requires std::is_enum_v<Code>
+  void SendCustomEvent(Code code, const ItemValue& arg1) {
+    SendCustomEvent(ToItemValue(code), arg1);
+  }
 
   // Grid positions: column `index` of this data row, and whether that position exists.
   bool HasRealIndex(int index) const;
@@ -61,11 +77,11 @@ class UIInfiniteScrollItem : public engine::Component {
   EventType GetEventType() const { return eventType; }
 
   // Input callbacks of the toolkit; each does nothing while the component is disabled.
-  void OnHover(bool isOver);
-  void OnPress(bool isPressed);
-  void OnSelect(bool isSelected);
-  void OnClick();
-  void OnDoubleClick();
+  void OnHover(bool isOver) override;
+  void OnPress(bool isPressed) override;
+  void OnSelect(bool isSelected) override;
+  void OnClick() override;
+  void OnDoubleClick() override;
 
  private:
   void Notify(EventType type);

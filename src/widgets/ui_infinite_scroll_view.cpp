@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/engine/log.hpp"
+#include "platform/ui/label.hpp"
 #include "widgets/list_math.hpp"
+#include "widgets/list_toolkit_binding.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace lectio {
@@ -26,6 +28,8 @@ void UIInfiniteScrollView::SetToolkit(std::unique_ptr<ListToolkit> toolkit) { to
 
 void UIInfiniteScrollView::Awake() {
   if (!itemPrefab) Log::Error("UIInfiniteScrollView:: itemPrefab is not assigned");
+  draggablePanel = gameObject().GetComponent<ui::ScrollView>();
+  if (!toolkit_) toolkit_ = std::make_unique<ListToolkitBinding>(*this);
   SetDragNotification();
   movement = toolkit_ ? toolkit_->Movement() : ListMovement::Vertical;
   if ((movement == ListMovement::Unrestricted || movement == ListMovement::Custom) && enableLog &&
@@ -188,10 +192,13 @@ void UIInfiniteScrollView::InitListItemWithIndex(GameObject* row, int dataIndex,
 }
 
 void UIInfiniteScrollView::PopulateListItemWithIndex(GameObject* row, int dataIndex) {
-  if (!enableLog || !toolkit_ || !row || !IndexDataList) return;
+  if (!enableLog || !IndexDataList) return;
+  UIInfiniteScrollItem* item = ItemOf(row);
+  ui::Label* label = item ? item->label.get() : nullptr;
+  if (!label) return;
   const std::string* text = nullptr;
   if (dataIndex >= 0 && dataIndex < GetLastIndex()) text = ItemText((*IndexDataList)[static_cast<size_t>(dataIndex)]);
-  toolkit_->SetRowLabel(row, text ? *text : std::string());
+  label->SetText(text ? *text : std::string());
 }
 
 // --- layout ---

@@ -13,6 +13,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/routine.hpp"
+#include "platform/ui/center_on_child.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/table.hpp"
+#include "platform/ui/widget.hpp"
 #include "widgets/item_events.hpp"
 #include "widgets/list_toolkit.hpp"
 
@@ -34,14 +38,18 @@ class UIInfiniteScrollView : public engine::Component {
   int maxPerLine = 1;  // items per data row; <= 0 means one
   std::any itemData;   // shared data object handed to every row
   engine::Template itemPrefab;
+  engine::Ref<ui::Table> table;               // parent of the row objects
+  engine::Ref<ui::CenterOnChild> centOnChild;  // on the table's object
+  engine::Ref<ui::Widget> widget;             // sizing widget; made by the first layout pass if absent
   float itemWidth = 0, itemHeight = 0;
 
   // Set at creation.
+  engine::Ref<ui::ScrollView> draggablePanel;  // the drag-scrolled panel on the list's own object
   ListMovement movement = ListMovement::Vertical;
   float itemOffsetX = 0, itemOffsetY = 0;
 
-  // Binds the list to its panel, table and centre-on-child. Scene setup does this before the
-  // list is created (awoken).
+  // The list reaches its panel, table and centre-on-child through a binding; at creation it binds
+  // to the toolkit components above unless one was given here before.
   void SetToolkit(std::unique_ptr<ListToolkit> toolkit);
   ListToolkit* toolkit() const { return toolkit_.get(); }
 
@@ -102,6 +110,12 @@ class UIInfiniteScrollView : public engine::Component {
   ItemCustomEvent* GetCustomEvent() { return &customEvent; }
   void AddCustomEvent(const ItemCustomListener& listener) { customEvent.AddListener(listener); }
   void SendCustomEvent(const ItemValue& arg0, const ItemValue& arg1) { customEvent.Invoke(arg0, arg1); }
+  // A screen's own event code travels as its integer value.
+  template <typename Code>
+    requires std::is_enum_v<Code>
+  void SendCustomEvent(Code code, const ItemValue& arg1) {
+    customEvent.Invoke(ToItemValue(code), arg1);
+  }
   void RemoveCustomEvent(const ItemCustomListener& listener) { customEvent.RemoveListener(listener); }
   void RemoveAllCustomEvent() { customEvent.RemoveAllListeners(); }
 

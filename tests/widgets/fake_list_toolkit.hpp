@@ -1,12 +1,14 @@
 #pragma once
 // A list binding made of plain geometry: the panel sits at the list object's origin with a clip
 // rectangle centred on it, the content (the table) moves under it, each row's widget is one data
-// row centred on the row object. Centring snaps at once. Shared by the tests and the benchmark.
-#include <map>
+// row centred on the row object. Centring on a row snaps at once. Shared by the tests and the benchmark.
 #include <memory>
 #include <string>
 
 #include "platform/engine/engine.hpp"
+#include "platform/ui/collider.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/widget.hpp"
 #include "widgets/list_toolkit.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -47,8 +49,7 @@ class FakeListToolkit : public ListToolkit {
   void CentreOn(engine::GameObject* row) override {
     ++centreCalls;
     lastCentred = row;
-    if (!row) row = Nearest();
-    if (!row) return;
+    if (!row) return;  // no target: the content stays where it is
     engine::Vec3 d = panel_->worldPosition() - row->worldPosition();
     if (movement_ == ListMovement::Horizontal) d.y = 0; else d.x = 0;
     d.z = 0;
@@ -58,17 +59,12 @@ class FakeListToolkit : public ListToolkit {
     contentW = width;
     contentH = height;
   }
-  bool StartRow(engine::GameObject*, bool, float, float) override { return true; }
   bool IsRowVisible(engine::GameObject* row) const override {
     ++visibilityTests;
     engine::Vec3 p = panel_->InverseTransformPoint(row->worldPosition());
     float l = p.x - rowW_ / 2, r = p.x + rowW_ / 2, b = p.y - rowH_ / 2, t = p.y + rowH_ / 2;
     return !(r < -w_ / 2 || t < -h_ / 2 || l > w_ / 2 || b > h_ / 2);
   }
-  void SetRowTouchable(engine::GameObject* row, bool on) override { touchable[row] = on; }
-  void SetRowLabel(engine::GameObject* row, const std::string& text) override { labels[row] = text; }
-  bool IsHighlighted(engine::GameObject* row) const override { return highlighted == row; }
-  ControlScheme CurrentControlScheme() const override { return scheme; }
 
   // A drag step: the content moves by `d` and the panel reports momentum this frame.
   void Drag(engine::Vec3 d) {
@@ -91,31 +87,12 @@ class FakeListToolkit : public ListToolkit {
   engine::GameObject* lastCentred = nullptr;
   int contentW = 0, contentH = 0;
   mutable long visibilityTests = 0;
-  std::map<engine::GameObject*, bool> touchable;
-  std::map<engine::GameObject*, std::string> labels;
-  engine::GameObject* highlighted = nullptr;
-  ControlScheme scheme = ControlScheme::Touch;
 
  private:
   // The content's start edge at the view's start edge, centred across the list's direction.
   engine::Vec3 TopLeft() const {
     return movement_ == ListMovement::Horizontal ? engine::Vec3{-w_ / 2, 0, 0} : engine::Vec3{0, h_ / 2, 0};
   }
-  engine::GameObject* Nearest() const {
-    engine::GameObject* best = nullptr;
-    float bestD = 1e30f;
-    for (size_t i = 0; i < table_->childCount(); ++i) {
-      engine::GameObject* c = table_->child(i);
-      if (c->destroyed() || !c->activeInHierarchy()) continue;
-      float d = (c->worldPosition() - panel_->worldPosition()).SqrMagnitude();
-      if (d < bestD) {
-        bestD = d;
-        best = c;
-      }
-    }
-    return best;
-  }
-
   engine::GameObject* panel_;
   engine::GameObject* table_;
   float w_, h_;
@@ -126,6 +103,18 @@ class FakeListToolkit : public ListToolkit {
 };
 
 // A list with its panel, table and row template, as a screen's scene setup builds it.
+inline engine::GameObject* MakeRow(engine::Engine& e, engine::GameObject* parent,
+                                   const std::function<void(engine::GameObject*)>& extra = {}) {
+  engine::GameObject* g = e.CreateObject("row", parent);
+  g->AddComponent<ui::Widget>();
+  g->AddComponent<ui::BoxCollider>();
+  engine::GameObject* text = e.CreateObject("label", g);
+  auto* item = g->AddComponent<UIInfiniteScrollItem>();
+  item->label = text->AddComponent<ui::Label>();
+  if (extra) extra(g);
+  return g;
+}
+
 struct ListRig {
   engine::Engine engine;
   engine::GameObject* root = nullptr;
@@ -133,7 +122,8 @@ struct ListRig {
   UIInfiniteScrollView* list = nullptr;
   FakeListToolkit* tk = nullptr;
 
-  // `row` builds the components of one row object next to its UIInfiniteScrollItem.
+  // Row objects carry a widget, a touch area, a diagnostic label and UIInfiniteScrollItem; `row`
+  // adds the screen's own components.
   ListRig(float viewW, float viewH, float itemW, float itemH, ListMovement movement = ListMovement::Vertical,
           std::function<void(engine::GameObject*)> row = {}, bool enableLog = false, bool withPrefab = true) {
     engine::Engine::BuildBatch batch(engine);
@@ -145,10 +135,7 @@ struct ListRig {
     list->enableLog = enableLog;
     if (withPrefab) {
       list->itemPrefab = [row](engine::Engine& e, engine::GameObject* parent) {
-        engine::GameObject* g = e.CreateObject("row", parent);
-        g->AddComponent<UIInfiniteScrollItem>();
-        if (row) row(g);
-        return g;
+        return MakeRow(e, parent, row);
       };
     }
     auto fake = std::make_unique<FakeListToolkit>(root, table, viewW, viewH, movement);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/log.hpp"
+#include "platform/ui/input_router.hpp"
 #include "widgets/fake_list_toolkit.hpp"
 #include "widgets/list_math.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -63,6 +64,8 @@ TEST(InfiniteScrollItemGrid, GridListHandsItsCountsToEveryRow) {
 
 TEST(InfiniteScrollItemInput, CallbacksBecomeRowNotifications) {
   ListRig r(500, 101, 500, 100);
+  ui::UIInputRouter router(r.engine);
+  router.SetControlScheme(ui::ControlScheme::Touch);
   r.list->SetItemCount(10);
   r.Step();
   UIInfiniteScrollItem* item = r.list->ItemInSlot(1);
@@ -77,7 +80,7 @@ TEST(InfiniteScrollItemInput, CallbacksBecomeRowNotifications) {
   item->OnDoubleClick();
   item->OnSelect(false);
   item->OnSelect(true);  // touch input: a selection is no hover
-  r.tk->scheme = ControlScheme::Controller;
+  router.SetControlScheme(ui::ControlScheme::Controller);
   item->OnSelect(true);
   EXPECT_EQ(heard, (std::vector<std::pair<E, int>>{{E::OnMouseOver, 1},
                                                    {E::OnMouseOut, 1},
@@ -100,8 +103,8 @@ TEST(InfiniteScrollItemInput, CallbacksBecomeRowNotifications) {
   // Enabled or shown again after its start: it reports whether the pointer is over it now.
   item->SetEnabled(true);
   EXPECT_EQ(heard, (std::vector<std::pair<E, int>>{{E::OnMouseOut, 1}}));
+  router.SetSelectedObject(&item->gameObject());  // the controller selection is a highlight
   heard.clear();
-  r.tk->highlighted = &item->gameObject();
   item->gameObject().SetActive(false);
   item->gameObject().SetActive(true);
   EXPECT_EQ(heard, (std::vector<std::pair<E, int>>{{E::OnMouseOver, 1}}));

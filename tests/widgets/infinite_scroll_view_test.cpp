@@ -26,10 +26,7 @@ struct Pager : ListRig {
       : ListRig(500, 101, 500, 100, ListMovement::Vertical, nullptr, log) {
     auto j = journal;
     list->itemPrefab = [j](engine::Engine& e, engine::GameObject* parent) {
-      engine::GameObject* g = e.CreateObject("row", parent);
-      g->AddComponent<UIInfiniteScrollItem>();
-      g->AddComponent<RowProbe>(j);
-      return g;
+      return MakeRow(e, parent, [j](engine::GameObject* g) { g->AddComponent<RowProbe>(j); });
     };
   }
   RowProbe* ProbeInSlot(int slot) {
@@ -251,7 +248,7 @@ TEST(InfiniteScrollViewDrag, RowsTestVisibilityOnlyWhileThePanelMoves) {
   EXPECT_GT(p.tk->visibilityTests, 0);
   UIInfiniteScrollItem* first = p.list->ItemInSlot(0);
   EXPECT_FALSE(first->isVisible);
-  EXPECT_FALSE(p.tk->touchable[&first->gameObject()]);
+  EXPECT_FALSE(first->thisCollider->enabled()) << "an invisible row takes no touches";
   p.tk->Rest();
   long before = p.tk->visibilityTests;
   p.Step(5);
@@ -260,7 +257,7 @@ TEST(InfiniteScrollViewDrag, RowsTestVisibilityOnlyWhileThePanelMoves) {
   p.tk->Drag({0, -150, 0});
   p.Step();
   EXPECT_TRUE(first->isVisible);
-  EXPECT_TRUE(p.tk->touchable[&first->gameObject()]);
+  EXPECT_TRUE(first->thisCollider->enabled());
   EXPECT_EQ(p.Pool(), (std::vector<int>{0, 1, 2}));
 }
 
@@ -335,8 +332,8 @@ TEST(InfiniteScrollViewFill, DataListFillsAndRefresh) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "POOL SIZE:::3"));
   for (const char* name : {"item1", "item2", "item3"}) EXPECT_TRUE(log.Contains(LogLevel::Info, name)) << name;
   EXPECT_EQ(r.Pool(), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(r.tk->labels[&r.list->ItemInSlot(0)->gameObject()], "") << "a non-text entry writes no text";
-  EXPECT_EQ(r.tk->labels[&r.list->ItemInSlot(1)->gameObject()], "c");
+  EXPECT_EQ(r.list->ItemInSlot(0)->label->text(), "") << "a non-text entry writes no text";
+  EXPECT_EQ(r.list->ItemInSlot(1)->label->text(), "c");
   r.list->SetStartIndex(2);
   r.list->RefreshTableView();
   EXPECT_EQ(r.Pool(), (std::vector<int>{2, 3}));
