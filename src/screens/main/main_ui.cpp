@@ -118,7 +118,37 @@ void MainUI::Start_Bible() {
   SetChapterContent();
 }
 
-void MainUI::Update() { ApplyReadingMode(); }
+void MainUI::Update() {
+  ApplyReadingMode();
+  HandleDesktopKeys();
+}
+
+// Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
+// Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view.
+void MainUI::HandleDesktopKeys() {
+  if (!started_) return;
+  const auto& input = engine().input();
+  for (const auto& key : input.keys()) {
+    if (key.ctrl) {
+      if (key.name == "=" || key.name == "+" || key.name == "Keypad +") Click_FontSizeUp();
+      else if (key.name == "-" || key.name == "Keypad -") Click_FontSizeDown();
+      continue;
+    }
+    if (key.name == "Right") Click_NextPage();
+    else if (key.name == "Left") Click_PrevPage();
+    else if (key.name == "PageDown") Click_NextJumpChapter();
+    else if (key.name == "PageUp") Click_PrevJumpChapter();
+    else if (key.name == "M") ToggleReadingMode();
+  }
+}
+
+// What the menu screen's two reading-mode entries do.
+void MainUI::ToggleReadingMode() {
+  User::SetMenuType(User::GetMenuType() == 1 ? 0 : 1);
+  ApplyReadingMode();
+  SetChapterContent();
+  UpdateButton(_index);
+}
 
 void MainUI::ApplyReadingMode() {
   const bool chapter = User::GetMenuType() == 1;

@@ -100,6 +100,8 @@ class MainUI : public engine::Component, public IReaderScreen {
 
  private:
   void ApplyReadingMode();
+  void HandleDesktopKeys();
+  void ToggleReadingMode();
   void Jump(int index);
   void ChapterScrollStep(bool next);
   void ApplyChapterFont();

@@ -179,9 +179,9 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   const float edgeX = W * 0.5f - 70;
   kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 72, 72, "▲", 30,
                   [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
-  kit::MakeButton(e, "btScrollNext", chapterMode, {edgeX, -g.viewHeight * 0.5f + 60, 0}, 72, 72, "▼", 30,
+  kit::MakeButton(e, "btScrollNext", chapterMode, {edgeX, -g.viewHeight * 0.5f + 150, 0}, 72, 72, "▼", 30,
                   [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
-  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", chapterMode, {0, -g.viewHeight * 0.5f + 60, 0},
+  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", chapterMode, {0, -g.viewHeight * 0.5f + 150, 0},
                                      300, 72, "›", 40, [ui] { ui->Click_NextJumpChapter(); });
   auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", chapterMode, {0, g.viewHeight * 0.5f - 60, 0}, 300,
                                     72, "‹", 40, [ui] { ui->Click_PrevJumpChapter(); });
