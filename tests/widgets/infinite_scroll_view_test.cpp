@@ -261,6 +261,31 @@ TEST(InfiniteScrollViewDrag, RowsTestVisibilityOnlyWhileThePanelMoves) {
   EXPECT_EQ(p.Pool(), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(InfiniteScrollViewDrag, PassStartedFromInsideAPassWaitsOneFrame) {
+  Pager p;
+  p.list->SetItemCount(50);
+  p.Step();
+  engine::RoutineHandle nested;
+  bool updatingWhenStarted = false;
+  p.list->AddEvent(ItemNotifyCallback([&](E t, int) {
+    if (t != E::OnDestroy || !nested.done()) return;
+    updatingWhenStarted = p.list->isUpdatingList();
+    nested = p.engine.StartRoutine(p.list, p.list->ItemIsInvisible(1));
+  }));
+  p.tk->Drag({0, 150, 0});
+  p.Step();
+  p.tk->Drag({0, 100, 0});  // row 1 leaves the view: the row of 0 moves below 2
+  p.Step();
+  ASSERT_EQ(p.Pool(), (std::vector<int>{3, 1, 2}));
+  EXPECT_TRUE(updatingWhenStarted);
+  EXPECT_FALSE(nested.done()) << "the inner pass waits for the next frame";
+  EXPECT_FALSE(p.list->isUpdatingList());
+  p.tk->Rest();
+  p.Step();
+  EXPECT_TRUE(nested.done());
+  EXPECT_FALSE(p.list->isUpdatingList());
+}
+
 TEST(InfiniteScrollViewDrag, HorizontalListMovesRowsToTheRight) {
   ListRig r(101, 500, 100, 500, ListMovement::Horizontal);
   r.list->SetItemCount(10);
