@@ -22,6 +22,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
+  // The software renderer draws into the window surface; left alone, SDL would present that
+  // surface through an OpenGL texture (llvmpipe when headless), which costs more than drawing.
+  if (options_.headless || options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
     engine::Log::Error(error_);
