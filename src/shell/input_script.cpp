@@ -101,9 +101,13 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       pending_.push_back(pointer(PointerEvent::Type::Up, e.to));
       break;
     }
-    case ScriptEvent::Kind::Key:
-      engine.input().QueueKeyDown(e.text);
+    case ScriptEvent::Kind::Key: {
+      // "Ctrl+NAME" holds Ctrl down with the key.
+      constexpr std::string_view kCtrl = "Ctrl+";
+      const bool ctrl = e.text.size() > kCtrl.size() && e.text.starts_with(kCtrl);
+      engine.input().QueueKeyDown(ctrl ? e.text.substr(kCtrl.size()) : e.text, ctrl);
       break;
+    }
     case ScriptEvent::Kind::Wait:
       waitFrames_ = e.frames > 0 ? e.frames - 1 : 0;
       break;

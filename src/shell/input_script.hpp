@@ -1,6 +1,7 @@
 #pragma once
 // Replays input from a text file, one event a line:
 //   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | wait FRAMES | resize W H | shot FILE.png
+// NAME is an SDL key name, optionally prefixed with "Ctrl+".
 // Coordinates are window pixels. Blank lines and lines starting with '#' are skipped.
 #include <functional>
 #include <optional>
