@@ -82,30 +82,27 @@ SDL_Texture* SdlRenderer::TextureFor(const Image& img) {
 }
 
 void SdlRenderer::DrawRoundRect(const ScreenRect& d, float radius, engine::Color c) {
-  const float r = std::min({radius, d.w * 0.5f, d.h * 0.5f});
+  // Whole pixels throughout, so the corner pieces and bands meet without seams or overlaps.
+  const int x0 = static_cast<int>(std::lround(d.x)), x1 = static_cast<int>(std::lround(d.x + d.w));
+  const int y0 = static_cast<int>(std::lround(d.y)), y1 = static_cast<int>(std::lround(d.y + d.h));
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  const int r = std::min({static_cast<int>(std::lround(radius)), w / 2, h / 2});
   SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   if (!circle_ || r < 1) {
-    const SDL_FRect f = ToF(d);
-    SDL_RenderFillRectF(r_, &f);
+    const SDL_Rect f{x0, y0, w, h};
+    SDL_RenderFillRect(r_, &f);
     return;
   }
   SDL_SetTextureColorMod(circle_, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(circle_, Byte(c.a));
-  const float h = kCircle * 0.5f;
-  const SDL_Rect q[4] = {{0, 0, static_cast<int>(h), static_cast<int>(h)},
-                         {static_cast<int>(h), 0, static_cast<int>(h), static_cast<int>(h)},
-                         {0, static_cast<int>(h), static_cast<int>(h), static_cast<int>(h)},
-                         {static_cast<int>(h), static_cast<int>(h), static_cast<int>(h), static_cast<int>(h)}};
-  const SDL_FRect corners[4] = {{d.x, d.y, r, r},
-                                {d.x + d.w - r, d.y, r, r},
-                                {d.x, d.y + d.h - r, r, r},
-                                {d.x + d.w - r, d.y + d.h - r, r, r}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(r_, circle_, &q[i], &corners[i]);
-  const SDL_FRect bands[3] = {{d.x + r, d.y, d.w - 2 * r, d.h},
-                              {d.x, d.y + r, r, d.h - 2 * r},
-                              {d.x + d.w - r, d.y + r, r, d.h - 2 * r}};
+  constexpr int q = kCircle / 2;
+  const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+  const SDL_Rect corners[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(r_, circle_, &src[i], &corners[i]);
+  const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
   for (const auto& b : bands) {
-    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(r_, &b);
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
   }
 }
 
