@@ -5,6 +5,8 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/tween.hpp"
 
 namespace lectio {
 namespace {
@@ -76,6 +78,33 @@ TEST_F(DialogsTest, ExitDialogSpeaksKoreanOnlyForKorean) {
     EXPECT_EQ(exit->lbTitle->text(), c.title);
   }
   EXPECT_FALSE(engine.quitRequested());
+}
+
+class RoutineHost : public engine::Component {};
+
+TEST_F(DialogsTest, SliderAnimationReachesTheEndInAboutHalfASecond) {
+  auto* host = engine.CreateObject("host")->AddComponent<RoutineHost>();
+  auto* slider = engine.CreateObject("slider")->AddComponent<ui::Slider>();
+  engine.Step(0.1);
+  auto handle = engine.StartRoutine(host, UIUtils::Animate_SliderUpdate(slider, 0.2f, 0.8f));
+  EXPECT_NEAR(slider->value(), 0.2f + 0.6f * 0.2f, 1e-4);  // first step runs at once: t = 2 x 0.1
+  for (int i = 0; i < 4; ++i) engine.Step(0.1);  // t = 0.4, 0.6, 0.8, 1.0
+  EXPECT_NEAR(slider->value(), 0.8f, 1e-4);
+  EXPECT_FALSE(handle.done());
+  engine.Step(0.1);
+  EXPECT_TRUE(handle.done());
+}
+
+TEST_F(DialogsTest, DialogOpenEffectSwellsHalfwayAndSettles) {
+  engine::GameObject* dialog = engine.CreateObject("dialog");
+  UIToolkitUtils::DialogTweenScale(dialog);
+  auto* tween = dialog->GetComponent<ui::TweenScale>();
+  ASSERT_NE(tween, nullptr);
+  EXPECT_FLOAT_EQ(tween->duration, 0.3f);
+  tween->Sample(0.5f, false);
+  EXPECT_NEAR(dialog->localScale().x, 1.05f, 1e-4);
+  tween->Sample(1.0f, true);
+  EXPECT_NEAR(dialog->localScale().x, 1.0f, 1e-4);
 }
 
 }  // namespace
