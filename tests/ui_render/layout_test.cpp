@@ -55,16 +55,21 @@ TEST_F(LayoutTest, MandatoryBreaksAndOverlongWords) {
   }
 }
 
-TEST_F(LayoutTest, KoreanWrapsBetweenSyllablesAndFits) {
+TEST_F(LayoutTest, KoreanWrapsBetweenWordsAndCutsOnlyOverlongOnes) {
   const MarkupText t = ParseMarkup("행위가 온전하여 여호와의 율법을 따라 행하는 자들은 복이 있음이여", {});
   const TextLayout l = Lay(t, 150, "ko");
   ASSERT_GT(l.lines.size(), 2u);
+  const auto lines = Lines(t, l);
   std::u32string joined;
-  for (const auto& s : Lines(t, l)) joined += s;
+  for (const auto& s : lines) joined += s;
   EXPECT_EQ(joined, t.text);
   for (const auto& line : l.lines) EXPECT_LE(line.width, 150.0f);
-  // Lines are filled: each but the last would overflow with the next character.
-  for (size_t i = 0; i + 1 < l.lines.size(); ++i) EXPECT_GT(l.lines[i].width, 150.0f - 2 * 20);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].back(), U' ') << i;
+  // A word wider than the line is cut between syllables rather than overflowing.
+  const MarkupText longWord = ParseMarkup("가나다라마바사아자차카타파하가나다라", {});
+  const TextLayout cut = Lay(longWord, 100, "ko");
+  EXPECT_GT(cut.lines.size(), 2u);
+  for (const auto& line : cut.lines) EXPECT_LE(line.width, 100.0f);
 }
 
 TEST_F(LayoutTest, JapaneseKeepsClosingMarksOffLineStarts) {

@@ -19,6 +19,15 @@ constexpr float kSupRaise = 0.38f;
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 bool IsBreakChar(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x85; }
 
+bool IsHangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+bool IsWordChar(char32_t c) {
+  return IsHangul(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 int SupSize(int fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize * kSupScale))); }
 
 }  // namespace
@@ -39,6 +48,13 @@ TextLayout Layout(const MarkupText& mt, const LayoutParams& p) {
   std::vector<char> brks(n);
   static_assert(sizeof(utf32_t) == sizeof(char32_t));
   set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(mt.text.data()), n, p.language, brks.data());
+  // Korean is wrapped between words (the spaces), not between syllables: a break between two
+  // letters of which one is Hangul is taken away. A word wider than the line is still cut.
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (brks[i] != LINEBREAK_ALLOWBREAK) continue;
+    const char32_t a = mt.text[i], b = mt.text[i + 1];
+    if ((IsHangul(a) || IsHangul(b)) && IsWordChar(a) && IsWordChar(b)) brks[i] = LINEBREAK_NOBREAK;
+  }
 
   // Per character: face, size and advance.
   FontLibrary& fonts = FontLibrary::Get();
