@@ -1,6 +1,8 @@
 #include "store/db_bible.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 
 namespace lectio::DBBible {
@@ -39,6 +41,10 @@ struct Info::Index {
   int32_t totalStarts = 0;
   std::vector<Named> bookNames;
   std::vector<Named> menus;
+  // Every verse text in row order, each followed by a NUL, so one substring scan covers the
+  // whole store; starts[row] is where a row's text begins (plus one end entry).
+  std::string corpus;
+  std::vector<size_t> starts;
 
   const VerseKey* FindVerse(int b, int c, int v) const {
     auto it = std::lower_bound(verses.begin(), verses.end(), std::tuple(b, c, v), [](const VerseKey& k, const auto& t) {
@@ -136,6 +142,17 @@ struct Info::Index {
 
     bookNames = BuildNamed(d.bookNameList, [](const BookName& x) { return x.book; });
     menus = BuildNamed(d.menuList, [](const Menu& x) { return x.index; });
+
+    size_t total = 0;
+    for (const Bible& r : list) total += r.text.size() + 1;
+    corpus.reserve(total);
+    starts.reserve(n + 1);
+    for (const Bible& r : list) {
+      starts.push_back(corpus.size());
+      corpus += r.text;
+      corpus += '\0';
+    }
+    starts.push_back(corpus.size());
   }
 };
 
@@ -249,6 +266,44 @@ int Info::GetChapterCountByBook(int b_) const {
 int Info::GetVerseCountByBookWithChapter(int b_, int c_) const {
   const auto* ch = index_->FindChapter(b_, c_);
   return ch ? ch->verses : 0;
+}
+
+void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const {
+  const int n = GetCount_ByBible();
+  if (keyword.empty()) {
+    for (int row = 0; row < n; ++row)
+      if (!onMatch(row)) return;
+    return;
+  }
+  if (keyword.find('\0') != std::string_view::npos) {
+    // Could span the separators of the joined text: test verse by verse.
+    for (int row = 0; row < n; ++row)
+      if (dataList_.bibleList[static_cast<size_t>(row)].text.find(keyword) != std::string_view::npos && !onMatch(row))
+        return;
+    return;
+  }
+  const std::string& corpus = index_->corpus;
+  const auto& starts = index_->starts;
+  const char* const begin = corpus.data();
+  const char* const endOfText = begin + corpus.size();
+  const char* from = begin;
+  auto next = starts.begin();
+  while (from < endOfText) {
+    const auto* hit = static_cast<const char*>(
+        memmem(from, static_cast<size_t>(endOfText - from), keyword.data(), keyword.size()));
+    if (!hit) return;
+    const size_t at = static_cast<size_t>(hit - begin);
+    // Matches move forward, so the row is found from the previous one (a binary search over the
+    // rest when it lies far ahead).
+    if (next + 8 < starts.end() && *(next + 8) <= at) {
+      next = std::upper_bound(next, starts.end(), at);
+    } else {
+      while (*next <= at) ++next;
+    }
+    const int row = static_cast<int>(next - starts.begin()) - 1;
+    if (!onMatch(row)) return;
+    from = begin + *next;
+  }
 }
 
 std::pair<int, int> Info::ChapterRows(int b, int c) const {

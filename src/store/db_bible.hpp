@@ -7,6 +7,7 @@
 // same answers as one pass over the lists would (DBBible::reference keeps that pass for the
 // tests), including for stores that are unsorted, doubled or have chapters without a verse 1.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,8 @@ class Info {
              const std::shared_ptr<const Names>& bibleName);
   void Reindex();
   bool RowInRange(int itemDataIndex, std::string_view operation) const;
+  // Calls onMatch with each row whose text contains `keyword`, in row order, until it returns false.
+  void ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const;
   // First row of chapter b:c and its number of records; {0, 0} when there is none.
   std::pair<int, int> ChapterRows(int b, int c) const;
 

@@ -17,19 +17,17 @@ constexpr std::string_view kHighClose = "[-][/b]";
 constexpr std::string_view kUnderOpen = "[u][FFFF00]";
 constexpr std::string_view kUnderClose = "[-][/u]";
 
-void AppendKey(std::string& out, const Bible& r) {
-  char buf[40];
-  char* p = std::to_chars(buf, buf + sizeof buf, r.book).ptr;
-  *p++ = '|';
-  p = std::to_chars(p, buf + sizeof buf, r.chapter).ptr;
-  *p++ = '|';
-  p = std::to_chars(p, buf + sizeof buf, r.verse).ptr;
-  out.append(buf, p);
-}
-
 void AppendInt(std::string& out, long v) {
   char buf[24];
   out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void AppendKey(std::string& out, const Bible& r) {
+  AppendInt(out, r.book);
+  out += '|';
+  AppendInt(out, r.chapter);
+  out += '|';
+  AppendInt(out, r.verse);
 }
 
 struct Marks {
@@ -46,12 +44,6 @@ bool ParseInt(std::string_view s, int* out) {
   if (s.empty()) return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
   return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool Matches(std::string_view text, std::string_view keyword) {
-  if (keyword.empty()) return true;
-  if (keyword.size() > text.size()) return false;
-  return memmem(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
 }
 
 }  // namespace
@@ -164,7 +156,10 @@ std::string Info::GetALL_OfMainUI() { return Localized("ALL", "전체", "全体"
 
 int Info::GetCountBySearchKeyword(std::string_view keyword_) const {
   int count = 0;
-  for (const Bible& r : dataList_.bibleList) count += Matches(r.text, keyword_);
+  ForEachMatch(keyword_, [&](int) {
+    ++count;
+    return true;
+  });
   return count;
 }
 
@@ -174,8 +169,8 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
   const long first = static_cast<long>(startPage_) * pageCount_;
   const long end = first + pageCount_;
   long i = 0;
-  for (const Bible& r : dataList_.bibleList) {
-    if (!Matches(r.text, keyword_)) continue;
+  ForEachMatch(keyword_, [&](int row) {
+    const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
     if (first <= i) {
       std::string key;
       AppendKey(key, r);
@@ -202,8 +197,8 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
       entries.push_back(std::move(e));
     }
     ++i;
-    if (i == end) break;
-  }
+    return i != end;
+  });
   return entries;
 }
 
