@@ -5,6 +5,7 @@
 #include "dialogs/ui_utils.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
+#include "platform/ui/anchor.hpp"
 #include "platform/ui/collider.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
@@ -65,15 +66,13 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   kit::AddPanel(banner, 20);
   kit::Rect(e, "Strip", banner, {}, 2600, 90, kInk);
   kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, "Lectio — [b]a verse a day[/b]");
+  auto* anchor = banner->AddComponent<ui::Anchor>();
+  anchor->side = ui::Anchor::Side::Bottom;
+  anchor->offset = {0, 45};
   banner->SetActive(false);
   engine::Ref<GameObject> ref(banner);
   host::BannerView::SetPresenter([ref](const host::BannerView& view) {
-    if (!ref) return;
-    ref->SetActive(view.visible() && view.loaded());
-    if (auto* cam = ui::UICamera::Main()) {
-      const float h = cam->referenceSize().y;
-      ref->SetLocalPosition({0, -h * 0.5f + 45, 0});
-    }
+    if (ref) ref->SetActive(view.visible() && view.loaded());
   });
   return banner;
 }

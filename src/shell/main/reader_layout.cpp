@@ -37,8 +37,8 @@ struct Geometry {
 
 Geometry GeometryFor(bool portrait) {
   // The reading area, caption and (portrait) navigation bar move up by the banner strip at start.
-  if (portrait) return {720, 1280, 640, 1020, 660, 1230, 125, 55};
-  return {1280, 720, 1120, 490, 360, 680, 535, 135};
+  if (portrait) return {720, 1280, 592, 1020, 660, 1230, 125, 55};
+  return {1280, 720, 1020, 490, 360, 680, 535, 135};
 }
 
 // The verse pager's row: the sizing widget, the list's row component, the screen's row component
@@ -94,24 +94,32 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
 
   // Header: book, chapter and verse pickers, then menu, search and settings.
   kit::Rect(e, "Header", set, {0, g.headerY, 0}, g.width, static_cast<int>(H - g.headerY) * 2, kBand);
-  const float hx = -W * 0.5f;
-  auto bookBt = kit::MakeButton(e, "btBook", set, {hx + (portrait ? 150 : 190), g.headerY, 0}, portrait ? 270 : 340, 76,
-                                "", 36, [ui] { ui->OnClick_OpenSelectBookUI(); }, kCard, kInk);
-  auto chapterBt = kit::MakeButton(e, "btChapter", set, {hx + (portrait ? 375 : 480), g.headerY, 0}, portrait ? 160 : 200,
-                                   76, "", 30, [ui] { ui->OnClick_OpenSelectChapterUI(); }, kCard, kInk);
-  auto verseBt = kit::MakeButton(e, "btVerse", set, {hx + (portrait ? 545 : 700), g.headerY, 0}, portrait ? 160 : 200,
-                                 76, "", 30, [ui] { ui->OnClick_OpenSelectVerseUI(); }, kCard, kInk);
+  // Header positions: book, chapter, verse, then (landscape) search and settings, then menu.
+  struct HeaderSlot {
+    float x;
+    int w;
+  };
+  const HeaderSlot book = portrait ? HeaderSlot{-210, 270} : HeaderSlot{-480, 300};
+  const HeaderSlot chapter = portrait ? HeaderSlot{15, 160} : HeaderSlot{-230, 180};
+  const HeaderSlot verse = portrait ? HeaderSlot{185, 160} : HeaderSlot{-40, 180};
+  const int bh = portrait ? 76 : 64;
+  auto bookBt = kit::MakeButton(e, "btBook", set, {book.x, g.headerY, 0}, book.w, bh, "", 36,
+                                [ui] { ui->OnClick_OpenSelectBookUI(); }, kCard, kInk);
+  auto chapterBt = kit::MakeButton(e, "btChapter", set, {chapter.x, g.headerY, 0}, chapter.w, bh, "", 30,
+                                   [ui] { ui->OnClick_OpenSelectChapterUI(); }, kCard, kInk);
+  auto verseBt = kit::MakeButton(e, "btVerse", set, {verse.x, g.headerY, 0}, verse.w, bh, "", 30,
+                                 [ui] { ui->OnClick_OpenSelectVerseUI(); }, kCard, kInk);
   ui->lbBook = bookBt.label;
   ui->lbChapter = chapterBt.label;
   ui->lbVerse = verseBt.label;
   ui->lbBook->SetText(" ");
-  const float toolsX = portrait ? W * 0.5f - 55 : W * 0.5f - 70;
-  kit::MakeButton(e, "btMenu", set, {toolsX, g.headerY, 0}, 84, 76, "≡", 44, [ui] { ui->OnClick_OpenMenuUI(); });
+  kit::MakeButton(e, "btMenu", set, {portrait ? 315.f : 595.f, g.headerY, 0}, 76, bh, "≡", 44,
+                  [ui] { ui->OnClick_OpenMenuUI(); });
   if (!portrait) {
-    kit::MakeButton(e, "btSearch", set, {toolsX - 220, g.headerY, 0}, 190, 76, DBBibleManagerStrings::GetTitle_OfSearchUI(),
-                    28, [ui] { ui->OnClick_OpenSearchUI(); });
-    kit::MakeButton(e, "btSetting", set, {toolsX - 440, g.headerY, 0}, 190, 76,
-                    DBBibleManagerStrings::GetTitle_OfSettingUI(), 28, [ui] { ui->OnClick_OpenSetting(); });
+    kit::MakeButton(e, "btSearch", set, {265, g.headerY, 0}, 180, bh, DBBibleManagerStrings::GetTitle_OfSearchUI(), 28,
+                    [ui] { ui->OnClick_OpenSearchUI(); });
+    kit::MakeButton(e, "btSetting", set, {455, g.headerY, 0}, 180, bh, DBBibleManagerStrings::GetTitle_OfSettingUI(), 28,
+                    [ui] { ui->OnClick_OpenSetting(); });
   }
   ui->lbCurPagePerAllPages = kit::Text(e, "lbCurPagePerAllPages", set, {0, g.captionY, 0}, g.width - 40, 44, 24, kMuted);
 
@@ -154,10 +162,10 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   ui->ChapterMode = chapterMode;
   const float top = g.viewHeight * 0.5f;
   ui->ChapterMode_ScrollBar_BG =
-      kit::Rect(e, "ChapterMode_ScrollBar_BG", chapterMode, {W * 0.5f - 26, top - 20, 0}, 6, g.viewHeight - 40, kBand, 3, 1);
+      kit::Rect(e, "ChapterMode_ScrollBar_BG", chapterMode, {W * 0.5f - 16, top - 20, 0}, 6, g.viewHeight - 40, kBand, 3, 1);
   ui->ChapterMode_ScrollBar_BG->SetPivot(ui::Pivot::Top);
   ui->ChapterMode_ScrollBar_ICON =
-      kit::Rect(e, "ChapterMode_ScrollBar_ICON", chapterMode, {W * 0.5f - 26, top - 20, 0}, 6, g.viewHeight - 40, kMuted, 3, 1);
+      kit::Rect(e, "ChapterMode_ScrollBar_ICON", chapterMode, {W * 0.5f - 16, top - 20, 0}, 6, g.viewHeight - 40, kMuted, 3, 1);
   ui->ChapterMode_ScrollBar_ICON->SetPivot(ui::Pivot::Top);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterMode);
@@ -176,10 +184,10 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
   ui->chapterContentLabel = chapterText;
-  const float edgeX = W * 0.5f - 70;
-  kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 72, 72, "▲", 30,
+  const float edgeX = W * 0.5f - 38;
+  kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 52, 72, "▲", 30,
                   [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
-  kit::MakeButton(e, "btScrollNext", chapterMode, {edgeX, -g.viewHeight * 0.5f + 150, 0}, 72, 72, "▼", 30,
+  kit::MakeButton(e, "btScrollNext", chapterMode, {edgeX, -g.viewHeight * 0.5f + 150, 0}, 52, 72, "▼", 30,
                   [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
   auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", chapterMode, {0, -g.viewHeight * 0.5f + 150, 0},
                                      300, 72, "›", 40, [ui] { ui->Click_NextJumpChapter(); });
