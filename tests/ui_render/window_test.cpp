@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/prefs/preference_store.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "ui_scene.hpp"
 
@@ -141,6 +142,39 @@ TEST(Window, ShapeFollowsRotationPermissionsAndScreen) {
   EXPECT_EQ(d.orientation, engine::ScreenOrientation::LandscapeLeft);
   EXPECT_EQ(d.screenWidth, 1000);
   EXPECT_EQ(resized, 2);
+}
+
+TEST(Window, RemembersItsSizeBetweenRuns) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  {
+    UIScene s(1, 1, 1);
+    auto o = Headless(0, 0);
+    o.rememberSize = true;
+    sdl::Window window(s.engine, o);
+    ASSERT_TRUE(window.ok());
+    EXPECT_EQ(s.engine.device().screenHeight, 1280);  // nothing remembered yet
+    window.Resize(600, 900);
+    window.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Width"), 600);
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Height"), 900);
+  {
+    UIScene s(1, 1, 1);
+    auto o = Headless(0, 0);
+    o.rememberSize = true;
+    sdl::Window window(s.engine, o);
+    EXPECT_EQ(s.engine.device().screenWidth, 600);
+    EXPECT_EQ(s.engine.device().screenHeight, 900);
+  }
+  {
+    // Headless runs neither read nor write it unless asked.
+    UIScene s(1, 1, 1);
+    sdl::Window window(s.engine, Headless(0, 0));
+    EXPECT_EQ(s.engine.device().screenWidth, 720);
+    window.Resize(500, 800);
+  }
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Width"), 600);
+  prefs::PlayerPrefs::Use(nullptr);
 }
 
 TEST(Window, FramesAtRestAreNotDrawnAgain) {

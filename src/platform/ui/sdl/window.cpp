@@ -31,8 +31,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
     return;
   }
   sdlInit_ = true;
+  remember_ = options_.rememberSize.value_or(!options_.headless);
   int w = options_.width, h = options_.height;
-  if ((w <= 0 || h <= 0) && !options_.headless) {
+  if ((w <= 0 || h <= 0) && remember_) {
     w = prefs::PlayerPrefs::GetInt("Window.Width", 0);
     h = prefs::PlayerPrefs::GetInt("Window.Height", 0);
   }
@@ -71,7 +72,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
 }
 
 Window::~Window() {
-  if (window_ && !options_.headless) {
+  if (window_ && remember_) {
     RememberSize();
     prefs::PlayerPrefs::Save();
   }
@@ -82,7 +83,7 @@ Window::~Window() {
 }
 
 void Window::RememberSize() {
-  if (options_.headless || !window_) return;
+  if (!remember_ || !window_) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return;

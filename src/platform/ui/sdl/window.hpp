@@ -17,13 +17,15 @@
 // when taller than wide, LandscapeLeft otherwise. When the device's rotation permissions
 // forbid the window's shape (a fixed orientation), the window turns (width and height swap).
 // After each size change the resize handler runs (the shell rescales the UI camera there).
-// The window size is kept in the preference store ("Window.Width", "Window.Height") unless
-// headless.
+// The window size is kept in the preference store ("Window.Width", "Window.Height"; written
+// on every size change, forced to disk when the window closes); by default not when headless,
+// so headless runs always start at the size they ask for.
 //
 // Headless: SDL's offscreen video driver with the software renderer; the same code runs, only
 // nothing is shown. Software rendering can also be forced in a window.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/engine.hpp"
@@ -41,6 +43,7 @@ struct WindowOptions {
   int width = 0, height = 0;  // 0: the remembered size, else 720x1280 fitted to the display
   std::string title = "Lectio";
   bool vsync = true;
+  std::optional<bool> rememberSize = std::nullopt;  // default: when not headless
   engine::Color clearColor{0, 0, 0, 1};
 };
 
@@ -86,6 +89,7 @@ class Window {
   WindowOptions options_;
   std::string error_;
   bool sdlInit_ = false;
+  bool remember_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
