@@ -76,7 +76,9 @@ void OnScreenResized(engine::Engine& engine) {
 
 int RunFrames(engine::Engine& engine, const AppOptions& options) {
   ui::UIInputRouter router(engine);
-  ui::sdl::Window window(engine, {.headless = options.headless});
+  ui::sdl::WindowOptions windowOptions;
+  windowOptions.headless = options.headless;
+  ui::sdl::Window window(engine, windowOptions);
   if (!window.ok()) {
     std::fprintf(stderr, "lectio: cannot open a window: %s (try --headless)\n", window.error().c_str());
     return 1;
