@@ -67,6 +67,7 @@ void DrawList::AddImage(const Image* img, ScreenRect src, ScreenRect dst, engine
   cmd.src = src;
   cmd.color = tint;
   cmd.image = img;
+  cmd.imageId = img->id();
   cmd.clip = clip_;
   cmds_.push_back(cmd);
   versions_.push_back(img->version());
