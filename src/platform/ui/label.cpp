@@ -93,14 +93,6 @@ void Label::SetMaxLineCount(int lines) {
   Invalidate();
 }
 
-void Label::SetWidth(int w) {
-  Widget::SetWidth(w);
-}
-
-void Label::SetHeight(int h) {
-  Widget::SetHeight(h);
-}
-
 void Label::MarkAsChanged() {
   Widget::MarkAsChanged();
   dirty_ = true;

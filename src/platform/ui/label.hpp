@@ -63,8 +63,6 @@ class Label : public Widget {
   // Top-left of the text block in local space.
   engine::Vec2 textOrigin() const;
 
-  void SetWidth(int w) override;
-  void SetHeight(int h) override;
   void MarkAsChanged() override;
   void UpdateLayout() const override;
   void Fill(DrawList& out, float alpha) override;
