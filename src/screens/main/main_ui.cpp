@@ -142,12 +142,13 @@ void MainUI::HandleDesktopKeys() {
   }
 }
 
-// What the menu screen's two reading-mode entries do.
+// Like the menu screen's reading-mode entries, but the captions follow the verse on screen
+// rather than the last jump, so the key never moves the reader.
 void MainUI::ToggleReadingMode() {
   User::SetMenuType(User::GetMenuType() == 1 ? 0 : 1);
   ApplyReadingMode();
+  UpdateButton(scrollView->GetCurPageNumber());
   SetChapterContent();
-  UpdateButton(_index);
 }
 
 void MainUI::ApplyReadingMode() {
