@@ -266,9 +266,10 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   r->ownerLiveness = owner ? owner->liveness() : nullptr;
   r->done = h.promise().done;
   RunningRoutine* raw = r.get();
+  std::shared_ptr<bool> done = raw->done;  // a routine that ends at once is freed inside Resume
   routines_.push_back(std::move(r));
   Resume(*raw);
-  return RoutineHandle(raw->done);
+  return RoutineHandle(std::move(done));
 }
 
 bool ChildAwaiter::await_suspend(Routine::Handle outer) {
@@ -302,8 +303,9 @@ bool Engine::Resume(RunningRoutine& r) {
     *r.done = true;
   }
   if (r.handle.done()) r.stopped = true;
-  if (r.stopped && resumeDepth_ == 0) CleanRoutines();
-  return !r.stopped;
+  const bool stopped = r.stopped;
+  if (stopped && resumeDepth_ == 0) CleanRoutines();  // may free r
+  return !stopped;
 }
 
 bool Engine::WaitSatisfied(RunningRoutine& r) {
@@ -323,6 +325,8 @@ bool Engine::WaitSatisfied(RunningRoutine& r) {
 }
 
 void Engine::AdvanceRoutines() {
+  // Held for both passes so no routine is removed from the list while it is being walked.
+  ++resumeDepth_;
   for (size_t i = 0; i < routines_.size(); ++i) {
     RunningRoutine& r = *routines_[i];
     if (r.stopped) continue;
@@ -346,6 +350,7 @@ void Engine::AdvanceRoutines() {
       progressed = true;
     }
   }
+  --resumeDepth_;
   CleanRoutines();
 }
 
