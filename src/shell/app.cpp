@@ -74,7 +74,21 @@ void OnScreenResized(engine::Engine& engine) {
   if (auto* scene = engine.FindObjectOfType<SceneBase>(true)) scene->ScreenResize();
 }
 
+// A plain headless boot needs no window: the scenes run and the texts load, nothing is drawn.
+int RunBoot(engine::Engine& engine, const AppOptions& options) {
+  ui::UIInputRouter router(engine);
+  engine.LoadSceneNow("scIntro");
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    engine.Step(kFrameSeconds);
+    if (engine.quitRequested() || StoreLoaded()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::printf("%s\n", Summary().c_str());
+  return 0;
+}
+
 int RunFrames(engine::Engine& engine, const AppOptions& options) {
+  if (options.headless && options.screenshot.empty() && options.script.empty()) return RunBoot(engine, options);
   ui::UIInputRouter router(engine);
   ui::sdl::WindowOptions windowOptions;
   windowOptions.headless = options.headless;
@@ -91,14 +105,10 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
     script = LoadScript(options.script, window, &scriptOk);
     if (!scriptOk) return 2;
   }
-  // A plain headless boot ends as soon as the texts are loaded.
-  const bool stopWhenLoaded = options.headless && options.screenshot.empty() && !script;
-
   engine.LoadSceneNow("scIntro");
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
-    if (stopWhenLoaded && StoreLoaded()) break;
     if (options.headless && script && script->finished()) break;
     // Headless frames are not paced to a display; a short pause lets background decoding
     // finish within a bounded number of frames instead of racing it.

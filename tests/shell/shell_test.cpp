@@ -12,6 +12,7 @@
 #include "shell/messages.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/user.hpp"
+#include "platform/ui/ui_camera.hpp"
 
 namespace lectio {
 namespace {
@@ -116,6 +117,20 @@ TEST_F(ShellTest, CreationHookKeepsScreenAwakeAndAppliesOrientation) {
     EXPECT_EQ(d.autorotateToLandscapeRight, c.landscape) << c.pref;
     EXPECT_EQ(static_cast<int>(d.requestedOrientation), c.present ? c.pref : 5);
   }
+}
+
+TEST_F(ShellTest, ScreenResizeScalesTheUiCameraToTheScreen) {
+  engine.device().screenWidth = 1080;
+  engine.device().screenHeight = 2340;
+  engine::GameObject* camera = engine.CreateObject("UI Root");
+  camera->AddComponent<ui::UICamera>();
+  auto* scene = engine.CreateObject("scene")->AddComponent<TestScene>();
+  EXPECT_FLOAT_EQ(camera->localScale().x, 1.5f);
+  engine.device().screenWidth = 2340;
+  engine.device().screenHeight = 1080;
+  PlayerPrefs::SetInt("ScreenOrientation", 1);  // portrait reference although the screen is wide
+  scene->ScreenResize();
+  EXPECT_FLOAT_EQ(camera->localScale().x, 1080.f / 1280.f);
 }
 
 TEST_F(ShellTest, UserLanguageAndMenuTypeRules) {
