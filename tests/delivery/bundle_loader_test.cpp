@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,23 @@ TEST_F(BundleLoaderTest, UnreachableServersAndRefusedConnectionsAreReported) {
   Load(closed);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_FALSE(loader->Initialized());
+}
+
+TEST_F(BundleLoaderTest, AServerWithAnUntrustedCertificateIsRefused) {
+  if (access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "openssl is not installed";
+  const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+  const std::string make = "/usr/bin/openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                           "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                           key + " -out " + cert + " 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  WriteText(www() / "BundleTable.txt", Table({}));
+  Nginx nginx(dir / "nginx", www(), "ssl_certificate " + cert + ";\n    ssl_certificate_key " + key + ";", true);
+  ASSERT_TRUE(nginx.running());
+  LogCapture log;
+  Load(nginx.address());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine failed: WWW BundleTable download had an error:SSL certificate"));
+  EXPECT_FALSE(loader->Initialized());
+  EXPECT_EQ(nginx.Requests("/BundleTable.txt"), 0);
 }
 
 TEST_F(BundleLoaderTest, AnArchiveCutShortIsAnErrorAndKeepsTheCachedCopy) {

@@ -4,8 +4,10 @@
 // answers nginx won't give (a body shorter than its Content-Length).
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,9 +55,11 @@ class Nginx {
  public:
   static bool Available() { return access(kNginx, X_OK) == 0; }
 
-  // Serves `root`; `extra` is added inside the server block (locations, limits).
-  Nginx(const std::filesystem::path& dir, const std::filesystem::path& root, const std::string& extra = {})
-      : dir_(dir), port_(FreePort()) {
+  // Serves `root`; `extra` is added inside the server block (locations, limits, certificates).
+  // With `tls` the port speaks HTTPS.
+  Nginx(const std::filesystem::path& dir, const std::filesystem::path& root, const std::string& extra = {},
+        bool tls = false)
+      : dir_(dir), port_(FreePort()), tls_(tls) {
     std::filesystem::create_directories(dir_ / "tmp");
     const std::string d = dir_.string();
     std::ofstream(dir_ / "nginx.conf") << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
@@ -67,12 +71,17 @@ class Nginx {
                                        << "  fastcgi_temp_path " << d << "/tmp/fastcgi;\n"
                                        << "  uwsgi_temp_path " << d << "/tmp/uwsgi;\n"
                                        << "  scgi_temp_path " << d << "/tmp/scgi;\n"
-                                       << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root "
-                                       << root.string() << ";\n    " << extra << "\n  }\n}\n";
+                                       << "  server {\n    listen 127.0.0.1:" << port_ << (tls ? " ssl" : "")
+                                       << ";\n    root " << root.string() << ";\n    " << extra << "\n  }\n}\n";
     // Built before the fork: the child of a threaded process may only exec.
     const std::string conf = d + "/nginx.conf", err = d + "/error.log";
     pid_ = fork();
     if (pid_ == 0) {
+      // Ends with the test process even when that one crashes, and keeps off its output.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
       execl(kNginx, kNginx, "-p", d.c_str(), "-c", conf.c_str(), "-e", err.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -95,7 +104,9 @@ class Nginx {
   Nginx& operator=(const Nginx&) = delete;
 
   bool running() const { return pid_ > 0 && Accepts(port_); }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string address() const {
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+  }
   // How many requests for `path` ("/a.lar") the access log holds.
   int Requests(const std::string& path) const {
     std::ifstream in(dir_ / "access.log");
@@ -113,6 +124,7 @@ class Nginx {
  private:
   std::filesystem::path dir_;
   int port_;
+  bool tls_;
   pid_t pid_ = -1;
 };
 
