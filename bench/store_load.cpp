@@ -1,7 +1,9 @@
 // Loading the three English data sets from their archives and building the store.
 #include <benchmark/benchmark.h>
 
+#include "platform/archives/archive.hpp"
 #include "store/language_sets.hpp"
+#include "store/records.hpp"
 #include "store/store_files.hpp"
 #include "store_common.hpp"
 
@@ -39,6 +41,50 @@ void BM_SetupEnglishStore(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SetupEnglishStore)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lectio
+
+namespace lectio {
+namespace {
+
+// The steps of a load, for finding where its time goes.
+void BM_Step_OpenVerseArchive(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string error;
+    auto a = archives::Archive::FromFile(storebench::ArchiveDir() / "data_bible_english.lar", &error);
+    if (!a) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(a.get());
+  }
+}
+BENCHMARK(BM_Step_OpenVerseArchive)->Unit(benchmark::kMillisecond);
+
+void BM_Step_DecodeVerseTable(benchmark::State& state) {
+  std::string error;
+  auto a = archives::Archive::FromFile(storebench::ArchiveDir() / "data_bible_english.lar", &error);
+  if (!a) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const auto* bytes = a->Find("Data_Bible_English");
+  for (auto _ : state) {
+    auto t = archives::RecordTable::Decode(*bytes, &error);
+    benchmark::DoNotOptimize(t->RowCount());
+  }
+}
+BENCHMARK(BM_Step_DecodeVerseTable)->Unit(benchmark::kMillisecond);
+
+void BM_Step_DecodeVerseDataSet(benchmark::State& state) {
+  std::string error;
+  auto a = archives::Archive::FromFile(storebench::ArchiveDir() / "data_bible_english.lar", &error);
+  if (!a) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto table = a->LoadTable("Data_Bible_English", &error);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeDataSet<Data_Bible_English>(table, &error).get());
+}
+BENCHMARK(BM_Step_DecodeVerseDataSet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lectio

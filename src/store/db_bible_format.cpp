@@ -30,6 +30,9 @@ void AppendKey(std::string& out, const Bible& r) {
   AppendInt(out, r.verse);
 }
 
+// book - 1 without overflow (the lowest book number wraps, as 32-bit arithmetic does).
+int BookPosition(int32_t book) { return static_cast<int32_t>(static_cast<uint32_t>(book) - 1u); }
+
 struct Marks {
   std::shared_ptr<const MarkList> high = TextUIMarks::Snapshot(kKeyForHightLight);
   std::shared_ptr<const MarkList> under = TextUIMarks::Snapshot(kKeyForUnderLine);
@@ -90,7 +93,7 @@ std::string Info::GetText2(int itemDataIndex) const {
   out += "[url=";
   out += key;
   out += "][99ff00][";
-  out += GetBookName(r.book - 1);
+  out += GetBookName(BookPosition(r.book));
   out += ' ';
   AppendInt(out, r.chapter);
   out += " : ";
@@ -107,7 +110,7 @@ std::string Info::GetRealText(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetRealText")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out = "[";
-  out += GetBookName(r.book - 1);
+  out += GetBookName(BookPosition(r.book));
   out += ' ';
   AppendInt(out, r.chapter);
   out += " : ";
@@ -182,7 +185,7 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
       e += "[99ff00][url=";
       e += key;
       e += "][";
-      e += GetBookName(r.book - 1);
+      e += GetBookName(BookPosition(r.book));
       e += ' ';
       AppendInt(e, r.chapter);
       e += ':';

@@ -1,6 +1,8 @@
 // Formatted verse text, search and bookmark pages, and the localized strings.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -78,6 +80,15 @@ TEST_F(FormatTest, RowOutsideTheListLogsOneErrorAndGivesNothing) {
     EXPECT_EQ(log.lines().size(), 3u);
     for (const auto& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Error);
   }
+}
+
+TEST(FormatEdges, ExtremeBookNumbersWrapLikeThirtyTwoBitArithmetic) {
+  PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  DBBible::Info info;
+  SetupEnglish(info, {{INT_MIN, 1, 1, "low"}, {INT_MAX, 2, 3, "high"}}, {{INT_MIN, "Lowest"}});
+  EXPECT_EQ(info.GetRealText(0), "[Lowest 1 : 1] low");
+  EXPECT_EQ(info.GetRealText(1), "[ 2 : 3] high");
+  EXPECT_EQ(info.GetText(1), "[url=2147483647|2|3]high[/url]");
 }
 
 TEST_F(FormatTest, TappedLinkPayloadIsTheMarkKey) {
