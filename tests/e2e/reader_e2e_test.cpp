@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,31 @@ TEST_P(ReaderE2E, TurningTheWindowKeepsTheVerse) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReaderE2E, ::testing::Values(10, 23),
                          [](const auto& info) { return info.param == 23 ? "Korean" : "English"; });
+
+}  // namespace
+}  // namespace lectio
+
+namespace lectio {
+namespace {
+
+// With no texts installed the reader stays on its loading screen, says so, and still quits.
+TEST(ReaderE2ENotInstalled, LoadingScreenSaysTheTextsAreMissing) {
+  const fs::path dir = fs::temp_directory_path() / ("lectio-e2e-missing-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string cmd = "LECTIO_ASSETS='" + (dir / "none").string() + "' LECTIO_PREFS='" + (dir / "p.sqlite").string() +
+                          "' '" + kReader.string() + "' --headless --frames 120 > '" + (dir / "out.txt").string() +
+                          "' 2> '" + (dir / "err.txt").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream out(dir / "out.txt");
+  std::string line;
+  std::getline(out, line);
+  const auto summary = nlohmann::json::parse(line, nullptr, false);
+  EXPECT_FALSE(summary["loaded"].get<bool>());
+  std::stringstream err;
+  err << std::ifstream(dir / "err.txt").rdbuf();
+  EXPECT_NE(err.str().find("not installed"), std::string::npos);
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace lectio
