@@ -1,0 +1,122 @@
+#include "dialogs/quit_dialog_template.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "dialogs/ui_manager.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/collider.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/sprite.hpp"
+
+namespace lectio {
+namespace {
+
+constexpr engine::Color kScrim{0.1f, 0.08f, 0.06f, 0.55f};
+constexpr engine::Color kCard{1.0f, 0.992f, 0.976f, 1};
+constexpr engine::Color kInk{0.169f, 0.153f, 0.137f, 1};
+constexpr engine::Color kAccent{0.545f, 0.333f, 0.212f, 1};
+constexpr engine::Color kOnAccent{1, 0.98f, 0.95f, 1};
+constexpr int kPanelDepth = 100;  // above the screens
+
+engine::GameObject* Node(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos) {
+  engine::GameObject* obj = e.CreateObject(name, parent);
+  obj->SetLocalPosition(pos);
+  obj->SetLayer(ui::kLayerUI);
+  return obj;
+}
+
+ui::Sprite* Box(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
+                engine::Color color, float radius, int depth) {
+  auto* sprite = Node(e, name, parent, pos)->AddComponent<ui::Sprite>();
+  sprite->SetDimensions(w, h);
+  sprite->SetColor(color);
+  sprite->cornerRadius = radius;
+  sprite->SetDepth(depth);
+  return sprite;
+}
+
+ui::Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
+                int fontSize, engine::Color color, int depth) {
+  auto* label = Node(e, name, parent, pos)->AddComponent<ui::Label>();
+  label->SetOverflow(ui::Label::Overflow::ShrinkContent);
+  label->SetDimensions(w, h);
+  label->SetFontSize(fontSize);
+  label->SetColor(color);
+  label->SetAlignment(ui::Label::Alignment::Center);
+  label->SetDepth(depth);
+  return label;
+}
+
+// A touch area that follows the widget on the same object.
+void Touchable(ui::Widget* w) {
+  w->gameObject().AddComponent<ui::BoxCollider>();
+  w->autoResizeBoxCollider = true;
+  w->ResizeCollider();
+}
+
+ui::Label* MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos,
+                      std::function<void()> onClick) {
+  ui::Sprite* face = Box(e, name, parent, pos, 220, 84, kAccent, 25, 2);
+  Touchable(face);
+  auto* button = face->gameObject().AddComponent<ui::Button>();
+  button->onClick.push_back(std::move(onClick));
+  return Text(e, "Label", &face->gameObject(), {}, 200, 70, 36, kOnAccent, 3);
+}
+
+}  // namespace
+
+void UIQuitDialog::OnInitialize() {
+  auto set = [](const engine::Ref<ui::Label>& label, const char* text) {
+    if (label) label->SetText(text);
+  };
+  set(lbTitle, "EXIT?");
+  set(lbText, "Do you want to Exit?");
+  set(lbYES, "YES");
+  set(lbNO, "NO");
+}
+
+void UIQuitDialog::OnClick_Yes() { engine().Quit(); }
+
+void UIQuitDialog::OnClick_No() {
+  if (UIManager* m = UIManager::Instance()) {
+    const auto& popups = m->popups();
+    if (std::any_of(popups.begin(), popups.end(), [this](const auto& p) { return p.get() == this; })) {
+      m->ClosePopup(this);
+      return;
+    }
+  }
+  Close();
+}
+
+engine::GameObject* BuildQuitDialog(engine::Engine& e, engine::GameObject* parent) {
+  engine::GameObject* root = Node(e, "QuitDialog", parent, {});
+  root->SetActive(false);
+  root->AddComponent<ui::Panel>()->depth = kPanelDepth;
+  auto* dialog = root->AddComponent<UIQuitDialog>();
+
+  // Wide enough for any screen around the centre anchor; its touch area keeps taps off the screens below.
+  Touchable(Box(e, "Scrim", root, {}, 4000, 4000, kScrim, 0, 0));
+  ui::Sprite* card = Box(e, "Card", root, {}, 580, 380, kCard, 28, 1);
+  engine::GameObject* c = &card->gameObject();
+  dialog->lbTitle = Text(e, "lbTitle", c, {0, 120, 0}, 520, 64, 46, kInk, 2);
+  dialog->lbText = Text(e, "lbText", c, {0, 30, 0}, 520, 80, 34, kInk, 2);
+  engine::Ref<UIQuitDialog> self = dialog;
+  dialog->lbYES = MakeButton(e, "btnYES", c, {-130, -110, 0}, [self] {
+    if (self) self->OnClick_Yes();
+  });
+  dialog->lbNO = MakeButton(e, "btnNO", c, {130, -110, 0}, [self] {
+    if (self) self->OnClick_No();
+  });
+  return root;
+}
+
+void RegisterQuitDialogTemplate(std::string_view folder) {
+  std::string path = std::string(folder) + "/QuitDialog";
+  if (UIResources::Find(path)) return;
+  UIResources::Register(std::move(path), engine::Template(BuildQuitDialog));
+}
+
+}  // namespace lectio
