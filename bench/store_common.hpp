@@ -13,7 +13,7 @@
 namespace lectio::storebench {
 
 inline std::filesystem::path ArchiveDir() {
-  return std::filesystem::path(LECTIO_TEST_BINARY_DIR) / "assets" / "AssetBundles" / "Linux";
+  return std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
 }
 
 // Null (and the benchmark marked skipped) when the archives have not been built.

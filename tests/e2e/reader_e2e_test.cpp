@@ -28,7 +28,7 @@ class ReaderE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     const char* set = GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar";
-    if (!fs::exists(kBuild / "assets" / "AssetBundles" / "Linux" / set)) GTEST_SKIP() << "texts not imported";
+    if (!fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set)) GTEST_SKIP() << "texts not imported";
     dir_ = fs::temp_directory_path() / ("lectio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);

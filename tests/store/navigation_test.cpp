@@ -17,7 +17,7 @@ using namespace storetest;
 namespace ref = DBBible::reference;
 
 const std::filesystem::path kRealArchives =
-    std::filesystem::path(LECTIO_TEST_BINARY_DIR) / "assets" / "AssetBundles" / "Linux";
+    std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
 
 // Compares every query at (b, c, v) with the single pass.
 void ExpectSame(const DBBible::Info& info, int b, int c, int v) {
