@@ -1,0 +1,119 @@
+// The reader itself, offscreen: start-up to the first drawn verse, memory after start-up, and
+// the CPU of a verse step and of a chapter jump until the next frame is drawn.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/sdl/window.hpp"
+#include "screens/main/main_ui.hpp"
+#include "shell/app.hpp"
+#include "store/db_bible_manager.hpp"
+
+namespace {
+
+using namespace lectio;
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+  }
+  return 0;
+}
+
+struct Reader {
+  engine::Engine engine;
+  ui::UIInputRouter router{engine};
+  std::unique_ptr<ui::sdl::Window> window;
+  MainUI* screen = nullptr;
+  double startupMs = 0;
+
+  Reader() {
+    prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
+    prefs::PlayerPrefs::SetInt("Lang", 10);
+    const auto start = std::chrono::steady_clock::now();
+    ui::sdl::WindowOptions options;
+    options.headless = true;
+    window = std::make_unique<ui::sdl::Window>(engine, options);
+    RegisterScenes(engine);
+    engine.LoadSceneNow("scIntro");
+    for (int i = 0; i < 2000; ++i) {
+      window->Frame(1.0 / 60);
+      auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+      if (manager && manager->isLoad) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    window->Frame(1.0 / 60);  // the first frame with the verse on it
+    startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (MainUI* ui : {engine.FindObjectOfType<MainUI>(false)}) screen = ui;
+  }
+};
+
+Reader& TheReader() {
+  static Reader reader;
+  return reader;
+}
+
+void BM_StartupToFirstVerse(benchmark::State& state) {
+  Reader& r = TheReader();
+  for (auto _ : state) benchmark::DoNotOptimize(r.startupMs);
+  state.counters["startup_ms"] = r.startupMs;
+  state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
+}
+BENCHMARK(BM_StartupToFirstVerse)->Iterations(1);
+
+// A step forward or back, then the frame that draws it (the spring settles over later frames).
+void BM_VerseStep(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!r.screen) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  bool forward = true;
+  for (auto _ : state) {
+    if (forward) r.screen->Click_NextPage();
+    else r.screen->Click_PrevPage();
+    forward = !forward;
+    r.window->ForceRedraw();
+    r.window->Frame(1.0 / 60);
+    state.PauseTiming();
+    for (int i = 0; i < 30; ++i) r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_ChapterJump(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!r.screen) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  bool forward = true;
+  for (auto _ : state) {
+    if (forward) r.screen->Click_NextJumpChapter();
+    else r.screen->Click_PrevJumpChapter();
+    forward = !forward;
+    r.window->ForceRedraw();
+    r.window->Frame(1.0 / 60);
+    state.PauseTiming();
+    for (int i = 0; i < 5; ++i) r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
