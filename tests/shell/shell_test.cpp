@@ -186,6 +186,7 @@ TEST_F(IntroTest, SameDayMovesOnInFirstFrameOtherDayDoesNot) {
 TEST_F(IntroTest, BackKeyShowsExitDialogAndStillMovesOn) {
   scIntro* intro = StartIntro({2026, 5, 1});
   engine::GameObject* exitUI = engine.CreateObject("ExitUI");
+  engine.DontDestroyOnLoad(exitUI);  // outlives the intro so the test can look at it
   exitUI->SetActive(false);
   intro->ExitUI = exitUI;
   engine.input().QueueKeyDown("Escape");
