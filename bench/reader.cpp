@@ -96,6 +96,36 @@ void BM_VerseStep(benchmark::State& state) {
 }
 BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
+// The same step without drawing: the reader's own work (list, captions, stored position, layout).
+void BM_VerseStepLogic(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!r.screen) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  bool forward = true;
+  for (auto _ : state) {
+    if (forward) r.screen->Click_NextPage();
+    else r.screen->Click_PrevPage();
+    forward = !forward;
+    r.engine.Step(1.0 / 60);
+    state.PauseTiming();
+    for (int i = 0; i < 30; ++i) r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VerseStepLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// Drawing one full frame of the reader on the software renderer.
+void BM_DrawFrame(benchmark::State& state) {
+  Reader& r = TheReader();
+  for (auto _ : state) {
+    r.window->ForceRedraw();
+    r.window->Frame(1.0 / 60);
+  }
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
 void BM_ChapterJump(benchmark::State& state) {
   Reader& r = TheReader();
   if (!r.screen) {
