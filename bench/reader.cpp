@@ -94,7 +94,7 @@ void BM_VerseStep(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // The same step without drawing: the reader's own work (list, captions, stored position, layout).
 void BM_VerseStepLogic(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_VerseStepLogic(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_VerseStepLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_VerseStepLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // Drawing one full frame of the reader on the software renderer.
 void BM_DrawFrame(benchmark::State& state) {
@@ -144,6 +144,6 @@ void BM_ChapterJump(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 }  // namespace
