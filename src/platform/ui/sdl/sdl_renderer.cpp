@@ -81,6 +81,14 @@ SDL_Texture* SdlRenderer::TextureFor(const Image& img) {
   return t.texture;
 }
 
+// Opaque fills skip blending: the software renderer then fills rows directly instead of
+// blending every pixel, which is most of a frame's cost.
+void SdlRenderer::SetFillColor(engine::Color c) {
+  const Uint8 a = Byte(c.a);
+  SDL_SetRenderDrawBlendMode(r_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), a);
+}
+
 void SdlRenderer::DrawRoundRect(const ScreenRect& d, float radius, engine::Color c) {
   // Whole pixels throughout, so the corner pieces and bands meet without seams or overlaps.
   const int x0 = static_cast<int>(std::lround(d.x)), x1 = static_cast<int>(std::lround(d.x + d.w));
@@ -88,7 +96,7 @@ void SdlRenderer::DrawRoundRect(const ScreenRect& d, float radius, engine::Color
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return;
   const int r = std::min({static_cast<int>(std::lround(radius)), w / 2, h / 2});
-  SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  SetFillColor(c);
   if (!circle_ || r < 1) {
     const SDL_Rect f{x0, y0, w, h};
     SDL_RenderFillRect(r_, &f);
@@ -127,7 +135,7 @@ void SdlRenderer::Render(const DrawList& list, engine::Color clear) {
     }
     switch (cmd.op) {
       case DrawOp::Rect: {
-        SDL_SetRenderDrawColor(r_, Byte(cmd.color.r), Byte(cmd.color.g), Byte(cmd.color.b), Byte(cmd.color.a));
+        SetFillColor(cmd.color);
         const SDL_FRect f = ToF(cmd.dst);
         SDL_RenderFillRectF(r_, &f);
         break;

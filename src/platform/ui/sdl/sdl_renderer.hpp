@@ -35,6 +35,7 @@ class SdlRenderer : public Renderer {
     uint64_t lastFrame = 0;
   };
   SDL_Texture* TextureFor(const Image& img);
+  void SetFillColor(engine::Color c);
   void DrawRoundRect(const ScreenRect& r, float radius, engine::Color c);
   void DropUnused();
 
