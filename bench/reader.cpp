@@ -75,46 +75,44 @@ void BM_StartupToFirstVerse(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstVerse)->Iterations(1);
 
-// A step forward or back, then the frame that draws it (the spring settles over later frames).
-void BM_VerseStep(benchmark::State& state) {
+// Alternates a move forward and back; each move is timed with the frame that draws it, and the
+// list's spring settles over untimed frames before the next.
+void MoveAndDraw(benchmark::State& state, void (MainUI::*forward)(), void (MainUI::*back)(), int settleFrames,
+                 bool draw = true) {
   Reader& r = TheReader();
   if (!r.screen) {
     state.SkipWithError("texts not imported");
     return;
   }
-  bool forward = true;
+  bool ahead = true;
   for (auto _ : state) {
-    if (forward) r.screen->Click_NextPage();
-    else r.screen->Click_PrevPage();
-    forward = !forward;
-    r.window->ForceRedraw();
-    r.window->Frame(1.0 / 60);
+    (r.screen->*(ahead ? forward : back))();
+    ahead = !ahead;
+    if (draw) {
+      r.window->ForceRedraw();
+      r.window->Frame(1.0 / 60);
+    } else {
+      r.engine.Step(1.0 / 60);
+    }
     state.PauseTiming();
-    for (int i = 0; i < 30; ++i) r.window->Frame(1.0 / 60);
+    for (int i = 0; i < settleFrames; ++i) r.window->Frame(1.0 / 60);
     state.ResumeTiming();
   }
 }
+
+void BM_VerseStep(benchmark::State& state) { MoveAndDraw(state, &MainUI::Click_NextPage, &MainUI::Click_PrevPage, 30); }
 BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // The same step without drawing: the reader's own work (list, captions, stored position, layout).
 void BM_VerseStepLogic(benchmark::State& state) {
-  Reader& r = TheReader();
-  if (!r.screen) {
-    state.SkipWithError("texts not imported");
-    return;
-  }
-  bool forward = true;
-  for (auto _ : state) {
-    if (forward) r.screen->Click_NextPage();
-    else r.screen->Click_PrevPage();
-    forward = !forward;
-    r.engine.Step(1.0 / 60);
-    state.PauseTiming();
-    for (int i = 0; i < 30; ++i) r.window->Frame(1.0 / 60);
-    state.ResumeTiming();
-  }
+  MoveAndDraw(state, &MainUI::Click_NextPage, &MainUI::Click_PrevPage, 30, false);
 }
 BENCHMARK(BM_VerseStepLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+
+void BM_ChapterJump(benchmark::State& state) {
+  MoveAndDraw(state, &MainUI::Click_NextJumpChapter, &MainUI::Click_PrevJumpChapter, 5);
+}
+BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // Drawing one full frame of the reader on the software renderer.
 void BM_DrawFrame(benchmark::State& state) {
@@ -125,25 +123,5 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-
-void BM_ChapterJump(benchmark::State& state) {
-  Reader& r = TheReader();
-  if (!r.screen) {
-    state.SkipWithError("texts not imported");
-    return;
-  }
-  bool forward = true;
-  for (auto _ : state) {
-    if (forward) r.screen->Click_NextJumpChapter();
-    else r.screen->Click_PrevJumpChapter();
-    forward = !forward;
-    r.window->ForceRedraw();
-    r.window->Frame(1.0 / 60);
-    state.PauseTiming();
-    for (int i = 0; i < 5; ++i) r.window->Frame(1.0 / 60);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 }  // namespace
