@@ -119,13 +119,15 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReaderE2E, ::testing::Values(10, 23),
 namespace lectio {
 namespace {
 
-// With no texts installed the reader stays on its loading screen, says so, and still quits.
+// With no texts installed the reader stays on its loading screen, says so, and the back key's
+// exit dialog still ends it.
 TEST(ReaderE2ENotInstalled, LoadingScreenSaysTheTextsAreMissing) {
   const fs::path dir = fs::temp_directory_path() / ("lectio-e2e-missing-" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "wait 60\nkey Escape\nwait 10\n" << kExitYesTap << "wait 600\n";
   const std::string cmd = "LECTIO_ASSETS='" + (dir / "none").string() + "' LECTIO_PREFS='" + (dir / "p.sqlite").string() +
-                          "' '" + kReader.string() + "' --headless --frames 120 > '" + (dir / "out.txt").string() +
-                          "' 2> '" + (dir / "err.txt").string() + "'";
+                          "' '" + kReader.string() + "' --headless --script '" + (dir / "script.txt").string() + "' > '" +
+                          (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream out(dir / "out.txt");
   std::string line;

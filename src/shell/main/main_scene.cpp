@@ -27,7 +27,7 @@ using namespace kit::colors;
 // The exit dialog: a card over a scrim with the question and YES / NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
   GameObject* dialog = kit::Object(e, "ExitUI", parent);
-  kit::AddPanel(dialog, 30);
+  kit::AddPanel(dialog, 50);  // above the loading screen: back still works while loading
   kit::Scrim(e, dialog, {}, 2600, 2600);
   kit::Rect(e, "Card", dialog, {}, 560, 340, kCard, 28, 1);
   auto* exit = dialog->AddComponent<UIExit>();
