@@ -1,0 +1,39 @@
+#include "shell/input_script.hpp"
+
+#include <gtest/gtest.h>
+
+namespace lectio {
+namespace {
+
+TEST(InputScriptTest, ParsesEveryEventAndSkipsCommentsAndBlankLines) {
+  std::string error;
+  auto events = ParseInputScript("# start\n\ntap 10 20\ndrag 1 2 3 4 250\nkey Ctrl+=\nwait 5\nresize 1280 720\nshot a.png\n",
+                                 &error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 6u);
+  EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::Tap);
+  EXPECT_EQ((*events)[0].from.y, 20);
+  EXPECT_EQ((*events)[1].ms, 250);
+  EXPECT_EQ((*events)[2].text, "Ctrl+=");
+  EXPECT_EQ((*events)[3].frames, 5);
+  EXPECT_EQ((*events)[4].width, 1280);
+  EXPECT_EQ((*events)[5].text, "a.png");
+}
+
+TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tap 1\n", "line 1: bad arguments for tap"},
+      {"wait 1\nfly 2\n", "line 2: unknown event: fly"},
+      {"resize 0 10\n", "line 1: bad arguments for resize"},
+      {"wait -1\n", "line 1: bad arguments for wait"},
+      {"key Right extra\n", "line 1: bad arguments for key"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(text, &error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lectio
