@@ -14,6 +14,7 @@
 #include "platform/ui/sdl/window.hpp"
 #include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
+#include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 
 namespace {
@@ -47,6 +48,7 @@ struct Reader {
     const auto start = std::chrono::steady_clock::now();
     ui::sdl::WindowOptions options;
     options.headless = true;
+    options.clearColor = kit::colors::kPaper;
     window = std::make_unique<ui::sdl::Window>(engine, options);
     RegisterScenes(engine);
     engine.LoadSceneNow("scIntro");

@@ -17,6 +17,7 @@
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
+#include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "shell/user.hpp"
 
@@ -92,6 +93,7 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   ui::UIInputRouter router(engine);
   ui::sdl::WindowOptions windowOptions;
   windowOptions.headless = options.headless;
+  windowOptions.clearColor = kit::colors::kPaper;
   ui::sdl::Window window(engine, windowOptions);
   if (!window.ok()) {
     std::fprintf(stderr, "lectio: cannot open a window: %s (try --headless)\n", window.error().c_str());

@@ -90,7 +90,8 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   ui->isVerticalMode = portrait;
   ui->textUI = textUI;
 
-  kit::Rect(e, "Background", set, {0, H * 0.5f, 0}, g.width, g.height, kPaper);
+  // The page colour is the window's clear colour (kit::colors::kPaper); a full-screen sprite
+  // here would only paint every pixel twice.
 
   // Header: book, chapter and verse pickers, then menu, search and settings.
   kit::Rect(e, "Header", set, {0, g.headerY, 0}, g.width, static_cast<int>(H - g.headerY) * 2, kBand);
