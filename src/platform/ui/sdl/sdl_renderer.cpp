@@ -11,8 +11,6 @@
 namespace lectio::ui::sdl {
 namespace {
 
-constexpr int kCircle = 128;  // diameter of the corner texture
-
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 SDL_FRect ToF(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -26,27 +24,36 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || name_ == "software";
   }
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  // White disc with an antialiased edge; quarter of it is one rounded corner.
-  std::vector<uint32_t> px(static_cast<size_t>(kCircle) * kCircle);
-  const float rad = kCircle * 0.5f;
-  for (int y = 0; y < kCircle; ++y) {
-    for (int x = 0; x < kCircle; ++x) {
+}
+
+// A white disc of diameter 2r with an antialiased edge; a quarter of it is one rounded corner.
+// One texture per radius, drawn unscaled: scaled blending copies are very slow in software.
+SDL_Texture* SdlRenderer::DiscFor(int r) {
+  if (auto it = discs_.find(r); it != discs_.end()) return it->second;
+  const int d = 2 * r;
+  std::vector<uint32_t> px(static_cast<size_t>(d) * d);
+  const float rad = static_cast<float>(r);
+  for (int y = 0; y < d; ++y) {
+    for (int x = 0; x < d; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - rad, dy = static_cast<float>(y) + 0.5f - rad;
       const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      px[static_cast<size_t>(y) * kCircle + x] = (static_cast<uint32_t>(Byte(cover)) << 24) | 0x00FFFFFFu;
+      px[static_cast<size_t>(y) * d + x] = (static_cast<uint32_t>(Byte(cover)) << 24) | 0x00FFFFFFu;
     }
   }
-  circle_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kCircle, kCircle);
-  if (circle_) {
-    SDL_UpdateTexture(circle_, nullptr, px.data(), kCircle * 4);
-    SDL_SetTextureBlendMode(circle_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(circle_, SDL_ScaleModeLinear);
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, d, d);
+  if (t) {
+    SDL_UpdateTexture(t, nullptr, px.data(), d * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
+  discs_[r] = t;
+  return t;
 }
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
-  if (circle_) SDL_DestroyTexture(circle_);
+  for (auto& [r, t] : discs_) {
+    if (t) SDL_DestroyTexture(t);
+  }
 }
 
 int SdlRenderer::outputWidth() const {
@@ -97,17 +104,17 @@ void SdlRenderer::DrawRoundRect(const ScreenRect& d, float radius, engine::Color
   if (w <= 0 || h <= 0) return;
   const int r = std::min({static_cast<int>(std::lround(radius)), w / 2, h / 2});
   SetFillColor(c);
-  if (!circle_ || r < 1) {
+  SDL_Texture* disc = r >= 1 ? DiscFor(r) : nullptr;
+  if (!disc) {
     const SDL_Rect f{x0, y0, w, h};
     SDL_RenderFillRect(r_, &f);
     return;
   }
-  SDL_SetTextureColorMod(circle_, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(circle_, Byte(c.a));
-  constexpr int q = kCircle / 2;
-  const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+  SDL_SetTextureColorMod(disc, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(disc, Byte(c.a));
+  const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
   const SDL_Rect corners[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(r_, circle_, &src[i], &corners[i]);
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(r_, disc, &src[i], &corners[i]);
   const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
   for (const auto& b : bands) {
     if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);

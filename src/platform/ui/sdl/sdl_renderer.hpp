@@ -36,13 +36,14 @@ class SdlRenderer : public Renderer {
   };
   SDL_Texture* TextureFor(const Image& img);
   void SetFillColor(engine::Color c);
+  SDL_Texture* DiscFor(int radius);
   void DrawRoundRect(const ScreenRect& r, float radius, engine::Color c);
   void DropUnused();
 
   SDL_Renderer* r_;
   bool software_ = false;
   std::string name_;
-  SDL_Texture* circle_ = nullptr;
+  std::unordered_map<int, SDL_Texture*> discs_;  // corner discs by radius
   std::unordered_map<uint64_t, Tex> textures_;
   uint64_t frame_ = 0;
 };
