@@ -4,12 +4,7 @@
 #include <string>
 
 #include "dialogs/ui_manager.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/collider.hpp"
-#include "platform/ui/input_router.hpp"
-#include "platform/ui/label.hpp"
-#include "platform/ui/panel.hpp"
-#include "platform/ui/sprite.hpp"
+#include "platform/ui/ui_build.hpp"
 
 namespace lectio {
 namespace {
@@ -21,49 +16,17 @@ constexpr engine::Color kAccent{0.545f, 0.333f, 0.212f, 1};
 constexpr engine::Color kOnAccent{1, 0.98f, 0.95f, 1};
 constexpr int kPanelDepth = 100;  // above the screens
 
-engine::GameObject* Node(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos) {
-  engine::GameObject* obj = e.CreateObject(name, parent);
-  obj->SetLocalPosition(pos);
-  obj->SetLayer(ui::kLayerUI);
-  return obj;
-}
-
-ui::Sprite* Box(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
-                engine::Color color, float radius, int depth) {
-  auto* sprite = Node(e, name, parent, pos)->AddComponent<ui::Sprite>();
-  sprite->SetDimensions(w, h);
-  sprite->SetColor(color);
-  sprite->cornerRadius = radius;
-  sprite->SetDepth(depth);
-  return sprite;
-}
-
+// Centred captions on the card.
 ui::Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
-                int fontSize, engine::Color color, int depth) {
-  auto* label = Node(e, name, parent, pos)->AddComponent<ui::Label>();
-  label->SetOverflow(ui::Label::Overflow::ShrinkContent);
-  label->SetDimensions(w, h);
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
+                int fontSize, engine::Color color) {
+  ui::Label* label = ui::build::Text(e, name, parent, pos, w, h, fontSize, color);
   label->SetAlignment(ui::Label::Alignment::Center);
-  label->SetDepth(depth);
   return label;
-}
-
-// A touch area that follows the widget on the same object.
-void Touchable(ui::Widget* w) {
-  w->gameObject().AddComponent<ui::BoxCollider>();
-  w->autoResizeBoxCollider = true;
-  w->ResizeCollider();
 }
 
 ui::Label* MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos,
                       std::function<void()> onClick) {
-  ui::Sprite* face = Box(e, name, parent, pos, 220, 84, kAccent, 25, 2);
-  Touchable(face);
-  auto* button = face->gameObject().AddComponent<ui::Button>();
-  button->onClick.push_back(std::move(onClick));
-  return Text(e, "Label", &face->gameObject(), {}, 200, 70, 36, kOnAccent, 3);
+  return ui::build::MakeButton(e, name, parent, pos, 220, 84, "", 36, std::move(onClick), kAccent, kOnAccent).label;
 }
 
 }  // namespace
@@ -92,17 +55,17 @@ void UIQuitDialog::OnClick_No() {
 }
 
 engine::GameObject* BuildQuitDialog(engine::Engine& e, engine::GameObject* parent) {
-  engine::GameObject* root = Node(e, "QuitDialog", parent, {});
+  engine::GameObject* root = ui::build::Object(e, "QuitDialog", parent);
   root->SetActive(false);
   root->AddComponent<ui::Panel>()->depth = kPanelDepth;
   auto* dialog = root->AddComponent<UIQuitDialog>();
 
   // Wide enough for any screen around the centre anchor; its touch area keeps taps off the screens below.
-  Touchable(Box(e, "Scrim", root, {}, 4000, 4000, kScrim, 0, 0));
-  ui::Sprite* card = Box(e, "Card", root, {}, 580, 380, kCard, 28, 1);
+  ui::build::Scrim(e, root, {}, 4000, 4000, kScrim);
+  ui::Sprite* card = ui::build::Rect(e, "Card", root, {}, 580, 380, kCard, 28, 1);
   engine::GameObject* c = &card->gameObject();
-  dialog->lbTitle = Text(e, "lbTitle", c, {0, 120, 0}, 520, 64, 46, kInk, 2);
-  dialog->lbText = Text(e, "lbText", c, {0, 30, 0}, 520, 80, 34, kInk, 2);
+  dialog->lbTitle = Text(e, "lbTitle", c, {0, 120, 0}, 520, 64, 46, kInk);
+  dialog->lbText = Text(e, "lbText", c, {0, 30, 0}, 520, 80, 34, kInk);
   engine::Ref<UIQuitDialog> self = dialog;
   dialog->lbYES = MakeButton(e, "btnYES", c, {-130, -110, 0}, [self] {
     if (self) self->OnClick_Yes();

@@ -6,7 +6,6 @@
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
 #include "platform/ui/anchor.hpp"
-#include "platform/ui/collider.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
 #include "shell/main/reader_layout.hpp"
@@ -47,9 +46,7 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
   GameObject* loading = kit::Object(e, "LoadingScreen", parent);
   kit::AddPanel(loading, 40);
   auto* bg = kit::Rect(e, "Background", loading, {}, 2600, 2600, kPaper);
-  bg->gameObject().AddComponent<ui::BoxCollider>();
-  bg->autoResizeBoxCollider = true;
-  bg->ResizeCollider();
+  ui::build::Touchable(bg);
   kit::Text(e, "lbTitle", loading, {0, 60, 0}, 600, 100, 72, kAccent, "[b]Lectio[/b]");
   ui::Label* status = kit::Text(e, "lbStatus", loading, {0, -40, 0}, 600, 160, 30, kMuted, "…",
                                 ui::Label::Overflow::ResizeHeight);

@@ -233,20 +233,23 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   // Sub-screens of this set; they open over the reader and close again.
   const int subDepth = 10;
   const Vec3 centre{0, H * 0.5f, 0};
-  out.select = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_select" : "MainUI_HOR_select",
-                                      DBBibleManagerStrings::GetTitle_OfSelectBookUI(), centre, subDepth);
-  out.chapter = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_chapter" : "MainUI_HOR_chapter",
-                                       DBBibleManagerStrings::GetTitle_OfSelectChapterUI(), centre, subDepth);
-  out.verse = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_verse" : "MainUI_HOR_verse",
-                                     DBBibleManagerStrings::GetTitle_OfSelectVerseUI(), centre, subDepth);
-  out.menus = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_menus" : "MainUI_HOR_menus",
-                                     DBBibleManagerStrings::GetTitle_OfMenuUI(), centre, subDepth);
-  out.search = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_search" : "MainUI_HOR_search",
-                                      DBBibleManagerStrings::GetTitle_OfSearchUI(), centre, subDepth);
-  out.bookmark = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_bookmark" : "MainUI_HOR_bookmark",
-                                        DBBibleManagerStrings::GetTitle_OfBookMarkUI(), centre, subDepth);
-  out.setting = BuildPlaceholderScreen(e, set, portrait ? "MainUI_VER_setting" : "MainUI_HOR_setting",
-                                       DBBibleManagerStrings::GetTitle_OfSettingUI(), centre, subDepth);
+  const struct {
+    engine::GameObject** slot;
+    const char* name;
+    std::string title;
+  } subScreens[] = {
+      {&out.select, "select", DBBibleManagerStrings::GetTitle_OfSelectBookUI()},
+      {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
+      {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
+      {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
+      {&out.search, "search", DBBibleManagerStrings::GetTitle_OfSearchUI()},
+      {&out.bookmark, "bookmark", DBBibleManagerStrings::GetTitle_OfBookMarkUI()},
+      {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
+  };
+  for (const auto& sub : subScreens) {
+    const std::string name = std::string(portrait ? "MainUI_VER_" : "MainUI_HOR_") + sub.name;
+    *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, centre, subDepth);
+  }
   ui->selectBookUI = out.select;
   ui->selectChapterUI = out.chapter;
   ui->selectVerseUI = out.verse;

@@ -1,14 +1,10 @@
 #pragma once
-// Small constructors the scene builders use to lay out widgets in code: one call per widget,
-// with the look of the reader (paper background, ink text, one accent colour).
+// The look of the reader (paper background, ink text, one accent colour) over the toolkit's
+// widget constructors.
 #include <functional>
 #include <string>
 
-#include "platform/engine/engine.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/label.hpp"
-#include "platform/ui/panel.hpp"
-#include "platform/ui/sprite.hpp"
+#include "platform/ui/ui_build.hpp"
 
 namespace lectio::kit {
 
@@ -23,25 +19,22 @@ inline constexpr engine::Color kOnAccent{1, 0.98f, 0.95f, 1};
 inline constexpr engine::Color kScrim{0.1f, 0.08f, 0.06f, 0.55f};
 }  // namespace colors
 
-engine::GameObject* Object(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos = {});
-ui::Panel* AddPanel(engine::GameObject* obj, int depth);
-ui::Panel* AddClipPanel(engine::GameObject* obj, int depth, int width, int height);
-ui::Sprite* Rect(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
-                 engine::Color color, float radius = 0, int depth = 0);
-ui::Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
-                int fontSize, engine::Color color, const std::string& text = {},
-                ui::Label::Overflow overflow = ui::Label::Overflow::ShrinkContent, int depth = 2);
-// A rounded button with a caption; `onClick` runs on a tap.
-struct ButtonParts {
-  engine::GameObject* object;
-  ui::Sprite* sprite;
-  ui::Label* label;
-  ui::Button* button;
-};
-ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
-                       int h, const std::string& caption, int fontSize, std::function<void()> onClick,
-                       engine::Color fill = colors::kAccent, engine::Color ink = colors::kOnAccent);
-// A full-screen dimmer that swallows touches so nothing below reacts.
-ui::Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h);
+using ui::build::AddClipPanel;
+using ui::build::AddPanel;
+using ui::build::ButtonParts;
+using ui::build::Object;
+using ui::build::Rect;
+using ui::build::Text;
+
+// A button in the accent colour unless told otherwise.
+inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
+                              int h, const std::string& caption, int fontSize, std::function<void()> onClick,
+                              engine::Color fill = colors::kAccent, engine::Color ink = colors::kOnAccent) {
+  return ui::build::MakeButton(e, name, parent, pos, w, h, caption, fontSize, std::move(onClick), fill, ink);
+}
+
+inline ui::Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h) {
+  return ui::build::Scrim(e, parent, centre, w, h, colors::kScrim);
+}
 
 }  // namespace lectio::kit
