@@ -127,6 +127,7 @@ class Info {
   bool Setup(const std::shared_ptr<const Menus>& menus, const std::shared_ptr<const Bibles>& bible,
              const std::shared_ptr<const Names>& bibleName);
   void Reindex();
+  void AppendReference(std::string& out, const Bible& r, std::string_view separator) const;
   bool RowInRange(int itemDataIndex, std::string_view operation) const;
   // Calls onMatch with each row whose text contains `keyword`, in row order, until it returns false.
   void ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const;

@@ -33,6 +33,16 @@ void AppendKey(std::string& out, const Bible& r) {
 // book - 1 without overflow (the lowest book number wraps, as 32-bit arithmetic does).
 int BookPosition(int32_t book) { return static_cast<int32_t>(static_cast<uint32_t>(book) - 1u); }
 
+// The row forms' highlight and underline around whatever `body` writes.
+template <typename Body>
+void AppendMarked(std::string& out, bool highlighted, bool underlined, Body body) {
+  if (highlighted) out += kHighOpen;
+  if (underlined) out += kUnderOpen;
+  body();
+  if (underlined) out += kUnderClose;
+  if (highlighted) out += kHighClose;
+}
+
 struct Marks {
   std::shared_ptr<const MarkList> high = TextUIMarks::Snapshot(kKeyForHightLight);
   std::shared_ptr<const MarkList> under = TextUIMarks::Snapshot(kKeyForUnderLine);
@@ -58,6 +68,15 @@ bool Info::RowInRange(int itemDataIndex, std::string_view operation) const {
   return false;
 }
 
+// Book name, chapter and verse as the reference forms write them: "Genesis 1 : 3".
+void Info::AppendReference(std::string& out, const Bible& r, std::string_view separator) const {
+  out += GetBookName(BookPosition(r.book));
+  out += ' ';
+  AppendInt(out, r.chapter);
+  out += separator;
+  AppendInt(out, r.verse);
+}
+
 std::string Info::GetText(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetText")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
@@ -67,15 +86,13 @@ std::string Info::GetText(int itemDataIndex) const {
   const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
   std::string out;
   out.reserve(r.text.size() + key.size() + 48);
-  if (h) out += kHighOpen;
-  if (u) out += kUnderOpen;
-  out += "[url=";
-  out += key;
-  out += ']';
-  out += r.text;
-  out += "[/url]";
-  if (u) out += kUnderClose;
-  if (h) out += kHighClose;
+  AppendMarked(out, h, u, [&] {
+    out += "[url=";
+    out += key;
+    out += ']';
+    out += r.text;
+    out += "[/url]";
+  });
   return out;
 }
 
@@ -88,21 +105,15 @@ std::string Info::GetText2(int itemDataIndex) const {
   const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
   std::string out;
   out.reserve(r.text.size() + key.size() + 80);
-  if (h) out += kHighOpen;
-  if (u) out += kUnderOpen;
-  out += "[url=";
-  out += key;
-  out += "][99ff00][";
-  out += GetBookName(BookPosition(r.book));
-  out += ' ';
-  AppendInt(out, r.chapter);
-  out += " : ";
-  AppendInt(out, r.verse);
-  out += "][-] ";
-  out += r.text;
-  out += "[/url]";
-  if (u) out += kUnderClose;
-  if (h) out += kHighClose;
+  AppendMarked(out, h, u, [&] {
+    out += "[url=";
+    out += key;
+    out += "][99ff00][";
+    AppendReference(out, r, " : ");
+    out += "][-] ";
+    out += r.text;
+    out += "[/url]";
+  });
   return out;
 }
 
@@ -110,11 +121,7 @@ std::string Info::GetRealText(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetRealText")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out = "[";
-  out += GetBookName(BookPosition(r.book));
-  out += ' ';
-  AppendInt(out, r.chapter);
-  out += " : ";
-  AppendInt(out, r.verse);
+  AppendReference(out, r, " : ");
   out += "] ";
   out += r.text;
   return out;
@@ -180,23 +187,17 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
       const Marks marks;
       const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
       std::string e;
-      if (h) e += kHighOpen;
-      if (u) e += kUnderOpen;
-      e += "[99ff00][url=";
-      e += key;
-      e += "][";
-      e += GetBookName(BookPosition(r.book));
-      e += ' ';
-      AppendInt(e, r.chapter);
-      e += ':';
-      AppendInt(e, r.verse);
-      e += "][/url][-] [url=";
-      e += key;
-      e += ']';
-      e += r.text;
-      e += "[/url]";
-      if (u) e += kUnderClose;
-      if (h) e += kHighClose;
+      AppendMarked(e, h, u, [&] {
+        e += "[99ff00][url=";
+        e += key;
+        e += "][";
+        AppendReference(e, r, ":");
+        e += "][/url][-] [url=";
+        e += key;
+        e += ']';
+        e += r.text;
+        e += "[/url]";
+      });
       entries.push_back(std::move(e));
     }
     ++i;
