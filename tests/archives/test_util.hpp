@@ -2,29 +2,14 @@
 // Helpers shared by the archive tests: a scratch folder and re-sealing of hand-edited archives.
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.hpp"
+
 namespace lectio::archives::testing {
 
-// A fresh folder under the build tree, removed again at the end of the test.
-class ScratchDir {
- public:
-  ScratchDir() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    path_ = std::filesystem::path(LECTIO_TEST_BINARY_DIR) / "archives-scratch" / std::to_string(rng());
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchDir = lectio::testing::ScratchFolder;
 
 // Recomputes the file checksum after a test edited the bytes, so the edit reaches the checks
 // that follow the checksum (index bounds, zstd frames).

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scratch_folder.hpp"
+
 namespace lectio::testing {
 
 class ScopedEnv {
@@ -35,14 +37,7 @@ class ScopedEnv {
 class AppFolders {
  public:
   AppFolders()
-      : root_(MakeRoot()), data_("LECTIO_ASSETS", (root_ / "data").string()),
-        home_("XDG_DATA_HOME", (root_ / "home").string()) {}
-  ~AppFolders() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  AppFolders(const AppFolders&) = delete;
-  AppFolders& operator=(const AppFolders&) = delete;
+      : data_("LECTIO_ASSETS", (root_ / "data").string()), home_("XDG_DATA_HOME", (root_ / "home").string()) {}
 
   std::filesystem::path data() const { return root_ / "data"; }
   std::filesystem::path persistent() const { return root_ / "home" / "lectio"; }
@@ -53,12 +48,7 @@ class AppFolders {
   }
 
  private:
-  static std::filesystem::path MakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lectio-import-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    return pattern;
-  }
-  std::filesystem::path root_;
+  ScratchFolder root_;  // first: the environment overrides below point into it
   ScopedEnv data_;
   ScopedEnv home_;
 };

@@ -18,6 +18,7 @@
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
 #include "store/records.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio::storetest {
 
@@ -106,23 +107,7 @@ inline void SetupEnglish(DBBible::Info& info, const std::vector<Verse>& verses, 
                      Decode<Data_Bible_BookName_English>(BookNameTable("English", names)));
 }
 
-// A fresh folder under the build tree, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    path_ = std::filesystem::path(LECTIO_TEST_BINARY_DIR) / "store-scratch" / std::to_string(rng());
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchDir = lectio::testing::ScratchFolder;
 
 // Writes every language's made-up data sets as archives under <root>/AssetBundles/Linux, with
 // the catalogue. Each language's first verse reads "<Lang> 1:1:1".
