@@ -1,6 +1,7 @@
 #include "shell/app.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -10,8 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
+#include "platform/host/activity.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
 #include "shell/scene_base.hpp"
@@ -48,6 +52,32 @@ std::string Summary() {
   return j.dump();
 }
 
+void CollectLabels(const engine::GameObject& obj, const std::string& parent, nlohmann::ordered_json& out) {
+  if (!obj.activeSelf()) return;
+  const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
+  if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {
+    nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}};
+    if (const ui::UICamera* camera = ui::UICamera::Main()) {
+      engine::Vec3 sum{};
+      for (const engine::Vec3& corner : label->worldCorners()) sum = sum + corner;
+      const engine::Vec2 centre = camera->WorldToScreen(sum * 0.25f);
+      entry["centre"] = {std::lround(centre.x), std::lround(centre.y)};
+    }
+    out.push_back(std::move(entry));
+  }
+  for (const auto& child : obj.children()) CollectLabels(*child, path, out);
+}
+
+// What the screen says now: every shown label, in tree order, with its object path, text and
+// centre in window pixels.
+bool WriteLabels(const engine::Engine& engine, const std::string& path) {
+  nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+  for (const auto& root : engine.roots()) CollectLabels(*root, "", labels);
+  std::ofstream out(path);
+  out << labels.dump(1) << '\n';
+  return static_cast<bool>(out);
+}
+
 std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Window& window, bool* ok) {
   std::ifstream in(file);
   if (!in) {
@@ -67,6 +97,7 @@ std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Wi
   InputScriptPlayer::Hooks hooks;
   hooks.resize = [&window](int w, int h) { window.Resize(w, h); };
   hooks.screenshot = [&window](const std::string& shot) { return window.SaveScreenshot(shot); };
+  hooks.labels = [](const std::string& path) { return WriteLabels(engine::Engine::Current(), path); };
   return InputScriptPlayer(std::move(*events), std::move(hooks));
 }
 
@@ -81,6 +112,7 @@ int RunBoot(engine::Engine& engine, const AppOptions& options) {
   engine.LoadSceneNow("scIntro");
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Step(kFrameSeconds);
+    host::Activity::Current().RunUiThreadTasks();
     if (engine.quitRequested() || StoreLoaded()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -111,6 +143,7 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    host::Activity::Current().RunUiThreadTasks();
     if (options.headless && script && script->finished()) break;
     // Headless frames are not paced to a display; a short pause lets background decoding
     // finish within a bounded number of frames instead of racing it.

@@ -40,8 +40,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
     } else if (verb == "resize") {
       e.kind = ScriptEvent::Kind::Resize;
       ok = static_cast<bool>(in >> e.width >> e.height) && e.width > 0 && e.height > 0;
-    } else if (verb == "shot") {
-      e.kind = ScriptEvent::Kind::Shot;
+    } else if (verb == "shot" || verb == "labels") {
+      e.kind = verb == "shot" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Labels;
       ok = static_cast<bool>(in >> e.text);
     } else {
       *error = "line " + std::to_string(number) + ": unknown event: " + verb;
@@ -78,7 +78,8 @@ void InputScriptPlayer::BeforeFrame(engine::Engine& engine, double frameSeconds)
   while (next_ < events_.size()) {
     const ScriptEvent& e = events_[next_++];
     Start(e, engine, frameSeconds);
-    if (e.kind != ScriptEvent::Kind::Resize && e.kind != ScriptEvent::Kind::Shot) break;
+    if (e.kind != ScriptEvent::Kind::Resize && e.kind != ScriptEvent::Kind::Shot && e.kind != ScriptEvent::Kind::Labels)
+      break;
   }
 }
 
@@ -115,7 +116,8 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       if (hooks_.resize) hooks_.resize(e.width, e.height);
       break;
     case ScriptEvent::Kind::Shot:
-      if (hooks_.screenshot && !hooks_.screenshot(e.text)) {
+    case ScriptEvent::Kind::Labels:
+      if (auto& write = e.kind == ScriptEvent::Kind::Shot ? hooks_.screenshot : hooks_.labels; write && !write(e.text)) {
         engine::Log::Error("script line " + std::to_string(e.line) + ": could not write " + e.text);
         failed_ = true;
       }

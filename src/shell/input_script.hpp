@@ -1,6 +1,7 @@
 #pragma once
 // Replays input from a text file, one event a line:
-//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | wait FRAMES | resize W H | shot FILE.png
+//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | wait FRAMES | resize W H | shot FILE.png |
+//   labels FILE.json (every shown label: object path, text, centre in window pixels)
 // NAME is an SDL key name, optionally prefixed with "Ctrl+".
 // Coordinates are window pixels. Blank lines and lines starting with '#' are skipped.
 #include <functional>
@@ -17,7 +18,7 @@ class Engine;
 }
 
 struct ScriptEvent {
-  enum class Kind { Tap, Drag, Key, Wait, Resize, Shot } kind;
+  enum class Kind { Tap, Drag, Key, Wait, Resize, Shot, Labels } kind;
   engine::Vec2 from{}, to{};
   int ms = 0, frames = 0, width = 0, height = 0;
   std::string text;  // key name or file name
@@ -33,6 +34,7 @@ class InputScriptPlayer {
   struct Hooks {
     std::function<void(int w, int h)> resize;
     std::function<bool(const std::string& file)> screenshot;
+    std::function<bool(const std::string& file)> labels;
   };
   InputScriptPlayer(std::vector<ScriptEvent> events, Hooks hooks);
 
