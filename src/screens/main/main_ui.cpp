@@ -14,6 +14,7 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -424,8 +425,8 @@ void MainUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value)
     OrvDebug::DebugLog("textUI == null");
     return;
   }
-  (void)value;
-  textUI->SetActive(true);
+  const std::string* key = ItemText(value);
+  textUI->OpenVerse(key ? *key : std::string());
   OrvDebug::DebugLog("MainUIScrollItem.EventType.OpenTextUI");
 }
 

@@ -10,6 +10,8 @@
 #include "screens/main/main_ui.hpp"
 #include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
+#include "shell/main/text_ui_panel.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -87,13 +89,16 @@ void BuildMainScene(engine::Engine& e) {
 
   auto* manager = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
 
-  // The controller places the panel at (0, 330) in portrait and (0, 50) in landscape; its card
-  // sits 310 above that, the middle of the screen in both.
-  GameObject* textUI =
-      BuildPlaceholderScreen(e, root, "TextUI", DBBibleManagerStrings::GetTitle_OfTextUI(), {0, 310, 0}, 15);
+  TextUI* textUI = BuildTextUI(e, root);
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
-  textUI->SetParent(root);  // drawn above both sets
+  textUI->gameObject().SetParent(root);  // drawn above both sets
+  textUI->MainUI_H = landscape.mainUI;
+  textUI->MainUI_V = portrait.mainUI;
+  textUI->SearchUI_V.screen = portrait.search;
+  textUI->SearchUI_H.screen = landscape.search;
+  textUI->BookMarkUI_V.screen = portrait.bookmark;
+  textUI->BookMarkUI_H.screen = landscape.bookmark;
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
@@ -106,7 +111,7 @@ void BuildMainScene(engine::Engine& e) {
   auto* controller = e.CreateObject("scMain")->AddComponent<scMain>();
   controller->Root = root;
   controller->ExitUI = exitUI;
-  controller->TextUI = textUI;
+  controller->TextUI = &textUI->gameObject();
   controller->MainUI_H = landscape.mainUI;
   controller->MainUI_HOR = landscape.set;
   controller->MainUI_HOR_select = landscape.select;

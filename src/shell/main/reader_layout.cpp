@@ -7,6 +7,8 @@
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/text_ui/text_on_click.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -56,6 +58,7 @@ engine::Template VerseRow(int width, int height, int textWidth) {
     text->SetLineSpacing(10);
     text->gameObject().AddComponent<ui::BoxCollider>();
     text->gameObject().AddComponent<ui::DragScrollView>();
+    text->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
     auto* item = row->AddComponent<MainUIScrollItem>();
     item->lbText = text;
     return row;
@@ -78,7 +81,7 @@ GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const 
   return screen;
 }
 
-ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, GameObject* textUI) {
+ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, TextUI* textUI) {
   const Geometry g = GeometryFor(portrait);
   const float W = static_cast<float>(g.width), H = static_cast<float>(g.height);
   ReaderSet out;
@@ -184,6 +187,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   chapterText->SetLineSpacing(12);
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
+  chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
   ui->chapterContentLabel = chapterText;
   const float edgeX = W * 0.5f - 38;
   kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 52, 72, "▲", 30,
