@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
@@ -52,29 +54,37 @@ std::string Summary() {
   return j.dump();
 }
 
-void CollectLabels(const engine::GameObject& obj, const std::string& parent, nlohmann::ordered_json& out) {
-  if (!obj.activeSelf()) return;
-  const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
-  if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {
-    nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}};
-    if (const ui::UICamera* camera = ui::UICamera::Main()) {
-      engine::Vec3 sum{};
-      for (const engine::Vec3& corner : label->worldCorners()) sum = sum + corner;
-      const engine::Vec2 centre = camera->WorldToScreen(sum * 0.25f);
-      entry["centre"] = {std::lround(centre.x), std::lround(centre.y)};
-    }
-    out.push_back(std::move(entry));
-  }
-  for (const auto& child : obj.children()) CollectLabels(*child, path, out);
+// Where a widget's centre is in window pixels, as [x, y], so scripts can tap what they found.
+nlohmann::ordered_json ScreenCentre(const ui::Widget& widget) {
+  const ui::UICamera* camera = ui::UICamera::Main();
+  if (!camera) return nullptr;
+  engine::Vec3 sum{};
+  for (const engine::Vec3& corner : widget.worldCorners()) sum = sum + corner;
+  const engine::Vec2 centre = camera->WorldToScreen(sum * 0.25f);
+  return {std::lround(centre.x), std::lround(centre.y)};
 }
 
-// What the screen says now: every shown label, in tree order, with its object path, text and
-// centre in window pixels.
-bool WriteLabels(const engine::Engine& engine, const std::string& path) {
-  nlohmann::ordered_json labels = nlohmann::ordered_json::array();
-  for (const auto& root : engine.roots()) CollectLabels(*root, "", labels);
-  std::ofstream out(path);
-  out << labels.dump(1) << '\n';
+// What the screen shows as text, for scripts to check: every active label and text field with
+// the path of its object ("Root/MainUI_VER/.../lbPageState") and its centre in window pixels.
+bool DumpScreenText(engine::Engine& engine, const std::string& file) {
+  nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
+  std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
+                                                                                 const std::string& parent) {
+    if (!obj.activeSelf() || obj.destroyed()) return;
+    const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
+    if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled())
+      labels.push_back({{"path", path}, {"text", label->text()}, {"centre", ScreenCentre(*label)}});
+    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
+      fields.push_back({{"path", path},
+                        {"text", field->text()},
+                        {"composition", field->composition()},
+                        {"focused", field->focused()},
+                        {"prompt", field->promptShown()}});
+    for (const auto& child : obj.children()) walk(*child, path);
+  };
+  for (const auto& root : engine.roots()) walk(*root, "");
+  std::ofstream out(file);
+  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}}.dump(1) << "\n";
   return static_cast<bool>(out);
 }
 
@@ -97,7 +107,7 @@ std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Wi
   InputScriptPlayer::Hooks hooks;
   hooks.resize = [&window](int w, int h) { window.Resize(w, h); };
   hooks.screenshot = [&window](const std::string& shot) { return window.SaveScreenshot(shot); };
-  hooks.labels = [](const std::string& path) { return WriteLabels(engine::Engine::Current(), path); };
+  hooks.dump = [](const std::string& dump) { return DumpScreenText(engine::Engine::Current(), dump); };
   return InputScriptPlayer(std::move(*events), std::move(hooks));
 }
 

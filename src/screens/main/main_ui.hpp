@@ -45,6 +45,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI;
   engine::Ref<TextUI> textUI;
+  // This set's bookmark list, for the desktop's Ctrl+B.
+  engine::Ref<engine::GameObject> bookMarkUI;
 
   // IReaderScreen
   void Start_Bible() override;
@@ -103,6 +105,7 @@ class MainUI : public engine::Component, public IReaderScreen {
  private:
   void ApplyReadingMode();
   void HandleDesktopKeys();
+  bool SubScreenOpen() const;
   void ToggleReadingMode();
   void Jump(int index);
   void ChapterScrollStep(bool next);

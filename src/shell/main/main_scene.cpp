@@ -11,6 +11,8 @@
 #include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
 #include "shell/main/text_ui_panel.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "shell/user.hpp"
@@ -76,6 +78,21 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   return banner;
 }
 
+// The panel refreshes a search screen from its first page and rebuilds a bookmark list.
+TextUI::ListScreen SearchList(GameObject* screen) {
+  engine::Ref<SearchUI> search(screen->GetComponent<SearchUI>());
+  return {screen, [search] {
+            if (search) search->OnClick_Search2();
+          }};
+}
+
+TextUI::ListScreen BookMarkList(GameObject* screen) {
+  engine::Ref<BookMarkUI> list(screen->GetComponent<BookMarkUI>());
+  return {screen, [list] {
+            if (list) list->OnClick_Search();
+          }};
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Engine& e) {
@@ -95,10 +112,10 @@ void BuildMainScene(engine::Engine& e) {
   textUI->gameObject().SetParent(root);  // drawn above both sets
   textUI->MainUI_H = landscape.mainUI;
   textUI->MainUI_V = portrait.mainUI;
-  textUI->SearchUI_V.screen = portrait.search;
-  textUI->SearchUI_H.screen = landscape.search;
-  textUI->BookMarkUI_V.screen = portrait.bookmark;
-  textUI->BookMarkUI_H.screen = landscape.bookmark;
+  textUI->SearchUI_V = SearchList(portrait.search);
+  textUI->SearchUI_H = SearchList(landscape.search);
+  textUI->BookMarkUI_V = BookMarkList(portrait.bookmark);
+  textUI->BookMarkUI_H = BookMarkList(landscape.bookmark);
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
