@@ -219,6 +219,29 @@ int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
   return k ? k->row : GetCount_ByBible();
 }
 
+int Info::GetNearestIndex(int b, int c, int v) const {
+  const auto& keys = index_->verses;  // sorted by book, chapter, verse
+  if (keys.empty()) return 0;
+  // Narrows [first, last), sorted by `field`, to the run holding the value nearest `target`.
+  auto narrow = [](auto& first, auto& last, int target, auto field) {
+    auto it = std::lower_bound(first, last, target, [&](const auto& k, int t) { return field(k) < t; });
+    if (it == last) {
+      --it;
+    } else if (field(*it) != target && it != first) {
+      const auto below = std::prev(it);
+      if (int64_t{target} - field(*below) <= int64_t{field(*it)} - target) it = below;
+    }
+    const int value = field(*it);
+    first = std::lower_bound(first, last, value, [&](const auto& k, int t) { return field(k) < t; });
+    last = std::upper_bound(first, last, value, [&](int t, const auto& k) { return t < field(k); });
+  };
+  auto first = keys.begin(), last = keys.end();
+  narrow(first, last, b, [](const Index::VerseKey& k) { return k.b; });
+  narrow(first, last, c, [](const Index::VerseKey& k) { return k.c; });
+  narrow(first, last, v, [](const Index::VerseKey& k) { return k.v; });
+  return first->row;
+}
+
 std::string Info::GetBookName(int b) const {
   const auto* n = Index::FindNamed(index_->bookNames, NextNumber(b));
   return n ? std::string(dataList_.bookNameList[static_cast<size_t>(n->row)].book_name) : std::string();
