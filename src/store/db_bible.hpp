@@ -41,6 +41,9 @@ struct Data {
   std::vector<Bible> bibleList;
 };
 
+// Verses longer than this are cut (with a log line) when the store is set up.
+inline constexpr size_t kMaxVerseBytes = 16u << 10;
+
 class Info {
  public:
   Info();
