@@ -49,16 +49,10 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
       ok = static_cast<bool>(in >> e.frames) && e.frames >= 0 && e.frames <= kMaxScriptWaitFrames;
     } else if (verb == "resize") {
       e.kind = ScriptEvent::Kind::Resize;
-<<<<<<< HEAD
       ok = static_cast<bool>(in >> e.width >> e.height) && fits(e.width, kMaxScriptWindowSide) &&
            fits(e.height, kMaxScriptWindowSide);
-    } else if (verb == "shot") {
-      e.kind = ScriptEvent::Kind::Shot;
-=======
-      ok = static_cast<bool>(in >> e.width >> e.height) && e.width > 0 && e.height > 0;
     } else if (verb == "shot" || verb == "dump") {
       e.kind = verb == "shot" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump;
->>>>>>> main
       ok = static_cast<bool>(in >> e.text);
     } else {
       *error = "line " + std::to_string(number) + ": unknown event: " + verb;
