@@ -442,19 +442,23 @@ TEST_F(BundleLoaderTest, FinishedDownloadsGiveTheirThreadsBack) {
     return 0l;
   };
   constexpr int kArchives = 96;
-  std::vector<std::pair<std::string, int>> list;
-  for (int i = 0; i < kArchives; ++i) {
-    const std::string name = "t" + std::to_string(i) + ".lar";
-    WriteArchive(www() / name, "t" + std::to_string(i), "t");
-    list.emplace_back(name, 1);
-  }
-  WriteText(www() / "BundleTable.txt", Table(list));
+  auto table = [&](int version) {
+    std::vector<std::pair<std::string, int>> list;
+    for (int i = 0; i < kArchives; ++i) list.emplace_back("t" + std::to_string(i) + ".lar", version);
+    WriteText(www() / "BundleTable.txt", Table(list));
+  };
+  for (int i = 0; i < kArchives; ++i) WriteArchive(www() / ("t" + std::to_string(i) + ".lar"), "t" + std::to_string(i), "t");
+  table(1);
   Nginx nginx(dir / "nginx", www());
+  // A first round settles what the process keeps anyway (allocator arenas, reused stacks).
+  Load(nginx.address());
+  table(2);
+  NewScene();
   const long before = vmSize();
   Load(nginx.address());
   EXPECT_EQ(loader->_downloadedBundleCount, kArchives);
-  // Unjoined, every thread would keep its 8 MB stack reserved (768 MB here).
-  EXPECT_LT(vmSize() - before, 256l << 10);
+  // Unjoined, every thread of the round would keep its 8 MB stack reserved (768 MB here).
+  EXPECT_LT(vmSize() - before, 128l << 10);
 }
 
 }  // namespace
