@@ -39,6 +39,7 @@ std::string Summary() {
   auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
   j["loaded"] = manager && manager->isLoad;
   j["language"] = User::GetLanguage();
+  j["texts"] = manager && manager->isLoad ? std::string(manager->SetsInForce().language) : std::string();
   j["verses"] = manager ? manager->info.GetCount_ByBible() : 0;
   j["books"] = manager ? manager->info.GetCount_ByBookName() : 0;
   j["menus"] = manager ? manager->info.GetCount_ByMenu() : 0;

@@ -14,6 +14,7 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/setting/setting_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -448,6 +449,12 @@ void MainUI::OnClick_OpenSelectChapterUI() { Show(selectChapterUI, true); }
 void MainUI::OnClick_OpenSelectVerseUI() { Show(selectVerseUI, true); }
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() { Show(searchUI, true); }
-void MainUI::OnClick_OpenSetting() { Show(settingUI, true); }
+void MainUI::OnClick_OpenSetting() {
+  Show(settingUI, true);
+  if (SettingUI* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) {
+    setting->Update_lbCurLanguage();
+    setting->Update_lbCurScreenOri();
+  }
+}
 
 }  // namespace lectio

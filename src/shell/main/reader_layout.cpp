@@ -7,6 +7,7 @@
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -244,7 +245,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
       {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
       {&out.search, "search", DBBibleManagerStrings::GetTitle_OfSearchUI()},
       {&out.bookmark, "bookmark", DBBibleManagerStrings::GetTitle_OfBookMarkUI()},
-      {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
   };
   for (const auto& sub : subScreens) {
     const std::string name = std::string(portrait ? "MainUI_VER_" : "MainUI_HOR_") + sub.name;
@@ -255,6 +255,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   ui->selectVerseUI = out.verse;
   ui->menuUI = out.menus;
   ui->searchUI = out.search;
+  out.setting = BuildSettingScreen(e, set, portrait ? "MainUI_VER_setting" : "MainUI_HOR_setting", portrait, ui, subDepth);
   ui->settingUI = out.setting;
   return out;
 }
