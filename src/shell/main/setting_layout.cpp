@@ -45,22 +45,25 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   kit::AddPanel(screen, depth);
   auto* setting = screen->AddComponent<SettingUI>();
   setting->mianUI = mainUI;
-  const Vec3 centre{0, portrait ? 640.f : 360.f, 0};
-  kit::Scrim(e, screen, centre, 2600, 2600);
-  const int cardW = portrait ? 680 : 1220, cardH = portrait ? 1120 : 690;
+  // The card keeps clear of the banner strip at the bottom of the screen.
+  constexpr float kBannerStrip = 100, kTopMargin = 10;
+  const float screenH = portrait ? 1280.f : 720.f;
+  const int cardW = portrait ? 680 : 1220, cardH = static_cast<int>(screenH - kBannerStrip - kTopMargin);
+  const Vec3 centre{0, kBannerStrip + cardH * 0.5f, 0};
+  kit::Scrim(e, screen, {0, screenH * 0.5f, 0}, 2600, 2600);
   kit::Rect(e, "Card", screen, centre, cardW, cardH, kBand, 28, 1);
   const float top = centre.y + cardH * 0.5f;
 
-  setting->lbTitle = kit::Text(e, "lbTitle", screen, {0, top - 50, 0}, cardW - 80, 60, 40, kInk);
-  const Vec3 curLang = portrait ? Vec3{0, top - 115, 0} : Vec3{-300, top - 110, 0};
-  const Vec3 curOri = portrait ? Vec3{0, top - 160, 0} : Vec3{300, top - 110, 0};
+  setting->lbTitle = kit::Text(e, "lbTitle", screen, {0, top - 45, 0}, cardW - 80, 60, 40, kInk);
+  const Vec3 curLang = portrait ? Vec3{0, top - 115, 0} : Vec3{-300, top - 100, 0};
+  const Vec3 curOri = portrait ? Vec3{0, top - 160, 0} : Vec3{300, top - 100, 0};
   setting->lbCurLanguage = kit::Text(e, "lbCurLanguage", screen, curLang, 560, 40, 30, kInk);
   setting->lbCurScreenOri = kit::Text(e, "lbCurScreenOri", screen, curOri, 560, 40, 30, kInk);
 
   // Languages: Auto, then the nine fixed choices, two to a row.
   const float colX[2] = {portrait ? -160.f : -440.f, portrait ? 160.f : -120.f};
-  const float firstRow = top - (portrait ? 250 : 190);
-  const float rowStep = portrait ? 88.f : 86.f;
+  const float firstRow = top - (portrait ? 250 : 170);
+  const float rowStep = portrait ? 88.f : 80.f;
   auto languageAt = [&](int i) { return Vec3{colX[i % 2], firstRow - rowStep * static_cast<float>(i / 2), 0}; };
   setting->lbLanguage_Auto =
       ChoiceCell(e, screen, "Lang_Auto", languageAt(0), "", setting, &SettingUI::OnClick_Lang_Auto).name;
@@ -91,7 +94,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   const float bottom = centre.y - cardH * 0.5f;
   const Vec3 version = portrait ? Vec3{0, bottom + 150, 0} : Vec3{300, firstRow - rowStep * 3.2f, 0};
   setting->lbBundleVersion = kit::Text(e, "lbBundleVersion", screen, version, 300, 32, 24, kMuted);
-  auto close = kit::MakeButton(e, "btClose", screen, {0, bottom + 60, 0}, 240, 72, "", 30,
+  auto close = kit::MakeButton(e, "btClose", screen, {0, bottom + (portrait ? 60.f : 45.f), 0}, 240, 68, "", 30,
                                [setting] { setting->OnClick_Close(); });
   setting->lbClose = close.label;
   screen->SetActive(false);
