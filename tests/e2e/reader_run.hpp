@@ -14,7 +14,7 @@ namespace lectio::e2e {
 
 namespace fs = std::filesystem;
 
-inline const fs::path kReader = fs::path(LECTIO_TEST_BINARY_DIR) / "src" / "lectio";
+inline const fs::path kReader = fs::path(LECTIO_TEST_BINARY_DIR) / "lectio";
 
 struct ReaderRun {
   int exitCode = -1;

@@ -13,7 +13,9 @@
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
@@ -125,14 +127,25 @@ void MainUI::Update() {
 }
 
 // Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
-// Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view.
+// Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view, Ctrl+F
+// opens the search with its keyword field focused, Ctrl+B the bookmark list. An open screen
+// over the reader has the keys to itself.
 void MainUI::HandleDesktopKeys() {
-  if (!started_) return;
+  if (!started_ || SubScreenOpen()) return;
   const auto& input = engine().input();
   for (const auto& key : input.keys()) {
     if (key.ctrl) {
       if (key.name == "=" || key.name == "+" || key.name == "Keypad +") Click_FontSizeUp();
       else if (key.name == "-" || key.name == "Keypad -") Click_FontSizeDown();
+      else if (key.name == "F") {
+        OnClick_OpenSearchUI();
+        if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->FocusKeyword();
+        return;
+      } else if (key.name == "B" && bookMarkUI) {
+        bookMarkUI->SetActive(true);
+        if (auto* list = bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
+        return;
+      }
       continue;
     }
     if (key.name == "Right") Click_NextPage();
@@ -141,6 +154,14 @@ void MainUI::HandleDesktopKeys() {
     else if (key.name == "PageUp") Click_PrevJumpChapter();
     else if (key.name == "M") ToggleReadingMode();
   }
+}
+
+bool MainUI::SubScreenOpen() const {
+  for (const auto* sub : {&selectBookUI, &selectChapterUI, &selectVerseUI, &menuUI, &searchUI, &settingUI, &textUI,
+                          &bookMarkUI}) {
+    if (*sub && (*sub)->activeSelf()) return true;
+  }
+  return false;
 }
 
 // Like the menu screen's reading-mode entries, but the captions follow the verse on screen
@@ -448,7 +469,10 @@ void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
 void MainUI::OnClick_OpenSelectChapterUI() { Show(selectChapterUI, true); }
 void MainUI::OnClick_OpenSelectVerseUI() { Show(selectVerseUI, true); }
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
-void MainUI::OnClick_OpenSearchUI() { Show(searchUI, true); }
+void MainUI::OnClick_OpenSearchUI() {
+  if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();
+  Show(searchUI, true);
+}
 void MainUI::OnClick_OpenSetting() {
   Show(settingUI, true);
   if (SettingUI* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) {

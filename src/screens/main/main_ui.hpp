@@ -43,6 +43,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI, textUI;
+  // This set's bookmark list, for the desktop's Ctrl+B.
+  engine::Ref<engine::GameObject> bookMarkUI;
 
   // IReaderScreen
   void Start_Bible() override;
@@ -101,6 +103,7 @@ class MainUI : public engine::Component, public IReaderScreen {
  private:
   void ApplyReadingMode();
   void HandleDesktopKeys();
+  bool SubScreenOpen() const;
   void ToggleReadingMode();
   void Jump(int index);
   void ChapterScrollStep(bool next);
