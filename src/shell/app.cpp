@@ -47,7 +47,8 @@ std::string Summary() {
   auto* scene = engine::Engine::Current().FindObjectOfType<scMain>(true);
   const bool landscape = scene && scene->MainUI_HOR && scene->MainUI_HOR->activeSelf();
   const bool portrait = scene && scene->MainUI_VER && scene->MainUI_VER->activeSelf();
-  j["set"] = landscape ? "landscape" : portrait ? "portrait" : "";
+  // Both show until the scene's controller first picks one.
+  j["set"] = landscape == portrait ? "" : landscape ? "landscape" : "portrait";
   j["verses"] = manager ? manager->info.GetCount_ByBible() : 0;
   j["books"] = manager ? manager->info.GetCount_ByBookName() : 0;
   j["menus"] = manager ? manager->info.GetCount_ByMenu() : 0;
