@@ -71,7 +71,8 @@ TEST(RecordTable, EveryTruncationIsRefused) {
 TEST(RecordTable, MalformedTablesAreRefused) {
   auto header = [](std::initializer_list<uint8_t> rest) {
     std::vector<uint8_t> b = {'L', 'R', 'T', 1, 1, 'C'};  // magic, class name "C"
-    b.insert(b.end(), rest);
+    b.reserve(b.size() + rest.size());
+    b.insert(b.end(), rest.begin(), rest.end());
     return b;
   };
   struct Case {

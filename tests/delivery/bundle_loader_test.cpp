@@ -41,7 +41,8 @@ std::string Table(const std::vector<std::pair<std::string, int>>& archives, cons
   std::string list;
   for (const auto& [name, version] : archives) {
     nlohmann::json entry = {{"_bundleURL", name}, {"_version", version}};
-    list += (list.empty() ? "" : ",") + entry.dump();
+    if (!list.empty()) list += ',';
+    list += entry.dump();
   }
   return R"({"_subFolder":")" + subFolder + R"(","_bundleInfoList":[)" + list + "]}";
 }
@@ -89,7 +90,9 @@ class BundleLoaderTest : public ::testing::Test {
 TEST_F(BundleLoaderTest, TenArchivesOnASlowServerLoadAtMostEightAtATime) {
   std::vector<std::pair<std::string, int>> list;
   for (int i = 1; i <= 10; ++i) {
-    const std::string name = "a" + std::to_string(i) + ".lar";
+    std::string name = "a";
+    name += std::to_string(i);
+    name += ".lar";
     WriteArchive(www() / name, "asset" + std::to_string(i), "text " + std::to_string(i), 6000);
     list.emplace_back(name, 1);
   }
