@@ -39,7 +39,7 @@ class TextUITest : public ::testing::Test {
     // Made up; the last verse carries what a shell would act on.
     const std::string tricky = "He said \"go\"; 'stay' $(touch " + (dir_ / "ran").string() + ") `touch " +
                                (dir_ / "ran2").string() + "`\nand a second line.";
-    storetest::WriteAllLanguages(dir_.path(), {},
+    storetest::WriteAllLanguages(dir_.path(), {}, {},
                                  {{1, 1, 1, "Alpha one one."},
                                   {1, 1, 2, "Alpha one two."},
                                   {1, 2, 1, "Alpha two one."},

@@ -10,6 +10,7 @@
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/page_screens.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -247,7 +248,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
       {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
       {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
       {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
-      {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
   };
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   for (const auto& sub : subScreens) {
@@ -266,6 +266,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   ui->menuUI = out.menus;
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
+  out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
   ui->settingUI = out.setting;
   return out;
 }
