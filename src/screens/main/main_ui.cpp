@@ -16,6 +16,7 @@
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/search/search_ui.hpp"
+#include "screens/setting/setting_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -472,6 +473,12 @@ void MainUI::OnClick_OpenSearchUI() {
   if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();
   Show(searchUI, true);
 }
-void MainUI::OnClick_OpenSetting() { Show(settingUI, true); }
+void MainUI::OnClick_OpenSetting() {
+  Show(settingUI, true);
+  if (SettingUI* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) {
+    setting->Update_lbCurLanguage();
+    setting->Update_lbCurScreenOri();
+  }
+}
 
 }  // namespace lectio

@@ -111,10 +111,20 @@ void Window::SyncScreen() {
   auto& d = engine_.device();
   d.screenWidth = w;
   d.screenHeight = h;
-  d.orientation = h > w ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
+  UpdateOrientation();
   RememberSize();
   forceRedraw_ = true;
   if (onResize_) onResize_();
+}
+
+void Window::UpdateOrientation() {
+  auto& d = engine_.device();
+  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
+  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  // A fixed orientation holds whatever shape the window has (square, or while it turns).
+  bool portrait = screenH_ > screenW_;
+  if (portraitOk != landscapeOk) portrait = portraitOk;
+  d.orientation = portrait ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
 }
 
 void Window::KeepOrientationAllowed() {
@@ -217,6 +227,7 @@ bool Window::Frame(double dt) {
   PumpEvents();
   KeepOrientationAllowed();
   SyncScreen();
+  UpdateOrientation();
   engine_.Step(std::min(dt, 0.25));
   SyncTextInput();
   DrawFrame();
