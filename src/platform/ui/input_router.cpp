@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/collider.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
@@ -41,6 +42,12 @@ bool InsideClips(const GameObject& obj, Vec3 world) {
   engine::Rect clip;
   if (!p || !p->GetWorldClip(&clip)) return true;
   return clip.Contains(world.xy());
+}
+
+bool IsInside(const GameObject& obj, const GameObject& ancestor) {
+  for (const GameObject* g = &obj; g; g = g->parent())
+    if (g == &ancestor) return true;
+  return false;
 }
 
 struct Candidate {
@@ -138,10 +145,13 @@ float UIInputRouter::clickThreshold() const {
 GameObject* UIInputRouter::Raycast(Vec3 world) const {
   bool found = false;
   Candidate best{};
+  // While a modal card is open nothing behind it can be hit.
+  const Modal* modal = Modal::Top(engine_);
   for (const BoxCollider* c : BoxCollider::Active()) {
     if (&c->engine() != &engine_ || !c->isActiveAndEnabled()) continue;
     GameObject& obj = c->gameObject();
     if (obj.destroyed() || !c->Contains(world) || !InsideClips(obj, world)) continue;
+    if (modal && !IsInside(obj, modal->gameObject())) continue;
     Candidate cand{&obj, RepresentativeWidget(obj), c};
     if (!found || Above(cand, best)) {
       best = cand;

@@ -10,6 +10,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
@@ -126,7 +127,8 @@ void MainUI::Update() {
 // Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
 // Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view.
 void MainUI::HandleDesktopKeys() {
-  if (!started_) return;
+  // An open card or dialog takes the keys.
+  if (!started_ || !ui::Modal::TakesInput(gameObject())) return;
   const auto& input = engine().input();
   for (const auto& key : input.keys()) {
     if (key.ctrl) {

@@ -23,21 +23,24 @@ using engine::GameObject;
 using engine::Vec3;
 using namespace kit::colors;
 
-// The exit dialog: a card over a scrim with the question and YES / NO.
+// The exit dialog: a modal card with the question and YES / NO; back and a tap beside it say NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
-  GameObject* dialog = kit::Object(e, "ExitUI", parent);
-  kit::AddPanel(dialog, 50);  // above the loading screen: back still works while loading
-  kit::Scrim(e, dialog, {}, 2600, 2600);
-  kit::Rect(e, "Card", dialog, {}, 560, 340, kCard, 28, 1);
+  auto card = kit::SubScreen(e, "ExitUI", parent, 50);  // above the loading screen: back still works while loading
+  GameObject* dialog = card.screen;
+  GameObject* content = &card.card->gameObject();
+  card.card->Min(560, 0);
   auto* exit = dialog->AddComponent<UIExit>();
-  exit->lbTitle = kit::Text(e, "lbTitle", dialog, {0, 110, 0}, 480, 60, 40, kInk);
-  exit->lbText = kit::Text(e, "lbText", dialog, {0, 20, 0}, 480, 80, 32, kMuted);
-  auto yes = kit::MakeButton(e, "btYES", dialog, {-120, -100, 0}, 200, 80, "", 32, [exit] { exit->OnClick_Exit(); });
-  auto no = kit::MakeButton(e, "btNO", dialog, {120, -100, 0}, 200, 80, "", 32, [exit] { exit->OnClick_Close(); },
+  exit->lbTitle = kit::Text(e, "lbTitle", content, {}, 480, 60, 40, kInk);
+  exit->lbText = kit::Text(e, "lbText", content, {}, 480, 80, 32, kMuted);
+  kit::Node(exit->lbTitle.get());
+  kit::Node(exit->lbText.get());
+  ui::LayoutNode* buttons = kit::Row(e, "Buttons", content, 40)->Justify(ui::LayoutAlign::Center);
+  auto yes = kit::MakeButton(e, "btYES", &buttons->gameObject(), {}, 200, 80, "", 32, [exit] { exit->OnClick_Exit(); });
+  auto no = kit::MakeButton(e, "btNO", &buttons->gameObject(), {}, 200, 80, "", 32, [exit] { exit->OnClick_Close(); },
                             kBand, kInk);
   exit->lbYES = yes.label;
   exit->lbNO = no.label;
-  dialog->SetActive(false);
+  card.modal->onBack = [exit] { exit->OnClick_Close(); };
   return dialog;
 }
 
@@ -87,10 +90,9 @@ void BuildMainScene(engine::Engine& e) {
 
   auto* manager = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
 
-  // The controller places the panel at (0, 330) in portrait and (0, 50) in landscape; its card
-  // sits 310 above that, the middle of the screen in both.
-  GameObject* textUI =
-      BuildPlaceholderScreen(e, root, "TextUI", DBBibleManagerStrings::GetTitle_OfTextUI(), {0, 310, 0}, 15);
+  // The controller moves the panel's object per orientation; its card is laid out against the
+  // window wherever the object sits.
+  GameObject* textUI = BuildPlaceholderScreen(e, root, "TextUI", DBBibleManagerStrings::GetTitle_OfTextUI(), 15);
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
   textUI->SetParent(root);  // drawn above both sets
