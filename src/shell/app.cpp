@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -13,11 +14,14 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
+#include "shell/main/sc_main.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "shell/user.hpp"
@@ -40,6 +44,12 @@ std::string Summary() {
   auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
   j["loaded"] = manager && manager->isLoad;
   j["language"] = User::GetLanguage();
+  j["texts"] = manager && manager->isLoad ? std::string(manager->SetsInForce().language) : std::string();
+  auto* scene = engine::Engine::Current().FindObjectOfType<scMain>(true);
+  const bool landscape = scene && scene->MainUI_HOR && scene->MainUI_HOR->activeSelf();
+  const bool portrait = scene && scene->MainUI_VER && scene->MainUI_VER->activeSelf();
+  // Both show until the scene's controller first picks one.
+  j["set"] = landscape == portrait ? "" : landscape ? "landscape" : "portrait";
   j["verses"] = manager ? manager->info.GetCount_ByBible() : 0;
   j["books"] = manager ? manager->info.GetCount_ByBookName() : 0;
   j["menus"] = manager ? manager->info.GetCount_ByMenu() : 0;
@@ -47,6 +57,30 @@ std::string Summary() {
   j["chapter"] = PlayerPrefs::GetInt("ChapterIndex", 1);
   j["verse"] = PlayerPrefs::GetInt("VerseIndex", 1);
   return j.dump();
+}
+
+// What the screen shows as text, for scripts to check: every active label and text field with
+// the path of its object ("Root/MainUI_VER/.../lbPageState").
+bool DumpScreenText(engine::Engine& engine, const std::string& file) {
+  nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
+  std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
+                                                                                 const std::string& parent) {
+    if (!obj.activeSelf() || obj.destroyed()) return;
+    const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
+    if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled())
+      labels.push_back({{"path", path}, {"text", label->text()}});
+    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
+      fields.push_back({{"path", path},
+                        {"text", field->text()},
+                        {"composition", field->composition()},
+                        {"focused", field->focused()},
+                        {"prompt", field->promptShown()}});
+    for (const auto& child : obj.children()) walk(*child, path);
+  };
+  for (const auto& root : engine.roots()) walk(*root, "");
+  std::ofstream out(file);
+  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}}.dump(1) << "\n";
+  return static_cast<bool>(out);
 }
 
 std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Window& window, bool* ok) {
@@ -68,6 +102,7 @@ std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Wi
   InputScriptPlayer::Hooks hooks;
   hooks.resize = [&window](int w, int h) { window.Resize(w, h); };
   hooks.screenshot = [&window](const std::string& shot) { return window.SaveScreenshot(shot); };
+  hooks.dump = [](const std::string& dump) { return DumpScreenText(engine::Engine::Current(), dump); };
   return InputScriptPlayer(std::move(*events), std::move(hooks));
 }
 

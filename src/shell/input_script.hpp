@@ -1,7 +1,11 @@
 #pragma once
 // Replays input from a text file, one event a line:
-//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | wait FRAMES | resize W H | shot FILE.png
-// NAME is an SDL key name, optionally prefixed with "Ctrl+".
+//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | text TEXT | compose TEXT | wait FRAMES |
+//   resize W H | shot FILE.png | dump FILE.json
+// NAME is an SDL key name, optionally prefixed with "Ctrl+". `text` types TEXT (UTF-8, the rest
+// of the line after one blank) as an input method commits it; `compose` sets an input method's
+// composition to TEXT (nothing after it: the composition ends). `dump` writes what the screen
+// shows as text (see the dump hook).
 // Coordinates are window pixels. Blank lines and lines starting with '#' are skipped.
 #include <functional>
 #include <optional>
@@ -17,12 +21,17 @@ class Engine;
 }
 
 struct ScriptEvent {
-  enum class Kind { Tap, Drag, Key, Wait, Resize, Shot } kind;
+  enum class Kind { Tap, Drag, Key, Text, Compose, Wait, Resize, Shot, Dump } kind;
   engine::Vec2 from{}, to{};
   int ms = 0, frames = 0, width = 0, height = 0;
-  std::string text;  // key name or file name
+  std::string text;  // key name, typed text or file name
   int line = 0;
 };
+
+// Largest values a script line may give; beyond them the line is refused.
+inline constexpr int kMaxScriptWindowSide = 8192;      // resize W H, each side in pixels
+inline constexpr int kMaxScriptDragMs = 60'000;        // drag duration
+inline constexpr int kMaxScriptWaitFrames = 1'000'000;  // wait
 
 // Parses a whole script; on a bad line returns nullopt with "line N: reason" in `error`.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error);
@@ -33,6 +42,7 @@ class InputScriptPlayer {
   struct Hooks {
     std::function<void(int w, int h)> resize;
     std::function<bool(const std::string& file)> screenshot;
+    std::function<bool(const std::string& file)> dump;
   };
   InputScriptPlayer(std::vector<ScriptEvent> events, Hooks hooks);
 

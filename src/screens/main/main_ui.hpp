@@ -24,6 +24,7 @@ class MainUI : public engine::Component, public IReaderScreen {
  public:
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
+  static constexpr int kMinFontSize = 25, kMaxFontSize = 70;
   int fontSize = 45;
   float BannerHeight = 60;
   bool isVerticalMode = true;
@@ -43,6 +44,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI, textUI;
+  // This set's bookmark list, for the desktop's Ctrl+B.
+  engine::Ref<engine::GameObject> bookMarkUI;
 
   // IReaderScreen
   void Start_Bible() override;
@@ -78,6 +81,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void SetBook(int value);
   void SetChapter(int value);
   void SetVerse(int value);
+  // All three captions and stored numbers, forced to disk together.
+  void SetPosition(int b, int c, int v);
   void UpdateButton_Verse(int index);
   void UpdateButton_Chapter(int index);
   void UpdateButton_Book(int index);
@@ -99,8 +104,13 @@ class MainUI : public engine::Component, public IReaderScreen {
   bool started() const { return started_; }
 
  private:
+  // Caption and stored number without forcing the store.
+  void ShowBook(int value);
+  void ShowChapter(int value);
+  void ShowVerse(int value);
   void ApplyReadingMode();
   void HandleDesktopKeys();
+  bool SubScreenOpen() const;
   void ToggleReadingMode();
   void Jump(int index);
   void ChapterScrollStep(bool next);

@@ -7,6 +7,8 @@
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/main/page_screens.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -240,19 +242,25 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
       {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
       {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
       {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
-      {&out.search, "search", DBBibleManagerStrings::GetTitle_OfSearchUI()},
-      {&out.bookmark, "bookmark", DBBibleManagerStrings::GetTitle_OfBookMarkUI()},
-      {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
   };
+  const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   for (const auto& sub : subScreens) {
-    const std::string name = std::string(portrait ? "MainUI_VER_" : "MainUI_HOR_") + sub.name;
+    const std::string name = prefix + sub.name;
     *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, subDepth);
   }
+  engine::Ref<GameObject> panel(textUI);
+  const OpenVerse openVerse = [panel](const std::string&) {
+    if (panel) panel->SetActive(true);
+  };
+  out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
+  out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);
   ui->selectBookUI = out.select;
   ui->selectChapterUI = out.chapter;
   ui->selectVerseUI = out.verse;
   ui->menuUI = out.menus;
   ui->searchUI = out.search;
+  ui->bookMarkUI = out.bookmark;
+  out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
   ui->settingUI = out.setting;
   return out;
 }

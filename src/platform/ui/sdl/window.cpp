@@ -14,6 +14,21 @@ namespace lectio::ui::sdl {
 namespace {
 
 constexpr int kRefW = 720, kRefH = 1280;
+// Headless windows have no real display; beyond this a frame is gigabytes.
+constexpr int kMaxHeadlessSide = 8192;
+
+// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start).
+void ClampToDisplay(bool headless, int& w, int& h) {
+  int maxW = kMaxHeadlessSide, maxH = kMaxHeadlessSide;
+  SDL_Rect usable;
+  if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    maxW = usable.w, maxH = usable.h;
+  }
+  if (w <= maxW && h <= maxH) return;
+  engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the display; using " +
+                       std::to_string(std::min(w, maxW)) + "x" + std::to_string(std::min(h, maxH)));
+  w = std::min(w, maxW), h = std::min(h, maxH);
+}
 
 }  // namespace
 
@@ -25,6 +40,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   // The software renderer draws into the window surface; left alone, SDL would present that
   // surface through an OpenGL texture (llvmpipe when headless), which costs more than drawing.
   if (options_.headless || options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Compositions longer than SDL's fixed event buffer arrive whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
     engine::Log::Error(error_);
@@ -45,6 +63,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
       w = static_cast<int>(kRefW * fit), h = static_cast<int>(kRefH * fit);
     }
   }
+  ClampToDisplay(options_.headless, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -67,6 +86,8 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     refreshRate_ = mode.refresh_rate;
+  // SDL starts with text input on; it is only on while a text field asks for it.
+  SDL_StopTextInput();
   SyncScreen();
   lastTicks_ = SDL_GetPerformanceCounter();
 }
@@ -93,6 +114,7 @@ void Window::RememberSize() {
 
 void Window::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
+  ClampToDisplay(options_.headless, width, height);
   SDL_SetWindowSize(window_, width, height);
   SDL_PumpEvents();
   SyncScreen();
@@ -106,10 +128,20 @@ void Window::SyncScreen() {
   auto& d = engine_.device();
   d.screenWidth = w;
   d.screenHeight = h;
-  d.orientation = h > w ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
+  UpdateOrientation();
   RememberSize();
   forceRedraw_ = true;
   if (onResize_) onResize_();
+}
+
+void Window::UpdateOrientation() {
+  auto& d = engine_.device();
+  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
+  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  // A fixed orientation holds whatever shape the window has (square, or while it turns).
+  bool portrait = screenH_ > screenW_;
+  if (portraitOk != landscapeOk) portrait = portraitOk;
+  d.orientation = portrait ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
 }
 
 void Window::KeepOrientationAllowed() {
@@ -156,12 +188,41 @@ void Window::PumpEvents() {
         input.QueuePointer(pe);
         break;
       }
+      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+      case SDL_TEXTEDITING: input.QueueComposition(e.edit.text, e.edit.start); break;
+      case SDL_TEXTEDITING_EXT:
+        input.QueueComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+        SDL_free(e.editExt.text);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
         break;
       default: break;
     }
   }
+}
+
+// Text input follows the engine's request: on while a text field has the keyboard, with the
+// input method's candidate window at the field.
+void Window::SyncTextInput() {
+  const auto& want = engine_.input().textInputRequest();
+  if (!want) {
+    if (textInputOn_) SDL_StopTextInput();
+    textInputOn_ = false;
+    return;
+  }
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float sx = screenW_ > 0 ? static_cast<float>(ww) / static_cast<float>(screenW_) : 1.0f;
+  const float sy = screenH_ > 0 ? static_cast<float>(wh) / static_cast<float>(screenH_) : 1.0f;
+  SDL_Rect r{static_cast<int>(want->x * sx), static_cast<int>(want->y * sy),
+             std::max(1, static_cast<int>(want->width * sx)), std::max(1, static_cast<int>(want->height * sy))};
+  if (!textInputOn_ || r.x != textRect_.x || r.y != textRect_.y || r.w != textRect_.w || r.h != textRect_.h) {
+    SDL_SetTextInputRect(&r);
+    textRect_ = {r.x, r.y, r.w, r.h};
+  }
+  if (!textInputOn_) SDL_StartTextInput();
+  textInputOn_ = true;
 }
 
 void Window::DrawFrame() {
@@ -183,7 +244,9 @@ bool Window::Frame(double dt) {
   PumpEvents();
   KeepOrientationAllowed();
   SyncScreen();
+  UpdateOrientation();
   engine_.Step(std::min(dt, 0.25));
+  SyncTextInput();
   DrawFrame();
   return !engine_.quitRequested();
 }

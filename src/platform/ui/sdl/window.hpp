@@ -10,12 +10,14 @@
 //
 // Every frame: SDL events go into the engine's input (mouse buttons and motion as pointer
 // events in drawable pixels, the wheel, key names with Escape as the back key; closing the
-// window asks the engine to quit), engine.Step(dt) runs, and every enabled UI camera's tree is
-// drawn. A frame whose picture equals the last one is not drawn again.
+// window asks the engine to quit, typed and composed text), engine.Step(dt) runs, SDL text input
+// follows the engine's request (see Input::RequestTextInput), and every enabled UI camera's tree
+// is drawn. A frame whose picture equals the last one is not drawn again.
 //
 // Screen: the engine device's screen size is the drawable size; its orientation is Portrait
 // when taller than wide, LandscapeLeft otherwise. When the device's rotation permissions
-// forbid the window's shape (a fixed orientation), the window turns (width and height swap).
+// forbid the window's shape (a fixed orientation), the window turns (width and height swap) and
+// the orientation stays the permitted one whatever the window's shape.
 // After each size change the resize handler runs (the shell rescales the UI camera there).
 // The window size is kept in the preference store ("Window.Width", "Window.Height"; written
 // on every size change, forced to disk when the window closes); by default not when headless,
@@ -82,7 +84,9 @@ class Window {
   void PumpEvents();
   void SyncScreen();
   void KeepOrientationAllowed();
+  void UpdateOrientation();
   void DrawFrame();
+  void SyncTextInput();
   void RememberSize();
 
   engine::Engine& engine_;
@@ -101,6 +105,10 @@ class Window {
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;
   std::function<void()> onResize_;
+  bool textInputOn_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } textRect_;
 };
 
 }  // namespace lectio::ui::sdl
