@@ -44,12 +44,6 @@ bool InsideClips(const GameObject& obj, Vec3 world) {
   return clip.Contains(world.xy());
 }
 
-bool IsInside(const GameObject& obj, const GameObject& ancestor) {
-  for (const GameObject* g = &obj; g; g = g->parent())
-    if (g == &ancestor) return true;
-  return false;
-}
-
 struct Candidate {
   GameObject* obj;
   const Widget* widget;
@@ -146,12 +140,12 @@ GameObject* UIInputRouter::Raycast(Vec3 world) const {
   bool found = false;
   Candidate best{};
   // While a modal card is open nothing behind it can be hit.
-  const Modal* modal = Modal::Top(engine_);
+  const bool modal = Modal::Top(engine_) != nullptr;
   for (const BoxCollider* c : BoxCollider::Active()) {
     if (&c->engine() != &engine_ || !c->isActiveAndEnabled()) continue;
     GameObject& obj = c->gameObject();
     if (obj.destroyed() || !c->Contains(world) || !InsideClips(obj, world)) continue;
-    if (modal && !IsInside(obj, modal->gameObject())) continue;
+    if (modal && !Modal::AcceptsTap(obj)) continue;
     Candidate cand{&obj, RepresentativeWidget(obj), c};
     if (!found || Above(cand, best)) {
       best = cand;

@@ -53,6 +53,17 @@ bool Modal::TakesInput(const engine::GameObject& obj) {
   return !top || Inside(&obj, top->gameObject());
 }
 
+bool Modal::AcceptsTap(const engine::GameObject& obj) {
+  auto& list = Open();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Modal* m = *it;
+    if (&m->engine() != &obj.engine() || !m->isActiveAndEnabled() || m->gameObject().destroyed()) continue;
+    if (Inside(&obj, m->gameObject())) return true;
+    if (m->blocksTaps) return false;
+  }
+  return true;
+}
+
 bool Modal::HandleBack(engine::Engine& engine) {
   if (!engine.input().BackKeyDown()) return false;
   Modal* top = Top(engine);

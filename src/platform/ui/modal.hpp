@@ -17,6 +17,8 @@ class Modal : public engine::Component {
   // What the back key and a tap on the dimmed area around the card do; hides the object when
   // unset.
   std::function<void()> onBack;
+  // Off for a sheet that leaves what is behind it tappable (it still takes the keys and back).
+  bool blocksTaps = true;
 
   void Back();
   void Close() { gameObject().SetActive(false); }
@@ -30,6 +32,9 @@ class Modal : public engine::Component {
   static Modal* Top();
   // Nothing modal is open, or `obj` lies inside the topmost modal.
   static bool TakesInput(const engine::GameObject& obj);
+  // A tap may reach `obj`: it lies inside an open modal above every tap-blocking one, or no
+  // tap-blocking modal is open.
+  static bool AcceptsTap(const engine::GameObject& obj);
   // Gives this frame's back key to the topmost modal; false when none is open.
   static bool HandleBack(engine::Engine& engine);
 

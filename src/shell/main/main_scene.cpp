@@ -121,8 +121,11 @@ void BuildMainScene(engine::Engine& e) {
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
   textUI->gameObject().SetParent(root);  // drawn above both sets
-  // Takes the input while open; the back key closes it like its close button.
-  textUI->gameObject().AddComponent<ui::Modal>()->onBack = [textUI] { textUI->OnClick_CloseBT(); };
+  // Takes the keys while open and the back key closes it like its close button; the verse
+  // behind the sheet stays tappable (a second tap on it closes the panel).
+  auto* textModal = textUI->gameObject().AddComponent<ui::Modal>();
+  textModal->onBack = [textUI] { textUI->OnClick_CloseBT(); };
+  textModal->blocksTaps = false;
   textUI->MainUI_H = landscape.mainUI;
   textUI->MainUI_V = portrait.mainUI;
   textUI->SearchUI_V = SearchList(portrait.search);
