@@ -1,6 +1,7 @@
 // Runs the reader binary headless on a fresh preference store and replays input scripts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,36 @@ TEST_P(ReaderE2E, TurningTheWindowKeepsTheVerse) {
   ReaderRun run = Start(script, true);
   ExpectAt(run, 1, 1, 4);
   EXPECT_GT(fs::file_size(dir_ / "land.png"), 1000u);
+}
+
+// Stored values outside their range read as their defaults; a position this text does not
+// have (a book from one save and a chapter from another) opens at the nearest verse.
+TEST_P(ReaderE2E, BadStoredValuesOpenAtTheNearestVerseWithDefaults) {
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Lang_Auto", 0);
+    store->SetInt("Lang", GetParam());
+    store->SetInt("BookIndex", 2);
+    store->SetInt("ChapterIndex", 50000);
+    store->SetInt("VerseIndex", 1);
+    store->SetInt("FontSize", INT_MAX);
+    store->SetInt("ScreenOrientation", INT_MIN);
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun run = Start(std::string(kLoad) + "key Ctrl+=\nwait 5\nkey M\nwait 5\nkey Ctrl+-\nwait 5\n");
+  ExpectAt(run, 2, 40, 1);  // the second book has 40 chapters in both texts
+  EXPECT_EQ(Pref("FontSize", -1), 45);
+
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Lang", 999);
+    store->SetInt("BookIndex", INT_MIN);
+    store->SetInt("ChapterIndex", INT_MIN);
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun other = Start(kLoad);
+  ExpectAt(other, 1, 1, 1);
+  EXPECT_EQ(other.summary["language"], 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReaderE2E, ::testing::Values(10, 23),

@@ -202,6 +202,28 @@ TEST(Window, RemembersItsSizeBetweenRuns) {
   prefs::PlayerPrefs::Use(nullptr);
 }
 
+// A remembered or requested size beyond the display (a resize to 20000 wide) is clamped, so the
+// next start still opens a window.
+TEST(Window, SizesBeyondTheDisplayAreClamped) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  prefs::PlayerPrefs::SetInt("Window.Width", 20000);
+  prefs::PlayerPrefs::SetInt("Window.Height", 100);
+  {
+    UIScene s(1, 1, 1);
+    auto o = Headless(0, 0);
+    o.rememberSize = true;
+    sdl::Window window(s.engine, o);
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ(s.engine.device().screenWidth, 8192);
+    EXPECT_EQ(s.engine.device().screenHeight, 100);
+    window.Resize(100, 30000);
+    window.Frame(1.0 / 60);
+    EXPECT_EQ(s.engine.device().screenHeight, 8192);
+    window.Resize(100, 100);
+  }
+  prefs::PlayerPrefs::Use(nullptr);
+}
+
 TEST(Window, FramesAtRestAreNotDrawnAgain) {
   UIScene s(720, 1280, 1);
   auto* sprite = s.Add<Sprite>("sprite");

@@ -19,11 +19,13 @@ class Widget;
 
 class UIInfiniteScrollView;
 class DBBibleManager;
+class TextUI;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
+  static constexpr int kMinFontSize = 25, kMaxFontSize = 70;
   int fontSize = 45;
   float BannerHeight = 60;
   bool isVerticalMode = true;
@@ -42,7 +44,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
-  engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI, textUI;
+  engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI;
+  engine::Ref<TextUI> textUI;
   // This set's bookmark list, for the desktop's Ctrl+B.
   engine::Ref<engine::GameObject> bookMarkUI;
 
@@ -80,6 +83,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void SetBook(int value);
   void SetChapter(int value);
   void SetVerse(int value);
+  // All three captions and stored numbers, forced to disk together.
+  void SetPosition(int b, int c, int v);
   void UpdateButton_Verse(int index);
   void UpdateButton_Chapter(int index);
   void UpdateButton_Book(int index);
@@ -101,6 +106,10 @@ class MainUI : public engine::Component, public IReaderScreen {
   bool started() const { return started_; }
 
  private:
+  // Caption and stored number without forcing the store.
+  void ShowBook(int value);
+  void ShowChapter(int value);
+  void ShowVerse(int value);
   void ApplyReadingMode();
   void HandleDesktopKeys();
   bool SubScreenOpen() const;
