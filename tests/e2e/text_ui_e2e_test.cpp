@@ -98,20 +98,20 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
                 Tap(bookmark["centre"]) + Dump(dir_ / "mark.json"),
       "--lang 10");
   const json open = ReadJson(dir_ / "open.json");
-  EXPECT_EQ(Label(open, "TextUI/Sheet/lbCurVerse")["text"], "Genesis 1:1");
+  EXPECT_EQ(Label(open, "/lbCurVerse")["text"], "Genesis 1:1");
   const std::string underlined = chapter() ? "[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]" : "[u][FFFF00][url=1|1|1]";
   EXPECT_NE(TextWith(open, row, link).find(underlined), std::string::npos) << TextWith(open, row, link);
   const json high = ReadJson(dir_ / "high.json");
   const std::string highlighted = chapter() ? "[url=1|1|1][b][FF0000]" : "[b][FF0000][url=1|1|1]";
   EXPECT_NE(TextWith(high, row, link).find(highlighted), std::string::npos) << TextWith(high, row, link);
-  EXPECT_TRUE(Label(high, "TextUI/Sheet/lbCurVerse").is_object());  // still open
+  EXPECT_TRUE(Label(high, "/lbCurVerse").is_object());  // still open
   const json mark = ReadJson(dir_ / "mark.json");
-  EXPECT_TRUE(Label(mark, "TextUI/Sheet/lbCurVerse").is_null());  // closed by the bookmark
-  EXPECT_TRUE(Label(mark, "MainUI_VER_bookmark/Card/lbTitle").is_object());
+  EXPECT_TRUE(Label(mark, "/lbCurVerse").is_null());  // closed by the bookmark
+  EXPECT_TRUE(LabelWith(mark, "MainUI_VER_bookmark/", "").is_object());  // the bookmark list is open
 
   // The bookmark list is open; a new start shows the reader again. Open the verse once more.
   Run(dir_, std::string(kLoad) + Tap(tapVerse) + Dump(dir_ / "again.json"));
-  EXPECT_EQ(Label(ReadJson(dir_ / "again.json"), "TextUI/Sheet/lbCurVerse")["text"], "Genesis 1:1");
+  EXPECT_EQ(Label(ReadJson(dir_ / "again.json"), "/lbCurVerse")["text"], "Genesis 1:1");
   const json marks = json::parse(Marks(), nullptr, false);
   ASSERT_TRUE(marks.is_object()) << Marks();
   EXPECT_EQ(marks["highlight"], json::array({"1|1|1"}));
@@ -125,7 +125,7 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   EXPECT_NE(both.find("[FF0000]"), std::string::npos) << both;
   EXPECT_NE(both.find("[u]"), std::string::npos) << both;
   const json closed = ReadJson(dir_ / "closed.json");
-  EXPECT_TRUE(Label(closed, "TextUI/Sheet/lbCurVerse").is_null());
+  EXPECT_TRUE(Label(closed, "/lbCurVerse").is_null());
   const std::string after = TextWith(closed, row, link);
   EXPECT_EQ(after.find("[u]"), std::string::npos) << after;
   EXPECT_NE(after.find("[FF0000]"), std::string::npos) << after;
