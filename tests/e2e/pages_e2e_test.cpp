@@ -28,6 +28,7 @@ const fs::path kCli = kBuild / "tools" / "lectio-cli" / "lectio-cli";
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
 constexpr const char* kFirstResult = "tap 120 262\n";
 constexpr const char* kNextPageButton = "tap 601 1108\n";
+constexpr const char* kKeywordField = "tap 267 174\n";
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -165,15 +166,16 @@ TEST_F(PagesE2E, AKoreanKeywordComposedThroughTheInputMethod) {
   // The input method's way of typing 사랑: each syllable composed, then committed.
   std::string script = std::string(kOpenSearch) +
                        "compose ㅅ\ncompose 사\ncompose 살\ntext 사\ncompose 라\ncompose 랑\ntext 랑\ncompose\n"
-                       "key Return\nwait 2\ndump typed\nkey Backspace\nwait 1\ndump erased\n";
+                       "key Return\nwait 2\ndump typed\nkey Escape\n";
+  for (int i = 0; i < 20; ++i) script += "key PageDown\n";
+  script += "wait 2\ndump last\n" + std::string(kKeywordField) + "key Backspace\nwait 1\ndump erased\n";
   Play(script, 23);
+  const int expected = CliCount("사랑", 23);
+  EXPECT_EQ(Matches(Dump("last")), expected);
   EXPECT_EQ(Field(Dump("erased"))["text"], "사");
   const auto typed = Dump("typed");
   EXPECT_EQ(Field(typed)["text"], "사랑");
-  const std::string state = Label(typed, "search/Card/lbPageState");
-  const int pages = std::stoi(state.substr(state.find('/') + 1));
-  const int expected = CliCount("사랑", 23);
-  EXPECT_EQ(pages, (expected + 29) / 30);
+  EXPECT_EQ(Label(typed, "search/Card/lbPageState"), "1 / " + std::to_string((expected + 29) / 30));
   EXPECT_EQ(Label(typed, "search/Card/ScrollView/lbContents"), CliPage("사랑", 1, 23));
 }
 
