@@ -1,6 +1,7 @@
 // Runs the reader binary headless on a fresh preference store and replays input scripts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,26 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/prefs/preference_store.hpp"
+#include "e2e/reader_run.hpp"
 
 namespace lectio {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kBuild = LECTIO_TEST_BINARY_DIR;
-const fs::path kReader = kBuild / "lectio";
-
-struct ReaderRun {
-  int exitCode = -1;
-  nlohmann::json summary;
-};
+using namespace e2e;
 
 class ReaderE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    const char* set = GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar";
-    if (!fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set)) GTEST_SKIP() << "texts not imported";
+    if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
+      GTEST_SKIP() << "texts not imported";
     dir_ = fs::temp_directory_path() / ("lectio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -39,28 +32,10 @@ class ReaderE2E : public ::testing::TestWithParam<int> {
 
   // Starts the reader with the script; the first run passes the language.
   ReaderRun Start(const std::string& script, bool withLanguage = false) {
-    const fs::path file = dir_ / "script.txt";
-    std::ofstream(file) << script;
-    const fs::path out = dir_ / "out.txt";
-    std::string cmd = "LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' '" + kReader.string() +
-                      "' --headless --frames 3000 --script '" + file.string() + "'";
-    if (withLanguage) cmd += " --lang " + std::to_string(GetParam());
-    cmd += " > '" + out.string() + "' 2>/dev/null";
-    ReaderRun run;
-    const int status = std::system(cmd.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(out);
-    std::string line, last;
-    while (std::getline(in, line))
-      if (!line.empty()) last = line;
-    run.summary = nlohmann::json::parse(last, nullptr, false);
-    return run;
+    return RunReader(dir_, script, withLanguage ? "--lang " + std::to_string(GetParam()) : "");
   }
 
-  int Pref(const char* key, int fallback) {
-    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
-    return store->GetInt(key, fallback);
-  }
+  int Pref(const char* key, int fallback) { return StoredInt(dir_, key, fallback); }
 
   static void ExpectAt(const ReaderRun& run, int b, int c, int v) {
     ASSERT_EQ(run.exitCode, 0);
@@ -108,6 +83,36 @@ TEST_P(ReaderE2E, TurningTheWindowKeepsTheVerse) {
   ReaderRun run = Start(script, true);
   ExpectAt(run, 1, 1, 4);
   EXPECT_GT(fs::file_size(dir_ / "land.png"), 1000u);
+}
+
+// Stored values outside their range read as their defaults; a position this text does not
+// have (a book from one save and a chapter from another) opens at the nearest verse.
+TEST_P(ReaderE2E, BadStoredValuesOpenAtTheNearestVerseWithDefaults) {
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Lang_Auto", 0);
+    store->SetInt("Lang", GetParam());
+    store->SetInt("BookIndex", 2);
+    store->SetInt("ChapterIndex", 50000);
+    store->SetInt("VerseIndex", 1);
+    store->SetInt("FontSize", INT_MAX);
+    store->SetInt("ScreenOrientation", INT_MIN);
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun run = Start(std::string(kLoad) + "key Ctrl+=\nwait 5\nkey M\nwait 5\nkey Ctrl+-\nwait 5\n");
+  ExpectAt(run, 2, 40, 1);  // the second book has 40 chapters in both texts
+  EXPECT_EQ(Pref("FontSize", -1), 45);
+
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Lang", 999);
+    store->SetInt("BookIndex", INT_MIN);
+    store->SetInt("ChapterIndex", INT_MIN);
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun other = Start(kLoad);
+  ExpectAt(other, 1, 1, 1);
+  EXPECT_EQ(other.summary["language"], 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReaderE2E, ::testing::Values(10, 23),

@@ -18,6 +18,7 @@
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
 #include "store/records.hpp"
+#include "support/scoped_env.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio::storetest {
@@ -111,7 +112,10 @@ using ScratchDir = lectio::testing::ScratchFolder;
 
 // Writes every language's made-up data sets as archives under <root>/AssetBundles/Linux, with
 // the catalogue. Each language's first verse reads "<Lang> 1:1:1".
-inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {}) {
+// Sets named in `skip` are listed in the catalogue but their archive is missing; sets named in
+// `unlisted` are not installed at all.
+inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {},
+                              const std::vector<std::string>& unlisted = {}) {
   const auto dir = root / "AssetBundles" / "Linux";
   std::filesystem::create_directories(dir);
   std::vector<RecordTable> tables;
@@ -124,6 +128,7 @@ inline void WriteAllLanguages(const std::filesystem::path& root, const std::vect
   std::string catalogue;
   for (const RecordTable& t : tables) {
     const std::string file = BaseLoader::ArchiveNameOf(t.className());
+    if (std::find(unlisted.begin(), unlisted.end(), t.className()) != unlisted.end()) continue;
     catalogue += file + "\n";
     if (std::find(skip.begin(), skip.end(), t.className()) != skip.end()) continue;
     archives::ArchiveWriter w;
@@ -137,23 +142,6 @@ inline void WriteAllLanguages(const std::filesystem::path& root, const std::vect
   if (!cat.WriteFile(dir / "Linux.lar", &error, 1)) throw std::runtime_error(error);
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 }  // namespace lectio::storetest

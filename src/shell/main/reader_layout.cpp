@@ -8,6 +8,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "shell/main/page_screens.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -243,7 +244,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
       {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
       {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
       {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
-      {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
   };
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   for (const auto& sub : subScreens) {
@@ -262,6 +262,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   ui->menuUI = out.menus;
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
+  out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
   ui->settingUI = out.setting;
   return out;
 }

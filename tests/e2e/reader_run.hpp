@@ -1,0 +1,57 @@
+#pragma once
+// Runs the reader binary headless with an input script in a scratch folder of its own and reads
+// back the summary line it prints at exit.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/preference_store.hpp"
+
+namespace lectio::e2e {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kReader = fs::path(LECTIO_TEST_BINARY_DIR) / "lectio";
+
+struct ReaderRun {
+  int exitCode = -1;
+  nlohmann::json summary;
+  std::string err;  // what the reader wrote to stderr
+};
+
+// `args` and `env` are added to the command line as they are (quote what needs it).
+inline ReaderRun RunReader(const fs::path& dir, const std::string& script, const std::string& args = {},
+                           const std::string& env = {}) {
+  const fs::path file = dir / "script.txt";
+  std::ofstream(file) << script;
+  const fs::path out = dir / "out.txt", err = dir / "err.txt";
+  const std::string cmd = env + " LECTIO_PREFS='" + (dir / "prefs.sqlite").string() + "' '" + kReader.string() +
+                          "' --headless --frames 3000 --script '" + file.string() + "' " + args + " > '" +
+                          out.string() + "' 2> '" + err.string() + "'";
+  ReaderRun run;
+  const int status = std::system(cmd.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  run.summary = nlohmann::json::parse(last, nullptr, false);
+  std::ifstream errIn(err);
+  run.err.assign(std::istreambuf_iterator<char>(errIn), {});
+  return run;
+}
+
+// One preference as the last run left it on disk.
+inline int StoredInt(const fs::path& dir, const char* key, int fallback) {
+  auto store = prefs::PreferenceStore::Open(dir / "prefs.sqlite");
+  return store->GetInt(key, fallback);
+}
+
+inline bool TextsImported(const char* set) {
+  return fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set);
+}
+
+}  // namespace lectio::e2e
