@@ -40,8 +40,28 @@ $keyword
 key Return
 wait 10
 shot docs/search-$name-portrait.png
+# Three results bookmarked through the verse panel, the second also highlighted.
+tap 120 262
+wait 5
+tap 470 1120
+wait 5
+tap 586 82
+wait 5
+tap 300 470
+wait 5
+tap 250 1120
+wait 3
+tap 470 1120
+wait 5
+tap 586 82
+wait 5
+tap 300 680
+wait 5
+tap 470 1120
+wait 130
+shot docs/bookmarks-$name-portrait.png
 SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-ls docs/reader-*.png docs/search-*.png
+ls docs/reader-*.png docs/search-*.png docs/bookmarks-*.png

@@ -26,9 +26,11 @@ const fs::path kCli = kBuild / "tools" / "lectio-cli" / "lectio-cli";
 
 // Window pixels of the portrait search and bookmark cards at 720x1280.
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
-constexpr const char* kFirstResult = "tap 120 262\n";
 constexpr const char* kNextPageButton = "tap 601 1108\n";
 constexpr const char* kKeywordField = "tap 267 174\n";
+constexpr const char* kFirstBookmark = "tap 150 175\n";
+constexpr const char* kPanelHighlight = "tap 250 1120\n";
+constexpr const char* kPanelBookmark = "tap 470 1120\n";
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -85,6 +87,12 @@ class PagesE2E : public ::testing::Test {
     }
     return {};
   }
+  static nlohmann::json Centre(const nlohmann::json& dump, const std::string& suffix) {
+    if (!dump.is_object()) return {};
+    for (const auto& l : dump["labels"])
+      if (l["path"].get<std::string>().ends_with(suffix)) return l["centre"];
+    return {};
+  }
   static nlohmann::json Field(const nlohmann::json& dump) {
     return dump.is_object() && !dump["fields"].empty() ? dump["fields"][0] : nlohmann::json{};
   }
@@ -130,7 +138,6 @@ TEST_F(PagesE2E, LoveFillsEighteenPagesAndNextOnTheLastDoesNothing) {
   std::string script = std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndump first\nkey Escape\n";
   for (int i = 0; i < 17; ++i) script += "key PageDown\n";
   script += "wait 2\ndump last\nkey PageDown\n" + std::string(kNextPageButton) + "wait 2\ndump after\n";
-  script += std::string(kFirstResult) + "wait 5\ndump tapped\n";
   Play(script);
 
   const auto first = Dump("first");
@@ -146,9 +153,27 @@ TEST_F(PagesE2E, LoveFillsEighteenPagesAndNextOnTheLastDoesNothing) {
   const auto after = Dump("after");
   EXPECT_EQ(Label(after, "search/Card/lbPageState"), "18 / 18");
   EXPECT_EQ(Label(after, "search/Card/ScrollView/lbContents"), Label(last, "search/Card/ScrollView/lbContents"));
+}
 
-  // A tap on the first result opens the verse action panel.
-  EXPECT_NE(Label(Dump("tapped"), "TextUI/lbTitle"), "");
+TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
+  Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
+       "dump before\ntap 200 700\nwait 5\ndump panel\n" + kPanelHighlight + "wait 5\ndump after\n");
+  const auto panel = Dump("panel");
+  const std::string verse = Label(panel, "TextUI/Sheet/lbCurVerse");  // "Book C:V", as the result shows it
+  ASSERT_NE(verse, "");
+  const std::string before = Label(Dump("before"), "search/Card/ScrollView/lbContents");
+  const size_t tapped = before.find("[" + verse + "][/url]");
+  ASSERT_NE(tapped, std::string::npos) << verse;
+
+  const auto after = Dump("after");
+  const std::string page = Label(after, "search/Card/ScrollView/lbContents");
+  EXPECT_EQ(Label(after, "search/Card/lbPageState"), "1 / 18");
+  const size_t entry = page.rfind("[99ff00][url=", page.find("[" + verse + "][/url]"));
+  ASSERT_NE(entry, std::string::npos);
+  EXPECT_EQ(page.substr(entry - 11, 11), "[b][FF0000]");
+  EXPECT_EQ(Count(page, "[b][FF0000]"), 1);
+  // The result view kept its place.
+  EXPECT_EQ(Centre(Dump("before"), "search/Card/ScrollView/lbContents"), Centre(after, "search/Card/ScrollView/lbContents"));
 }
 
 TEST_F(PagesE2E, TheKeywordIsCaseSensitive) {
@@ -203,6 +228,23 @@ TEST_F(PagesE2E, BookmarksPageByThirtyInTheOrderAdded) {
     }
     EXPECT_EQ(Label(Dump("beyond"), "bookmark/Card/lbPageState"), std::to_string(total) + " / " + std::to_string(total));
   }
+}
+
+TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
+  StoreBookmarks(31);
+  Play(std::string("wait 200\nkey Ctrl+B\nwait 2\nkey PageDown\nwait 2\ndump shown\n") + kFirstBookmark +
+       "wait 5\ndump panel\n" + kPanelBookmark + "wait 5\ndump removed\nkey PageUp\nwait 2\ndump previous\n");
+  const auto shown = Dump("shown");
+  EXPECT_EQ(Label(shown, "bookmark/Card/lbPageState"), "2 / 2");
+  EXPECT_TRUE(Label(shown, "bookmark/Card/ScrollView/lbContents").starts_with("[url=1|1|31]"));
+  EXPECT_EQ(Label(Dump("panel"), "TextUI/Sheet/btBookMark/Label"), "Delete BookMark");
+
+  const auto removed = Dump("removed");
+  EXPECT_EQ(Label(removed, "bookmark/Card/lbPageState"), "2 / 1");
+  EXPECT_EQ(Label(removed, "bookmark/Card/ScrollView/lbContents"), "");
+  const auto previous = Dump("previous");
+  EXPECT_EQ(Label(previous, "bookmark/Card/lbPageState"), "1 / 1");
+  EXPECT_EQ(Count(Label(previous, "bookmark/Card/ScrollView/lbContents"), "\n"), 30);
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
     if (panel) panel->OpenVerse(key);
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
-  out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);
+  // The panel opens the bookmark list over the search: it draws above it.
+  out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
   ui->selectBookUI = out.select;
   ui->selectChapterUI = out.chapter;
   ui->selectVerseUI = out.verse;
