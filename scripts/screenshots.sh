@@ -32,6 +32,11 @@ key M
 resize 1280 720
 wait 40
 shot docs/reader-$name-landscape.png
+tap 1095 40
+wait 20
+shot docs/settings-$name-landscape.png
+key Escape
+wait 5
 resize 720 1280
 wait 40
 key Ctrl+F
@@ -64,4 +69,4 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-ls docs/reader-*.png docs/search-*.png docs/bookmarks-*.png
+ls docs/reader-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png
