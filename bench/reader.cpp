@@ -1,5 +1,6 @@
 // The reader itself, offscreen: start-up to the first drawn verse, memory after start-up, and
-// the CPU of a verse step and of a chapter jump until the next frame is drawn.
+// the CPU of a verse step, a chapter jump, a tap on a verse and a highlight until the next frame
+// is drawn.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,12 +14,18 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/text_field.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "shell/app.hpp"
 #include "shell/main/ui_kit.hpp"
+#include "shell/user.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "store/db_bible_manager.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace {
 
@@ -40,6 +47,7 @@ long ResidentKiB() {
 struct Reader {
   engine::Engine engine;
   ui::UIInputRouter router{engine};
+  ui::LayoutPass layout{engine};
   std::unique_ptr<ui::sdl::Window> window;
   MainUI* screen = nullptr;
   double startupMs = 0;
@@ -128,6 +136,83 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// Where a finger taps the verse the pager shows: a little into its first line.
+engine::Vec2 VersePoint(Reader& r) {
+  std::vector<MainUIScrollItem*> rows;
+  r.screen->gameObject().GetComponentsInChildren(rows, false);
+  const int shown = r.screen->_index;
+  for (MainUIScrollItem* row : rows) {
+    if (!row->thisScrollItem || row->thisScrollItem->itemDataIndex != shown || !row->lbText) continue;
+    ui::Label& label = *row->lbText;
+    label.ProcessText();
+    const engine::Vec2 o = label.textOrigin();
+    return ui::UICamera::Main()->WorldToScreen(
+        label.gameObject().TransformPoint({o.x + 12, o.y - label.finalFontSize() * 0.5f, 0}));
+  }
+  return {-1, -1};
+}
+
+// A tap on the verse in the pager: from the finger's release to the drawn frame that shows the
+// panel open and the verse underlined (both screens redrawn). The press frame before it and the
+// closing of the panel after it are not timed.
+void BM_VerseTapToPanel(benchmark::State& state) {
+  Reader& r = TheReader();
+  TextUI* panel = TextUI::Instance();
+  if (!r.screen || !panel) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  r.window->Resize(720, 1280);
+  for (int i = 0; i < 10; ++i) r.window->Frame(1.0 / 60);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const engine::Vec2 at = VersePoint(r);
+    r.engine.input().QueuePointer({engine::PointerEvent::Type::Down, at});
+    r.window->Frame(1.0 / 60);
+    r.engine.input().QueuePointer({engine::PointerEvent::Type::Up, at});
+    const long drawn = r.window->drawnFrames();
+    state.ResumeTiming();
+    r.window->Frame(1.0 / 60);
+    state.PauseTiming();
+    if (!panel->gameObject().activeSelf() || TextUI::GetUnderLineList().empty() || r.window->drawnFrames() == drawn)
+      state.SkipWithError("the tap did not show the panel in the next frame");
+    panel->OnClick_CloseBT();
+    for (int i = 0; i < 5; ++i) r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VerseTapToPanel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+
+// The panel's highlight toggle (add, then delete) until the next frame is drawn: the mark
+// stored, both reader screens jumped and redrawn, in the pager (mode 0) or the chapter view (1).
+void BM_HighlightToggle(benchmark::State& state) {
+  Reader& r = TheReader();
+  TextUI* panel = TextUI::Instance();
+  if (!r.screen || !panel) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  User::SetMenuType(static_cast<int>(state.range(0)));
+  r.screen->SetChapterContent();
+  for (int i = 0; i < 10; ++i) r.window->Frame(1.0 / 60);
+  panel->OpenVerse("1|1|3");
+  for (int i = 0; i < 10; ++i) r.window->Frame(1.0 / 60);
+  for (auto _ : state) {
+    const long drawn = r.window->drawnFrames();
+    panel->OnClick_HighLight();
+    r.window->Frame(1.0 / 60);
+    state.PauseTiming();
+    if (r.window->drawnFrames() == drawn) state.SkipWithError("the toggle drew no new frame");
+    for (int i = 0; i < 5; ++i) r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+  panel->OnClick_CloseBT();
+  User::SetMenuType(0);
+  for (int i = 0; i < 10; ++i) r.window->Frame(1.0 / 60);
+}
+BENCHMARK(BM_HighlightToggle)->ArgName("chapter_view")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()->Iterations(60);
 
 // The search screen of the portrait set, opened with Ctrl+F and the keyword typed; null when the
 // texts are not imported.
