@@ -185,7 +185,8 @@ void BM_VerseTapToPanel(benchmark::State& state) {
 BENCHMARK(BM_VerseTapToPanel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // The panel's highlight toggle (add, then delete) until the next frame is drawn: the mark
-// stored, both reader screens jumped and redrawn, in the pager (mode 0) or the chapter view (1).
+// stored, both reader screens jumped and redrawn, in the pager (mode 0) or the chapter view (1);
+// with draw 0 the frame runs without drawing (the reader's own work and layout).
 void BM_HighlightToggle(benchmark::State& state) {
   Reader& r = TheReader();
   TextUI* panel = TextUI::Instance();
@@ -201,9 +202,13 @@ void BM_HighlightToggle(benchmark::State& state) {
   for (auto _ : state) {
     const long drawn = r.window->drawnFrames();
     panel->OnClick_HighLight();
-    r.window->Frame(1.0 / 60);
+    if (state.range(1)) {
+      r.window->Frame(1.0 / 60);
+    } else {
+      r.engine.Step(1.0 / 60);
+    }
     state.PauseTiming();
-    if (r.window->drawnFrames() == drawn) state.SkipWithError("the toggle drew no new frame");
+    if (state.range(1) && r.window->drawnFrames() == drawn) state.SkipWithError("the toggle drew no new frame");
     for (int i = 0; i < 5; ++i) r.window->Frame(1.0 / 60);
     state.ResumeTiming();
   }
@@ -211,8 +216,8 @@ void BM_HighlightToggle(benchmark::State& state) {
   User::SetMenuType(0);
   for (int i = 0; i < 10; ++i) r.window->Frame(1.0 / 60);
 }
-BENCHMARK(BM_HighlightToggle)->ArgName("chapter_view")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime()->Iterations(60);
+BENCHMARK(BM_HighlightToggle)->ArgNames({"chapter_view", "draw"})->Args({0, 1})->Args({1, 1})->Args({0, 0})
+    ->Args({1, 0})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // The search screen of the portrait set, opened with Ctrl+F and the keyword typed; null when the
 // texts are not imported.
