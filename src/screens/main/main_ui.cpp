@@ -19,6 +19,7 @@
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -174,11 +175,10 @@ void MainUI::HandleDesktopKeys() {
 }
 
 bool MainUI::SubScreenOpen() const {
-  for (const auto* sub : {&selectBookUI, &selectChapterUI, &selectVerseUI, &menuUI, &searchUI, &settingUI, &textUI,
-                          &bookMarkUI}) {
+  for (const auto* sub : {&selectBookUI, &selectChapterUI, &selectVerseUI, &menuUI, &searchUI, &settingUI, &bookMarkUI}) {
     if (*sub && (*sub)->activeSelf()) return true;
   }
-  return false;
+  return textUI && textUI->gameObject().activeSelf();
 }
 
 // Like the menu screen's reading-mode entries, but the captions follow the verse on screen
@@ -482,8 +482,8 @@ void MainUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value)
     OrvDebug::DebugLog("textUI == null");
     return;
   }
-  (void)value;
-  textUI->SetActive(true);
+  const std::string* key = ItemText(value);
+  textUI->OpenVerse(key ? *key : std::string());
   OrvDebug::DebugLog("MainUIScrollItem.EventType.OpenTextUI");
 }
 

@@ -19,6 +19,7 @@ class Widget;
 
 class UIInfiniteScrollView;
 class DBBibleManager;
+class TextUI;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
@@ -43,7 +44,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
-  engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI, textUI;
+  engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI;
+  engine::Ref<TextUI> textUI;
   // This set's bookmark list, for the desktop's Ctrl+B.
   engine::Ref<engine::GameObject> bookMarkUI;
 
