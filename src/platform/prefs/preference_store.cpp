@@ -303,8 +303,12 @@ class Store final : public PreferenceStore {
     }
     std::string error;
     if (!Write(error)) {
-      Log::Error("Preferences not saved to " + path_.string() + ": " + error + "; the changes are kept for the next save");
+      ReportFailure(error);
       return false;
+    }
+    if (!lastFailure_.empty()) {
+      lastFailure_.clear();
+      Log::Info("Preferences saved to " + path_.string() + " again, with every change kept meanwhile");
     }
     Apply();
     return true;
@@ -332,11 +336,18 @@ class Store final : public PreferenceStore {
   bool Reconnect() {
     ConnectResult r = Connect(path_);
     if (r.outcome != Outcome::Ok) {
-      Log::Error("Preferences not saved to " + path_.string() + ": " + r.reason + "; the changes are kept for the next save");
+      ReportFailure(r.reason);
       return false;
     }
     Attach(std::move(r));
     return true;
+  }
+
+  // One line per failure, not per save: a full disk fails every save until space comes back.
+  void ReportFailure(const std::string& error) {
+    if (error == lastFailure_) return;
+    lastFailure_ = error;
+    Log::Error("Preferences not saved to " + path_.string() + ": " + error + "; the changes are kept for the next save");
   }
 
   // Everything pending in one transaction: the file holds all of it or none of it.
@@ -394,6 +405,7 @@ class Store final : public PreferenceStore {
   Connection connection_;
   Table saved_;
   Pending pending_;
+  std::string lastFailure_;  // the error of the last failed save, until one succeeds
   bool refused_ = false;
   bool readOnly_ = false;
   bool readOnlyReported_ = false;
