@@ -14,6 +14,10 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/menu/menu_ui.hpp"
+#include "screens/select_book/select_book_ui.hpp"
+#include "screens/select_chapter/select_chapter_ui.hpp"
+#include "screens/select_verse/select_verse_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -40,6 +44,18 @@ void SetAlpha(const engine::Ref<ui::Sprite>& s, bool available) {
 
 void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
+}
+
+template <typename Screen>
+void Show(const engine::Ref<Screen>& screen, bool on) {
+  if (screen) screen->gameObject().SetActive(on);
+}
+
+bool Open(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeSelf(); }
+
+template <typename Screen>
+bool Open(const engine::Ref<Screen>& screen) {
+  return screen && screen->gameObject().activeSelf();
 }
 
 void MoveY(engine::GameObject* obj, float x, float y) {
@@ -126,7 +142,8 @@ void MainUI::Update() {
 // Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
 // Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view.
 void MainUI::HandleDesktopKeys() {
-  if (!started_) return;
+  // Keys typed into a sheet are the sheet's.
+  if (!started_ || SheetOpen()) return;
   const auto& input = engine().input();
   for (const auto& key : input.keys()) {
     if (key.ctrl) {
@@ -149,6 +166,11 @@ void MainUI::ToggleReadingMode() {
   ApplyReadingMode();
   UpdateButton(scrollView->GetCurPageNumber());
   SetChapterContent();
+}
+
+bool MainUI::SheetOpen() const {
+  return Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI) || Open(searchUI) ||
+         Open(settingUI);
 }
 
 void MainUI::ApplyReadingMode() {
@@ -244,6 +266,11 @@ bool MainUI::HasNextBook(int i) const {
 
 bool MainUI::isNextJumpChapter() const { return HasNextChapter(_c + 1) || HasNextBook(_b + 1); }
 bool MainUI::isPrevJumpChapter() const { return _c - 1 > 0 || _b - 1 > 0; }
+
+int MainUI::CaptionedRow() const {
+  const DBBibleManager* store = Store();
+  return store ? store->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0;
+}
 
 // D. chapter view
 void MainUI::SetChapterContent() {
@@ -444,8 +471,26 @@ void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
 // L. other screens
 void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
-void MainUI::OnClick_OpenSelectChapterUI() { Show(selectChapterUI, true); }
-void MainUI::OnClick_OpenSelectVerseUI() { Show(selectVerseUI, true); }
+
+void MainUI::OnClick_OpenSelectChapterUI() {
+  const DBBibleManager* store = Store();
+  if (!store || !selectChapterUI) return;
+  const int n = store->info.GetChapterCountByBook(_b);
+  Show(selectChapterUI, true);
+  selectChapterUI->SetBookIndex(_b);
+  selectChapterUI->SetItemCount(n);
+}
+
+void MainUI::OnClick_OpenSelectVerseUI() {
+  const DBBibleManager* store = Store();
+  if (!store || !selectVerseUI) return;
+  const int n = store->info.GetVerseCountByBookWithChapter(_b, _c);
+  Show(selectVerseUI, true);
+  selectVerseUI->SetBookIndex(_b);
+  selectVerseUI->SetChapterIndex(_c);
+  selectVerseUI->SetItemCount(n);
+}
+
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() { Show(searchUI, true); }
 void MainUI::OnClick_OpenSetting() { Show(settingUI, true); }

@@ -8,6 +8,7 @@
 #include "platform/ui/anchor.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
+#include "shell/main/picker_layout.hpp"
 #include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
 #include "shell/main/ui_kit.hpp"
@@ -94,6 +95,7 @@ void BuildMainScene(engine::Engine& e) {
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
   textUI->SetParent(root);  // drawn above both sets
+  LinkBookMarkLists(landscape.menus, portrait.menus, portrait.bookmark, landscape.bookmark);
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);

@@ -7,6 +7,7 @@
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/main/picker_layout.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -233,15 +234,16 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   // Sub-screens of this set; they open over the reader and close again.
   const int subDepth = 10;
   const Vec3 centre{0, H * 0.5f, 0};
+  const PickerSheets sheets = BuildPickerSheets(e, set, portrait, ui, subDepth);
+  out.select = sheets.book;
+  out.chapter = sheets.chapter;
+  out.verse = sheets.verse;
+  out.menus = sheets.menu;
   const struct {
     engine::GameObject** slot;
     const char* name;
     std::string title;
   } subScreens[] = {
-      {&out.select, "select", DBBibleManagerStrings::GetTitle_OfSelectBookUI()},
-      {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
-      {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
-      {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
       {&out.search, "search", DBBibleManagerStrings::GetTitle_OfSearchUI()},
       {&out.bookmark, "bookmark", DBBibleManagerStrings::GetTitle_OfBookMarkUI()},
       {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
@@ -250,10 +252,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
     const std::string name = std::string(portrait ? "MainUI_VER_" : "MainUI_HOR_") + sub.name;
     *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, centre, subDepth);
   }
-  ui->selectBookUI = out.select;
-  ui->selectChapterUI = out.chapter;
-  ui->selectVerseUI = out.verse;
-  ui->menuUI = out.menus;
   ui->searchUI = out.search;
   ui->settingUI = out.setting;
   return out;
