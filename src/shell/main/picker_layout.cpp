@@ -191,6 +191,8 @@ UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, GameObject* obj, int d
   kit::AddClipPanel(obj, depth, width, height);
   auto* scroll = obj->AddComponent<ui::ScrollView>();
   scroll->movement = ui::ScrollView::Movement::Vertical;
+  // A list that fits stays put instead of being dragged away from its top.
+  scroll->disableDragIfFits = true;
   GameObject* tableObj = kit::Object(e, "Table", obj);
   auto* table = tableObj->AddComponent<ui::Table>();
   table->columns = 1;
