@@ -21,7 +21,7 @@ resize 1280 720
 wait 40
 shot docs/reader-$name-landscape.png
 SCRIPT
-  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/src/lectio" --headless --lang "$code" \
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
 ls docs/reader-*.png

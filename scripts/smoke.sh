@@ -3,7 +3,7 @@
 # checks that the texts load: ./scripts/smoke.sh BUILD_DIR
 set -eu
 build="$1"
-exe="$build/src/lectio"
+exe="$build/lectio"
 # The folder the build reads its texts from (the sanitizer build borrows the debug build's).
 assets="$(sed -n 's/^LECTIO_ASSET_DIR:PATH=//p' "$build/CMakeCache.txt")/AssetBundles/Linux"
 prefs="$(mktemp -d)"

@@ -2,3 +2,8 @@
 if(TARGET tests_e2e AND TARGET lectio)
   add_dependencies(tests_e2e lectio)
 endif()
+# Installing and packaging, run like a user would from outside the trees. Not for sanitizer
+# builds: nobody packages those, and their texts belong to another build.
+if(NOT LECTIO_SANITIZE)
+  add_test(NAME install_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install/install_check.sh ${CMAKE_BINARY_DIR})
+endif()

@@ -4,52 +4,37 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <atomic>
 #include <sstream>
 
+#include "platform/archives/asset_folders.hpp"
 #include "platform/engine/log.hpp"
+#include "store/base_loader.hpp"
 
 namespace fs = std::filesystem;
 
 namespace lectio::app_paths {
 namespace {
 
-#ifndef LECTIO_DEFAULT_ASSET_DIR
-#define LECTIO_DEFAULT_ASSET_DIR "assets"
-#endif
-
 // The text kinds a built-in resource may have; anything else is not a text resource.
 constexpr std::string_view kTextExtensions[] = {".txt", ".csv", ".json", ".xml", ".html", ".htm", ".yaml", ".fnt"};
-
-std::optional<fs::path> AbsoluteEnv(const char* name) {
-  const char* v = std::getenv(name);
-  // Relative values are invalid by the XDG rules and are ignored.
-  if (v && *v && fs::path(v).is_absolute()) return fs::path(v);
-  return std::nullopt;
-}
-
-fs::path Home() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  return fs::temp_directory_path();
-}
 
 }  // namespace
 
 fs::path DataFolder() {
-  if (const char* v = std::getenv("LECTIO_ASSETS"); v && *v) return fs::path(v);
-  return fs::path(LECTIO_DEFAULT_ASSET_DIR);
+  const archives::DataFolderSearch search = AssetFolderSearch();
+  auto found = archives::FindDataFolder(search, [](const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec);
+  });
+  return found ? *found : archives::DataFolderCandidates(search).front();
 }
 
 fs::path ResourcesFolder() { return DataFolder() / "Resources"; }
 fs::path PackagedAssetsFolder() { return DataFolder() / "packaged"; }
-
-fs::path PersistentDataFolder() {
-  if (auto xdg = AbsoluteEnv("XDG_DATA_HOME")) return *xdg / "lectio";
-  return Home() / ".local" / "share" / "lectio";
-}
+fs::path PersistentDataFolder() { return archives::UserDataFolder("lectio"); }
 
 std::optional<std::string> LoadTextResource(std::string_view name) {
   const fs::path rel(name);

@@ -1,6 +1,6 @@
 #pragma once
 // The application's folders on the desktop, and the built-in text resources under them.
-//   data folder        $LECTIO_ASSETS, else the installed asset folder of the build
+//   data folder        the first existing asset folder candidate (AssetFolderSearch)
 //   built-in resources <data folder>/Resources/<name>.<text extension>
 //   packaged assets    <data folder>/packaged (the files a phone build keeps inside its package)
 //   persistent data    $XDG_DATA_HOME/lectio, else ~/.local/share/lectio

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
 #include "shell/scene_base.hpp"
@@ -48,6 +51,30 @@ std::string Summary() {
   return j.dump();
 }
 
+// What the screen shows as text, for scripts to check: every active label and text field with
+// the path of its object ("Root/MainUI_VER/.../lbPageState").
+bool DumpScreenText(engine::Engine& engine, const std::string& file) {
+  nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
+  std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
+                                                                                 const std::string& parent) {
+    if (!obj.activeSelf() || obj.destroyed()) return;
+    const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
+    if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled())
+      labels.push_back({{"path", path}, {"text", label->text()}});
+    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
+      fields.push_back({{"path", path},
+                        {"text", field->text()},
+                        {"composition", field->composition()},
+                        {"focused", field->focused()},
+                        {"prompt", field->promptShown()}});
+    for (const auto& child : obj.children()) walk(*child, path);
+  };
+  for (const auto& root : engine.roots()) walk(*root, "");
+  std::ofstream out(file);
+  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}}.dump(1) << "\n";
+  return static_cast<bool>(out);
+}
+
 std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Window& window, bool* ok) {
   std::ifstream in(file);
   if (!in) {
@@ -67,6 +94,7 @@ std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Wi
   InputScriptPlayer::Hooks hooks;
   hooks.resize = [&window](int w, int h) { window.Resize(w, h); };
   hooks.screenshot = [&window](const std::string& shot) { return window.SaveScreenshot(shot); };
+  hooks.dump = [](const std::string& dump) { return DumpScreenText(engine::Engine::Current(), dump); };
   return InputScriptPlayer(std::move(*events), std::move(hooks));
 }
 

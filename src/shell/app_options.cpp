@@ -11,10 +11,31 @@ bool ParseInt(const std::string& text, int* out) {
   return ec == std::errc() && p == end;
 }
 
+constexpr const char* kUsage =
+    "usage: lectio [--lang CODE] [--headless] [--frames N] [--screenshot FILE.png] [--script FILE]\n";
+
 }  // namespace
 
-const char* AppUsage() {
-  return "usage: lectio [--lang CODE] [--headless] [--frames N] [--screenshot FILE.png] [--script FILE]\n";
+const char* AppUsage() { return kUsage; }
+
+const char* AppHelp() {
+  static const std::string help = std::string(kUsage) +
+      "Lectio, a Bible reader: verse by verse or a chapter at a time, with pickers, keyword search,\n"
+      "highlights, underlines and bookmarks. A click is a tap; Escape is the back key.\n"
+      "  --lang CODE          read in this language (10 English, 23 Korean, 22 Japanese, 15 German,\n"
+      "                       14 French, 30 Russian, 34 Spanish, 40 Chinese simplified,\n"
+      "                       41 Chinese traditional, 28 Portuguese)\n"
+      "  --headless           run without a window\n"
+      "  --frames N           quit after N frames; headless, print one JSON line at exit\n"
+      "  --screenshot FILE    write the last frame drawn as PNG\n"
+      "  --script FILE        replay input, one event a line: tap X Y, drag X1 Y1 X2 Y2 MS,\n"
+      "                       key NAME, wait FRAMES, resize W H, shot FILE.png\n"
+      "  -h, --help           print this help\n"
+      "Texts are read from $LECTIO_ASSETS when set, else from the first of $XDG_DATA_HOME/lectio\n"
+      "(~/.local/share/lectio), <prefix>/share/lectio beside the program and each of\n"
+      "$XDG_DATA_DIRS/lectio that holds the language's archives (lectio-pack imports more).\n"
+      "Settings and marks: $LECTIO_PREFS, else $XDG_CONFIG_HOME/lectio/prefs.sqlite.\n";
+  return help.c_str();
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {

@@ -17,6 +17,9 @@ struct AppOptions {
 
 // Parses argv; on a bad argument returns nullopt with the reason in `error`.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
+// The usage line, printed after a bad argument.
 const char* AppUsage();
+// The whole --help text: the usage line, the options and the folders the reader uses.
+const char* AppHelp();
 
 }  // namespace lectio

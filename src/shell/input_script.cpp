@@ -34,14 +34,20 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
     } else if (verb == "key") {
       e.kind = ScriptEvent::Kind::Key;
       ok = static_cast<bool>(in >> e.text);
+    } else if (verb == "text" || verb == "compose") {
+      e.kind = verb == "text" ? ScriptEvent::Kind::Text : ScriptEvent::Kind::Compose;
+      std::getline(in, e.text);
+      if (!e.text.empty() && (e.text[0] == ' ' || e.text[0] == '\t')) e.text.erase(0, 1);
+      if (!e.text.empty() && e.text.back() == '\r') e.text.pop_back();
+      ok = e.kind == ScriptEvent::Kind::Compose || !e.text.empty();
     } else if (verb == "wait") {
       e.kind = ScriptEvent::Kind::Wait;
       ok = static_cast<bool>(in >> e.frames) && e.frames >= 0;
     } else if (verb == "resize") {
       e.kind = ScriptEvent::Kind::Resize;
       ok = static_cast<bool>(in >> e.width >> e.height) && e.width > 0 && e.height > 0;
-    } else if (verb == "shot") {
-      e.kind = ScriptEvent::Kind::Shot;
+    } else if (verb == "shot" || verb == "dump") {
+      e.kind = verb == "shot" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump;
       ok = static_cast<bool>(in >> e.text);
     } else {
       *error = "line " + std::to_string(number) + ": unknown event: " + verb;
@@ -78,7 +84,8 @@ void InputScriptPlayer::BeforeFrame(engine::Engine& engine, double frameSeconds)
   while (next_ < events_.size()) {
     const ScriptEvent& e = events_[next_++];
     Start(e, engine, frameSeconds);
-    if (e.kind != ScriptEvent::Kind::Resize && e.kind != ScriptEvent::Kind::Shot) break;
+    if (e.kind != ScriptEvent::Kind::Resize && e.kind != ScriptEvent::Kind::Shot && e.kind != ScriptEvent::Kind::Dump)
+      break;
   }
 }
 
@@ -108,6 +115,8 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       engine.input().QueueKeyDown(ctrl ? e.text.substr(kCtrl.size()) : e.text, ctrl);
       break;
     }
+    case ScriptEvent::Kind::Text: engine.input().QueueText(e.text); break;
+    case ScriptEvent::Kind::Compose: engine.input().QueueComposition(e.text); break;
     case ScriptEvent::Kind::Wait:
       waitFrames_ = e.frames > 0 ? e.frames - 1 : 0;
       break;
@@ -115,11 +124,14 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       if (hooks_.resize) hooks_.resize(e.width, e.height);
       break;
     case ScriptEvent::Kind::Shot:
-      if (hooks_.screenshot && !hooks_.screenshot(e.text)) {
+    case ScriptEvent::Kind::Dump: {
+      const auto& hook = e.kind == ScriptEvent::Kind::Shot ? hooks_.screenshot : hooks_.dump;
+      if (hook && !hook(e.text)) {
         engine::Log::Error("script line " + std::to_string(e.line) + ": could not write " + e.text);
         failed_ = true;
       }
       break;
+    }
   }
 }
 

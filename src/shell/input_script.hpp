@@ -1,7 +1,11 @@
 #pragma once
 // Replays input from a text file, one event a line:
-//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | wait FRAMES | resize W H | shot FILE.png
-// NAME is an SDL key name, optionally prefixed with "Ctrl+".
+//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | text TEXT | compose TEXT | wait FRAMES |
+//   resize W H | shot FILE.png | dump FILE.json
+// NAME is an SDL key name, optionally prefixed with "Ctrl+". `text` types TEXT (UTF-8, the rest
+// of the line after one blank) as an input method commits it; `compose` sets an input method's
+// composition to TEXT (nothing after it: the composition ends). `dump` writes what the screen
+// shows as text (see the dump hook).
 // Coordinates are window pixels. Blank lines and lines starting with '#' are skipped.
 #include <functional>
 #include <optional>
@@ -17,10 +21,10 @@ class Engine;
 }
 
 struct ScriptEvent {
-  enum class Kind { Tap, Drag, Key, Wait, Resize, Shot } kind;
+  enum class Kind { Tap, Drag, Key, Text, Compose, Wait, Resize, Shot, Dump } kind;
   engine::Vec2 from{}, to{};
   int ms = 0, frames = 0, width = 0, height = 0;
-  std::string text;  // key name or file name
+  std::string text;  // key name, typed text or file name
   int line = 0;
 };
 
@@ -33,6 +37,7 @@ class InputScriptPlayer {
   struct Hooks {
     std::function<void(int w, int h)> resize;
     std::function<bool(const std::string& file)> screenshot;
+    std::function<bool(const std::string& file)> dump;
   };
   InputScriptPlayer(std::vector<ScriptEvent> events, Hooks hooks);
 

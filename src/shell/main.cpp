@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::fputs(lectio::AppUsage(), stdout);
+    std::fputs(lectio::AppHelp(), stdout);
     return 0;
   }
   return lectio::RunApp(*options);

@@ -1,7 +1,6 @@
 #include "store/base_loader.hpp"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 
 #include "diagnostics/orv_debug.hpp"
@@ -10,21 +9,51 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/language_sets.hpp"
 #include "store/records.hpp"
 
 namespace lectio {
 
 using archives::AssetBundleManager;
 
-std::string ReadOnlyAssetFolder() {
-  if (const char* env = std::getenv("LECTIO_ASSETS"); env && *env) return env;
-  return LECTIO_DEFAULT_ASSET_DIR;
+namespace {
+
+const std::string& LinuxFolder() {
+  static const std::string folder = *BaseLoader::GetPlatformFolderForAssetBundles(engine::RuntimePlatform::LinuxPlayer);
+  return folder;
 }
 
-std::string ArchiveFolder() {
-  return ReadOnlyAssetFolder() + std::string(BaseLoader::kAssetBundlesPath) +
-         *BaseLoader::GetPlatformFolderForAssetBundles(engine::RuntimePlatform::LinuxPlayer);
+std::string ArchiveFolderOf(const std::string& assetFolder) {
+  return assetFolder + std::string(BaseLoader::kAssetBundlesPath) + LinuxFolder();
 }
+
+}  // namespace
+
+archives::DataFolderSearch AssetFolderSearch() {
+  return {"lectio", "LECTIO_ASSETS", LECTIO_BUILD_TREE, LECTIO_DEFAULT_ASSET_DIR};
+}
+
+std::string FindAssetFolder(const archives::DataFolderSearch& search, LanguageCode code) {
+  const LanguageSets& sets = LanguageSetsFor(code);
+  const std::string catalogue = LinuxFolder() + std::string(archives::kArchiveExtension);
+  auto found = archives::FindDataFolder(search, [&](const std::filesystem::path& folder) {
+    const std::filesystem::path archives = ArchiveFolderOf(folder.string());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(archives / catalogue, ec)) return false;
+    for (std::string_view set : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+      if (!std::filesystem::is_regular_file(archives / BaseLoader::ArchiveNameOf(set), ec)) return false;
+    }
+    return true;
+  });
+  if (found) return found->string();
+  return archives::DataFolderCandidates(search).front().string();
+}
+
+std::string ReadOnlyAssetFolder(LanguageCode code) { return FindAssetFolder(AssetFolderSearch(), code); }
+
+std::string ReadOnlyAssetFolder() { return ReadOnlyAssetFolder(User::GetLanguage()); }
+
+std::string ArchiveFolder(LanguageCode code) { return ArchiveFolderOf(ReadOnlyAssetFolder(code)); }
 
 std::optional<std::string> BaseLoader::GetPlatformFolderForAssetBundles(engine::RuntimePlatform platform) {
   switch (platform) {
@@ -56,9 +85,11 @@ std::string BaseLoader::GetRelativePath() const {
       return "file://" + cwd;
     }
     case RuntimePlatform::Android:
-    case RuntimePlatform::IPhonePlayer:
-      OrvDebug::DebugLog("@@Relative Path : mobile " + ReadOnlyAssetFolder());
-      return ReadOnlyAssetFolder();
+    case RuntimePlatform::IPhonePlayer: {
+      const std::string folder = ReadOnlyAssetFolder();
+      OrvDebug::DebugLog("@@Relative Path : mobile " + folder);
+      return folder;
+    }
     default: return "file://" + ReadOnlyAssetFolder();
   }
 }

@@ -7,16 +7,29 @@
 #include <string>
 #include <string_view>
 
+#include "platform/archives/asset_folders.hpp"
 #include "platform/engine/device.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/routine.hpp"
+#include "shell/user.hpp"
 
 namespace lectio {
 
-// The read-only asset folder: $LECTIO_ASSETS when set, else the folder the build imported into.
+// Where the reader's assets are looked for: $LECTIO_ASSETS alone when set, else the build's
+// folder (for a program run from its build tree), the user's data folder, the install prefix and
+// the system data folders (archives::DataFolderCandidates).
+archives::DataFolderSearch AssetFolderSearch();
+// The asset folder for the texts of `code`: the first candidate whose archive folder holds the
+// catalogue and the language's three data sets, so a user's import of one language leaves the
+// others to the installed texts; the first candidate when none does, so errors name the folder
+// that was expected to hold them.
+std::string FindAssetFolder(const archives::DataFolderSearch& search, LanguageCode code);
+// FindAssetFolder over AssetFolderSearch().
+std::string ReadOnlyAssetFolder(LanguageCode code);
+// The same for the language in force.
 std::string ReadOnlyAssetFolder();
-// The folder holding the archives for this machine: ReadOnlyAssetFolder() + "/AssetBundles/Linux".
-std::string ArchiveFolder();
+// The folder holding the archives for this machine: ReadOnlyAssetFolder(code) + "/AssetBundles/Linux".
+std::string ArchiveFolder(LanguageCode code);
 
 class BaseLoader : public engine::Component {
  public:

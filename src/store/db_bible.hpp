@@ -117,7 +117,8 @@ class Info {
   // The entries of one search page, one per matching verse, joined by GetStringBySearchKeyword.
   std::vector<std::string> GetEntriesBySearchKeyword(int startPage_, int pageCount_, std::string_view keyword_) const;
 
-  // --- bookmark list page: GetText2 of each bookmark of the page, each followed by "\n" ---
+  // --- bookmark list page: GetText2 of each bookmark of the page, each followed by "\n"; a
+  // bookmark naming no verse of this text shows as GetText2 would with an empty verse text ---
   std::string GetStringByBookMarkList(int startPage_, int pageCount_) const;
 
  private:
@@ -128,6 +129,8 @@ class Info {
              const std::shared_ptr<const Names>& bibleName);
   void Reindex();
   void AppendReference(std::string& out, const Bible& r, std::string_view separator) const;
+  // The bookmark row form of a record (GetText2 without the row lookup).
+  std::string Text2Of(const Bible& r) const;
   bool RowInRange(int itemDataIndex, std::string_view operation) const;
   // Calls onMatch with each row whose text contains `keyword`, in row order, until it returns false.
   void ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const;

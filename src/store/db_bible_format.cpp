@@ -98,7 +98,10 @@ std::string Info::GetText(int itemDataIndex) const {
 
 std::string Info::GetText2(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetText2")) return {};
-  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  return Text2Of(dataList_.bibleList[static_cast<size_t>(itemDataIndex)]);
+}
+
+std::string Info::Text2Of(const Bible& r) const {
   std::string key;
   AppendKey(key, r);
   const Marks marks;
@@ -242,9 +245,9 @@ std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const 
       continue;
     }
     const int row = GetIndex_ForJumpToIndex(parts[0], parts[1], parts[2]);
-    // A bookmark made under another language may name no verse here; it is left out.
-    if (row >= GetCount_ByBible()) continue;
-    out += GetText2(row);
+    // A bookmark made under another language may name no verse here: it shows as its reference
+    // with an empty text, still a link, so the panel can remove it.
+    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], {}});
     out += '\n';
   }
   return out;

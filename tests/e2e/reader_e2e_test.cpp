@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kBuild = LECTIO_TEST_BINARY_DIR;
-const fs::path kReader = kBuild / "src" / "lectio";
+const fs::path kReader = kBuild / "lectio";
 
 struct ReaderRun {
   int exitCode = -1;

@@ -13,6 +13,7 @@
 #include "pack/fixture_modules.hpp"
 #include "platform/archives/archive.hpp"
 #include "platform/archives/asset_bundle_manager.hpp"
+#include "support/scoped_env.hpp"
 
 namespace lectio::pack {
 namespace {
@@ -303,6 +304,23 @@ TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
     EXPECT_NE(run.err.find(message), std::string::npos) << module << ": " << run.err;
     EXPECT_FALSE(fs::exists(dir / "out" / "data_bible_english.lar")) << module;
   }
+  fs::remove_all(dir);
+}
+
+// Without --out a user imports into their own data folder, where the reader looks for texts.
+TEST(PackDefaults, WithoutOutWritesIntoTheUsersDataFolder) {
+  const fs::path dir = MakeScratch();
+  WriteModule(kRussian, dir / "src" / kRussian.name);
+  ASSERT_TRUE(ZipFolder(dir / "src" / kRussian.name, dir / "zips" / (kRussian.name + ".zip")));
+  WriteFile(dir / "languages.json", R"({"languages": [{"language": "Russian", "module": "LxRus", "required": true}]})");
+  const lectio::testing::ScopedEnv home("XDG_DATA_HOME", (dir / "data").string());
+  const RunResult run = RunProgram(
+      {LECTIO_PACK_EXE, "--zips", (dir / "zips").string(), "--config", (dir / "languages.json").string(), "--level", "1"},
+      dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const fs::path out = dir / "data" / "lectio" / "AssetBundles" / "Linux";
+  EXPECT_TRUE(fs::is_regular_file(out / "data_bible_russian.lar"));
+  EXPECT_TRUE(fs::is_regular_file(out / "Linux.lar"));
   fs::remove_all(dir);
 }
 

@@ -177,7 +177,7 @@ TEST(BookMarkPageTest, PagesOfThirtyInBookmarkOrder) {
   EXPECT_EQ(info.GetStringByBookMarkList(2, 30), "");
 }
 
-TEST(BookMarkPageTest, UnreadableAndUnknownKeysAreLeftOutButKeepTheirPlace) {
+TEST(BookMarkPageTest, UnreadableKeysAreLeftOutAndUnknownVersesShowTheirReference) {
   PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   OrvDebug::SetDebugBuildForTesting(true);
   DBBible::Info info;
@@ -186,7 +186,8 @@ TEST(BookMarkPageTest, UnreadableAndUnknownKeysAreLeftOutButKeepTheirPlace) {
   LogCapture log;
   EXPECT_EQ(info.GetStringByBookMarkList(0, 2), info.GetText2(0) + "\n");  // positions 0 and 1
   EXPECT_TRUE(log.Contains("strs.Length != 3"));
-  EXPECT_EQ(info.GetStringByBookMarkList(1, 2), "");  // 9|9|9 names no verse, a|b|c no numbers
+  // 9|9|9 names no verse: its reference with an empty text; a|b|c has no numbers.
+  EXPECT_EQ(info.GetStringByBookMarkList(1, 2), "[url=9|9|9][99ff00][" + info.GetBookName(8) + " 9 : 9][-] [/url]\n");
   EXPECT_EQ(info.GetStringByBookMarkList(2, 2), info.GetText2(1) + "\n");
   for (const auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error);
   OrvDebug::SetDebugBuildForTesting(false);

@@ -18,6 +18,7 @@
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
 #include "store/records.hpp"
+#include "support/scoped_env.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio::storetest {
@@ -137,23 +138,6 @@ inline void WriteAllLanguages(const std::filesystem::path& root, const std::vect
   if (!cat.WriteFile(dir / "Linux.lar", &error, 1)) throw std::runtime_error(error);
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 }  // namespace lectio::storetest

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lectio-bundle-fetch URL [--cache DIR]\n"
+    "Downloads the archives a server's bundle table lists into the archive cache, printing\n"
+    "progress, then one JSON line with how each download ended.\n"
     "  URL          server address; the table is read from URL/BundleTable.txt\n"
     "  --cache DIR  archive cache folder (default: $XDG_CACHE_HOME/lectio/bundles)\n";
 

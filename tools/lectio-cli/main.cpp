@@ -2,7 +2,7 @@
 //
 //   lectio-cli [--lang CODE] [--markup] info | verse B C V | chapter B C | search KEYWORD [--page N] | marks
 //
-// It reads the same archives ($LECTIO_ASSETS) and preference store ($LECTIO_PREFS) as the reader;
+// It reads the same archives and preference store as the reader;
 // without --lang the language is the reader's (its settings, else the locale).
 #include <cstdio>
 #include <cstring>
@@ -30,6 +30,9 @@ constexpr int kPageCount = 30;
 
 const char kUsage[] =
     "usage: lectio-cli [--lang CODE] [--markup] COMMAND\n"
+    "Answers from the Lectio reader's Bible texts and marks on the command line.\n"
+    "  --lang CODE            the language (LanguageCode, as for lectio); default: the reader's\n"
+    "  --markup               print the marked-up text\n"
     "commands:\n"
     "  info                   counts of the store, as JSON\n"
     "  verse B C V            the verse with its reference\n"
@@ -38,7 +41,9 @@ const char kUsage[] =
     "                         the match count, then page N (from 1, 30 a page), one verse a line\n"
     "  marks                  the highlight, underline and bookmark lists, as JSON\n"
     "Plain output strips the label markup; --markup prints the store's marked-up text (for verse,\n"
-    "the bookmark-list row with its marks). Archives: $LECTIO_ASSETS; preferences: $LECTIO_PREFS.\n";
+    "the bookmark-list row with its marks). The texts and preferences are the reader's: archives\n"
+    "from $LECTIO_ASSETS, else the first data folder holding the language (see lectio --help);\n"
+    "preferences from $LECTIO_PREFS, else $XDG_CONFIG_HOME/lectio/prefs.sqlite.\n";
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "lectio-cli: %s\n", why.c_str());
@@ -131,9 +136,10 @@ int main(int argc, char** argv) {
   const LanguageSets& sets = LanguageSetsFor(code);
   DBBible::Info info;
   std::string error;
-  if (!LoadStore(ArchiveFolder(), code, info, &error)) {
+  const std::string folder = ArchiveFolder(code);
+  if (!LoadStore(folder, code, info, &error)) {
     std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
-                 std::string(sets.language).c_str(), ArchiveFolder().c_str(), error.c_str());
+                 std::string(sets.language).c_str(), folder.c_str(), error.c_str());
     return 1;
   }
   auto plain = [&](std::string_view text) { return markup ? std::string(text) : StripMarkup(text); };

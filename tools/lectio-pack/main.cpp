@@ -16,6 +16,7 @@
 #include "data_sets.hpp"
 #include "layouts.hpp"
 #include "module_library.hpp"
+#include "platform/archives/asset_folders.hpp"
 
 namespace fs = std::filesystem;
 using namespace lectio::pack;
@@ -26,19 +27,33 @@ namespace {
 constexpr uintmax_t kMaxVerseArchiveSize = 2'500'000;
 
 constexpr const char* kUsage =
-    "usage: lectio-pack --out DIR [--zips DIR] [--config FILE] [--only LANG,...] [--require LANG,...]\n"
+    "usage: lectio-pack [--out DIR] [--zips DIR] [--config FILE] [--only LANG,...] [--require LANG,...]\n"
     "                   [--level N]\n"
-    "  --out DIR       folder that receives the archives (created when missing)\n"
+    "Imports SWORD Bible modules into the archives the Lectio reader reads.\n"
+    "  --out DIR       folder that receives the archives (created when missing; default\n"
+    "                  $XDG_DATA_HOME/lectio/AssetBundles/Linux, which the reader searches)\n"
     "  --zips DIR      folder of SWORD module zips, searched before the installed modules\n"
-    "  --config FILE   language-to-module config (default: the repository's data/languages.json)\n"
+    "  --config FILE   language-to-module config (default: the installed share/lectio/languages.json,\n"
+    "                  else the repository's data/languages.json)\n"
     "  --only LANGS    import only these languages (comma separated, as named in the config)\n"
     "  --require LANGS fail when a module for one of these languages is not found\n"
     "  --level N       zstd compression level, 1 to 22 (default 19)\n";
 
+// The config installed beside the program, else the one of the source tree it was built from.
+fs::path DefaultConfig() {
+  const fs::path program = lectio::archives::ProgramFolder();
+  if (!program.empty()) {
+    const fs::path installed = program / ".." / "share" / "lectio" / "languages.json";
+    std::error_code ec;
+    if (fs::is_regular_file(installed, ec)) return installed.lexically_normal();
+  }
+  return LECTIO_PACK_DEFAULT_CONFIG;
+}
+
 struct Options {
-  fs::path out;
+  fs::path out = lectio::archives::UserDataFolder("lectio") / "AssetBundles" / std::string(kPlatformFolder);
   fs::path zips;
-  fs::path config = LECTIO_PACK_DEFAULT_CONFIG;
+  fs::path config = DefaultConfig();
   std::optional<std::set<std::string>> only;
   std::set<std::string> require;
   int level = 19;
@@ -86,10 +101,6 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
       std::cerr << "lectio-pack: unknown option " << arg << "\n" << kUsage;
       return std::nullopt;
     }
-  }
-  if (options.out.empty()) {
-    std::cerr << "lectio-pack: --out is required\n" << kUsage;
-    return std::nullopt;
   }
   return options;
 }

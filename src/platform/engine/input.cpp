@@ -5,10 +5,21 @@
 namespace lectio::engine {
 
 void Input::QueueKeyDown(std::string name, bool ctrl, bool shift) {
-  queuedKeys_.push_back({std::move(name), ctrl, shift});
+  queuedKeys_.push_back({std::move(name), ctrl, shift, ++order_});
 }
 
 void Input::QueuePointer(PointerEvent e) { queuedPointer_.push_back(e); }
+
+void Input::QueueText(std::string utf8) { queuedText_.push_back({TextEvent::Type::Commit, std::move(utf8), 0, ++order_}); }
+
+void Input::QueueComposition(std::string utf8, int cursor) {
+  queuedText_.push_back({TextEvent::Type::Compose, std::move(utf8), cursor, ++order_});
+}
+
+void Input::ConsumeKeyboard() {
+  keys_.clear();
+  text_.clear();
+}
 
 bool Input::GetKeyDown(std::string_view name) const {
   return std::any_of(keys_.begin(), keys_.end(), [&](const KeyEvent& k) { return k.name == name; });
@@ -23,6 +34,8 @@ void Input::BeginFrame() {
   queuedKeys_.clear();
   pointer_ = std::move(queuedPointer_);
   queuedPointer_.clear();
+  text_ = std::move(queuedText_);
+  queuedText_.clear();
   for (const auto& e : pointer_) {
     if (e.type == PointerEvent::Type::Wheel) continue;
     pointerPos_ = e.position;

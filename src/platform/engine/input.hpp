@@ -1,7 +1,13 @@
 #pragma once
-// Raw input of one frame: keys by SDL key name ("Escape", "Right", "PageDown", ...) and pointer
-// events in window pixels (y grows downwards). The platform queues events between frames; the
-// engine makes them current at the start of the next frame.
+// Raw input of one frame: keys by SDL key name ("Escape", "Right", "PageDown", ...), pointer
+// events in window pixels (y grows downwards) and typed text. The platform queues events between
+// frames; the engine makes them current at the start of the next frame.
+//
+// Typed text only comes while someone asks for it (a focused text field): RequestTextInput with
+// the field's area in window pixels, where an input method puts its candidate window. Text comes
+// committed (UTF-8) or, while an input method composes, as the composition so far.
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +28,14 @@ struct KeyEvent {
   std::string name;
   bool ctrl = false;
   bool shift = false;
+  uint64_t order = 0;  // queueing order among keys and text
+};
+
+struct TextEvent {
+  enum class Type { Commit, Compose } type;
+  std::string text;  // UTF-8; Compose: the whole composition so far (empty: it ended)
+  int cursor = 0;    // Compose: caret inside the composition, in characters
+  uint64_t order = 0;  // queueing order among keys and text
 };
 
 class Input {
@@ -29,6 +43,8 @@ class Input {
   // Queued by the platform or a test between frames.
   void QueueKeyDown(std::string name, bool ctrl = false, bool shift = false);
   void QueuePointer(PointerEvent e);
+  void QueueText(std::string utf8);
+  void QueueComposition(std::string utf8, int cursor = 0);
 
   // This frame's view.
   bool GetKeyDown(std::string_view name) const;
@@ -37,6 +53,15 @@ class Input {
   bool BackKeyDown() const { return GetKeyDown("Escape") || GetKeyDown("AC Back"); }
   const std::vector<KeyEvent>& keys() const { return keys_; }
   const std::vector<PointerEvent>& pointerEvents() const { return pointer_; }
+  const std::vector<TextEvent>& textEvents() const { return text_; }
+  // Takes this frame's keys and text away from everyone who reads later in the frame (the
+  // focused text field owns the keyboard).
+  void ConsumeKeyboard();
+
+  // Typed text is wanted; `area` is where the text goes, in window pixels with x, y its top-left
+  // corner (y downwards). nullopt: not wanted.
+  void RequestTextInput(std::optional<engine::Rect> area) { textArea_ = area; }
+  const std::optional<engine::Rect>& textInputRequest() const { return textArea_; }
   bool pointerDown() const { return pointerHeld_; }
   Vec2 pointerPosition() const { return pointerPos_; }
 
@@ -46,6 +71,9 @@ class Input {
  private:
   std::vector<KeyEvent> queuedKeys_, keys_;
   std::vector<PointerEvent> queuedPointer_, pointer_;
+  std::vector<TextEvent> queuedText_, text_;
+  std::optional<engine::Rect> textArea_;
+  uint64_t order_ = 0;
   bool pointerHeld_ = false;
   Vec2 pointerPos_{};
 };

@@ -2,6 +2,7 @@
 // Pointer events the input router delivers to the object under the pointer. A component takes
 // part by deriving from EventReceiver next to engine::Component; the router calls every enabled
 // receiver component of the object, in component order. Deltas are in screen pixels (y up).
+#include "platform/engine/input.hpp"
 #include "platform/engine/math.hpp"
 
 namespace lectio::ui {
@@ -27,6 +28,18 @@ class EventReceiver {
   virtual void OnDragEnd() {}
   // Mouse wheel over the object; positive: away from the user.
   virtual void OnScroll(float /*delta*/) {}
+};
+
+// The component holding the keyboard focus (UIInputRouter::SetKeyboardFocus) gets the frame's
+// keys and typed text, in the order they came, before any component updates; nobody else sees
+// them in that frame.
+class KeyboardReceiver {
+ public:
+  virtual ~KeyboardReceiver() = default;
+  virtual void OnKey(const engine::KeyEvent& /*key*/) {}
+  virtual void OnText(const engine::TextEvent& /*text*/) {}
+  // The focus came (true) or went (false).
+  virtual void OnKeyboardFocus(bool /*focused*/) {}
 };
 
 }  // namespace lectio::ui

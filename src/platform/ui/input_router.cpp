@@ -165,6 +165,40 @@ void UIInputRouter::PreUpdate() {
   // Things move under a resting mouse too.
   if (scheme_ == ControlScheme::Mouse && havePointer_ && !pressed_ && pressedPointer_ < 0)
     SetHovered(Raycast(lastWorld_));
+  DeliverKeyboard();
+}
+
+void UIInputRouter::SetKeyboardFocus(engine::Component* receiver) {
+  if (receiver && !dynamic_cast<KeyboardReceiver*>(receiver)) receiver = nullptr;
+  engine::Component* old = focus_.get();
+  if (old == receiver) return;
+  focus_ = receiver;
+  if (!receiver) engine_.input().RequestTextInput(std::nullopt);
+  if (old) dynamic_cast<KeyboardReceiver*>(old)->OnKeyboardFocus(false);
+  if (receiver && focus_.get() == receiver) dynamic_cast<KeyboardReceiver*>(receiver)->OnKeyboardFocus(true);
+}
+
+void UIInputRouter::DeliverKeyboard() {
+  engine::Component* holder = focus_.get();
+  if (!holder) {
+    // A holder destroyed meanwhile leaves no one asking for text.
+    if (engine_.input().textInputRequest()) engine_.input().RequestTextInput(std::nullopt);
+    return;
+  }
+  if (!holder->isActiveAndEnabled() || holder->gameObject().destroyed()) {
+    SetKeyboardFocus(nullptr);
+    return;
+  }
+  auto& input = engine_.input();
+  std::vector<engine::KeyEvent> keys = input.keys();
+  std::vector<engine::TextEvent> texts = input.textEvents();
+  input.ConsumeKeyboard();
+  size_t k = 0, t = 0;
+  while ((k < keys.size() || t < texts.size()) && focus_.get() == holder) {
+    auto* receiver = dynamic_cast<KeyboardReceiver*>(holder);
+    if (t >= texts.size() || (k < keys.size() && keys[k].order < texts[t].order)) receiver->OnKey(keys[k++]);
+    else receiver->OnText(texts[t++]);
+  }
 }
 
 void UIInputRouter::HandleDown(const PointerEvent& e, Vec3 world) {
@@ -179,6 +213,7 @@ void UIInputRouter::HandleDown(const PointerEvent& e, Vec3 world) {
   havePointer_ = true;
   GameObject* hit = Raycast(world);
   if (scheme_ == ControlScheme::Mouse) SetHovered(hit);
+  if (focus_ && hit != &focus_->gameObject()) SetKeyboardFocus(nullptr);
   pressedPointer_ = e.pointerId;
   pressed_ = hit;
   dragStarted_ = false;

@@ -6,6 +6,11 @@
 // every enclosing clipping panel; "topmost" is the drawing order of the widget on the collider's
 // object (or the lowest widget below it).
 //
+// Keyboard: one component (a text field) may hold the keyboard focus; it then gets every key and
+// text event of the frame (see KeyboardReceiver) and, while it holds the focus, the platform is
+// asked for typed text. A press anywhere outside its object, or the object going inactive,
+// takes the focus away.
+//
 // Control schemes: a pointer that moves with no button held, or a wheel, is a mouse; pointer ids
 // from 1 up are touch fingers; the controller scheme is set by whoever drives navigation. Only
 // the first pointer that goes down is followed until it comes up again.
@@ -69,6 +74,11 @@ class UIInputRouter : public engine::System {
   // A pointer is down (even when the object it pressed has gone meanwhile).
   bool pressActive() const { return pressedPointer_ >= 0; }
 
+  // Gives the keyboard to `receiver` (a component that is also a KeyboardReceiver); null takes
+  // it away. The old holder hears OnKeyboardFocus(false), the new one OnKeyboardFocus(true).
+  void SetKeyboardFocus(engine::Component* receiver);
+  engine::Component* keyboardFocus() const { return focus_.get(); }
+
   // The topmost touch area's object at a world point; null when none.
   engine::GameObject* Raycast(engine::Vec3 worldPoint) const;
 
@@ -80,6 +90,7 @@ class UIInputRouter : public engine::System {
   void HandleUp(const engine::PointerEvent& e, engine::Vec3 world);
   void HandleWheel(const engine::PointerEvent& e, engine::Vec3 world);
   void SetHovered(engine::GameObject* obj);
+  void DeliverKeyboard();
   float dragThreshold() const;
   float clickThreshold() const;
 
@@ -94,6 +105,7 @@ class UIInputRouter : public engine::System {
   bool clickAllowed_ = false;
   engine::Vec2 totalDelta_{};
   engine::Ref<engine::GameObject> lastClicked_;
+  engine::Ref<engine::Component> focus_;
   double lastClickTime_ = -1;
   UIInputRouter* previous_ = nullptr;
 };

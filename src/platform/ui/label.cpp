@@ -40,9 +40,18 @@ void Label::Invalidate() {
 }
 
 void Label::SetText(std::string text) {
-  if (text == text_) return;
+  if (!styled_ && text == text_) return;
   text_ = std::move(text);
+  styled_ = false;
   parsedDirty_ = true;
+  Invalidate();
+}
+
+void Label::SetStyledText(MarkupText styled) {
+  text_ = EncodeUtf8(styled.text);
+  parsed_ = std::move(styled);
+  styled_ = true;
+  parsedDirty_ = false;
   Invalidate();
 }
 
@@ -79,7 +88,7 @@ void Label::SetSpacingX(int spacingX) {
 void Label::SetSupportEncoding(bool on) {
   if (on == encoding_) return;
   encoding_ = on;
-  parsedDirty_ = true;
+  parsedDirty_ = !styled_;
   Invalidate();
 }
 
@@ -121,7 +130,7 @@ const text::TextLayout& Label::layout() const {
 
 void Label::UpdateLayout() const {
   if (laying_) return;
-  if (parsedDirty_ || !SameRgb(parsedColor_, color_)) {
+  if (!styled_ && (parsedDirty_ || !SameRgb(parsedColor_, color_))) {
     parsedColor_ = color_;
     parsed_ = ParseMarkup(text_, {color_.r, color_.g, color_.b, 1}, encoding_);
     parsedDirty_ = false;

@@ -28,6 +28,9 @@ class Label : public Widget {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
+  // Text that comes styled already: drawn as it stands (nothing in it is taken for markup, and
+  // the label's colour does not restyle it); text() is its plain UTF-8. SetText ends this.
+  void SetStyledText(MarkupText styled);
   int fontSize() const { return fontSize_; }
   void SetFontSize(int size);
   Overflow overflowMethod() const { return overflow_; }
@@ -77,6 +80,7 @@ class Label : public Widget {
   Alignment alignment_ = Alignment::Automatic;
   int spacingX_ = 0, spacingY_ = 0;
   bool encoding_ = true;
+  bool styled_ = false;
   std::string language_;
   int maxLines_ = 0;
 

@@ -67,6 +67,25 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   return parts;
 }
 
+TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
+                         int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
+                         engine::Color muted) {
+  Sprite* box = Rect(e, name, parent, pos, w, h, fill, static_cast<float>(h) * 0.25f, 0);
+  box->borderWidth = 2;
+  box->borderColor = muted;
+  engine::GameObject* obj = &box->gameObject();
+  AddClipPanel(obj, panelDepth, w, h);
+  Touchable(box);
+  auto* field = obj->AddComponent<TextField>();
+  field->textColor = ink;
+  field->promptColor = muted;
+  field->label = Text(e, "lbText", obj, {}, 10, h, fontSize, ink, {}, Label::Overflow::ResizeFreely, 1);
+  field->label->SetPivot(Pivot::Left);
+  field->caret = Rect(e, "Caret", obj, {}, 2, static_cast<int>(fontSize * 1.2f), ink, 0, 2);
+  field->caret->gameObject().SetActive(false);
+  return field;
+}
+
 Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h, engine::Color color) {
   Sprite* scrim = Rect(e, "Scrim", parent, centre, w, h, color, 0, 0);
   Touchable(scrim);

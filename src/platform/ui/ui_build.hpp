@@ -8,6 +8,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/sprite.hpp"
+#include "platform/ui/text_field.hpp"
 
 namespace lectio::ui::build {
 
@@ -33,6 +34,11 @@ struct ButtonParts {
 ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                        int h, const std::string& caption, int fontSize, std::function<void()> onClick,
                        engine::Color fill, engine::Color ink);
+// A one-line text input: a rounded box of `fill` with its own clipping panel at `panelDepth`,
+// the text in `ink` and the prompt in `muted`.
+TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
+                         int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
+                         engine::Color muted);
 // A dimmer that swallows touches so nothing below reacts.
 Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h, engine::Color color);
 

@@ -13,11 +13,13 @@
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
+#include "screens/search/search_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -140,15 +142,25 @@ void MainUI::Update() {
 }
 
 // Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
-// Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view.
+// Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view, Ctrl+F
+// opens the search with its keyword field focused, Ctrl+B the bookmark list. An open screen
+// over the reader has the keys to itself.
 void MainUI::HandleDesktopKeys() {
-  // Keys typed into a sheet are the sheet's.
-  if (!started_ || SheetOpen()) return;
+  if (!started_ || SubScreenOpen()) return;
   const auto& input = engine().input();
   for (const auto& key : input.keys()) {
     if (key.ctrl) {
       if (key.name == "=" || key.name == "+" || key.name == "Keypad +") Click_FontSizeUp();
       else if (key.name == "-" || key.name == "Keypad -") Click_FontSizeDown();
+      else if (key.name == "F") {
+        OnClick_OpenSearchUI();
+        if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->FocusKeyword();
+        return;
+      } else if (key.name == "B" && bookMarkUI) {
+        bookMarkUI->SetActive(true);
+        if (auto* list = bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
+        return;
+      }
       continue;
     }
     if (key.name == "Right") Click_NextPage();
@@ -159,6 +171,14 @@ void MainUI::HandleDesktopKeys() {
   }
 }
 
+bool MainUI::SubScreenOpen() const {
+  if (Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI)) return true;
+  for (const auto* sub : {&searchUI, &settingUI, &textUI, &bookMarkUI}) {
+    if (Open(*sub)) return true;
+  }
+  return false;
+}
+
 // Like the menu screen's reading-mode entries, but the captions follow the verse on screen
 // rather than the last jump, so the key never moves the reader.
 void MainUI::ToggleReadingMode() {
@@ -166,11 +186,6 @@ void MainUI::ToggleReadingMode() {
   ApplyReadingMode();
   UpdateButton(scrollView->GetCurPageNumber());
   SetChapterContent();
-}
-
-bool MainUI::SheetOpen() const {
-  return Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI) || Open(searchUI) ||
-         Open(settingUI);
 }
 
 void MainUI::ApplyReadingMode() {
@@ -492,7 +507,10 @@ void MainUI::OnClick_OpenSelectVerseUI() {
 }
 
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
-void MainUI::OnClick_OpenSearchUI() { Show(searchUI, true); }
+void MainUI::OnClick_OpenSearchUI() {
+  if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();
+  Show(searchUI, true);
+}
 void MainUI::OnClick_OpenSetting() { Show(settingUI, true); }
 
 }  // namespace lectio

@@ -51,6 +51,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<SelectVerseUI> selectVerseUI;
   engine::Ref<MenuUI> menuUI;
   engine::Ref<engine::GameObject> searchUI, settingUI, textUI;
+  // This set's bookmark list, for the desktop's Ctrl+B.
+  engine::Ref<engine::GameObject> bookMarkUI;
 
   // IReaderScreen
   void Start_Bible() override;
@@ -110,9 +112,8 @@ class MainUI : public engine::Component, public IReaderScreen {
 
  private:
   void ApplyReadingMode();
-  // A sheet of this screen (picker, menu, search, settings) is open over it.
-  bool SheetOpen() const;
   void HandleDesktopKeys();
+  bool SubScreenOpen() const;
   void ToggleReadingMode();
   void Jump(int index);
   void ChapterScrollStep(bool next);

@@ -1,6 +1,7 @@
 #include "screens/menu/menu_ui.hpp"
 
 #include "platform/ui/label.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui_scroll_item.hpp"
 #include "store/db_bible_manager.hpp"
@@ -37,7 +38,9 @@ void MenuUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value)
   if (*code == static_cast<int>(MenuUIScrollItem::EventType::Open_BookMarkUI)) {
     CloseAndRefreshReader();
     for (const auto& list : {BookMarkUI_V, BookMarkUI_H}) {
-      if (list) list->SetActive(true);
+      if (!list) continue;
+      list->gameObject().SetActive(true);
+      list->OnClick_Search();
     }
   } else if (*code == static_cast<int>(MenuUIScrollItem::EventType::SelectBook)) {
     CloseAndRefreshReader();

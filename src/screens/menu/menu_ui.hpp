@@ -5,10 +5,12 @@
 
 namespace lectio {
 
+class BookMarkUI;
+
 class MenuUI : public SelectScreen {
  public:
   // The portrait and landscape bookmark lists; both open from either menu.
-  engine::Ref<engine::GameObject> BookMarkUI_V, BookMarkUI_H;
+  engine::Ref<BookMarkUI> BookMarkUI_V, BookMarkUI_H;
 
   void Start() override;
   void OnEnable() override;

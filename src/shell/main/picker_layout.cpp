@@ -7,6 +7,7 @@
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/menu/menu_ui_scroll_item.hpp"
@@ -234,8 +235,8 @@ void LinkBookMarkLists(GameObject* menuA, GameObject* menuB, GameObject* bookmar
                        GameObject* bookmarkLandscape) {
   for (GameObject* m : {menuA, menuB}) {
     if (auto* menu = m ? m->GetComponent<MenuUI>() : nullptr) {
-      menu->BookMarkUI_V = bookmarkPortrait;
-      menu->BookMarkUI_H = bookmarkLandscape;
+      menu->BookMarkUI_V = bookmarkPortrait ? bookmarkPortrait->GetComponent<BookMarkUI>() : nullptr;
+      menu->BookMarkUI_H = bookmarkLandscape ? bookmarkLandscape->GetComponent<BookMarkUI>() : nullptr;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "shell/main/picker_layout.hpp"
+#include "shell/main/page_screens.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -244,15 +245,21 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
     const char* name;
     std::string title;
   } subScreens[] = {
-      {&out.search, "search", DBBibleManagerStrings::GetTitle_OfSearchUI()},
-      {&out.bookmark, "bookmark", DBBibleManagerStrings::GetTitle_OfBookMarkUI()},
       {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
   };
+  const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   for (const auto& sub : subScreens) {
-    const std::string name = std::string(portrait ? "MainUI_VER_" : "MainUI_HOR_") + sub.name;
+    const std::string name = prefix + sub.name;
     *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, centre, subDepth);
   }
+  engine::Ref<GameObject> panel(textUI);
+  const OpenVerse openVerse = [panel](const std::string&) {
+    if (panel) panel->SetActive(true);
+  };
+  out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
+  out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);
   ui->searchUI = out.search;
+  ui->bookMarkUI = out.bookmark;
   ui->settingUI = out.setting;
   return out;
 }

@@ -25,6 +25,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   // The software renderer draws into the window surface; left alone, SDL would present that
   // surface through an OpenGL texture (llvmpipe when headless), which costs more than drawing.
   if (options_.headless || options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Compositions longer than SDL's fixed event buffer arrive whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
     engine::Log::Error(error_);
@@ -67,6 +70,8 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     refreshRate_ = mode.refresh_rate;
+  // SDL starts with text input on; it is only on while a text field asks for it.
+  SDL_StopTextInput();
   SyncScreen();
   lastTicks_ = SDL_GetPerformanceCounter();
 }
@@ -156,12 +161,41 @@ void Window::PumpEvents() {
         input.QueuePointer(pe);
         break;
       }
+      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+      case SDL_TEXTEDITING: input.QueueComposition(e.edit.text, e.edit.start); break;
+      case SDL_TEXTEDITING_EXT:
+        input.QueueComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+        SDL_free(e.editExt.text);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
         break;
       default: break;
     }
   }
+}
+
+// Text input follows the engine's request: on while a text field has the keyboard, with the
+// input method's candidate window at the field.
+void Window::SyncTextInput() {
+  const auto& want = engine_.input().textInputRequest();
+  if (!want) {
+    if (textInputOn_) SDL_StopTextInput();
+    textInputOn_ = false;
+    return;
+  }
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float sx = screenW_ > 0 ? static_cast<float>(ww) / static_cast<float>(screenW_) : 1.0f;
+  const float sy = screenH_ > 0 ? static_cast<float>(wh) / static_cast<float>(screenH_) : 1.0f;
+  SDL_Rect r{static_cast<int>(want->x * sx), static_cast<int>(want->y * sy),
+             std::max(1, static_cast<int>(want->width * sx)), std::max(1, static_cast<int>(want->height * sy))};
+  if (!textInputOn_ || r.x != textRect_.x || r.y != textRect_.y || r.w != textRect_.w || r.h != textRect_.h) {
+    SDL_SetTextInputRect(&r);
+    textRect_ = {r.x, r.y, r.w, r.h};
+  }
+  if (!textInputOn_) SDL_StartTextInput();
+  textInputOn_ = true;
 }
 
 void Window::DrawFrame() {
@@ -184,6 +218,7 @@ bool Window::Frame(double dt) {
   KeepOrientationAllowed();
   SyncScreen();
   engine_.Step(std::min(dt, 0.25));
+  SyncTextInput();
   DrawFrame();
   return !engine_.quitRequested();
 }

@@ -10,8 +10,9 @@
 //
 // Every frame: SDL events go into the engine's input (mouse buttons and motion as pointer
 // events in drawable pixels, the wheel, key names with Escape as the back key; closing the
-// window asks the engine to quit), engine.Step(dt) runs, and every enabled UI camera's tree is
-// drawn. A frame whose picture equals the last one is not drawn again.
+// window asks the engine to quit, typed and composed text), engine.Step(dt) runs, SDL text input
+// follows the engine's request (see Input::RequestTextInput), and every enabled UI camera's tree
+// is drawn. A frame whose picture equals the last one is not drawn again.
 //
 // Screen: the engine device's screen size is the drawable size; its orientation is Portrait
 // when taller than wide, LandscapeLeft otherwise. When the device's rotation permissions
@@ -83,6 +84,7 @@ class Window {
   void SyncScreen();
   void KeepOrientationAllowed();
   void DrawFrame();
+  void SyncTextInput();
   void RememberSize();
 
   engine::Engine& engine_;
@@ -101,6 +103,10 @@ class Window {
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;
   std::function<void()> onResize_;
+  bool textInputOn_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } textRect_;
 };
 
 }  // namespace lectio::ui::sdl

@@ -1,0 +1,244 @@
+#include "platform/ui/text_field.hpp"
+
+#include <algorithm>
+
+#include "platform/ui/clipboard.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/markup.hpp"
+#include "platform/ui/text/font_library.hpp"
+#include "platform/ui/ui_math.hpp"
+#include "platform/ui/widget.hpp"
+
+namespace lectio::ui {
+namespace {
+
+// Code points that belong to the character before them: combining marks, variation selectors,
+// joiners, Hangul vowel and final jamo, skin-tone modifiers.
+bool Joins(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD) ||
+         (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+         (c >= 0x1160 && c <= 0x11FF) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         c == 0x200C || c == 0x200D || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0x302A && c <= 0x302F) ||
+         c == 0x3099 || c == 0x309A || (c >= 0xD7B0 && c <= 0xD7FF) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Start of the character that ends at `at`, and end of the one that starts there.
+size_t CharBefore(const std::u32string& s, size_t at) {
+  if (at == 0) return 0;
+  size_t i = at - 1;
+  while (i > 0 && Joins(s[i])) --i;
+  return i;
+}
+
+size_t CharAfter(const std::u32string& s, size_t at) {
+  if (at >= s.size()) return s.size();
+  size_t i = at + 1;
+  while (i < s.size() && Joins(s[i])) ++i;
+  return i;
+}
+
+// One line of text: line breaks ("\r\n" counts once) and other control characters become spaces.
+std::u32string OneLine(std::u32string_view in) {
+  std::u32string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char32_t c = in[i];
+    if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n') continue;
+    const bool control = c < 0x20 || c == 0x7F || c == 0x85 || c == 0x2028 || c == 0x2029;
+    out.push_back(control ? U' ' : c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TextField::text() const { return EncodeUtf8(value_); }
+
+void TextField::SetText(const std::string& utf8) {
+  value_ = OneLine(DecodeUtf8(utf8));
+  caret_ = value_.size();
+  promptShown_ = false;
+  Refresh();
+}
+
+void TextField::ShowPrompt(const std::string& utf8) {
+  prompt_ = OneLine(DecodeUtf8(utf8));
+  if (focused_) {
+    Refresh();
+    return;
+  }
+  value_ = prompt_;
+  caret_ = value_.size();
+  promptShown_ = true;
+  Refresh();
+}
+
+std::string TextField::composition() const { return EncodeUtf8(composition_); }
+
+void TextField::Focus() {
+  if (UIInputRouter* router = UIInputRouter::Current()) router->SetKeyboardFocus(this);
+}
+
+void TextField::Blur() {
+  UIInputRouter* router = UIInputRouter::Current();
+  if (router && router->keyboardFocus() == this) router->SetKeyboardFocus(nullptr);
+}
+
+void TextField::Start() { Refresh(); }
+
+void TextField::OnDisable() { Blur(); }
+
+void TextField::LateUpdate() {
+  if (focused_) RequestTextArea();
+}
+
+void TextField::OnClick() { Focus(); }
+
+void TextField::OnKeyboardFocus(bool focused) {
+  focused_ = focused;
+  composition_.clear();
+  if (focused && promptShown_) {
+    value_.clear();
+    caret_ = 0;
+    promptShown_ = false;
+  }
+  Refresh();
+  if (focused) RequestTextArea();
+}
+
+void TextField::OnKey(const engine::KeyEvent& key) {
+  const std::string& k = key.name;
+  if (k == "Escape") {
+    Blur();
+    return;
+  }
+  // The input method edits its own composition.
+  if (!composition_.empty()) return;
+  if (k == "Return" || k == "Keypad Enter") {
+    if (onSubmit) onSubmit();
+  } else if (k == "Backspace") {
+    if (caret_ == 0) return;
+    const size_t from = CharBefore(value_, caret_);
+    value_.erase(from, caret_ - from);
+    caret_ = from;
+    Changed();
+  } else if (k == "Delete") {
+    if (caret_ >= value_.size()) return;
+    value_.erase(caret_, CharAfter(value_, caret_) - caret_);
+    Changed();
+  } else if (k == "Left") {
+    caret_ = CharBefore(value_, caret_);
+    Refresh();
+  } else if (k == "Right") {
+    caret_ = CharAfter(value_, caret_);
+    Refresh();
+  } else if (k == "Home") {
+    caret_ = 0;
+    Refresh();
+  } else if (k == "End") {
+    caret_ = value_.size();
+    Refresh();
+  } else if ((key.ctrl && k == "V") || (key.shift && k == "Insert")) {
+    Insert(DecodeUtf8(Clipboard::GetText()));
+  }
+}
+
+void TextField::OnText(const engine::TextEvent& text) {
+  if (text.type == engine::TextEvent::Type::Compose) {
+    composition_ = OneLine(DecodeUtf8(text.text));
+    compositionCaret_ = std::clamp(text.cursor, 0, static_cast<int>(composition_.size()));
+    // An input method that reports no caret keeps it at the end of its composition.
+    if (text.cursor <= 0) compositionCaret_ = static_cast<int>(composition_.size());
+    Refresh();
+    return;
+  }
+  composition_.clear();
+  Insert(DecodeUtf8(text.text));
+}
+
+void TextField::Insert(std::u32string_view text) {
+  const std::u32string clean = OneLine(text);
+  if (clean.empty()) {
+    Refresh();
+    return;
+  }
+  value_.insert(caret_, clean);
+  caret_ += clean.size();
+  Changed();
+}
+
+void TextField::Changed() {
+  promptShown_ = false;
+  Refresh();
+  if (onChange) onChange();
+}
+
+float TextField::Advance(std::u32string_view text) const {
+  if (!label || text.empty()) return 0;
+  text::FontLibrary& fonts = text::FontLibrary::Get();
+  const int size = label->fontSize();
+  float w = 0;
+  for (char32_t cp : text) {
+    const int a = fonts.Advance(fonts.FaceFor(cp, false), size, cp);
+    if (a > 0) w += static_cast<float>(a + label->spacingX());
+  }
+  return w;
+}
+
+void TextField::Refresh() {
+  if (!label) return;
+  MarkupText shown;
+  const bool prompt = promptShown_ || (!focused_ && value_.empty() && composition_.empty());
+  if (prompt) {
+    shown.text = prompt_;
+    shown.styles.push_back({promptColor});
+    shown.style.assign(shown.text.size(), 0);
+  } else {
+    shown.text = value_.substr(0, caret_) + composition_ + value_.substr(caret_);
+    shown.styles.push_back({textColor});
+    TextStyle composing{textColor};
+    composing.underline = true;
+    shown.styles.push_back(composing);
+    shown.style.assign(shown.text.size(), 0);
+    std::fill_n(shown.style.begin() + static_cast<long>(caret_), composition_.size(), 1);
+  }
+  for (auto& st : shown.styles) st.color.a = 1;
+  label->SetStyledText(std::move(shown));
+
+  const auto* box = gameObject().GetComponent<Widget>();
+  const float width = box ? static_cast<float>(box->width()) : 0;
+  const float left = box ? box->localCorners()[0].x : 0;
+  const float centreY = box ? box->localCenter().y : 0;
+  const float room = std::max(0.0f, width - 2 * padding);
+  const float before = prompt ? 0
+                              : Advance(std::u32string_view(value_).substr(0, caret_)) +
+                                    Advance(std::u32string_view(composition_).substr(0, compositionCaret_));
+  const float total = prompt ? 0 : Advance(value_) + Advance(composition_);
+  if (before - scroll_ > room) scroll_ = before - room;
+  if (before < scroll_) scroll_ = before;
+  scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, total - room));
+  caretX_ = padding + before - scroll_;
+  label->gameObject().SetLocalPosition({left + padding - scroll_, centreY, 0});
+  if (caret) {
+    caret->gameObject().SetLocalPosition({left + caretX_, centreY, 0});
+    caret->gameObject().SetActive(focused_);
+  }
+}
+
+// Where the input method puts its candidate window: the field from the caret on, in window pixels.
+void TextField::RequestTextArea() {
+  const auto* box = gameObject().GetComponent<Widget>();
+  if (!box) return;
+  const auto& d = engine().device();
+  const auto corners = box->worldCorners();
+  const engine::Vec2 topLeft = WorldToScreen(corners[1], d.screenWidth, d.screenHeight);
+  const engine::Vec2 bottomRight = WorldToScreen(corners[3], d.screenWidth, d.screenHeight);
+  const float scale = gameObject().worldScale().x;
+  const float x = topLeft.x + caretX_ * scale;
+  engine().input().RequestTextInput(
+      engine::Rect{x, topLeft.y, std::max(1.0f, bottomRight.x - x), std::max(1.0f, bottomRight.y - topLeft.y)});
+}
+
+}  // namespace lectio::ui

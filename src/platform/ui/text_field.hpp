@@ -1,0 +1,78 @@
+#pragma once
+// A one-line text input. It sits on an object with a widget (the field's box, also the tap
+// target through a BoxCollider) and a clipping panel of the same size; `label` (a child with a
+// left pivot that resizes freely) draws the text, `caret` (a thin widget) the caret.
+//
+// A tap focuses the field: it takes the keyboard (UIInputRouter::SetKeyboardFocus) and the
+// platform is asked for typed text, with the input method's candidate window at the field.
+// Typed text arrives as UTF-8; an input method's composition shows underlined at the caret
+// until it is committed. Backspace and Delete remove a whole character (a base letter with the
+// marks that combine with it), Left, Right, Home and End move the caret, Ctrl+V (or
+// Shift+Insert) pastes the clipboard with line breaks turned into spaces, Enter runs onSubmit
+// and Escape leaves the field. While the input method composes, the editing keys are its own.
+//
+// The prompt: ShowPrompt puts a text in the field that shows in the prompt colour and stands as
+// the field's text until the field takes focus, which clears it; an empty field out of focus
+// shows the prompt again without taking it for its text.
+#include <functional>
+#include <string>
+
+#include "platform/engine/game_object.hpp"
+#include "platform/ui/event_receiver.hpp"
+
+namespace lectio::ui {
+
+class Label;
+class Widget;
+
+class TextField : public engine::Component, public EventReceiver, public KeyboardReceiver {
+ public:
+  engine::Ref<Label> label;
+  engine::Ref<Widget> caret;
+  engine::Color textColor{0, 0, 0, 1};
+  engine::Color promptColor{0.5f, 0.5f, 0.5f, 1};
+  // Room kept free at the left and right ends, in local units.
+  float padding = 12;
+  std::function<void()> onSubmit;  // Enter
+  std::function<void()> onChange;  // the text changed by typing, pasting or deleting
+
+  // The field's text (the prompt while it stands for the text), UTF-8.
+  std::string text() const;
+  void SetText(const std::string& utf8);
+  void ShowPrompt(const std::string& utf8);
+  bool promptShown() const { return promptShown_; }
+  // The input method's composition, not yet part of the text.
+  std::string composition() const;
+  // Caret position in characters of the text.
+  size_t caretIndex() const { return caret_; }
+
+  bool focused() const { return focused_; }
+  // Takes or leaves the keyboard.
+  void Focus();
+  void Blur();
+
+  void Start() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnClick() override;
+  void OnKey(const engine::KeyEvent& key) override;
+  void OnText(const engine::TextEvent& text) override;
+  void OnKeyboardFocus(bool focused) override;
+
+ private:
+  void Insert(std::u32string_view text);
+  void Changed();
+  void Refresh();
+  float Advance(std::u32string_view text) const;
+  void RequestTextArea();
+
+  std::u32string value_, prompt_, composition_;
+  size_t caret_ = 0;
+  int compositionCaret_ = 0;
+  bool promptShown_ = false;
+  bool focused_ = false;
+  float scroll_ = 0;     // how far the text is moved left to keep the caret in view
+  float caretX_ = 0;     // caret, from the left edge of the box
+};
+
+}  // namespace lectio::ui
