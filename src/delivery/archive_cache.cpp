@@ -154,6 +154,7 @@ std::shared_ptr<Download> ArchiveCache::LoadFromCacheOrDownload(const std::strin
     std::string error;
     if (!app_paths::WriteFileAtomically(entry, Header(url, version) + body, &error)) {
       d.AddNote("Can't store " + url + " in the archive cache: " + error);
+      d.SetStoreError(error);
     }
     body.clear();
     body.shrink_to_fit();

@@ -235,6 +235,8 @@ engine::Routine BundleLoader::DownloadAndCache(std::string subFolder, size_t ind
     ++_failedBundleCount;
   } else {
     archive->set_name(name);
+    // Usable now, but the cache does not hold it: not everything arrived as asked.
+    if (!www->storeError().empty()) ++_failedBundleCount;
   }
   manager = BundleManager::Inst();
   if (manager && manager->_bundleTable && index < manager->_bundleTable->_bundleInfoList.size() &&
@@ -253,6 +255,12 @@ engine::Routine BundleLoader::DownloadAndCache(std::string subFolder, size_t ind
 engine::Routine BundleLoader::Update_WWW_Progress() {
   for (;;) {
     if (_processingWWWList.empty()) {
+      // Refused names, bodies that are not archives and archives the cache could not keep are
+      // failures too: only a table that arrived whole counts as loaded.
+      if (_failedBundleCount > 0) {
+        engine::Log::Error(std::to_string(_failedBundleCount) + " of the bundle table's archives did not load");
+        co_return;
+      }
       LogBundle("all bundle loaded.\n");
       _allBundleLoaded = true;
       co_return;

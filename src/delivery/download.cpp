@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <system_error>
 
 #include "platform/engine/log.hpp"
 
@@ -14,8 +15,19 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::mutex& LimitsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+DownloadLimits& CurrentLimits() {
+  static DownloadLimits limits;
+  return limits;
+}
+
 struct Transfer {
   std::string* body;
+  int64_t maxBody;
+  bool tooLarge = false;
   std::string statusLine;
   std::atomic<bool>* cancel;
   std::atomic<int64_t>* received;
@@ -24,6 +36,10 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  if (static_cast<int64_t>(t->body->size() + size * count) > t->maxBody) {
+    t->tooLarge = true;
+    return 0;  // ends the transfer
+  }
   t->body->append(data, size * count);
   return size * count;
 }
@@ -52,12 +68,29 @@ std::shared_ptr<Download> Download::Text(std::string url) {
   return std::make_shared<Download>(std::move(url), false, [](Download& d) { d.Fetch(); });
 }
 
-Download::Download(std::string url, bool allowFile, Work work) : url_(std::move(url)), allowFile_(allowFile) {
+DownloadLimits Download::Limits() {
+  std::lock_guard lock(LimitsMutex());
+  return CurrentLimits();
+}
+
+void Download::SetLimits(const DownloadLimits& limits) {
+  std::lock_guard lock(LimitsMutex());
+  CurrentLimits() = limits;
+}
+
+Download::Download(std::string url, bool allowFile, Work work)
+    : url_(std::move(url)), allowFile_(allowFile), limits_(Limits()) {
   InitCurlOnce();
-  thread_ = std::thread([this, work = std::move(work)] {
-    work(*this);
+  try {
+    thread_ = std::thread([this, work = std::move(work)] {
+      work(*this);
+      done_.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error& e) {
+    // Too many threads or too little memory right now: this download fails, the others go on.
+    error_ = std::string("can't start a download thread: ") + e.what();
     done_.store(true, std::memory_order_release);
-  });
+  }
 }
 
 Download::~Download() {
@@ -69,6 +102,9 @@ bool Download::IsDone() {
   if (!done_.load(std::memory_order_acquire)) return false;
   if (!reported_) {
     reported_ = true;
+    // The work has ended; joining now gives the thread back instead of when the last
+    // reference to this download goes.
+    if (thread_.joinable()) thread_.join();
     for (const auto& n : notes_) engine::Log::Warning(n);
   }
   return true;
@@ -89,7 +125,7 @@ bool Download::Fetch() {
     error_ = "can't start a transfer";
     return false;
   }
-  Transfer t{&body_, {}, &cancel_, &received_, &expected_};
+  Transfer t{&body_, limits_.maxBodyBytes, false, {}, &cancel_, &received_, &expected_};
   char detail[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, allowFile_ ? "file" : "http,https");
@@ -100,6 +136,10 @@ bool Download::Fetch() {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "lectio");
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -112,7 +152,9 @@ bool Download::Fetch() {
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
-  if (rc != CURLE_OK) {
+  if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    error_ = "the body is larger than the limit of " + std::to_string(limits_.maxBodyBytes) + " bytes";
+  } else if (rc != CURLE_OK) {
     error_ = detail[0] ? detail : curl_easy_strerror(rc);
   } else if (status >= 400) {
     error_ = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;

@@ -16,9 +16,23 @@
 
 namespace lectio::delivery {
 
+// Limits every transfer keeps, so a server that stalls, trickles or never stops sending ends
+// the download with an error instead of holding it (and its memory) forever.
+struct DownloadLimits {
+  long connectTimeoutSeconds = 20;
+  // A transfer slower than lowSpeedBytesPerSecond for lowSpeedSeconds in a row is ended.
+  long lowSpeedBytesPerSecond = 64;
+  long lowSpeedSeconds = 30;
+  int64_t maxBodyBytes = 512ll << 20;
+};
+
 class Download : public engine::AsyncOperation {
  public:
   using Work = std::function<void(Download&)>;
+
+  // The limits of downloads started from now on (process-wide).
+  static DownloadLimits Limits();
+  static void SetLimits(const DownloadLimits& limits);
 
   // A plain download of `url`; the body is in text() when done.
   static std::shared_ptr<Download> Text(std::string url);
@@ -53,6 +67,9 @@ class Download : public engine::AsyncOperation {
     fromCache_ = fromCache;
   }
   void SetProblem(std::string problem) { problem_ = std::move(problem); }
+  // The archive arrived but could not be kept (the cache could not store it).
+  void SetStoreError(std::string error) { storeError_ = std::move(error); }
+  const std::string& storeError() const { return storeError_; }
   // A line for the engine's log, written from the main thread when the download is seen done.
   void AddNote(std::string note) { notes_.push_back(std::move(note)); }
 
@@ -62,6 +79,8 @@ class Download : public engine::AsyncOperation {
   std::string body_;
   std::string error_;
   std::string problem_;
+  std::string storeError_;
+  DownloadLimits limits_;
   std::shared_ptr<archives::Archive> archive_;
   bool fromCache_ = false;
   std::vector<std::string> notes_;

@@ -20,6 +20,7 @@
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
+#include "shell/main/sc_main.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "shell/user.hpp"
@@ -42,6 +43,12 @@ std::string Summary() {
   auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
   j["loaded"] = manager && manager->isLoad;
   j["language"] = User::GetLanguage();
+  j["texts"] = manager && manager->isLoad ? std::string(manager->SetsInForce().language) : std::string();
+  auto* scene = engine::Engine::Current().FindObjectOfType<scMain>(true);
+  const bool landscape = scene && scene->MainUI_HOR && scene->MainUI_HOR->activeSelf();
+  const bool portrait = scene && scene->MainUI_VER && scene->MainUI_VER->activeSelf();
+  // Both show until the scene's controller first picks one.
+  j["set"] = landscape == portrait ? "" : landscape ? "landscape" : "portrait";
   j["verses"] = manager ? manager->info.GetCount_ByBible() : 0;
   j["books"] = manager ? manager->info.GetCount_ByBookName() : 0;
   j["menus"] = manager ? manager->info.GetCount_ByMenu() : 0;

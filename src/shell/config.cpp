@@ -6,7 +6,7 @@
 namespace lectio {
 
 float Config::GetResizeScale() {
-  const int orientation = prefs::PlayerPrefs::GetInt("ScreenOrientation", 5);
+  const int orientation = prefs::PlayerPrefs::GetIntInRange("ScreenOrientation", 5, 1, 5);
   const auto& d = engine::Engine::Current().device();
   return GetResizeScale(orientation, d.screenWidth, d.screenHeight);
 }

@@ -13,6 +13,9 @@ using engine::PointerEvent;
 using engine::Vec2;
 
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error) {
+  // Past these a script asks for more than a screen can be: a window or screenshot of
+  // gigabytes, or a drag of millions of frames.
+  auto fits = [](int value, int max) { return value > 0 && value <= max; };
   std::vector<ScriptEvent> events;
   std::istringstream lines(text);
   std::string line;
@@ -30,7 +33,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
       ok = static_cast<bool>(in >> e.from.x >> e.from.y);
     } else if (verb == "drag") {
       e.kind = ScriptEvent::Kind::Drag;
-      ok = static_cast<bool>(in >> e.from.x >> e.from.y >> e.to.x >> e.to.y >> e.ms) && e.ms >= 0;
+      ok = static_cast<bool>(in >> e.from.x >> e.from.y >> e.to.x >> e.to.y >> e.ms) && e.ms >= 0 &&
+           e.ms <= kMaxScriptDragMs;
     } else if (verb == "key") {
       e.kind = ScriptEvent::Kind::Key;
       ok = static_cast<bool>(in >> e.text);
@@ -42,10 +46,11 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
       ok = e.kind == ScriptEvent::Kind::Compose || !e.text.empty();
     } else if (verb == "wait") {
       e.kind = ScriptEvent::Kind::Wait;
-      ok = static_cast<bool>(in >> e.frames) && e.frames >= 0;
+      ok = static_cast<bool>(in >> e.frames) && e.frames >= 0 && e.frames <= kMaxScriptWaitFrames;
     } else if (verb == "resize") {
       e.kind = ScriptEvent::Kind::Resize;
-      ok = static_cast<bool>(in >> e.width >> e.height) && e.width > 0 && e.height > 0;
+      ok = static_cast<bool>(in >> e.width >> e.height) && fits(e.width, kMaxScriptWindowSide) &&
+           fits(e.height, kMaxScriptWindowSide);
     } else if (verb == "shot" || verb == "dump") {
       e.kind = verb == "shot" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump;
       ok = static_cast<bool>(in >> e.text);

@@ -28,6 +28,11 @@ struct ScriptEvent {
   int line = 0;
 };
 
+// Largest values a script line may give; beyond them the line is refused.
+inline constexpr int kMaxScriptWindowSide = 8192;      // resize W H, each side in pixels
+inline constexpr int kMaxScriptDragMs = 60'000;        // drag duration
+inline constexpr int kMaxScriptWaitFrames = 1'000'000;  // wait
+
 // Parses a whole script; on a bad line returns nullopt with "line N: reason" in `error`.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error);
 

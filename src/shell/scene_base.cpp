@@ -48,7 +48,7 @@ void SceneBase::ScreenResize() {
 
 void SceneBase::SetScreen() {
   auto& device = engine().device();
-  const int orientation = prefs::PlayerPrefs::GetInt("ScreenOrientation", 5);
+  const int orientation = prefs::PlayerPrefs::GetIntInRange("ScreenOrientation", 5, 1, 5);
   switch (orientation) {
     case 1:
     case 2:

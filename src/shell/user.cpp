@@ -24,9 +24,12 @@ LanguageCode User::DeviceLanguage() {
 }
 
 LanguageCode User::GetLanguage() {
-  // Only the exact value 1 follows the device.
-  if (PlayerPrefs::GetInt("Lang_Auto", 1) == 1) return PlayerPrefs::GetInt("Language", DeviceLanguage());
-  return PlayerPrefs::GetInt("Lang", language::English);
+  // Only the exact value 1 follows the device. Codes outside the platform's numbering read as
+  // their default.
+  constexpr int kFirstCode = 0, kLastCode = 42;
+  if (PlayerPrefs::GetInt("Lang_Auto", 1) == 1)
+    return PlayerPrefs::GetIntInRange("Language", DeviceLanguage(), kFirstCode, kLastCode);
+  return PlayerPrefs::GetIntInRange("Lang", language::English, kFirstCode, kLastCode);
 }
 
 int User::GetMenuType() {

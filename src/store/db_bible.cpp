@@ -5,6 +5,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/engine/log.hpp"
+
 namespace lectio::DBBible {
 
 // Answers of the navigation queries, derived once from the lists. Lookups are binary searches
@@ -161,6 +163,21 @@ Info::~Info() = default;
 
 void Info::Reindex() { index_ = std::make_unique<Index>(dataList_); }
 
+namespace {
+
+// A verse longer than any text has (the longest run to a few KB) is cut at a character
+// boundary, so laying out one verse or one chapter stays quick whatever an archive holds.
+std::string_view CutLongVerse(std::string_view text, int32_t b, int32_t c, int32_t v) {
+  if (text.size() <= kMaxVerseBytes) return text;
+  size_t end = kMaxVerseBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  engine::Log::Warning("Verse " + std::to_string(b) + "|" + std::to_string(c) + "|" + std::to_string(v) + " is " +
+                       std::to_string(text.size()) + " bytes long; shown cut to " + std::to_string(end));
+  return text.substr(0, end);
+}
+
+}  // namespace
+
 template <typename Menus, typename Bibles, typename Names>
 bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_ptr<const Bibles>& bible,
                  const std::shared_ptr<const Names>& bibleName) {
@@ -171,7 +188,8 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
     if (bible) {
       sources_.push_back(bible);
       dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
-      for (const auto& r : bible->_dataList) dataList_.bibleList.push_back({r.book, r.chapter, r.verse, r.text});
+      for (const auto& r : bible->_dataList)
+        dataList_.bibleList.push_back({r.book, r.chapter, r.verse, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
       if (bibleName) {
         sources_.push_back(bibleName);
         for (const auto& r : bibleName->_dataList) dataList_.bookNameList.push_back({r.book, r.book_name});
@@ -217,6 +235,29 @@ int Info::GetCount_ByMenu() const { return static_cast<int>(dataList_.menuList.s
 int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
   const auto* k = index_->FindVerse(b, c, v);
   return k ? k->row : GetCount_ByBible();
+}
+
+int Info::GetNearestIndex(int b, int c, int v) const {
+  const auto& keys = index_->verses;  // sorted by book, chapter, verse
+  if (keys.empty()) return 0;
+  // Narrows [first, last), sorted by `field`, to the run holding the value nearest `target`.
+  auto narrow = [](auto& first, auto& last, int target, auto field) {
+    auto it = std::lower_bound(first, last, target, [&](const auto& k, int t) { return field(k) < t; });
+    if (it == last) {
+      --it;
+    } else if (field(*it) != target && it != first) {
+      const auto below = std::prev(it);
+      if (int64_t{target} - field(*below) <= int64_t{field(*it)} - target) it = below;
+    }
+    const int value = field(*it);
+    first = std::lower_bound(first, last, value, [&](const auto& k, int t) { return field(k) < t; });
+    last = std::upper_bound(first, last, value, [&](int t, const auto& k) { return t < field(k); });
+  };
+  auto first = keys.begin(), last = keys.end();
+  narrow(first, last, b, [](const Index::VerseKey& k) { return k.b; });
+  narrow(first, last, c, [](const Index::VerseKey& k) { return k.c; });
+  narrow(first, last, v, [](const Index::VerseKey& k) { return k.v; });
+  return first->row;
 }
 
 std::string Info::GetBookName(int b) const {

@@ -41,6 +41,9 @@ struct Data {
   std::vector<Bible> bibleList;
 };
 
+// Verses longer than this are cut (with a log line) when the store is set up.
+inline constexpr size_t kMaxVerseBytes = 16u << 10;
+
 class Info {
  public:
   Info();
@@ -91,6 +94,10 @@ class Info {
   int GetCount_ByBookName() const;
   int GetCount_ByMenu() const;
   int GetIndex_ForJumpToIndex(int b, int c, int v) const;
+  // The row of b:c:v, or of the nearest verse the store has: the nearest book number, then the
+  // nearest chapter in it, then the nearest verse in that chapter (ties go to the lower number).
+  // 0 for an empty store.
+  int GetNearestIndex(int b, int c, int v) const;
   std::string GetBookName(int b) const;
   std::string GetMenuName(int index) const;
   int GetCurBookCount(int b, int c, int v) const;

@@ -61,8 +61,20 @@ bool DBBibleManager::HasSlot(std::string_view className) const {
   return false;
 }
 
+const LanguageSets& DBBibleManager::SetsInForce() const {
+  return usesEnglishInstead() ? EnglishSets() : LanguageSetsFor(User::GetLanguage());
+}
+
+void DBBibleManager::UseEnglishSets(std::string missingSet) { replacedSet_ = std::move(missingSet); }
+
+std::string DBBibleManager::FirstEmptySlot(const LanguageSets& sets) const {
+  for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet})
+    if (!HasSlot(className)) return std::string(className);
+  return {};
+}
+
 void DBBibleManager::SetData(std::string_view assetName, std::shared_ptr<Data> obj_) {
-  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  const LanguageSets& sets = SetsInForce();
   for (std::string_view className : {sets.bookNameSet, sets.verseSet, sets.menuSet}) {
     if (assetName != className) continue;
     StoreInSlot(className, LoadData(className, std::move(obj_)));
@@ -97,15 +109,10 @@ bool DBBibleManager::RunSetup(std::string_view language) {
 }
 
 void DBBibleManager::SetComplete(bool value) {
-  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  const LanguageSets& sets = SetsInForce();
   if (!RunSetup(sets.language)) {
     // The store cannot be built: stay on the loading screen, but say why.
-    for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
-      if (!HasSlot(className)) {
-        missingDataSet_ = std::string(className);
-        break;
-      }
-    }
+    missingDataSet_ = FirstEmptySlot(sets);
     notInstalledMessage_ = GetNotInstalled_OfLoading();
     engine::Log::Error("The " + std::string(sets.language) + " Bible texts are not installed: data set " +
                        missingDataSet_ + " was not loaded");
@@ -117,6 +124,8 @@ void DBBibleManager::SetComplete(bool value) {
   if (LoadingScreen) LoadingScreen->SetActive(false);
   if (MainUI_H) MainUI_H->Start_Bible();
   if (MainUI_V) MainUI_V->Start_Bible();
+  if (usesEnglishInstead() && onEnglishInstead)
+    onEnglishInstead(GetEnglishInstead_OfLoading(LanguageDisplayName(User::GetLanguage())));
 }
 
 #undef LECTIO_FOR_EACH_LANGUAGE

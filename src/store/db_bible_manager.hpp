@@ -9,8 +9,11 @@
 // missingDataSet()). Then add a LoadAssets component on an object of its own: when it first runs
 // it loads the language's three data sets, hands them over through SetData and calls
 // SetComplete(true), which builds `info`, sets `isLoad`, hides the loading screen and calls
-// Start_Bible on both screens. With a data set missing, `isLoad` stays false and the loading
-// screen stays up, showing the not-installed message instead of waiting silently.
+// Start_Bible on both screens. When the texts of the language in force are not installed the
+// loader falls back to the English sets (UseEnglishSets) and, once the store is built,
+// `onEnglishInstead` is called with the localized notice. Only when the English sets are missing
+// too does `isLoad` stay false and the loading screen stay up, showing the not-installed message
+// instead of waiting silently.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "platform/engine/game_object.hpp"
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/language_sets.hpp"
 #include "store/reader_screen.hpp"
 #include "store/records.hpp"
 
@@ -37,6 +41,9 @@ class DBBibleManager : public DBBibleManagerStrings {
 
   // Called once, with the localized not-installed message, when a set-up lacks a data set.
   std::function<void(const std::string& message)> onNotInstalled;
+  // Called once, with the localized notice, when the store was built from the English sets
+  // because the texts of the language in force are not installed.
+  std::function<void(const std::string& message)> onEnglishInstead;
 
   // One slot per data set, filled by SetData.
   std::shared_ptr<Data_Bible_Menus_English> data_Bible_Menus_English;
@@ -75,6 +82,20 @@ class DBBibleManager : public DBBibleManagerStrings {
   void SetComplete(bool value);
   void Init() {}
 
+  // The three sets the store is built from: the language's row, or the English one after
+  // UseEnglishSets.
+  const LanguageSets& SetsInForce() const;
+  // The texts of the language in force are not installed (`missingSet` names the first set
+  // missing): take the English sets instead. The language choice itself is left alone.
+  void UseEnglishSets(std::string missingSet);
+  bool usesEnglishInstead() const { return !replacedSet_.empty(); }
+  // The set whose absence made the store fall back to English; empty otherwise.
+  const std::string& replacedSet() const { return replacedSet_; }
+  // The first of the sets with an empty slot; empty when all three arrived.
+  std::string FirstEmptySlot(const LanguageSets& sets) const;
+  // True when the slot of that data set class holds a set.
+  bool HasSlot(std::string_view className) const;
+
   // Class name of the first data set that was missing at SetComplete; empty otherwise.
   const std::string& missingDataSet() const { return missingDataSet_; }
   // True once a set-up failed for want of a data set.
@@ -84,10 +105,10 @@ class DBBibleManager : public DBBibleManagerStrings {
 
  private:
   bool StoreInSlot(std::string_view className, const std::shared_ptr<Data>& obj);
-  bool HasSlot(std::string_view className) const;
   bool RunSetup(std::string_view language);
 
   std::string missingDataSet_;
+  std::string replacedSet_;
   std::string notInstalledMessage_;
 };
 

@@ -63,4 +63,14 @@ std::string DBBibleManagerStrings::GetNotInstalled_OfLoading() {
                    "この言語の聖書本文はインストールされていません。");
 }
 
+std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string& language) {
+  const LanguageCode lang = User::GetLanguage();
+  if (lang == language::Korean) return language + ": 성경 본문이 설치되어 있지 않아 영어 본문을 보여 줍니다.";
+  if (lang == language::Japanese) return language + ": 聖書本文がインストールされていないため、英語の本文を表示しています。";
+  return language + ": the Bible texts are not installed; the English texts are shown.";
+}
+std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
+  return Localized("not installed", "설치되지 않음", "未インストール");
+}
+
 }  // namespace lectio

@@ -34,6 +34,11 @@ class DBBibleManagerStrings : public engine::Component {
   static std::string GetShereText_OfTextUI();
   // Shown on the loading screen when the texts of the language in force are not installed.
   static std::string GetNotInstalled_OfLoading();
+  // Shown for a few seconds when the reader shows English because the texts of `language` (its
+  // display name) are not installed.
+  static std::string GetEnglishInstead_OfLoading(const std::string& language);
+  // Marks a language choice of the settings screen whose texts are not installed.
+  static std::string GetNotInstalled_OfSettingUI();
 };
 
 // Picks one of the three texts for the language in force (a null Japanese text means English).

@@ -36,4 +36,21 @@ const LanguageSets& LanguageSetsFor(LanguageCode code) {
   }
 }
 
+const LanguageSets& EnglishSets() { return kEnglish; }
+
+const char* LanguageDisplayName(LanguageCode code) {
+  switch (code) {
+    case language::Chinese:
+    case language::ChineseSimplified: return "中文簡体字";
+    case language::ChineseTraditional: return "中文繁体字";
+    case language::German: return "Deutsch";
+    case language::Italian: return "Italiano";
+    case language::Japanese: return "日本語";
+    case language::Korean: return "한국어";
+    case language::Russian: return "русский";
+    case language::Spanish: return "español";
+    default: return "English";
+  }
+}
+
 }  // namespace lectio

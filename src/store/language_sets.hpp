@@ -15,5 +15,11 @@ struct LanguageSets {
 };
 
 const LanguageSets& LanguageSetsFor(LanguageCode code);
+// The sets every language without texts of its own reads.
+const LanguageSets& EnglishSets();
+
+// The name a language goes by in its own script ("日本語", "Italiano"); "English" for every code
+// without a name of its own.
+const char* LanguageDisplayName(LanguageCode code);
 
 }  // namespace lectio

@@ -1,7 +1,10 @@
 #include "store/load_assets.hpp"
 
+#include <algorithm>
+
 #include "platform/archives/asset_bundle_manager.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
@@ -38,13 +41,42 @@ const std::string& LoadAssets::AssetName(std::string_view className) const {
   return Data_Bible_English;  // not reached: every row names one of the fields above
 }
 
-engine::Routine LoadAssets::Run() {
-  co_await Initialize();
-  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+std::string UninstalledSet(const LanguageSets& sets) {
+  const auto& listed = archives::AssetBundleManager::Instance().CatalogueArchives();
   for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+    if (std::find(listed.begin(), listed.end(), BaseLoader::ArchiveNameOf(className)) == listed.end())
+      return std::string(className);
+  }
+  return {};
+}
+
+bool TextsInstalled(LanguageCode code) { return UninstalledSet(LanguageSetsFor(code)).empty(); }
+
+engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, const DBBibleManager* filled) {
+  for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+    if (filled && filled->HasSlot(className)) continue;
     const std::string name = AssetName(className);
     co_await Load(name, name);
     archives::AssetBundleManager::Instance().UnloadAssetBundle(ArchiveNameOf(name));
+  }
+}
+
+engine::Routine LoadAssets::Run() {
+  co_await Initialize();
+  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  // Sets the catalogue does not list are not asked for: the language is simply not installed.
+  std::string missing = UninstalledSet(sets);
+  if (missing.empty()) {
+    co_await LoadSets(sets, nullptr);
+    if (DBBibleManager* db = DBBibleManager::Instance()) missing = db->FirstEmptySlot(sets);
+  }
+  if (!missing.empty() && &sets != &EnglishSets()) {
+    // The reader stays usable in English; the choice of language is kept for when the texts come.
+    engine::Log::Error("The " + std::string(sets.language) + " Bible texts are not installed (data set " + missing +
+                       " is missing); the English texts are loaded instead");
+    DBBibleManager* db = DBBibleManager::Instance();
+    if (db) db->UseEnglishSets(missing);
+    co_await LoadSets(EnglishSets(), db);
   }
   if (DBBibleManager* db = DBBibleManager::Instance()) db->SetComplete(true);
 }

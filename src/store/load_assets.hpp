@@ -1,12 +1,22 @@
 #pragma once
 // The data loader of the main scene: when first active, loads the menu, verse and book-name sets
 // of the language in force one after another, releasing each archive after its set was handed
-// over, and then completes the DBBibleManager.
+// over, and then completes the DBBibleManager. When the language's texts are not installed it
+// logs one error line naming the missing set and loads the English sets instead.
 #include <string>
 
+#include "shell/user.hpp"
 #include "store/base_loader.hpp"
+#include "store/language_sets.hpp"
 
 namespace lectio {
+
+class DBBibleManager;
+
+// The first of the language's sets the archive catalogue does not list; empty when all are.
+// Meaningful once a loader has initialised the archive manager.
+std::string UninstalledSet(const LanguageSets& sets);
+bool TextsInstalled(LanguageCode code);
 
 class LoadAssets : public BaseLoader {
  public:
@@ -42,6 +52,8 @@ class LoadAssets : public BaseLoader {
 
  private:
   engine::Routine Run();
+  // Loads the sets one after another; with `filled`, only those whose slot is still empty.
+  engine::Routine LoadSets(const LanguageSets& sets, const DBBibleManager* filled);
   // The field holding the asset name of a data set class.
   const std::string& AssetName(std::string_view className) const;
 };

@@ -200,6 +200,11 @@ LECTIO_DATA_SET(Data_Bible_Menus_Korean, Bible_Menus_KoreanInfo)
 // Decodes a record table as the data set class `Set`: the table's class name must be the set's
 // and every declared field must be present with its type. Null on mismatch, with one line in
 // `error` naming what is wrong.
+// Size budget of one data set: many times what any real text needs (about 31,000 verses and a
+// few MB), so a crafted archive that unpacks to millions of rows is refused instead of loaded.
+inline constexpr size_t kMaxDataSetRows = 250'000;
+inline constexpr size_t kMaxDataSetTextBytes = 64u << 20;
+
 template <typename Set>
 std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> table, std::string* error) {
   auto fail = [&](std::string why) -> std::shared_ptr<Set> {
@@ -208,20 +213,33 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> 
   };
   if (!table) return fail("no table");
   if (table->className() != Set::kClassName) return fail("the table holds " + table->className());
-  const size_t rows = table->RowCount();
-  auto set = std::make_shared<Set>();
-  set->_dataList.resize(rows);
+  // Every field and the budget are checked before anything is sized by the row count.
   std::string missing;
+  size_t textBytes = 0;
   Set::RecordType::Fields([&](std::string_view name, auto member) {
     if (!missing.empty()) return;
     using Member = std::remove_reference_t<decltype(std::declval<typename Set::RecordType&>().*member)>;
     const int field = table->FieldIndex(name);
     constexpr archives::FieldType want =
         std::is_same_v<Member, int32_t> ? archives::FieldType::Int32 : archives::FieldType::String;
-    if (field < 0 || table->fields()[static_cast<size_t>(field)].type != want) {
-      missing = std::string(name);
-      return;
+    if (field < 0 || table->fields()[static_cast<size_t>(field)].type != want) missing = std::string(name);
+    if constexpr (!std::is_same_v<Member, int32_t>) {
+      if (missing.empty())
+        for (const auto& text : table->StringColumn(field)) textBytes += text.size();
     }
+  });
+  if (!missing.empty()) return fail("field " + missing + " is missing or of another type");
+  const size_t rows = table->RowCount();
+  if (rows > kMaxDataSetRows)
+    return fail(std::to_string(rows) + " rows, more than a data set may hold (" + std::to_string(kMaxDataSetRows) + ")");
+  if (textBytes > kMaxDataSetTextBytes)
+    return fail(std::to_string(textBytes) + " bytes of text, more than a data set may hold (" +
+                std::to_string(kMaxDataSetTextBytes) + ")");
+  auto set = std::make_shared<Set>();
+  set->_dataList.resize(rows);
+  Set::RecordType::Fields([&](std::string_view name, auto member) {
+    using Member = std::remove_reference_t<decltype(std::declval<typename Set::RecordType&>().*member)>;
+    const int field = table->FieldIndex(name);
     if constexpr (std::is_same_v<Member, int32_t>) {
       auto column = table->IntColumn(field);
       for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
@@ -230,7 +248,6 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> 
       for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
     }
   });
-  if (!missing.empty()) return fail("field " + missing + " is missing or of another type");
   set->table_ = std::move(table);
   return set;
 }

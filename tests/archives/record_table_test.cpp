@@ -71,7 +71,8 @@ TEST(RecordTable, EveryTruncationIsRefused) {
 TEST(RecordTable, MalformedTablesAreRefused) {
   auto header = [](std::initializer_list<uint8_t> rest) {
     std::vector<uint8_t> b = {'L', 'R', 'T', 1, 1, 'C'};  // magic, class name "C"
-    b.insert(b.end(), rest);
+    b.reserve(b.size() + rest.size());
+    b.insert(b.end(), rest.begin(), rest.end());
     return b;
   };
   struct Case {
@@ -86,6 +87,8 @@ TEST(RecordTable, MalformedTablesAreRefused) {
       {"duplicate field", header({2, 1, 1, 'a', 1, 1, 'a', 0}), "appears twice"},
       {"field count past the end", header({0xff, 0xff, 0x03}), "field count"},
       {"row count past the end", header({1, 1, 1, 'a', 0xff, 0xff, 0x7f, 0, 0, 0, 0}), "row count"},
+      {"rows without fields", header({0, 0xff, 0xff, 0xff, 0xff, 0x07}), "without fields"},
+      {"row count above the limit", header({1, 2, 1, 's', 0x80, 0x80, 0x80, 0x01}), "above the limit"},
       {"string longer than the data", header({1, 2, 1, 's', 1, 0xff, 0x7f, 'x'}), "truncated"},
       {"varint that never ends",
        header({1, 2, 1, 's', 1, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}), "truncated"},

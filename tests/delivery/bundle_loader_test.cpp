@@ -2,8 +2,14 @@
 
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -35,7 +41,8 @@ std::string Table(const std::vector<std::pair<std::string, int>>& archives, cons
   std::string list;
   for (const auto& [name, version] : archives) {
     nlohmann::json entry = {{"_bundleURL", name}, {"_version", version}};
-    list += (list.empty() ? "" : ",") + entry.dump();
+    if (!list.empty()) list += ',';
+    list += entry.dump();
   }
   return R"({"_subFolder":")" + subFolder + R"(","_bundleInfoList":[)" + list + "]}";
 }
@@ -83,7 +90,9 @@ class BundleLoaderTest : public ::testing::Test {
 TEST_F(BundleLoaderTest, TenArchivesOnASlowServerLoadAtMostEightAtATime) {
   std::vector<std::pair<std::string, int>> list;
   for (int i = 1; i <= 10; ++i) {
-    const std::string name = "a" + std::to_string(i) + ".lar";
+    std::string name = "a";
+    name += std::to_string(i);
+    name += ".lar";
     WriteArchive(www() / name, "asset" + std::to_string(i), "text " + std::to_string(i), 6000);
     list.emplace_back(name, 1);
   }
@@ -296,7 +305,8 @@ TEST_F(BundleLoaderTest, UnsafeNamesAreRefusedAndSkipped) {
     }
     EXPECT_EQ(loader->_downloadedBundleCount, 1);
     EXPECT_EQ(loader->_failedBundleCount, static_cast<int>(unsafe.size()));
-    EXPECT_TRUE(loader->_allBundleLoaded);
+    EXPECT_FALSE(loader->_allBundleLoaded);  // a refused entry did not load
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "6 of the bundle table's archives did not load"));
     EXPECT_EQ(nginx.AllRequests(), 2);
   }
   WriteText(www() / "BundleTable.txt", Table({{"ok.lar", 2}}, "../up"));
@@ -306,6 +316,152 @@ TEST_F(BundleLoaderTest, UnsafeNamesAreRefusedAndSkipped) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Refused the bundle sub-folder \"../up\""));
   EXPECT_EQ(loader->_downloadedBundleCount, 0);
   EXPECT_EQ(nginx.AllRequests(), 3);
+}
+
+// Short limits for the tests that trip them; the defaults come back afterwards.
+class LimitsScope {
+ public:
+  explicit LimitsScope(delivery::DownloadLimits limits) { delivery::Download::SetLimits(limits); }
+  ~LimitsScope() { delivery::Download::SetLimits(saved_); }
+
+ private:
+  delivery::DownloadLimits saved_ = delivery::Download::Limits();
+};
+
+// Waits up to `ms` for the client to hang up; true once it has.
+bool HungUp(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  char c;
+  return poll(&p, 1, ms) > 0 && recv(fd, &c, 1, MSG_DONTWAIT) <= 0;
+}
+
+delivery::DownloadLimits Tight() {
+  delivery::DownloadLimits l;
+  l.lowSpeedBytesPerSecond = 1000;
+  l.lowSpeedSeconds = 1;
+  l.maxBodyBytes = 1 << 20;
+  return l;
+}
+
+// Bodies that trickle, stall after a Content-Length they never fill, or never end: each trips a
+// limit, counts as failed and leaves the cached copy as it was. None of the server's loops runs
+// longer than a few seconds.
+TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
+  LimitsScope limits(Tight());
+  const auto good = lectio::testing::ArchiveBytes("slow", "whole");
+  int version = 1;
+  std::string mode = "good";
+  RawServer server([&](const std::string& path, int fd) {
+    if (path == "/BundleTable.txt") return RawServer::Respond(fd, Table({{"s.lar", version}}));
+    const std::string body(good.begin(), good.end());
+    if (mode == "good") return RawServer::Respond(fd, body);
+    if (mode == "stall") {
+      RawServer::Respond(fd, body.substr(0, 10), body.size());
+      HungUp(fd, 3000);
+    } else if (mode == "trickle") {
+      RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+      for (int i = 0; i < 15 && !HungUp(fd, 200); ++i) RawServer::Send(fd, "x");
+    } else {  // endless, until the client hangs up (at most 64 MB)
+      RawServer::Send(fd, "HTTP/1.1 200 OK\r\n\r\n");
+      const std::string chunk(64 << 10, 'z');
+      for (int i = 0; i < 1024; ++i) {
+        if (send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
+      }
+    }
+  });
+  Load(server.address());
+  ASSERT_EQ(loader->_downloadedBundleCount, 1);
+
+  for (const char* m : {"stall", "trickle", "endless"}) {
+    SCOPED_TRACE(m);
+    mode = m;
+    ++version;
+    NewScene();
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    Load(server.address());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));  // the server gives up at 3 s
+    EXPECT_TRUE(log.Contains("] WWW download had an error:"));
+    if (mode == "endless") {
+      EXPECT_TRUE(log.Contains("larger than the limit of 1048576 bytes"));
+    }
+    EXPECT_EQ(loader->_downloadedBundleCount, 0);
+    EXPECT_FALSE(loader->_allBundleLoaded);
+    EXPECT_FALSE(ArchiveCache::Default().IsVersionCached(server.address() + "/s.lar", version));
+    EXPECT_TRUE(ArchiveCache::Default().IsVersionCached(server.address() + "/s.lar", 1));
+  }
+}
+
+TEST_F(BundleLoaderTest, AStallingTableFailsWithinTheLimits) {
+  LimitsScope limits(Tight());
+  RawServer server([&](const std::string&, int fd) {
+    RawServer::Respond(fd, "{", 100);
+    HungUp(fd, 3000);
+  });
+  LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  Load(server.address());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2400));
+  EXPECT_TRUE(log.Contains("] BundleTable download had an error:"));
+  EXPECT_FALSE(loader->Initialized());
+}
+
+// Bodies that are not archives, and archives the cache cannot keep, are failures: the loader
+// never says all arrived.
+TEST_F(BundleLoaderTest, GarbageEmptyAndUnstorableArchivesAreFailures) {
+  WriteText(www() / "html.lar", "<html><body>Not here</body></html>");
+  WriteText(www() / "empty.lar", "");
+  WriteText(www() / "noise.lar", std::string(5000, '\x07'));
+  WriteArchive(www() / "good.lar", "fine", "ok");
+  WriteText(www() / "BundleTable.txt", Table({{"html.lar", 1}, {"empty.lar", 1}, {"noise.lar", 1}}));
+  Nginx nginx(dir / "nginx", www());
+  {
+    LogCapture log;
+    Load(nginx.address());
+    EXPECT_EQ(loader->_failedBundleCount, 3);
+    EXPECT_FALSE(loader->_allBundleLoaded);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "3 of the bundle table's archives did not load"));
+  }
+  // A cache folder that is a file cannot store anything.
+  WriteText(dir / "blocked", "a file");
+  ArchiveCache::Default().SetFolder(dir / "blocked" / "cache");
+  WriteText(www() / "BundleTable.txt", Table({{"good.lar", 1}}));
+  NewScene();
+  LogCapture log;
+  Load(nginx.address());
+  EXPECT_EQ(loader->_downloadedBundleCount, 1);
+  EXPECT_EQ(loader->_failedBundleCount, 1);
+  EXPECT_FALSE(loader->_allBundleLoaded);
+  EXPECT_TRUE(log.Contains("in the archive cache"));
+}
+
+// Each download's thread is given back when it ends, not when the loader goes: a long table
+// leaves the address space about where it was.
+TEST_F(BundleLoaderTest, FinishedDownloadsGiveTheirThreadsBack) {
+  auto vmSize = [] {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("VmSize:")) return std::stol(line.substr(7));  // kB
+    return 0l;
+  };
+  constexpr int kArchives = 96;
+  auto table = [&](int version) {
+    std::vector<std::pair<std::string, int>> list;
+    for (int i = 0; i < kArchives; ++i) list.emplace_back("t" + std::to_string(i) + ".lar", version);
+    WriteText(www() / "BundleTable.txt", Table(list));
+  };
+  for (int i = 0; i < kArchives; ++i) WriteArchive(www() / ("t" + std::to_string(i) + ".lar"), "t" + std::to_string(i), "t");
+  table(1);
+  Nginx nginx(dir / "nginx", www());
+  // A first round settles what the process keeps anyway (allocator arenas, reused stacks).
+  Load(nginx.address());
+  table(2);
+  NewScene();
+  const long before = vmSize();
+  Load(nginx.address());
+  EXPECT_EQ(loader->_downloadedBundleCount, kArchives);
+  // Unjoined, every thread of the round would keep its 8 MB stack reserved (768 MB here).
+  EXPECT_LT(vmSize() - before, 128l << 10);
 }
 
 }  // namespace

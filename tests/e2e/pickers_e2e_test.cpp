@@ -1,14 +1,40 @@
 // The pickers and the menu as a reader uses them, in English and in Korean: book, chapter and
 // verse chosen by tapping after scrolling, the reading mode switched from the menu, and all of it
 // still there after a restart.
-#include "reader_run.hpp"
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/reader_run.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio {
 namespace {
 
 using namespace e2e;
 
-class PickersE2E : public ReaderE2E {};
+class PickersE2E : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
+      GTEST_SKIP() << "texts not imported";
+  }
+  // The first run passes the language.
+  ReaderRun Start(const std::string& script, bool withLanguage = false) {
+    return RunReader(dir_.path(), script, withLanguage ? "--lang " + std::to_string(GetParam()) : std::string());
+  }
+  static void ExpectAt(const ReaderRun& run, int b, int c, int v) {
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(run.summary.is_object()) << run.err;
+    EXPECT_EQ(run.summary["book"], b);
+    EXPECT_EQ(run.summary["chapter"], c);
+    EXPECT_EQ(run.summary["verse"], v);
+  }
+
+  lectio::testing::ScratchFolder dir_;
+};
+
+constexpr const char* kLoad = "wait 200\n";
 
 // Window pixels of the portrait layout at 720x1280: the header's book, chapter, verse and menu
 // buttons, then places in an open sheet (rows of the book list and the menu, grid slots).
@@ -47,11 +73,11 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
     script += std::string(kOpenMenu) + "wait 10\n" + row + "wait 20\n";
   ReaderRun modes = Start(script);
   ExpectAt(modes, 40, 5, 9);
-  EXPECT_EQ(Pref("MenuType", -1), 1);
+  EXPECT_EQ(StoredInt(dir_.path(), "MenuType", -1), 1);
 
   ReaderRun again = Start(kLoad);
   ExpectAt(again, 40, 5, 9);
-  EXPECT_EQ(Pref("MenuType", -1), 1);
+  EXPECT_EQ(StoredInt(dir_.path(), "MenuType", -1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PickersE2E, ::testing::Values(10, 23),

@@ -1,15 +1,58 @@
 // Runs the reader binary headless on a fresh preference store and replays input scripts.
-#include <sstream>
+#include <gtest/gtest.h>
 
-#include "reader_run.hpp"
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/reader_run.hpp"
 
 namespace lectio {
 namespace {
 
 using namespace e2e;
 
+class ReaderE2E : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
+      GTEST_SKIP() << "texts not imported";
+    dir_ = fs::temp_directory_path() / ("lectio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Starts the reader with the script; the first run passes the language.
+  ReaderRun Start(const std::string& script, bool withLanguage = false) {
+    return RunReader(dir_, script, withLanguage ? "--lang " + std::to_string(GetParam()) : "");
+  }
+
+  int Pref(const char* key, int fallback) { return StoredInt(dir_, key, fallback); }
+
+  static void ExpectAt(const ReaderRun& run, int b, int c, int v) {
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.summary.is_object());
+    EXPECT_TRUE(run.summary["loaded"].get<bool>());
+    EXPECT_EQ(run.summary["book"], b);
+    EXPECT_EQ(run.summary["chapter"], c);
+    EXPECT_EQ(run.summary["verse"], v);
+  }
+
+  fs::path dir_;
+};
+
 // Window pixels of the portrait layout at 720x1280.
 constexpr const char* kNextBookTap = "tap 575 1135\n";
+constexpr const char* kExitYesTap = "tap 240 740\n";
+constexpr const char* kLoad = "wait 200\n";
 
 TEST_P(ReaderE2E, ReadsStepsJumpsAndComesBackWhereItLeft) {
   ReaderRun first = Start(kLoad, true);
@@ -42,6 +85,36 @@ TEST_P(ReaderE2E, TurningTheWindowKeepsTheVerse) {
   EXPECT_GT(fs::file_size(dir_ / "land.png"), 1000u);
 }
 
+// Stored values outside their range read as their defaults; a position this text does not
+// have (a book from one save and a chapter from another) opens at the nearest verse.
+TEST_P(ReaderE2E, BadStoredValuesOpenAtTheNearestVerseWithDefaults) {
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Lang_Auto", 0);
+    store->SetInt("Lang", GetParam());
+    store->SetInt("BookIndex", 2);
+    store->SetInt("ChapterIndex", 50000);
+    store->SetInt("VerseIndex", 1);
+    store->SetInt("FontSize", INT_MAX);
+    store->SetInt("ScreenOrientation", INT_MIN);
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun run = Start(std::string(kLoad) + "key Ctrl+=\nwait 5\nkey M\nwait 5\nkey Ctrl+-\nwait 5\n");
+  ExpectAt(run, 2, 40, 1);  // the second book has 40 chapters in both texts
+  EXPECT_EQ(Pref("FontSize", -1), 45);
+
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Lang", 999);
+    store->SetInt("BookIndex", INT_MIN);
+    store->SetInt("ChapterIndex", INT_MIN);
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun other = Start(kLoad);
+  ExpectAt(other, 1, 1, 1);
+  EXPECT_EQ(other.summary["language"], 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ReaderE2E, ::testing::Values(10, 23),
                          [](const auto& info) { return info.param == 23 ? "Korean" : "English"; });
 
@@ -50,8 +123,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReaderE2E, ::testing::Values(10, 23),
 
 namespace lectio {
 namespace {
-
-using namespace e2e;
 
 // With no texts installed the reader stays on its loading screen, says so, and the back key's
 // exit dialog still ends it.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rawtext.h>
@@ -55,8 +56,22 @@ inline void WriteFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Runs a program without a shell, in `cwd`, capturing its output.
-inline RunResult RunProgram(std::vector<std::string> args, const fs::path& cwd) {
+inline const fs::path kSystemLocales = "/usr/share/sword/locales.d";
+
+// The environment of a tool run that sees no SWORD modules of this machine: an empty SWORD folder
+// and a home of its own under `dir` (dir/home/.sword is the user's SWORD folder).
+inline std::vector<std::string> IsolatedSword(const fs::path& dir) {
+  fs::create_directories(dir / "sword" / "mods.d");
+  fs::create_directories(dir / "home");
+  // Book names come from SWORD's locales, which live beside the system's modules.
+  std::error_code ec;
+  if (!fs::exists(dir / "sword" / "locales.d")) fs::create_directory_symlink(kSystemLocales, dir / "sword" / "locales.d", ec);
+  return {"SWORD_PATH=" + (dir / "sword").string(), "HOME=" + (dir / "home").string()};
+}
+
+// Runs a program without a shell, in `cwd`, capturing its output. `env` entries (NAME=value)
+// replace or add to this process's environment.
+inline RunResult RunProgram(std::vector<std::string> args, const fs::path& cwd, std::vector<std::string> env = {}) {
   const fs::path out = cwd / ".run.out", err = cwd / ".run.err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -66,9 +81,19 @@ inline RunResult RunProgram(std::vector<std::string> args, const fs::path& cwd) 
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& mine : env)
+      replaced = replaced || entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+    if (!replaced) envp.push_back(*e);
+  }
+  for (std::string& mine : env) envp.push_back(mine.data());
+  envp.push_back(nullptr);
   RunResult result;
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   }

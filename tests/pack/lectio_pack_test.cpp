@@ -10,6 +10,7 @@
 #include <versificationmgr.h>
 
 #include "config.hpp"
+#include "module_library.hpp"
 #include "pack/fixture_modules.hpp"
 #include "platform/archives/archive.hpp"
 #include "platform/archives/asset_bundle_manager.hpp"
@@ -141,7 +142,7 @@ class PackRun : public ::testing::Test {
                     {"language": "Italian", "module": null}]})");
     run_ = RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(), "--config",
                 (dir_ / "languages.json").string(), "--level", "3"},
-               dir_);
+               dir_, IsolatedSword(dir_));
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -299,12 +300,68 @@ TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
               R"({"languages": [{"language": "English", "module": ")" + module + R"(", "required": true}]})");
     const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / "zips").string(),
                                "--config", (dir / "languages.json").string()},
-                              dir);
+                              dir, IsolatedSword(dir));
     EXPECT_NE(run.exitCode, 0) << module;
     EXPECT_NE(run.err.find(message), std::string::npos) << module << ": " << run.err;
     EXPECT_FALSE(fs::exists(dir / "out" / "data_bible_english.lar")) << module;
   }
   fs::remove_all(dir);
+}
+
+// A language whose module is missing, or that has none configured, takes a Bible text whose conf
+// names the language: from the zips it is given, or installed in the user's SWORD folder.
+TEST(PackByLanguage, FindsAnItalianModuleByItsConfLanguage) {
+  const FixtureModule italian{"LxIta", "KJV", "OSIS", "it", "",
+                              {{"Gen", 1, 1, "Parole inventate del primo versetto."},
+                               {"John", 3, 16, "Un altro versetto inventato."}}};
+  const fs::path dir = MakeScratch();
+  WriteModule(kEnglish, dir / "src" / kEnglish.name);
+  ASSERT_TRUE(ZipFolder(dir / "src" / kEnglish.name, dir / "zips" / "LxEng.zip"));
+  WriteModule(italian, dir / "src" / italian.name);
+  ASSERT_TRUE(ZipFolder(dir / "src" / italian.name, dir / "zips-it" / "Another.zip"));
+  WriteModule(italian, dir / "home" / ".sword");
+
+  const struct {
+    const char* italianModule;  // as configured
+    const char* zips;
+    std::string says;
+  } cases[] = {
+      {"null", "zips-it", "Italian: no module configured; using LxIta (Lang=it) from " + (dir / "zips-it" / "Another.zip").string()},
+      {"\"LxGone\"", "zips", "Italian: module LxGone is missing; using LxIta (Lang=it) from installed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.italianModule);
+    fs::remove_all(dir / "out");
+    WriteFile(dir / "languages.json", std::string(R"({"languages": [{"language": "English", "module": "LxEng"},)") +
+                                          R"({"language": "Italian", "module": )" + c.italianModule + "}]}");
+    // English travels in the second case's zips only; the first run imports Italian alone.
+    const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / c.zips).string(),
+                                      "--config", (dir / "languages.json").string(), "--level", "1"},
+                                     dir, IsolatedSword(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(c.says + "\n"), std::string::npos) << run.out;
+    const auto verses = ReadVerses(dir / "out" / "data_bible_italian.lar", "Data_Bible_Italian");
+    ASSERT_TRUE(FindVerse(verses, 1, 1, 1));
+    EXPECT_EQ(FindVerse(verses, 1, 1, 1)->text, "Parole inventate del primo versetto.");
+    EXPECT_EQ(FindVerse(verses, 43, 3, 16)->text, "Un altro versetto inventato.");
+    const auto names = ReadTable(dir / "out" / "data_bible_bookname_italian.lar", "Data_Bible_BookName_Italian");
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->RowCount(), 66u);
+    EXPECT_EQ(names->StringAt(0, names->FieldIndex("book_name")), "Genesi");
+    EXPECT_NE(Line(run.out, "Italian: 66 books").find("[LxIta, KJV versification"), std::string::npos) << run.out;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(PackByLanguage, ConfLanguageTags) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"Italian", "it", true},          {"Italian", "it-IT", true},       {"Italian", "IT_it", true},
+      {"Italian", "id", false},         {"Chinese_S", "zh-Hans", true},   {"Chinese_S", "zh_CN", true},
+      {"Chinese_S", "zh-Hant", false},  {"Chinese_T", "zh-Hant", true},   {"Chinese_T", "zh-TW", true},
+      {"Chinese_T", "zh", false},       {"Chinese_S", "zh", false},       {"Portuguese", "pt-BR", true},
+      {"English", "", false},           {"Klingon", "tlh", false},
+  };
+  for (const auto& [language, tag, matches] : cases) EXPECT_EQ(LanguageTagMatches(language, tag), matches) << language << " " << tag;
 }
 
 // Without --out a user imports into their own data folder, where the reader looks for texts.
@@ -316,7 +373,7 @@ TEST(PackDefaults, WithoutOutWritesIntoTheUsersDataFolder) {
   const lectio::testing::ScopedEnv home("XDG_DATA_HOME", (dir / "data").string());
   const RunResult run = RunProgram(
       {LECTIO_PACK_EXE, "--zips", (dir / "zips").string(), "--config", (dir / "languages.json").string(), "--level", "1"},
-      dir);
+      dir, IsolatedSword(dir));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const fs::path out = dir / "data" / "lectio" / "AssetBundles" / "Linux";
   EXPECT_TRUE(fs::is_regular_file(out / "data_bible_russian.lar"));

@@ -27,12 +27,20 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"resize 0 10\n", "line 1: bad arguments for resize"},
       {"wait -1\n", "line 1: bad arguments for wait"},
       {"key Right extra\n", "line 1: bad arguments for key"},
+      // Sizes and durations no screen can have.
+      {"wait 1\nresize 24000 24000\n", "line 2: bad arguments for resize"},
+      {"resize 8192 100000\n", "line 1: bad arguments for resize"},
+      {"resize 2147483648 10\n", "line 1: bad arguments for resize"},
+      {"drag 1 1 2 2 2147483647\n", "line 1: bad arguments for drag"},
+      {"wait 2000000000\n", "line 1: bad arguments for wait"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
     EXPECT_FALSE(ParseInputScript(text, &error)) << text;
     EXPECT_EQ(error, message) << text;
   }
+  std::string error;
+  EXPECT_TRUE(ParseInputScript("resize 8192 8192\ndrag 1 1 2 2 60000\n", &error)) << error;
 }
 
 }  // namespace

@@ -127,27 +127,77 @@ TEST_F(LoaderTest, EachLanguageLoadsItsRowOfSets) {
   }
 }
 
-TEST_F(LoaderTest, MissingSetKeepsTheLoadingScreenAndSaysWhy) {
-  WriteAllLanguages(dir.path(), {"Data_Bible_German"});
+// A language whose texts are not installed (not in the catalogue) or whose archive is gone reads
+// the English sets, says so once, and keeps the stored choice.
+TEST_F(LoaderTest, LanguageWithoutTextsShowsEnglishWithANotice) {
+  WriteAllLanguages(dir.path(), {"Data_Bible_BookName_German"}, {"Data_Bible_Italian", "Data_Bible_BookName_Italian"});
   ScopedEnv env("LECTIO_ASSETS", dir.path().string());
-  UseLanguage(10, 15);
-  Engine e;
-  Scene s = Build(e);
-  std::vector<std::string> told;
-  s.manager->onNotInstalled = [&](const std::string& m) { told.push_back(m); };
-  LogCapture log;
-  Run(e, s);
-  EXPECT_FALSE(s.manager->isLoad);
-  EXPECT_TRUE(s.loading->activeSelf());
-  EXPECT_EQ(s.h->started, 0);
-  EXPECT_EQ(s.manager->missingDataSet(), "Data_Bible_German");
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], "The Bible texts of this language are not installed.");
-  EXPECT_EQ(s.manager->notInstalledMessage(), told[0]);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Data_Bible_German"));
-  // The menus were appended before the set-up stopped at the missing verses.
-  EXPECT_EQ(s.manager->info.GetCount_ByMenu(), 4);
-  EXPECT_EQ(s.manager->info.GetCount_ByBible(), 0);
+  struct Case {
+    int lang;
+    std::string missing;
+    std::vector<std::string> requested;
+    size_t errors;  // a listed archive that is gone is also reported by the archive manager
+    std::string notice;
+  } cases[] = {
+      {21, "Data_Bible_Italian",
+       {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"}, 1,
+       "Italiano: the Bible texts are not installed; the English texts are shown."},
+      {15, "Data_Bible_BookName_German",
+       {"Data_Bible_Menus_English", "Data_Bible_German", "Data_Bible_BookName_German", "Data_Bible_English",
+        "Data_Bible_BookName_English"},
+       2, "Deutsch: the Bible texts are not installed; the English texts are shown."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    UseLanguage(10, c.lang);
+    Engine e;
+    Scene s = Build(e);
+    std::vector<std::string> told;
+    s.manager->onEnglishInstead = [&](const std::string& m) { told.push_back(m); };
+    LogCapture log;
+    Run(e, s);
+    ASSERT_TRUE(s.manager->isLoad);
+    EXPECT_FALSE(s.loading->activeSelf());
+    EXPECT_EQ(s.h->started, 1);
+    EXPECT_EQ(s.manager->SetsInForce().language, "English");
+    EXPECT_EQ(s.manager->replacedSet(), c.missing);
+    EXPECT_EQ(s.manager->info.GetBookName(1), "English Book2");
+    EXPECT_EQ(Requested(log), c.requested);
+    size_t errors = 0;
+    for (const auto& line : log.lines()) errors += line.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "data set " + c.missing + " is missing"));
+    EXPECT_EQ(told, std::vector<std::string>{c.notice});
+    EXPECT_EQ(PlayerPrefs::GetInt("Lang", 0), c.lang);
+    EXPECT_EQ(PlayerPrefs::GetInt("Lang_Auto", 1), 0);
+  }
+}
+
+// Without the English sets nothing can be shown: the loading screen stays up and says why.
+TEST_F(LoaderTest, MissingEnglishSetKeepsTheLoadingScreenAndSaysWhy) {
+  WriteAllLanguages(dir.path(), {"Data_Bible_English"}, {"Data_Bible_Italian"});
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  for (int lang : {10, 21}) {
+    SCOPED_TRACE(lang);
+    UseLanguage(10, lang);
+    Engine e;
+    Scene s = Build(e);
+    std::vector<std::string> told;
+    s.manager->onNotInstalled = [&](const std::string& m) { told.push_back(m); };
+    LogCapture log;
+    Run(e, s);
+    EXPECT_FALSE(s.manager->isLoad);
+    EXPECT_TRUE(s.loading->activeSelf());
+    EXPECT_EQ(s.h->started, 0);
+    EXPECT_EQ(s.manager->missingDataSet(), "Data_Bible_English");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The Bible texts of this language are not installed.");
+    EXPECT_EQ(s.manager->notInstalledMessage(), told[0]);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Data_Bible_English"));
+    // The menus were appended before the set-up stopped at the missing verses.
+    EXPECT_EQ(s.manager->info.GetCount_ByMenu(), 4);
+    EXPECT_EQ(s.manager->info.GetCount_ByBible(), 0);
+  }
 }
 
 TEST_F(LoaderTest, SetDataKeepsOnlyTheRowsSetsOfTheirClass) {

@@ -121,6 +121,34 @@ TEST(Navigation, ExamplesAtAndPastTheEnds) {
   ExpectSameEverywhere(info);
 }
 
+// A stored position the text does not have opens at the nearest verse it has, never at the end.
+TEST(Navigation, NearestIndexOfPositionsTheTextDoesNotHave) {
+  DBBible::Info info;
+  // Rows: 0 1:1:1, 1 1:1:2, 2 1:2:1, 3 3:1:1, 4 3:1:2, 5 3:4:1, 6 9:1:1
+  SetupEnglish(info,
+               {{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}, {3, 1, 1, "d"}, {3, 1, 2, "e"}, {3, 4, 1, "f"},
+                {9, 1, 1, "g"}},
+               kNames);
+  struct Case {
+    int b, c, v, row;
+  } cases[] = {
+      {1, 1, 2, 1},              // a verse it has
+      {1, 50, 1, 2},             // chapter past the book's last: its last chapter
+      {3, 2, 9, 4},              // chapter 2 nearer to 1 than to 4, verse past the end
+      {3, 3, 1, 5},              // chapter 3 nearer to 4
+      {2, 1, 1, 0},              // book between 1 and 3: the tie goes to the lower
+      {5, 1, 1, 3},              // nearer to 3 than to 9
+      {0, 0, 0, 0},              {-7, 1, 1, 0},
+      {INT_MIN, INT_MIN, INT_MIN, 0}, {INT_MAX, INT_MAX, INT_MAX, 6},
+      {3, INT_MIN, INT_MAX, 4},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(info.GetNearestIndex(k.b, k.c, k.v), k.row) << k.b << ":" << k.c << ":" << k.v;
+  }
+  DBBible::Info empty;
+  EXPECT_EQ(empty.GetNearestIndex(2, 50, 1), 0);
+}
+
 TEST(Navigation, ChapterWithoutVerseOneCountsOnlyWhereItShould) {
   DBBible::Info info;
   SetupEnglish(info, {{1, 1, 1, "a"}, {1, 2, 2, "b"}, {1, 2, 3, "c"}, {1, 3, 1, "d"}}, kNames);

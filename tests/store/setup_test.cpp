@@ -76,6 +76,19 @@ TEST(StoreSetup, TextsOutliveTheDataSetsHandedIn) {
   EXPECT_EQ(info.dataList().bibleList[0].text, std::string(200, 'x'));
 }
 
+// A verse no text could have is cut at a character boundary (here inside a 3-byte character);
+// its neighbours are left whole.
+TEST(StoreSetup, VerseLongerThanAnyTextIsCut) {
+  DBBible::Info info;
+  std::string huge = std::string(DBBible::kMaxVerseBytes - 1, 'a') + "\xea\xb0\x80" + std::string(20u << 20, 'b');
+  SetupEnglish(info, {{1, 1, 1, "short"}, {1, 1, 2, huge}, {1, 1, 3, "after"}}, {{1, "One"}}, {{1, "m"}});
+  ASSERT_EQ(info.GetCount_ByBible(), 3);
+  EXPECT_EQ(info.dataList().bibleList[0].text, "short");
+  EXPECT_EQ(info.dataList().bibleList[1].text, std::string(DBBible::kMaxVerseBytes - 1, 'a'));
+  EXPECT_EQ(info.dataList().bibleList[2].text, "after");
+  EXPECT_FALSE(info.GetChpaterContent(1, 1).empty());
+}
+
 TEST(DataSetDecoding, RefusesTablesOfAnotherShape) {
   std::string error;
   auto wrongClass = std::make_shared<const archives::RecordTable>(MenuTable("English", {{1, "m"}}));
@@ -94,6 +107,22 @@ TEST(DataSetDecoding, RefusesTablesOfAnotherShape) {
   ASSERT_NE(any, nullptr);
   EXPECT_EQ(any->className(), "Data_Bible_Spanish");
   EXPECT_NE(std::dynamic_pointer_cast<Data_Bible_Spanish>(any), nullptr);
+}
+
+// A data set beyond the size budget (rows or text bytes) is refused with one line, before its
+// records are sized.
+TEST(DataSetDecoding, RefusesSetsBeyondTheBudget) {
+  std::string error;
+  archives::RecordTable many("Data_Bible_Menus_English", {{"index", FieldType::Int32}, {"menu_name", FieldType::String}});
+  for (size_t i = 0; i <= kMaxDataSetRows; ++i) many.AddRow({static_cast<int32_t>(i), std::string()});
+  EXPECT_EQ(DecodeDataSet<Data_Bible_Menus_English>(std::make_shared<const archives::RecordTable>(many), &error), nullptr);
+  EXPECT_NE(error.find("more than a data set may hold"), std::string::npos) << error;
+
+  const std::string half(kMaxDataSetTextBytes / 2 + 1, 'x');
+  auto big = std::make_shared<const archives::RecordTable>(VerseTable("English", {{1, 1, 1, half}, {1, 1, 2, half}}));
+  error.clear();
+  EXPECT_EQ(DecodeDataSet<Data_Bible_English>(big, &error), nullptr);
+  EXPECT_NE(error.find("bytes of text"), std::string::npos) << error;
 }
 
 }  // namespace

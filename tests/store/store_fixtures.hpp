@@ -112,7 +112,10 @@ using ScratchDir = lectio::testing::ScratchFolder;
 
 // Writes every language's made-up data sets as archives under <root>/AssetBundles/Linux, with
 // the catalogue. Each language's first verse reads "<Lang> 1:1:1".
-inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {}) {
+// Sets named in `skip` are listed in the catalogue but their archive is missing; sets named in
+// `unlisted` are not installed at all.
+inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {},
+                              const std::vector<std::string>& unlisted = {}) {
   const auto dir = root / "AssetBundles" / "Linux";
   std::filesystem::create_directories(dir);
   std::vector<RecordTable> tables;
@@ -125,6 +128,7 @@ inline void WriteAllLanguages(const std::filesystem::path& root, const std::vect
   std::string catalogue;
   for (const RecordTable& t : tables) {
     const std::string file = BaseLoader::ArchiveNameOf(t.className());
+    if (std::find(unlisted.begin(), unlisted.end(), t.className()) != unlisted.end()) continue;
     catalogue += file + "\n";
     if (std::find(skip.begin(), skip.end(), t.className()) != skip.end()) continue;
     archives::ArchiveWriter w;

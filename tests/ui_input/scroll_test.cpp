@@ -151,7 +151,11 @@ TEST(Table, LaysOutCellsByColumnsWithPaddingAndSkipsInactiveChildren) {
   table->padding = {5, 10};
   const int sizes[][2] = {{100, 40}, {60, 80}, {120, 20}, {10, 10}, {50, 50}};
   std::vector<GameObject*> cells;
-  for (int i = 0; i < 5; ++i) cells.push_back(s.Box("c" + std::to_string(i), t, {}, sizes[i][0], sizes[i][1]));
+  for (int i = 0; i < 5; ++i) {
+    std::string name = "c";
+    name += std::to_string(i);
+    cells.push_back(s.Box(name, t, {}, sizes[i][0], sizes[i][1]));
+  }
   cells[3]->SetActive(false);
   table->Reposition();
   // Centre pivots: a cell's position is its top-left corner plus half its size.

@@ -144,6 +144,31 @@ TEST(Window, ShapeFollowsRotationPermissionsAndScreen) {
   EXPECT_EQ(resized, 2);
 }
 
+// A fixed orientation holds on a square window too, and the remembered size is the turned one.
+TEST(Window, FixedOrientationHoldsWhateverTheShape) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  UIScene s(1, 1, 1);
+  auto o = Headless(1280, 720);
+  o.rememberSize = true;
+  sdl::Window window(s.engine, o);
+  ASSERT_TRUE(window.ok());
+  auto& d = s.engine.device();
+  d.autorotateToLandscapeLeft = d.autorotateToLandscapeRight = false;
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Width"), 720);
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Height"), 1280);
+  window.Resize(800, 800);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.screenWidth, 800);
+  EXPECT_EQ(d.orientation, engine::ScreenOrientation::Portrait);
+  // Landscape only: the square window stays square and counts as landscape.
+  d.autorotateToLandscapeLeft = d.autorotateToLandscapeRight = true;
+  d.autorotateToPortrait = d.autorotateToPortraitUpsideDown = false;
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.orientation, engine::ScreenOrientation::LandscapeLeft);
+  EXPECT_EQ(d.screenHeight, 800);
+}
+
 TEST(Window, RemembersItsSizeBetweenRuns) {
   prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   {
@@ -174,6 +199,28 @@ TEST(Window, RemembersItsSizeBetweenRuns) {
     window.Resize(500, 800);
   }
   EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Width"), 600);
+  prefs::PlayerPrefs::Use(nullptr);
+}
+
+// A remembered or requested size beyond the display (a resize to 20000 wide) is clamped, so the
+// next start still opens a window.
+TEST(Window, SizesBeyondTheDisplayAreClamped) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  prefs::PlayerPrefs::SetInt("Window.Width", 20000);
+  prefs::PlayerPrefs::SetInt("Window.Height", 100);
+  {
+    UIScene s(1, 1, 1);
+    auto o = Headless(0, 0);
+    o.rememberSize = true;
+    sdl::Window window(s.engine, o);
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ(s.engine.device().screenWidth, 8192);
+    EXPECT_EQ(s.engine.device().screenHeight, 100);
+    window.Resize(100, 30000);
+    window.Frame(1.0 / 60);
+    EXPECT_EQ(s.engine.device().screenHeight, 8192);
+    window.Resize(100, 100);
+  }
   prefs::PlayerPrefs::Use(nullptr);
 }
 

@@ -1,8 +1,10 @@
 // lectio-bundle-fetch: downloads a server's bundle table and its archives through the archive
 // cache, the way a host's BundleManager does, printing progress until every download has ended
 // or failed, then one JSON line with the outcome.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,11 +21,23 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lectio-bundle-fetch URL [--cache DIR]\n"
+    "usage: lectio-bundle-fetch URL [--cache DIR] [--connect-timeout S] [--low-speed-time S] [--max-body BYTES]\n"
     "Downloads the archives a server's bundle table lists into the archive cache, printing\n"
     "progress, then one JSON line with how each download ended.\n"
-    "  URL          server address; the table is read from URL/BundleTable.txt\n"
-    "  --cache DIR  archive cache folder (default: $XDG_CACHE_HOME/lectio/bundles)\n";
+    "  URL                  server address; the table is read from URL/BundleTable.txt\n"
+    "  --cache DIR          archive cache folder (default: $XDG_CACHE_HOME/lectio/bundles)\n"
+    "  --connect-timeout S  give up a connection after S seconds (default 20)\n"
+    "  --low-speed-time S   end a transfer that stalls for S seconds (default 30)\n"
+    "  --max-body BYTES     largest table or archive accepted (default 536870912)\n"
+    "Exits 0 only when the table and every archive it lists arrived and were stored.\n";
+
+// A whole positive number, or nothing.
+std::optional<long long> Positive(const std::string& text) {
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v <= 0) return std::nullopt;
+  return v;
+}
 
 std::string Percent(float progress) {
   char buf[32];
@@ -36,13 +50,24 @@ std::string Percent(float progress) {
 int main(int argc, char** argv) {
   std::string url;
   std::filesystem::path cache;
+  lectio::delivery::DownloadLimits limits;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     }
-    if (arg == "--cache" && i + 1 < argc) {
+    if (arg == "--connect-timeout" || arg == "--low-speed-time" || arg == "--max-body") {
+      const auto value = i + 1 < argc ? Positive(argv[i + 1]) : std::nullopt;
+      if (!value) {
+        std::cerr << "lectio-bundle-fetch: " << arg << " needs a whole number above 0\n" << kUsage;
+        return 2;
+      }
+      ++i;
+      if (arg == "--connect-timeout") limits.connectTimeoutSeconds = static_cast<long>(*value);
+      if (arg == "--low-speed-time") limits.lowSpeedSeconds = static_cast<long>(*value);
+      if (arg == "--max-body") limits.maxBodyBytes = *value;
+    } else if (arg == "--cache" && i + 1 < argc) {
       cache = argv[++i];
     } else if (url.empty() && !arg.starts_with("--")) {
       url = arg;
@@ -56,6 +81,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!cache.empty()) lectio::delivery::ArchiveCache::Default().SetFolder(cache);
+  lectio::delivery::Download::SetLimits(limits);
 
   lectio::engine::Engine engine;
   // A setting with no categories keeps the loader's own category lines out of the output; this
@@ -84,6 +110,8 @@ int main(int argc, char** argv) {
           std::cout << name << ", failed: " << www.error() << "\n";
         } else if (!www.archive()) {
           std::cout << name << ", no archive: " << www.archiveProblem() << "\n";
+        } else if (!www.storeError().empty()) {
+          std::cout << name << ", not stored: " << www.storeError() << "\n";
         } else {
           std::cout << name << ", 100%" << (www.fromCache() ? " (cached)" : "") << "\n";
         }

@@ -180,36 +180,44 @@ int main(int argc, char** argv) {
   for (const LanguageSource& source : config->languages) {
     if (options->only && !options->only->contains(source.language)) continue;
     const bool required = source.required || options->require.contains(source.language);
-    if (!source.module) {
-      if (required) {
-        Fail(source.language + ": no module is configured but the language is required");
-        failed = true;
-      } else {
-        Warn(source.language + ": no module configured, skipped");
-      }
-      continue;
-    }
-    const ModuleLookup lookup = library.Find(*source.module);
+    // A language whose configured module is missing (or that has none configured) takes any
+    // installed Bible text whose conf names the language, and says which.
+    ModuleLookup lookup = source.module ? library.Find(*source.module) : ModuleLookup{};
     if (lookup.status == ModuleLookup::Status::Unreadable) {
       Fail(source.language + ": " + lookup.origin);
       failed = true;
       continue;
     }
     if (lookup.status == ModuleLookup::Status::NotAvailable) {
-      const std::string what = source.language + ": module " + *source.module + " is neither installed nor in " +
-                               (options->zips.empty() ? std::string("a zip folder") : options->zips.string());
+      const ModuleLookup byLanguage = library.FindForLanguage(source.language);
+      if (byLanguage.status == ModuleLookup::Status::Found) {
+        std::cout << source.language << ": "
+                  << (source.module ? "module " + *source.module + " is missing" : std::string("no module configured"))
+                  << "; using " << byLanguage.moduleName << " (Lang=" << byLanguage.languageTag << ") from "
+                  << byLanguage.origin << "\n";
+        lookup = byLanguage;
+      }
+    }
+    if (lookup.status == ModuleLookup::Status::NotAvailable) {
+      const std::string what =
+          source.language + ": " +
+          (source.module ? "module " + *source.module + " is neither installed nor in " +
+                               (options->zips.empty() ? std::string("a zip folder") : options->zips.string())
+                         : std::string("no module configured")) +
+          (required ? std::string(" and no installed module names the language")
+                    : std::string(", skipped (no installed module names the language)"));
       if (required) {
         Fail(what);
         failed = true;
       } else {
-        Warn(what + ", skipped");
+        Warn(what);
       }
       continue;
     }
 
     const ImportedBible bible = ImportBible(*lookup.module, source.locale);
     if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
-      Fail(source.language + ": module " + *source.module + " from " + lookup.origin + " yields no text");
+      Fail(source.language + ": module " + lookup.moduleName + " from " + lookup.origin + " yields no text");
       failed = true;
       continue;
     }
@@ -223,7 +231,7 @@ int main(int argc, char** argv) {
            " bytes, more than the " + std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
       failed = true;
     }
-    std::cout << ReportLine(source.language, *source.module, bible.stats, verses) << "\n";
+    std::cout << ReportLine(source.language, lookup.moduleName, bible.stats, verses) << "\n";
   }
 
   // A partial run keeps what the catalogue listed before, as long as the archive is still there.

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <span>
 #include <string_view>
 
 #include <markupfiltmgr.h>
@@ -29,18 +31,25 @@ std::string Lower(std::string text) {
 
 // Runs unzip directly (no shell), so a zip path can never become part of a command line.
 // unzip itself refuses entries that would land outside the target folder.
-bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, std::string* error) {
+// With `only`, just the entries matching that unzip pattern come out; a zip without such
+// entries is not an error.
+bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, std::string* error,
+           std::string only = {}) {
   std::string zipArg = zip.string(), dirArg = dir.string();
   std::string prog = "unzip", quiet = "-qq", overwrite = "-o", into = "-d";
-  char* argv[] = {prog.data(), quiet.data(), overwrite.data(), zipArg.data(), into.data(), dirArg.data(),
-                  nullptr};
+  std::vector<char*> argv{prog.data(), quiet.data(), overwrite.data(), zipArg.data()};
+  if (!only.empty()) argv.push_back(only.data());
+  argv.insert(argv.end(), {into.data(), dirArg.data(), nullptr});
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv.data(), environ) != 0) {
     *error = "cannot run unzip";
     return false;
   }
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  constexpr int kNoMatchingEntries = 11;
+  const bool exited = waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+  if (exited && !only.empty() && WEXITSTATUS(status) == kNoMatchingEntries) return true;
+  if (!exited || WEXITSTATUS(status) != 0) {
     *error = "unzip failed on " + zip.string();
     return false;
   }
@@ -202,8 +211,66 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& di
 }
 
 ModuleLookup Unreadable(std::string why) {
-  return {ModuleLookup::Status::Unreadable, nullptr, std::move(why)};
+  return {ModuleLookup::Status::Unreadable, nullptr, std::move(why), {}, {}};
 }
+
+bool IsTextDriver(std::string driver) {
+  driver = Lower(std::move(driver));
+  return driver == "rawtext" || driver == "rawtext4" || driver == "ztext" || driver == "ztext4";
+}
+
+// The [Name], ModDrv and Lang of one conf file; empty name when it is no conf.
+struct ConfHead {
+  std::string name, driver, lang;
+};
+
+ConfHead ReadConfHead(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  ConfHead head;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (head.name.empty()) {
+      if (line.size() > 2 && line.front() == '[' && line.back() == ']') head.name = line.substr(1, line.size() - 2);
+      continue;
+    }
+    if (line.starts_with("ModDrv=")) head.driver = line.substr(7);
+    if (line.starts_with("Lang=")) head.lang = line.substr(5);
+  }
+  return head;
+}
+
+constexpr std::string_view kSimplified[] = {"hans", "cn", "sg"};
+constexpr std::string_view kTraditional[] = {"hant", "tw", "hk", "mo"};
+
+}  // namespace
+
+bool LanguageTagMatches(std::string_view language, std::string_view tag) {
+  static const std::pair<std::string_view, std::string_view> kPrimary[] = {
+      {"English", "en"}, {"Korean", "ko"},     {"Japanese", "ja"}, {"German", "de"},    {"French", "fr"},
+      {"Russian", "ru"}, {"Portuguese", "pt"}, {"Spanish", "es"},  {"Arabic", "ar"},    {"Italian", "it"},
+      {"Chinese_S", "zh"}, {"Chinese_T", "zh"}};
+  std::string normal = Lower(std::string(tag));
+  std::replace(normal.begin(), normal.end(), '_', '-');
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= normal.size();) {
+    const size_t end = std::min(normal.find('-', at), normal.size());
+    parts.push_back(normal.substr(at, end - at));
+    at = end + 1;
+  }
+  for (const auto& [name, primary] : kPrimary) {
+    if (name != language || parts.empty() || parts[0] != primary) continue;
+    if (primary != "zh") return true;
+    // Chinese names its script (or a region that implies it).
+    const std::span<const std::string_view> scripts =
+        language == "Chinese_S" ? std::span<const std::string_view>(kSimplified) : kTraditional;
+    for (const std::string& part : parts)
+      if (std::find(scripts.begin(), scripts.end(), part) != scripts.end()) return true;
+    return false;
+  }
+  return false;
+}
+
+namespace {
 
 }  // namespace
 
@@ -221,15 +288,63 @@ ModuleLibrary::~ModuleLibrary() {
   }
 }
 
+sword::SWMgr& ModuleLibrary::Installed() {
+  if (!installed_) installed_ = Configure(std::make_unique<PlainTextMgr>());
+  return *installed_;
+}
+
 ModuleLookup ModuleLibrary::Find(const std::string& moduleName) {
   if (const std::optional<std::filesystem::path> zip = FindZip(moduleName)) return OpenZip(moduleName, *zip);
-  if (!installed_) installed_ = Configure(std::make_unique<PlainTextMgr>());
-  sword::SWModule* module = installed_->getModule(moduleName.c_str());
+  sword::SWModule* module = Installed().getModule(moduleName.c_str());
   if (!module) return {};
   if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) {
     return Unreadable("installed module " + moduleName + " is not a Bible text");
   }
-  return {ModuleLookup::Status::Found, module, "installed"};
+  return {ModuleLookup::Status::Found, module, "installed", moduleName, {}};
+}
+
+std::vector<std::pair<std::string, std::string>> ModuleLibrary::ZipTexts(const std::filesystem::path& zip) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::string error;
+  if (!EnsureTempDir(&error)) return texts;
+  const std::filesystem::path dir = tempDir_ / ("confs-" + std::to_string(peeked_++));
+  std::filesystem::create_directories(dir);
+  if (!Unzip(zip, dir, &error, "mods.d/*")) return texts;
+  std::error_code ec;
+  std::vector<std::filesystem::path> confs;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "mods.d", ec))
+    if (entry.path().extension() == ".conf") confs.push_back(entry.path());
+  std::sort(confs.begin(), confs.end());
+  for (const auto& conf : confs) {
+    const ConfHead head = ReadConfHead(conf);
+    if (!head.name.empty() && IsTextDriver(head.driver)) texts.emplace_back(head.name, head.lang);
+  }
+  return texts;
+}
+
+ModuleLookup ModuleLibrary::FindForLanguage(const std::string& language) {
+  std::error_code ec;
+  if (!zipDir_.empty() && std::filesystem::is_directory(zipDir_, ec)) {
+    std::vector<std::filesystem::path> zips;
+    for (const auto& entry : std::filesystem::directory_iterator(zipDir_, ec))
+      if (entry.is_regular_file(ec) && Lower(entry.path().extension().string()) == ".zip") zips.push_back(entry.path());
+    std::sort(zips.begin(), zips.end());
+    for (const auto& zip : zips) {
+      for (const auto& [name, lang] : ZipTexts(zip)) {
+        if (!LanguageTagMatches(language, lang)) continue;
+        ModuleLookup lookup = OpenZip(name, zip);
+        lookup.languageTag = lang;
+        if (lookup.status == ModuleLookup::Status::Found) return lookup;
+      }
+    }
+  }
+  for (const auto& [name, module] : Installed().getModules()) {
+    if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) continue;
+    const char* lang = module->getConfigEntry("Lang");
+    if (!lang || !LanguageTagMatches(language, lang)) continue;
+    return {ModuleLookup::Status::Found, module, "installed", name.c_str(), lang};
+  }
+  return {};
 }
 
 std::optional<std::filesystem::path> ModuleLibrary::FindZip(const std::string& moduleName) const {
@@ -271,7 +386,7 @@ ModuleLookup ModuleLibrary::OpenZip(const std::string& moduleName, const std::fi
     return Unreadable(zip.string() + ": " + moduleName + " points its data outside the zip");
   }
   unpacked_.push_back(std::move(mgr));
-  return {ModuleLookup::Status::Found, module, zip.string()};
+  return {ModuleLookup::Status::Found, module, zip.string(), moduleName, {}};
 }
 
 }  // namespace lectio::pack

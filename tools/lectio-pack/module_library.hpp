@@ -1,10 +1,14 @@
 #pragma once
 // Finds SWORD modules by name: first in a folder of module zips (each unpacked on demand into a
-// private temporary folder), then among the modules installed on this machine.
+// private temporary folder), then among the modules installed on this machine (the user's and
+// the system's SWORD folders). A language without a module of its own is served by any Bible
+// text whose conf names that language, found in the same places in the same order.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sword {
@@ -19,7 +23,13 @@ struct ModuleLookup {
   Status status = Status::NotAvailable;
   sword::SWModule* module = nullptr;  // owned by the library; set when Found
   std::string origin;                 // where it came from, or why it could not be read
+  std::string moduleName;             // set when Found
+  std::string languageTag;            // the conf's Lang, for a module found by language
 };
+
+// True when a conf's Lang tag ("it", "it-IT", "zh-Hant", "zh_TW") names the importer's language
+// ("Italian", "Chinese_T"). A bare "zh" names neither Chinese script.
+bool LanguageTagMatches(std::string_view language, std::string_view tag);
 
 class ModuleLibrary {
  public:
@@ -30,16 +40,23 @@ class ModuleLibrary {
   ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
   ModuleLookup Find(const std::string& moduleName);
+  // The first Bible text whose conf names `language`: zips in file-name order, then installed
+  // modules in name order. NotAvailable when there is none.
+  ModuleLookup FindForLanguage(const std::string& language);
 
  private:
   std::optional<std::filesystem::path> FindZip(const std::string& moduleName) const;
   ModuleLookup OpenZip(const std::string& moduleName, const std::filesystem::path& zip);
   bool EnsureTempDir(std::string* error);
+  sword::SWMgr& Installed();
+  // Module name and Lang of every text module conf in a zip, read without unpacking the data.
+  std::vector<std::pair<std::string, std::string>> ZipTexts(const std::filesystem::path& zip);
 
   std::filesystem::path zipDir_;
   std::filesystem::path tempDir_;
   std::unique_ptr<sword::SWMgr> installed_;
   std::vector<std::unique_ptr<sword::SWMgr>> unpacked_;
+  int peeked_ = 0;
 };
 
 }  // namespace lectio::pack

@@ -8,7 +8,9 @@ namespace lectio::archives {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'L', 'R', 'T', 1};
-constexpr uint64_t kMaxRows = std::numeric_limits<int32_t>::max();
+// Far beyond any table this format carries; a crafted count above it is refused before
+// anything is sized by it.
+constexpr uint64_t kMaxRows = 1u << 20;
 
 void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
   while (v >= 0x80) {
@@ -198,7 +200,12 @@ std::optional<RecordTable> RecordTable::Decode(std::span<const uint8_t> bytes, s
   }
   uint64_t rows;
   if (!in.Varint(&rows)) return fail("truncated row count");
-  if (rows > kMaxRows || (minRowBytes > 0 && rows > in.left() / minRowBytes)) {
+  // A table without fields has no bytes to bound its rows by: it can hold none.
+  if (fieldCount == 0 && rows > 0) return fail("row count " + std::to_string(rows) + " in a table without fields");
+  if (rows > kMaxRows) {
+    return fail("row count " + std::to_string(rows) + " above the limit of " + std::to_string(kMaxRows));
+  }
+  if (minRowBytes > 0 && rows > in.left() / minRowBytes) {
     return fail("row count " + std::to_string(rows) + " larger than the data");
   }
 

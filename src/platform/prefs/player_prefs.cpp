@@ -1,4 +1,8 @@
 #include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/engine/log.hpp"
 
 #include "platform/prefs/preference_store.hpp"
 
@@ -8,6 +12,7 @@ namespace {
 struct Global {
   std::mutex mutex;
   std::unique_ptr<PreferenceStore> store;
+  std::set<std::string, std::less<>> reported;  // "key=value" already logged as out of range
 };
 
 // Never destroyed: callers may still reach the store from other statics while the process exits.
@@ -30,6 +35,24 @@ void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
   std::lock_guard lock(g.mutex);
   if (g.store) g.store->Save();
   g.store = std::move(store);
+}
+
+int32_t PlayerPrefs::GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) {
+  PreferenceStore& store = Store();
+  if (!store.HasKey(key)) return defaultValue;
+  // A sentinel outside the range tells a text value from an integer one.
+  const bool isInt = store.GetInt(key, 0) == store.GetInt(key, 1);
+  const int32_t value = store.GetInt(key, defaultValue);
+  if (isInt && value >= min && value <= max) return value;
+  const std::string what = isInt ? std::to_string(value) : "a text";
+  Global& g = TheGlobal();
+  {
+    std::lock_guard lock(g.mutex);
+    if (!g.reported.insert(std::string(key) + "=" + what).second) return defaultValue;
+  }
+  engine::Log::Warning("Preference \"" + std::string(key) + "\" holds " + what + ", outside " + std::to_string(min) +
+                       ".." + std::to_string(max) + "; using " + std::to_string(defaultValue));
+  return defaultValue;
 }
 
 }  // namespace lectio::prefs

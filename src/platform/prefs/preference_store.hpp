@@ -49,6 +49,9 @@ class PlayerPrefs {
   static void Use(std::unique_ptr<PreferenceStore> store);
 
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+  // Like GetInt, but a stored value outside [min, max] or of the other kind reads as the default,
+  // with one warning line per key and bad value (not one per read).
+  static int32_t GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min, int32_t max);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
     return Store().GetString(key, defaultValue);
   }

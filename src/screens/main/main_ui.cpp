@@ -1,12 +1,14 @@
 #include "screens/main/main_ui.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "diagnostics/orv_debug.hpp"
 #include "dialogs/ui_utils.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
@@ -20,6 +22,7 @@
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "screens/search/search_ui.hpp"
+#include "screens/setting/setting_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -31,6 +34,12 @@ namespace {
 using prefs::PlayerPrefs;
 
 constexpr float kDim = 0.2f;
+
+// Neighbouring numbers that stop at the int limits: stored numbers may be anything.
+int Next(int x) { return x == INT_MAX ? x : x + 1; }
+int Prev(int x) { return x == INT_MIN ? x : x - 1; }
+
+int StoredFontSize() { return PlayerPrefs::GetIntInRange("FontSize", 45, MainUI::kMinFontSize, MainUI::kMaxFontSize); }
 
 // x / y * 100 in single precision with exactly two decimals.
 std::string Percent(int x, int y) {
@@ -77,7 +86,7 @@ void MainUI::Start_Bible() {
   const float scale = orv::Single<Config>::Instance().GetResizeScale();
   BannerHeight = static_cast<float>(static_cast<int>(90 * scale));
   OrvDebug::DebugLog("시작  ");
-  fontSize = PlayerPrefs::GetInt("FontSize", 45);
+  fontSize = StoredFontSize();
   if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);
   const int total = info.GetCount_ByBible();
   OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
@@ -119,12 +128,21 @@ void MainUI::Start_Bible() {
 
   scrollView->SetItemCount(total);
   const int b = PlayerPrefs::GetInt("BookIndex", 1);
-  SetBook(b);
   const int c = PlayerPrefs::GetInt("ChapterIndex", 1);
-  SetChapter(c);
   const int v = PlayerPrefs::GetInt("VerseIndex", 1);
-  SetVerse(v);
-  const int row = info.GetIndex_ForJumpToIndex(b, c, v);
+  // A position this text does not have (another text, or a torn older store) opens at the
+  // nearest verse it has rather than past the end.
+  const int row = info.GetNearestIndex(b, c, v);
+  if (total > 0) {
+    const auto& at = info.dataList().bibleList[static_cast<size_t>(row)];
+    if (at.book != b || at.chapter != c || at.verse != v) {
+      engine::Log::Warning("Stored reading position " + std::to_string(b) + ":" + std::to_string(c) + ":" +
+                           std::to_string(v) + " is not in this text; opening at " + DBBible::VerseKey(at));
+    }
+    SetPosition(at.book, at.chapter, at.verse);
+  } else {
+    SetPosition(b, c, v);
+  }
   _index = row;
   scrollView->JumpToIndex(row);
 
@@ -241,9 +259,7 @@ void MainUI::UpdateButton(int index) {
                " ( " + Percent(pc, nc) + "% )";
   }
   if (lbCurPagePerAllPages) lbCurPagePerAllPages->SetText(caption);
-  SetBook(b);
-  SetChapter(c);
-  SetVerse(v);
+  SetPosition(b, c, v);
   UpdateButton_Verse(index);
   UpdateButton_Chapter(c);
   UpdateButton_Book(b);
@@ -255,18 +271,18 @@ void MainUI::UpdateButton_Verse(int index) {
 }
 
 void MainUI::UpdateButton_Chapter(int c) {
-  SetAlpha(SprNextJumpChapter, HasNextChapter(c + 1));
-  SetAlpha(SprPreJumpChapter, !(c - 1 < 1));
+  SetAlpha(SprNextJumpChapter, HasNextChapter(Next(c)));
+  SetAlpha(SprPreJumpChapter, c > 1);
 }
 
 void MainUI::UpdateButton_Book(int b) {
-  if (HasNextBook(b + 1)) {
+  if (HasNextBook(Next(b))) {
     SetAlpha(SprNextBook, true);
     if (btNextBook) btNextBook->SetIsEnabled(true);
   } else {
     SetAlpha(SprNextBook, false);
   }
-  SetAlpha(SprPreBook, !(b - 1 < 1));
+  SetAlpha(SprPreBook, b > 1);
 }
 
 bool MainUI::HasNextChapter(int i) const {
@@ -279,8 +295,8 @@ bool MainUI::HasNextBook(int i) const {
   return store && i >= 0 && i < store->info.GetCount_ByBookName() + 1;
 }
 
-bool MainUI::isNextJumpChapter() const { return HasNextChapter(_c + 1) || HasNextBook(_b + 1); }
-bool MainUI::isPrevJumpChapter() const { return _c - 1 > 0 || _b - 1 > 0; }
+bool MainUI::isNextJumpChapter() const { return HasNextChapter(Next(_c)) || HasNextBook(Next(_b)); }
+bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
 
 int MainUI::CaptionedRow() const {
   const DBBibleManager* store = Store();
@@ -321,30 +337,51 @@ void MainUI::ResetChapterContent() {
   if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
 }
 
-// E. position captions
+// E. position captions. Each setter saves the store; SetPosition writes all three and saves
+// once, so a stored position is always one whole verse, never a book from one and a chapter
+// from another.
 void MainUI::SetBook(int value) {
-  if (const DBBibleManager* store = Store(); store && lbBook) lbBook->SetText(store->info.GetBookName(value - 1));
-  _b = value;
-  PlayerPrefs::SetInt("BookIndex", value);
+  ShowBook(value);
   PlayerPrefs::Save();
 }
 
 void MainUI::SetChapter(int value) {
+  ShowChapter(value);
+  PlayerPrefs::Save();
+}
+
+void MainUI::SetVerse(int value) {
+  ShowVerse(value);
+  PlayerPrefs::Save();
+}
+
+void MainUI::SetPosition(int b, int c, int v) {
+  ShowBook(b);
+  ShowChapter(c);
+  ShowVerse(v);
+  PlayerPrefs::Save();
+}
+
+void MainUI::ShowBook(int value) {
+  if (const DBBibleManager* store = Store(); store && lbBook) lbBook->SetText(store->info.GetBookName(Prev(value)));
+  _b = value;
+  PlayerPrefs::SetInt("BookIndex", value);
+}
+
+void MainUI::ShowChapter(int value) {
   const int lang = User::GetLanguage();
   const std::string n = std::to_string(value);
   if (lbChapter) lbChapter->SetText(lang == 22 ? n + " 章" : lang == 23 ? n + " 장" : "Chapter " + n);
   _c = value;
   PlayerPrefs::SetInt("ChapterIndex", value);
-  PlayerPrefs::Save();
 }
 
-void MainUI::SetVerse(int value) {
+void MainUI::ShowVerse(int value) {
   const int lang = User::GetLanguage();
   const std::string n = std::to_string(value);
   if (lbVerse) lbVerse->SetText(lang == 22 ? n + " 節" : lang == 23 ? n + " 절" : "Verse " + n);
   _v = value;
   PlayerPrefs::SetInt("VerseIndex", value);
-  PlayerPrefs::Save();
 }
 
 // F. navigation
@@ -363,7 +400,7 @@ void MainUI::Click_PrevPage() {
 }
 
 void MainUI::Click_NextBook() {
-  if (!started_ || !HasNextBook(_b + 1)) return;
+  if (!started_ || !HasNextBook(Next(_b))) return;
   _b += 1;
   _c = 1;
   _v = 1;
@@ -371,7 +408,7 @@ void MainUI::Click_NextBook() {
 }
 
 void MainUI::Click_PrevBook() {
-  if (!started_ || !(_b - 1 > 0)) return;
+  if (!started_ || !(_b > 1)) return;
   _b -= 1;
   _c = 1;
   _v = 1;
@@ -380,10 +417,10 @@ void MainUI::Click_PrevBook() {
 
 void MainUI::Click_NextJumpChapter() {
   if (!started_) return;
-  if (HasNextChapter(_c + 1)) {
+  if (HasNextChapter(Next(_c))) {
     _c += 1;
     _v = 1;
-  } else if (HasNextBook(_b + 1)) {
+  } else if (HasNextBook(Next(_b))) {
     _b += 1;
     _c = 1;
     _v = 1;
@@ -397,10 +434,10 @@ void MainUI::Click_NextJumpChapter() {
 
 void MainUI::Click_PrevJumpChapter() {
   if (!started_) return;
-  if (_c - 1 > 0) {
+  if (_c > 1) {
     _c -= 1;
     _v = 1;
-  } else if (_b - 1 >= 1) {
+  } else if (_b > 1) {
     _b -= 1;
     _c = 1;
     _v = 1;
@@ -422,7 +459,7 @@ void MainUI::ChapterScrollStep(bool next) {
     Show(next ? ChapterMode_btPreChpater : ChapterMode_btNextChpater, false);
     isBound = false;
   }
-  fontSize = PlayerPrefs::GetInt("FontSize", 45);
+  fontSize = StoredFontSize();
   if (!chpaterContentScrollView) return;
   chpaterContentScrollView->MoveRelative({0, next ? static_cast<float>(fontSize) : -static_cast<float>(fontSize), 0});
   if (ui::Panel* panel = chpaterContentScrollView->panel())
@@ -436,13 +473,13 @@ void MainUI::ChapterScrollStep(bool next) {
 
 // H. font size
 void MainUI::Click_FontSizeUp() {
-  fontSize = std::min(fontSize + 5, 70);
+  fontSize = std::min(fontSize, kMaxFontSize - 5) + 5;
   if (scrollView) scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FontSizeUp), ItemValue(fontSize));
   ApplyChapterFont();
 }
 
 void MainUI::Click_FontSizeDown() {
-  fontSize = std::max(fontSize - 5, 25);
+  fontSize = std::max(fontSize, kMinFontSize + 5) - 5;
   if (scrollView)
     scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FountSizeDown), ItemValue(fontSize));
   ApplyChapterFont();
@@ -511,6 +548,12 @@ void MainUI::OnClick_OpenSearchUI() {
   if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();
   Show(searchUI, true);
 }
-void MainUI::OnClick_OpenSetting() { Show(settingUI, true); }
+void MainUI::OnClick_OpenSetting() {
+  Show(settingUI, true);
+  if (SettingUI* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) {
+    setting->Update_lbCurLanguage();
+    setting->Update_lbCurScreenOri();
+  }
+}
 
 }  // namespace lectio

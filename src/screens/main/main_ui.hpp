@@ -28,6 +28,7 @@ class MainUI : public engine::Component, public IReaderScreen {
  public:
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
+  static constexpr int kMinFontSize = 25, kMaxFontSize = 70;
   int fontSize = 45;
   float BannerHeight = 60;
   bool isVerticalMode = true;
@@ -90,6 +91,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void SetBook(int value);
   void SetChapter(int value);
   void SetVerse(int value);
+  // All three captions and stored numbers, forced to disk together.
+  void SetPosition(int b, int c, int v);
   void UpdateButton_Verse(int index);
   void UpdateButton_Chapter(int index);
   void UpdateButton_Book(int index);
@@ -111,6 +114,10 @@ class MainUI : public engine::Component, public IReaderScreen {
   bool started() const { return started_; }
 
  private:
+  // Caption and stored number without forcing the store.
+  void ShowBook(int value);
+  void ShowChapter(int value);
+  void ShowVerse(int value);
   void ApplyReadingMode();
   void HandleDesktopKeys();
   bool SubScreenOpen() const;

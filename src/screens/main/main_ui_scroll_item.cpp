@@ -4,6 +4,7 @@
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/main/main_ui.hpp"
 #include "store/db_bible_manager.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 
@@ -11,7 +12,7 @@ namespace lectio {
 
 void MainUIScrollItem::Start() {
   if (lbText) {
-    lbText->SetFontSize(prefs::PlayerPrefs::GetInt("FontSize", 50));
+    lbText->SetFontSize(prefs::PlayerPrefs::GetIntInRange("FontSize", 50, MainUI::kMinFontSize, MainUI::kMaxFontSize));
     lbText->autoResizeBoxCollider = true;
     lbText->ResizeCollider();
   }

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
 #include "platform/ui/anchor.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
 #include "shell/main/picker_layout.hpp"
@@ -23,6 +24,9 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 using namespace kit::colors;
+
+// Long enough to read the notice that English is shown in place of the chosen language.
+constexpr float kEnglishInsteadSeconds = 6.0f;
 
 // The exit dialog: a card over a scrim with the question and YES / NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
@@ -54,6 +58,9 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
   engine::Ref<ui::Label> statusRef(status);
   manager->onNotInstalled = [statusRef](const std::string& message) {
     if (statusRef) statusRef->SetText(message);
+  };
+  manager->onEnglishInstead = [&e](const std::string& message) {
+    ui::Toast::Show(e, message, {}, kEnglishInsteadSeconds);
   };
   return loading;
 }

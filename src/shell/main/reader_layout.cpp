@@ -9,6 +9,7 @@
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "shell/main/picker_layout.hpp"
 #include "shell/main/page_screens.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -234,24 +235,12 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
 
   // Sub-screens of this set; they open over the reader and close again.
   const int subDepth = 10;
-  const Vec3 centre{0, H * 0.5f, 0};
   const PickerSheets sheets = BuildPickerSheets(e, set, portrait, ui, subDepth);
   out.select = sheets.book;
   out.chapter = sheets.chapter;
   out.verse = sheets.verse;
   out.menus = sheets.menu;
-  const struct {
-    engine::GameObject** slot;
-    const char* name;
-    std::string title;
-  } subScreens[] = {
-      {&out.setting, "setting", DBBibleManagerStrings::GetTitle_OfSettingUI()},
-  };
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
-  for (const auto& sub : subScreens) {
-    const std::string name = prefix + sub.name;
-    *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, centre, subDepth);
-  }
   engine::Ref<GameObject> panel(textUI);
   const OpenVerse openVerse = [panel](const std::string&) {
     if (panel) panel->SetActive(true);
@@ -260,6 +249,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
+  out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
   ui->settingUI = out.setting;
   return out;
 }

@@ -14,6 +14,21 @@ namespace lectio::ui::sdl {
 namespace {
 
 constexpr int kRefW = 720, kRefH = 1280;
+// Headless windows have no real display; beyond this a frame is gigabytes.
+constexpr int kMaxHeadlessSide = 8192;
+
+// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start).
+void ClampToDisplay(bool headless, int& w, int& h) {
+  int maxW = kMaxHeadlessSide, maxH = kMaxHeadlessSide;
+  SDL_Rect usable;
+  if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    maxW = usable.w, maxH = usable.h;
+  }
+  if (w <= maxW && h <= maxH) return;
+  engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the display; using " +
+                       std::to_string(std::min(w, maxW)) + "x" + std::to_string(std::min(h, maxH)));
+  w = std::min(w, maxW), h = std::min(h, maxH);
+}
 
 }  // namespace
 
@@ -48,6 +63,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
       w = static_cast<int>(kRefW * fit), h = static_cast<int>(kRefH * fit);
     }
   }
+  ClampToDisplay(options_.headless, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -98,6 +114,7 @@ void Window::RememberSize() {
 
 void Window::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
+  ClampToDisplay(options_.headless, width, height);
   SDL_SetWindowSize(window_, width, height);
   SDL_PumpEvents();
   SyncScreen();
@@ -111,10 +128,20 @@ void Window::SyncScreen() {
   auto& d = engine_.device();
   d.screenWidth = w;
   d.screenHeight = h;
-  d.orientation = h > w ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
+  UpdateOrientation();
   RememberSize();
   forceRedraw_ = true;
   if (onResize_) onResize_();
+}
+
+void Window::UpdateOrientation() {
+  auto& d = engine_.device();
+  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
+  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  // A fixed orientation holds whatever shape the window has (square, or while it turns).
+  bool portrait = screenH_ > screenW_;
+  if (portraitOk != landscapeOk) portrait = portraitOk;
+  d.orientation = portrait ? engine::ScreenOrientation::Portrait : engine::ScreenOrientation::LandscapeLeft;
 }
 
 void Window::KeepOrientationAllowed() {
@@ -217,6 +244,7 @@ bool Window::Frame(double dt) {
   PumpEvents();
   KeepOrientationAllowed();
   SyncScreen();
+  UpdateOrientation();
   engine_.Step(std::min(dt, 0.25));
   SyncTextInput();
   DrawFrame();

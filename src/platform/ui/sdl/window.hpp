@@ -16,7 +16,8 @@
 //
 // Screen: the engine device's screen size is the drawable size; its orientation is Portrait
 // when taller than wide, LandscapeLeft otherwise. When the device's rotation permissions
-// forbid the window's shape (a fixed orientation), the window turns (width and height swap).
+// forbid the window's shape (a fixed orientation), the window turns (width and height swap) and
+// the orientation stays the permitted one whatever the window's shape.
 // After each size change the resize handler runs (the shell rescales the UI camera there).
 // The window size is kept in the preference store ("Window.Width", "Window.Height"; written
 // on every size change, forced to disk when the window closes); by default not when headless,
@@ -83,6 +84,7 @@ class Window {
   void PumpEvents();
   void SyncScreen();
   void KeepOrientationAllowed();
+  void UpdateOrientation();
   void DrawFrame();
   void SyncTextInput();
   void RememberSize();

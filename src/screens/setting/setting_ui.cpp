@@ -1,0 +1,112 @@
+#include "screens/setting/setting_ui.hpp"
+
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/label.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "store/language_sets.hpp"
+#include "store/load_assets.hpp"
+
+namespace lectio {
+
+using prefs::PlayerPrefs;
+using Strings = DBBibleManagerStrings;
+
+namespace {
+
+void SetText(engine::Ref<ui::Label>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+}  // namespace
+
+const std::vector<SettingUI::LanguageChoice>& SettingUI::LanguageChoices() {
+  static const std::vector<LanguageChoice> choices{
+      {language::Korean, &SettingUI::OnClick_Lang_Korean},
+      {language::English, &SettingUI::OnClick_Lang_English},
+      {language::Japanese, &SettingUI::OnClick_Lang_Japanese},
+      {language::Russian, &SettingUI::OnClick_Lang_Russian},
+      {language::German, &SettingUI::OnClick_Lang_German},
+      {language::Spanish, &SettingUI::OnClick_Lang_Spanish},
+      {language::Chinese, &SettingUI::OnClick_Lang_Chinese},
+      {language::ChineseTraditional, &SettingUI::OnClick_Lang_ChineseTraditional},
+      {language::Italian, &SettingUI::OnClick_Lang_Italian},
+  };
+  return choices;
+}
+
+void SettingUI::Start() {
+  Update_lbCurLanguage();
+  Update_lbCurScreenOri();
+  SetText(lbTitle, Strings::GetTitle_OfSettingUI());
+  SetText(lbClose, Strings::GetClose_OfSelectUI());
+  for (auto& label : lbSelect) SetText(label, Strings::GetSelect_OfSelectUI());
+  SetText(lbLanguage_Auto, Strings::GetAuto_SettingUI());
+  SetText(lbOrientation_Auto, Strings::GetAuto_SettingUI());
+  SetText(lbOrientation_Por, Strings::GetPor_SettingUI());
+  SetText(lbOrientation_Land, Strings::GetLand_SettingUI());
+  SetText(lbBundleVersion, CurrentBundleVersion::version);
+  for (auto& [code, label] : lbNotInstalled) SetText(label, TextsInstalled(code) ? "" : Strings::GetNotInstalled_OfSettingUI());
+}
+
+void SettingUI::Update_lbCurLanguage() {
+  SetText(lbCurLanguage, Strings::GetTitle_OfSettingUI_First() + " : " + GetStrLanguage());
+}
+
+void SettingUI::Update_lbCurScreenOri() {
+  SetText(lbCurScreenOri, Strings::GetOrientation_OfSettingUI() + " : " + GetStrScreenOri());
+}
+
+std::string SettingUI::GetStrLanguage() { return LanguageDisplayName(User::GetLanguage()); }
+
+std::string SettingUI::GetStrScreenOri() {
+  switch (PlayerPrefs::GetInt("ScreenOrientation", 5)) {
+    case 1:
+    case 2: return Strings::GetPor_SettingUI();
+    case 3:
+    case 4: return Strings::GetLand_SettingUI();
+    case 5: return Strings::GetAuto_SettingUI();
+    default: return "AutoRotation";
+  }
+}
+
+void SettingUI::OnClick_Lang_Auto() {
+  // "Lang" is left as it was, so a later manual choice starts from the last one.
+  PlayerPrefs::SetInt("Lang_Auto", 1);
+  Restart();
+}
+void SettingUI::OnClick_Lang_Korean() { ChooseLanguage(language::Korean); }
+void SettingUI::OnClick_Lang_English() { ChooseLanguage(language::English); }
+void SettingUI::OnClick_Lang_Japanese() { ChooseLanguage(language::Japanese); }
+void SettingUI::OnClick_Lang_Russian() { ChooseLanguage(language::Russian); }
+void SettingUI::OnClick_Lang_German() { ChooseLanguage(language::German); }
+void SettingUI::OnClick_Lang_Spanish() { ChooseLanguage(language::Spanish); }
+// The generic Chinese code, which loads the simplified texts.
+void SettingUI::OnClick_Lang_Chinese() { ChooseLanguage(language::Chinese); }
+void SettingUI::OnClick_Lang_ChineseTraditional() { ChooseLanguage(language::ChineseTraditional); }
+void SettingUI::OnClick_Lang_Italian() { ChooseLanguage(language::Italian); }
+
+void SettingUI::OnClick_AutoRotation() { ChooseOrientation(5); }
+void SettingUI::OnClick_Portrait() { ChooseOrientation(1); }
+void SettingUI::OnClick_Landscape() { ChooseOrientation(3); }
+
+void SettingUI::OnClick_Close() { gameObject().SetActive(false); }
+
+void SettingUI::ChooseLanguage(LanguageCode code) {
+  PlayerPrefs::SetInt("Lang_Auto", 0);
+  PlayerPrefs::SetInt("Lang", code);
+  Restart();
+}
+
+void SettingUI::ChooseOrientation(int orientation) {
+  PlayerPrefs::SetInt("ScreenOrientation", orientation);
+  Restart();
+}
+
+void SettingUI::Restart() {
+  // Even an unchanged choice restarts: the text store only takes a language at scene start.
+  PlayerPrefs::Save();
+  engine().LoadScene("scIntro");
+}
+
+}  // namespace lectio

@@ -1,0 +1,76 @@
+#pragma once
+// The settings screen: the language (automatic, or one of nine fixed languages) and the screen
+// orientation, plus the content version. Every choice is stored and saved at once and the
+// application starts again from the intro scene, which rebuilds everything for the new setting.
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.hpp"
+#include "shell/user.hpp"
+
+namespace lectio {
+
+namespace ui {
+class Label;
+}
+
+class MainUI;
+
+// The version of the downloadable content shown by the settings screen.
+struct CurrentBundleVersion {
+  static constexpr const char* version = "1.0.23";
+};
+
+class SettingUI : public engine::Component {
+ public:
+  using Choice = void (SettingUI::*)();
+
+  // The fixed language choices in the order the screen lists them, after Auto.
+  struct LanguageChoice {
+    LanguageCode code;
+    Choice click;
+  };
+  static const std::vector<LanguageChoice>& LanguageChoices();
+
+  engine::Ref<MainUI> mianUI;
+  engine::Ref<ui::Label> lbTitle, lbClose;
+  engine::Ref<ui::Label> lbCurLanguage, lbCurScreenOri;
+  std::vector<engine::Ref<ui::Label>> lbSelect;
+  engine::Ref<ui::Label> lbLanguage_Auto;
+  engine::Ref<ui::Label> lbOrientation_Auto, lbOrientation_Por, lbOrientation_Land;
+  engine::Ref<ui::Label> lbBundleVersion;
+  // Beside each fixed language choice: says so when its texts are not installed (the choice
+  // stays selectable, so the stored choice is what the user picked).
+  std::vector<std::pair<LanguageCode, engine::Ref<ui::Label>>> lbNotInstalled;
+
+  // First activation: captions, current values, version and the not-installed marks.
+  void Start() override;
+
+  void Update_lbCurLanguage();
+  void Update_lbCurScreenOri();
+  static std::string GetStrLanguage();
+  static std::string GetStrScreenOri();
+
+  void OnClick_Lang_Auto();
+  void OnClick_Lang_Korean();
+  void OnClick_Lang_English();
+  void OnClick_Lang_Japanese();
+  void OnClick_Lang_Russian();
+  void OnClick_Lang_German();
+  void OnClick_Lang_Spanish();
+  void OnClick_Lang_Chinese();
+  void OnClick_Lang_ChineseTraditional();
+  void OnClick_Lang_Italian();
+  void OnClick_AutoRotation();
+  void OnClick_Portrait();
+  void OnClick_Landscape();
+  void OnClick_Close();
+
+ private:
+  void ChooseLanguage(LanguageCode code);
+  void ChooseOrientation(int orientation);
+  // Saves the store and starts again from the intro scene.
+  void Restart();
+};
+
+}  // namespace lectio

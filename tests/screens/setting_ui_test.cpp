@@ -1,0 +1,121 @@
+// The settings screen's captions and choices in a running engine, on an in-memory store.
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/label.hpp"
+#include "screens/setting/setting_ui.hpp"
+#include "shell/user.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio {
+namespace {
+
+using engine::Engine;
+using prefs::PlayerPrefs;
+
+class SettingUITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::Use(prefs::PreferenceStore::Open(folder / "prefs.sqlite"));
+    engine.RegisterScene("scIntro", [this](Engine&) { ++intros; });
+    engine.device().systemLanguage = language::English;
+    setting = engine.CreateObject("SettingUI")->AddComponent<SettingUI>();
+    for (auto* slot : {&setting->lbTitle, &setting->lbClose, &setting->lbCurLanguage, &setting->lbCurScreenOri,
+                       &setting->lbLanguage_Auto, &setting->lbOrientation_Auto, &setting->lbOrientation_Por,
+                       &setting->lbOrientation_Land, &setting->lbBundleVersion})
+      *slot = Label();
+    setting->lbSelect = {Label(), Label()};
+  }
+
+  ui::Label* Label() { return engine.CreateObject("lb")->AddComponent<ui::Label>(); }
+  static std::string Text(const engine::Ref<ui::Label>& label) { return label->text(); }
+
+  void TearDown() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
+
+  lectio::testing::ScratchFolder folder;
+  Engine engine;
+  SettingUI* setting = nullptr;
+  int intros = 0;
+};
+
+TEST_F(SettingUITest, CaptionsFollowTheLanguageInForce) {
+  PlayerPrefs::SetInt("Lang_Auto", 0);
+  PlayerPrefs::SetInt("Lang", language::Korean);
+  PlayerPrefs::SetInt("ScreenOrientation", 3);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Text(setting->lbTitle), "[99ff00]설[-]정하기");
+  EXPECT_EQ(Text(setting->lbClose), "닫기");
+  EXPECT_EQ(Text(setting->lbSelect[0]), "선택하기");
+  EXPECT_EQ(Text(setting->lbSelect[1]), "선택하기");
+  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]언[-]어 : 한국어");
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]화[-]면 회전 : 가로");
+  EXPECT_EQ(Text(setting->lbLanguage_Auto), "자동");
+  EXPECT_EQ(Text(setting->lbOrientation_Por), "세로");
+  EXPECT_EQ(Text(setting->lbBundleVersion), "1.0.23");
+
+  // The current-value labels are refreshed each time the screen is shown.
+  PlayerPrefs::SetInt("Lang", language::ChineseSimplified);
+  PlayerPrefs::SetInt("ScreenOrientation", 1);
+  setting->Update_lbCurLanguage();
+  setting->Update_lbCurScreenOri();
+  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]L[-]anguage : 中文簡体字");
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]O[-]rientation  : Portrait");
+}
+
+TEST_F(SettingUITest, CurrentValueNames) {
+  const std::pair<int, const char*> languages[] = {
+      {6, "中文簡体字"}, {40, "中文簡体字"}, {41, "中文繁体字"}, {15, "Deutsch"}, {21, "Italiano"}, {22, "日本語"},
+      {23, "한국어"},    {30, "русский"},   {34, "español"},    {10, "English"}, {14, "English"},  {28, "English"},
+      {1, "English"},    {99, "English"}};
+  PlayerPrefs::SetInt("Lang_Auto", 0);
+  for (const auto& [code, name] : languages) {
+    PlayerPrefs::SetInt("Lang", code);
+    EXPECT_EQ(SettingUI::GetStrLanguage(), name) << code;
+  }
+  // French taken from the device in automatic mode shows "English" too.
+  PlayerPrefs::SetInt("Lang_Auto", 1);
+  PlayerPrefs::SetInt("Language", language::French);
+  EXPECT_EQ(SettingUI::GetStrLanguage(), "English");
+
+  const std::pair<int, const char*> orientations[] = {{1, "Portrait"}, {2, "Portrait"}, {3, "Landscape"},
+                                                      {4, "Landscape"}, {5, "Auto"},   {0, "AutoRotation"},
+                                                      {7, "AutoRotation"}};
+  for (const auto& [value, caption] : orientations) {
+    PlayerPrefs::SetInt("ScreenOrientation", value);
+    EXPECT_EQ(SettingUI::GetStrScreenOri(), caption) << value;
+  }
+  PlayerPrefs::DeleteKey("ScreenOrientation");
+  EXPECT_EQ(SettingUI::GetStrScreenOri(), "Auto");
+}
+
+// Every choice writes its values, saves and restarts from the intro scene, even when unchanged.
+TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
+  struct Case {
+    SettingUI::Choice click;
+    int langAuto, lang, orientation;
+  } cases[] = {
+      {&SettingUI::OnClick_Lang_Japanese, 0, 22, -1}, {&SettingUI::OnClick_Lang_Auto, 1, 22, -1},
+      {&SettingUI::OnClick_Lang_Auto, 1, 22, -1},     {&SettingUI::OnClick_Lang_Korean, 0, 23, -1},
+      {&SettingUI::OnClick_Lang_English, 0, 10, -1},  {&SettingUI::OnClick_Lang_Russian, 0, 30, -1},
+      {&SettingUI::OnClick_Lang_German, 0, 15, -1},   {&SettingUI::OnClick_Lang_Spanish, 0, 34, -1},
+      {&SettingUI::OnClick_Lang_Chinese, 0, 6, -1},   {&SettingUI::OnClick_Lang_ChineseTraditional, 0, 41, -1},
+      {&SettingUI::OnClick_Lang_Italian, 0, 21, -1},  {&SettingUI::OnClick_Landscape, 0, 21, 3},
+      {&SettingUI::OnClick_Portrait, 0, 21, 1},       {&SettingUI::OnClick_AutoRotation, 0, 21, 5},
+  };
+  int restarts = 0;
+  for (const Case& c : cases) {
+    (setting->*c.click)();
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(intros, ++restarts);
+    // Saved: a second store on the same file reads the values back.
+    auto disk = prefs::PreferenceStore::Open(folder / "prefs.sqlite");
+    EXPECT_EQ(disk->GetInt("Lang_Auto", -1), c.langAuto);
+    EXPECT_EQ(disk->GetInt("Lang", -1), c.lang);
+    EXPECT_EQ(disk->GetInt("ScreenOrientation", -1), c.orientation);
+    setting = engine.CreateObject("SettingUI")->AddComponent<SettingUI>();
+  }
+}
+
+}  // namespace
+}  // namespace lectio
