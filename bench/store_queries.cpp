@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/prefs/preference_store.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/verse_marks.hpp"
 #include "store_common.hpp"
 
@@ -114,7 +115,7 @@ BENCHMARK(BM_GetChpaterContent_Psalm119)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadMarkList99(benchmark::State& state) {
   FillMarks();
-  for (auto _ : state) benchmark::DoNotOptimize(TextUIMarks::GetHighLightList().size());
+  for (auto _ : state) benchmark::DoNotOptimize(TextUI::GetHighLightList().size());
 }
 BENCHMARK(BM_ReadMarkList99);
 

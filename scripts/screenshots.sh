@@ -20,8 +20,11 @@ key M
 resize 1280 720
 wait 40
 shot docs/reader-$name-landscape.png
+tap 1095 40
+wait 20
+shot docs/settings-$name-landscape.png
 SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-ls docs/reader-*.png
+ls docs/reader-*.png docs/settings-*.png

@@ -1,6 +1,7 @@
 #include "shell/app.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -11,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
+#include "platform/host/activity.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
 #include "shell/scene_base.hpp"
@@ -58,8 +61,18 @@ std::string Summary() {
   return j.dump();
 }
 
+// Where a widget's centre is in window pixels, as [x, y], so scripts can tap what they found.
+nlohmann::ordered_json ScreenCentre(const ui::Widget& widget) {
+  const ui::UICamera* camera = ui::UICamera::Main();
+  if (!camera) return nullptr;
+  engine::Vec3 sum{};
+  for (const engine::Vec3& corner : widget.worldCorners()) sum = sum + corner;
+  const engine::Vec2 centre = camera->WorldToScreen(sum * 0.25f);
+  return {std::lround(centre.x), std::lround(centre.y)};
+}
+
 // What the screen shows as text, for scripts to check: every active label and text field with
-// the path of its object ("Root/MainUI_VER/.../lbPageState").
+// the path of its object ("Root/MainUI_VER/.../lbPageState") and its centre in window pixels.
 bool DumpScreenText(engine::Engine& engine, const std::string& file) {
   nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
   std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
@@ -67,7 +80,7 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     if (!obj.activeSelf() || obj.destroyed()) return;
     const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
     if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled())
-      labels.push_back({{"path", path}, {"text", label->text()}});
+      labels.push_back({{"path", path}, {"text", label->text()}, {"centre", ScreenCentre(*label)}});
     if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
       fields.push_back({{"path", path},
                         {"text", field->text()},
@@ -116,6 +129,7 @@ int RunBoot(engine::Engine& engine, const AppOptions& options) {
   engine.LoadSceneNow("scIntro");
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Step(kFrameSeconds);
+    host::Activity::Current().RunUiThreadTasks();
     if (engine.quitRequested() || StoreLoaded()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -146,6 +160,7 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    host::Activity::Current().RunUiThreadTasks();
     if (options.headless && script && script->finished()) break;
     // Headless frames are not paced to a display; a short pause lets background decoding
     // finish within a bounded number of frames instead of racing it.

@@ -16,8 +16,8 @@
 namespace lectio {
 
 // Where the reader's assets are looked for: $LECTIO_ASSETS alone when set, else the build's
-// folder (for a program run from its build tree), the user's data folder, the install prefix and
-// the system data folders (archives::DataFolderCandidates).
+// folder alone for a program run from its build tree, else the user's data folder, the install
+// prefix and the system data folders (archives::DataFolderCandidates).
 archives::DataFolderSearch AssetFolderSearch();
 // The asset folder for the texts of `code`: the first candidate whose archive folder holds the
 // catalogue and the language's three data sets, so a user's import of one language leaves the

@@ -167,5 +167,9 @@ int GetVerseCountByBookWithChapter(const Data& d, int b_, int c_);
 
 // The verse key of a record: book "|" chapter "|" verse.
 std::string VerseKey(const Bible& verse);
+// A verse key split at every "|" (empty parts count as parts).
+std::vector<std::string_view> SplitVerseKey(std::string_view key);
+// The book, chapter and verse of a key of three decimal parts; false for any other key.
+bool ParseVerseKey(std::string_view key, int* b, int* c, int* v);
 
 }  // namespace lectio::DBBible

@@ -44,8 +44,8 @@ void AppendMarked(std::string& out, bool highlighted, bool underlined, Body body
 }
 
 struct Marks {
-  std::shared_ptr<const MarkList> high = TextUIMarks::Snapshot(kKeyForHightLight);
-  std::shared_ptr<const MarkList> under = TextUIMarks::Snapshot(kKeyForUnderLine);
+  std::shared_ptr<const MarkList> high = MarkSnapshot(kKeyForHightLight);
+  std::shared_ptr<const MarkList> under = MarkSnapshot(kKeyForUnderLine);
 };
 
 // Parses a decimal integer the way a verse key part is written (surrounding blanks and a sign
@@ -60,6 +60,23 @@ bool ParseInt(std::string_view s, int* out) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> SplitVerseKey(std::string_view key) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= key.size(); ++i) {
+    if (i == key.size() || key[i] == '|') {
+      parts.push_back(key.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+bool ParseVerseKey(std::string_view key, int* b, int* c, int* v) {
+  const std::vector<std::string_view> parts = SplitVerseKey(key);
+  return parts.size() == 3 && ParseInt(parts[0], b) && ParseInt(parts[1], c) && ParseInt(parts[2], v);
+}
 
 bool Info::RowInRange(int itemDataIndex, std::string_view operation) const {
   if (itemDataIndex >= 0 && itemDataIndex < GetCount_ByBible()) return true;
@@ -218,29 +235,20 @@ std::string Info::GetStringBySearchKeyword(int startPage_, int pageCount_, std::
 // --- bookmark page ---
 
 std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const {
-  const std::vector<std::string> list = TextUIMarks::GetBookMarkList();
+  const std::shared_ptr<const MarkList> marks = MarkSnapshot(kKeyForBookMark);
+  const std::vector<std::string>& list = marks->entries();
   const long first = static_cast<long>(startPage_) * pageCount_;
   const long end = std::min<long>(first + pageCount_, static_cast<long>(list.size()));
   std::string out;
   for (long p = std::max(first, 0L); p < end; ++p) {
     const std::string_view key = list[static_cast<size_t>(p)];
-    int parts[3];
-    size_t n = 0, start = 0;
-    bool ok = true;
-    std::string_view strs[4];
-    for (size_t i = 0; i <= key.size(); ++i) {
-      if (i == key.size() || key[i] == '|') {
-        if (n < 4) strs[n] = key.substr(start, i - start);
-        ++n;
-        start = i + 1;
-      }
-    }
-    if (n != 3) {
+    const std::vector<std::string_view> strs = SplitVerseKey(key);
+    if (strs.size() != 3) {
       OrvDebug::DebugLog("strs.Length != 3");
       continue;
     }
-    for (size_t k = 0; k < 3; ++k) ok = ok && ParseInt(strs[k], &parts[k]);
-    if (!ok) {
+    int parts[3];
+    if (!ParseVerseKey(key, &parts[0], &parts[1], &parts[2])) {
       OrvDebug::DebugLog("bookmark key is not three numbers: " + std::string(key));
       continue;
     }

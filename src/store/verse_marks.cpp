@@ -4,7 +4,6 @@
 #include <map>
 #include <mutex>
 
-#include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 
@@ -102,24 +101,6 @@ struct CacheEntry {
 };
 std::mutex g_cacheMutex;
 std::map<std::string, CacheEntry, std::less<>> g_cache;
-
-void AddTo(std::string_view key, std::string_view value) {
-  if (value.empty()) return;
-  std::vector<std::string> list = StringArrayPrefs::GetStringArray(key);
-  list.emplace_back(value);
-  if (list.size() > kMaxMarks) list.erase(list.begin(), list.begin() + static_cast<long>(list.size() - kMaxMarks));
-  StringArrayPrefs::SetStringArray(key, list);
-  prefs::PlayerPrefs::Save();
-}
-
-void DeleteFrom(std::string_view key, std::string_view value, std::string_view word) {
-  if (value.empty()) return;
-  std::vector<std::string> list = StringArrayPrefs::GetStringArray(key);
-  OrvDebug::DebugLog(std::to_string(list.size()) + std::string(word));
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-  StringArrayPrefs::SetStringArray(key, list);
-  prefs::PlayerPrefs::Save();
-}
 
 }  // namespace
 
@@ -226,7 +207,7 @@ MarkList::MarkList(std::vector<std::string> entries) : entries_(std::move(entrie
 
 bool MarkList::Contains(std::string_view key) const { return std::binary_search(sorted_.begin(), sorted_.end(), key); }
 
-std::shared_ptr<const MarkList> TextUIMarks::Snapshot(std::string_view key) {
+std::shared_ptr<const MarkList> MarkSnapshot(std::string_view key) {
   prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
   const bool present = store.HasKey(key);
   std::string raw = present ? store.GetString(key) : std::string();
@@ -248,20 +229,9 @@ std::shared_ptr<const MarkList> TextUIMarks::Snapshot(std::string_view key) {
   return list;
 }
 
-void TextUIMarks::ClearCache() {
+void ClearMarkCache() {
   std::lock_guard lock(g_cacheMutex);
   g_cache.clear();
 }
-
-std::vector<std::string> TextUIMarks::GetHighLightList() { return Snapshot(kKeyForHightLight)->entries(); }
-std::vector<std::string> TextUIMarks::GetUnderLineList() { return Snapshot(kKeyForUnderLine)->entries(); }
-std::vector<std::string> TextUIMarks::GetBookMarkList() { return Snapshot(kKeyForBookMark)->entries(); }
-
-void TextUIMarks::AddHightLight(std::string_view value) { AddTo(kKeyForHightLight, value); }
-void TextUIMarks::AddUnderLine(std::string_view value) { AddTo(kKeyForUnderLine, value); }
-void TextUIMarks::AddBookMark(std::string_view value) { AddTo(kKeyForBookMark, value); }
-void TextUIMarks::DeleteHightLight(std::string_view value) { DeleteFrom(kKeyForHightLight, value, "highlist"); }
-void TextUIMarks::DeleteUnderLine(std::string_view value) { DeleteFrom(kKeyForUnderLine, value, "underLine"); }
-void TextUIMarks::DeleteBookMark(std::string_view value) { DeleteFrom(kKeyForBookMark, value, "BookMark"); }
 
 }  // namespace lectio

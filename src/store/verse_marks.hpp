@@ -58,25 +58,12 @@ class MarkList {
   std::vector<std::string_view> sorted_;
 };
 
-// The mark operations of the verse action panel (TextUI derives from this). Every read sees the
-// stored value; decoded lists are cached by their stored text, so a read after any change, by
-// these operations or by anyone writing the preference store, decodes afresh.
-class TextUIMarks {
- public:
-  static std::vector<std::string> GetHighLightList();
-  static std::vector<std::string> GetUnderLineList();
-  static std::vector<std::string> GetBookMarkList();
-  static void AddHightLight(std::string_view value);
-  static void AddUnderLine(std::string_view value);
-  static void AddBookMark(std::string_view value);
-  static void DeleteHightLight(std::string_view value);
-  static void DeleteUnderLine(std::string_view value);
-  static void DeleteBookMark(std::string_view value);
-
-  // The current list under a mark key, without copying it.
-  static std::shared_ptr<const MarkList> Snapshot(std::string_view key);
-  // Clears the decoded-list cache (tests replacing the preference store).
-  static void ClearCache();
-};
+// The stored list under a mark key, decoded (empty when absent or unreadable, logged at every
+// read). Every read sees the stored value: decoded lists are cached by their stored text, so a
+// read after any change of the preference store decodes afresh. The mark operations themselves
+// are TextUI's (the verse action panel).
+std::shared_ptr<const MarkList> MarkSnapshot(std::string_view key);
+// Clears the decoded-list cache (tests replacing the preference store).
+void ClearMarkCache();
 
 }  // namespace lectio

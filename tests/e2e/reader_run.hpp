@@ -50,6 +50,32 @@ inline int StoredInt(const fs::path& dir, const char* key, int fallback) {
   return store->GetInt(key, fallback);
 }
 
+// The text of the first shown label whose object path ends in `pathEnd`, from a script's
+// `dump FILE.json`; empty when none.
+inline std::string DumpedLabel(const fs::path& dump, const std::string& pathEnd) {
+  std::ifstream in(dump);
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object()) return {};
+  for (const auto& label : j["labels"]) {
+    const std::string path = label["path"];
+    if (path.size() >= pathEnd.size() && path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
+      return label["text"];
+  }
+  return {};
+}
+
+// The text of the first shown label that contains `part`.
+inline std::string DumpedLabelWith(const fs::path& dump, const std::string& part) {
+  std::ifstream in(dump);
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object()) return {};
+  for (const auto& label : j["labels"]) {
+    const std::string text = label["text"];
+    if (text.find(part) != std::string::npos) return text;
+  }
+  return {};
+}
+
 inline bool TextsImported(const char* set) {
   return fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set);
 }

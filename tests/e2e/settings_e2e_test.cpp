@@ -4,6 +4,7 @@
 #include <string>
 
 #include "e2e/reader_run.hpp"
+#include "store/verse_marks.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio {
@@ -20,6 +21,7 @@ constexpr const char* kChooseJapanese = "tap 608 260\n";
 constexpr const char* kChooseChinese = "tap 608 420\n";
 constexpr const char* kChooseItalian = "tap 608 500\n";
 constexpr const char* kChooseLandscape = "tap 1028 340\n";
+constexpr const char* kCloseSettings = "tap 640 575\nwait 10\n";  // once the notice above it is gone
 constexpr const char* kRestart = "wait 200\n";
 
 class SettingsE2E : public ::testing::Test {
@@ -43,17 +45,21 @@ class SettingsE2E : public ::testing::Test {
     EXPECT_EQ(run.summary["texts"], texts);
   }
   std::string Shot(const char* name) { return "shot " + (dir_.path() / name).string() + "\n"; }
+  std::string Dump(const char* name) { return "dump " + (dir_.path() / name).string() + "\n"; }
 
   lectio::testing::ScratchFolder dir_;
 };
 
 TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   ReaderRun ja = Start(std::string(kLandscape) + kOpenSettings + kChooseJapanese + kRestart + kOpenSettings +
-                       Shot("ja.png"));
+                       Dump("ja.json"));
   ExpectRunning(ja, 22, "Japanese");
   EXPECT_EQ(Pref("Lang_Auto"), 0);
   EXPECT_EQ(Pref("Lang"), 22);
-  EXPECT_GT(fs::file_size(dir_ / "ja.png"), 1000u);
+  // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR_setting/lbTitle"), "[99ff00]設[-]定する");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR/btChapter/Label"), "1 章");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
 
   ReaderRun automatic = Start(std::string(kLandscape) + kOpenSettings + kChooseAuto + kRestart);
   ExpectRunning(automatic, 10, "English");
@@ -62,9 +68,11 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
 }
 
 TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
-  ReaderRun zh = Start(std::string(kLandscape) + kOpenSettings + kChooseChinese + kRestart);
+  ReaderRun zh = Start(std::string(kLandscape) + kOpenSettings + kChooseChinese + kRestart + kOpenSettings +
+                       Dump("zh.json"));
   ExpectRunning(zh, 6, "Chinese_S");
   EXPECT_EQ(Pref("Lang"), 6);
+  EXPECT_EQ(DumpedLabel(dir_ / "zh.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : 中文簡体字");
 }
 
 // Landscape is kept even when the window is made tall again: it turns back.
@@ -80,14 +88,37 @@ TEST_F(SettingsE2E, LandscapeHoldsAfterTheRestart) {
 // settings screen still brings another language back.
 TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
   if (TextsImported("data_bible_italian.lar")) GTEST_SKIP() << "Italian texts are installed here";
-  ReaderRun it = Start(std::string(kLandscape) + kOpenSettings + kChooseItalian + "wait 100\n" + Shot("it.png") +
-                       kOpenSettings + Shot("it-settings.png") + "key Escape\nwait 5\n");
+  ReaderRun it = Start(std::string(kLandscape) + kOpenSettings + kChooseItalian + "wait 100\n" + Dump("it.json") +
+                       kOpenSettings + Dump("it-settings.json") + "wait 360\n" + kCloseSettings + "key Right\nwait 20\n" +
+                       "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
   ExpectRunning(it, 21, "English");
+  EXPECT_EQ(it.summary["verse"], 2);
+  EXPECT_EQ(DumpedLabel(dir_ / "it-search.json", "MainUI_HOR_search/Card/lbTitle"), "[99ff00]S[-]earch");
   EXPECT_EQ(Pref("Lang"), 21);
   EXPECT_NE(it.err.find("data set Data_Bible_Italian is missing"), std::string::npos) << it.err;
+  EXPECT_EQ(DumpedLabel(dir_ / "it.json", "Toast/Text"),
+            "Italiano: the Bible texts are not installed; the English texts are shown.");
+  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : Italiano");
+  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", "MainUI_HOR_setting/Lang_21/lbMark"), "not installed");
 
   ReaderRun ko = Start(std::string(kLandscape) + kOpenSettings + kChooseKorean + kRestart);
   ExpectRunning(ko, 23, "Korean");
+}
+
+// Marks live in the preferences by verse reference, so a mark made while reading English shows on
+// the same verse after the switch to Korean.
+TEST_F(SettingsE2E, AMarkFollowsTheVerseIntoAnotherLanguage) {
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    ASSERT_TRUE(StringArrayPrefs::SetStringArray(*store, kKeyForHightLight, {"1|1|2"}));
+    ASSERT_TRUE(store->Save());
+  }
+  ReaderRun en = Start(std::string(kLandscape) + "key Right\nwait 20\n" + Dump("en.json") + kOpenSettings +
+                       kChooseKorean + kRestart + Dump("ko.json"));
+  ExpectRunning(en, 23, "Korean");
+  EXPECT_TRUE(DumpedLabelWith(dir_ / "en.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
+  EXPECT_TRUE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
+  EXPECT_FALSE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|1]").starts_with("[b][FF0000]"));
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ TEST(AssetFolders, CandidatesComeInSearchOrder) {
        {"/home/u/.local/share/lectio", kInstalled, "/usr/local/share/lectio", "/usr/share/lectio"}},
       {"relative entries ignored, repeats once", "", "data", "/a/:rel:/b:/a", {},
        {"/home/u/.local/share/lectio", kInstalled, "/a/lectio", "/b/lectio"}},
-      {"the build first when run from it", std::nullopt, "/x", "/a", LECTIO_TEST_BINARY_DIR,
-       {"/build/assets", "/x/lectio", kInstalled, "/a/lectio"}},
+      {"the build alone when run from it", std::nullopt, "/x", "/a", LECTIO_TEST_BINARY_DIR, {"/build/assets"}},
       {"not from another build", std::nullopt, "/x", "/a", "/elsewhere/build", {"/x/lectio", kInstalled, "/a/lectio"}},
   };
   ScopedEnv home("HOME", "/home/u");

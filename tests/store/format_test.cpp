@@ -9,6 +9,7 @@
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/markup.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/verse_marks.hpp"
 #include "store_fixtures.hpp"
 
@@ -36,31 +37,31 @@ class FormatTest : public ::testing::Test {
 
 TEST_F(FormatTest, VerseRowsWithAndWithoutMarks) {
   EXPECT_EQ(info.GetText(Row(1, 1, 3)), "[url=1|1|3]w[/url]");
-  TextUIMarks::AddBookMark("1|1|3");  // bookmarks do not change the text
+  TextUI::AddBookMark("1|1|3");  // bookmarks do not change the text
   EXPECT_EQ(info.GetText(Row(1, 1, 3)), "[url=1|1|3]w[/url]");
-  TextUIMarks::AddHightLight("1|1|3");
-  TextUIMarks::AddUnderLine("1|1|3");
+  TextUI::AddHightLight("1|1|3");
+  TextUI::AddUnderLine("1|1|3");
   EXPECT_EQ(info.GetText(Row(1, 1, 3)), "[b][FF0000][u][FFFF00][url=1|1|3]w[/url][-][/u][-][/b]");
-  TextUIMarks::AddUnderLine("5|6|7");
+  TextUI::AddUnderLine("5|6|7");
   EXPECT_EQ(info.GetText(Row(5, 6, 7)), "[u][FFFF00][url=5|6|7]z[/url][-][/u]");
   EXPECT_EQ(info.GetText(Row(7, 1, 1)), "[url=7|1|1][b]not[/b] markup [x][/url]");
 }
 
 TEST_F(FormatTest, BookmarkRowsAndPlainText) {
   EXPECT_EQ(info.GetText2(Row(2, 3, 4)), "[url=2|3|4][99ff00][N 3 : 4][-] x[/url]");
-  TextUIMarks::AddHightLight("2|3|4");
+  TextUI::AddHightLight("2|3|4");
   EXPECT_EQ(info.GetText2(Row(2, 3, 4)), "[b][FF0000][url=2|3|4][99ff00][N 3 : 4][-] x[/url][-][/b]");
   EXPECT_EQ(info.GetRealText(Row(2, 3, 4)), "[N 3 : 4] x");  // no marks, no link
   EXPECT_EQ(info.GetRealText(Row(7, 1, 1)), "[ 1 : 1] [b]not[/b] markup [x]");  // book without a name
 }
 
 TEST_F(FormatTest, ChapterText) {
-  TextUIMarks::AddUnderLine("1|1|1");
+  TextUI::AddUnderLine("1|1|1");
   EXPECT_EQ(info.GetChpaterContent(1, 1),
             "[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]x[/url] [-][/u]"
             "[sup][00FF00]2[-][/sup][url=1|1|2]y[/url] [sup][00FF00]3[-][/sup][url=1|1|3]w[/url] ");
-  TextUIMarks::AddUnderLine("5|6|7");
-  TextUIMarks::AddHightLight("5|6|5");
+  TextUI::AddUnderLine("5|6|7");
+  TextUI::AddHightLight("5|6|5");
   EXPECT_EQ(info.GetChpaterContent(5, 6),
             "[sup][00FF00]1[-][/sup][url=5|6|5][b][FF0000]p[/url] [-][/b]"
             "[sup][00FF00]2[-][/sup][url=5|6|6]q[/url] "
@@ -94,7 +95,7 @@ TEST(FormatEdges, ExtremeBookNumbersWrapLikeThirtyTwoBitArithmetic) {
 TEST_F(FormatTest, TappedLinkPayloadIsTheMarkKey) {
   const std::string text = info.GetText(Row(5, 6, 6));
   const std::string payload = text.substr(5, text.find(']') - 5);
-  TextUIMarks::AddHightLight(payload);
+  TextUI::AddHightLight(payload);
   EXPECT_EQ(info.GetText(Row(5, 6, 6)), "[b][FF0000][url=5|6|6]q[/url][-][/b]");
 }
 
@@ -118,8 +119,8 @@ TEST(SearchTest, OrdinalCaseSensitiveSubstring) {
   EXPECT_EQ(info.GetCountBySearchKeyword("SS"), 0);
   EXPECT_EQ(info.GetCountBySearchKeyword(""), 3);
   EXPECT_EQ(info.GetStringBySearchKeyword(0, 30, "lord"), "[99ff00][url=1|1|2][G 1:2][/url][-] [url=1|1|2]lords[/url]");
-  TextUIMarks::AddHightLight("1|1|1");
-  TextUIMarks::AddUnderLine("1|1|1");
+  TextUI::AddHightLight("1|1|1");
+  TextUI::AddUnderLine("1|1|1");
   EXPECT_EQ(info.GetStringBySearchKeyword(0, 30, "Lord"),
             "[b][FF0000][u][FFFF00][99ff00][url=1|1|1][G 1:1][/url][-] [url=1|1|1]the Lord said[/url][-][/u][-][/b]");
 }
@@ -156,8 +157,8 @@ TEST(BookMarkPageTest, PagesOfThirtyInBookmarkOrder) {
   PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   DBBible::Info info;
   SearchStore(info, 100, [](int) { return false; });
-  for (int i = 45; i >= 1; --i) TextUIMarks::AddBookMark("1|1|" + std::to_string(i));  // newest last
-  TextUIMarks::AddHightLight("1|1|44");
+  for (int i = 45; i >= 1; --i) TextUI::AddBookMark("1|1|" + std::to_string(i));  // newest last
+  TextUI::AddHightLight("1|1|44");
   auto lines = [&](int page) {
     std::vector<std::string> out;
     std::string text = info.GetStringByBookMarkList(page, 30);

@@ -4,6 +4,7 @@
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/verse_marks.hpp"
 #include "store_fixtures.hpp"
 
@@ -70,7 +71,7 @@ TEST_F(MarksTest, UnreadableValuesReadAsEmptyWithOneErrorLine) {
     SCOPED_TRACE(c.stored);
     PlayerPrefs::SetString("KeyForBookMark", c.stored);
     LogCapture log;
-    EXPECT_TRUE(TextUIMarks::GetBookMarkList().empty());
+    EXPECT_TRUE(TextUI::GetBookMarkList().empty());
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
     log.Clear();
@@ -81,11 +82,11 @@ TEST_F(MarksTest, UnreadableValuesReadAsEmptyWithOneErrorLine) {
 
 TEST_F(MarksTest, AbsentAndEmptyListsReadSilently) {
   LogCapture log;
-  EXPECT_TRUE(TextUIMarks::GetHighLightList().empty());
+  EXPECT_TRUE(TextUI::GetHighLightList().empty());
   PlayerPrefs::SetString("KeyForHightLight", "Aw==|");
-  EXPECT_TRUE(TextUIMarks::GetHighLightList().empty());
+  EXPECT_TRUE(TextUI::GetHighLightList().empty());
   PlayerPrefs::SetString("KeyForHightLight", "AwU=|1|1|1left over");
-  EXPECT_EQ(TextUIMarks::GetHighLightList(), std::vector<std::string>{"1|1|1"});
+  EXPECT_EQ(TextUI::GetHighLightList(), std::vector<std::string>{"1|1|1"});
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -103,10 +104,10 @@ TEST_F(MarksTest, OverlongEntryIsRefusedAndNothingStored) {
 }
 
 TEST_F(MarksTest, AddKeepsTheNewest99) {
-  for (int i = 1; i <= 99; ++i) TextUIMarks::AddHightLight("1|1|" + std::to_string(i));
-  ASSERT_EQ(TextUIMarks::GetHighLightList().size(), 99u);
-  TextUIMarks::AddHightLight("2|2|2");
-  auto list = TextUIMarks::GetHighLightList();
+  for (int i = 1; i <= 99; ++i) TextUI::AddHightLight("1|1|" + std::to_string(i));
+  ASSERT_EQ(TextUI::GetHighLightList().size(), 99u);
+  TextUI::AddHightLight("2|2|2");
+  auto list = TextUI::GetHighLightList();
   ASSERT_EQ(list.size(), 99u);
   EXPECT_EQ(list.front(), "1|1|2");
   EXPECT_EQ(list.back(), "2|2|2");
@@ -114,44 +115,44 @@ TEST_F(MarksTest, AddKeepsTheNewest99) {
 
 TEST_F(MarksTest, DuplicatesAddTwiceAndDeleteRemovesTheFirst) {
   OrvDebug::SetDebugBuildForTesting(true);
-  TextUIMarks::AddUnderLine("1|1|1");
-  TextUIMarks::AddUnderLine("2|2|2");
-  TextUIMarks::AddUnderLine("1|1|1");
+  TextUI::AddUnderLine("1|1|1");
+  TextUI::AddUnderLine("2|2|2");
+  TextUI::AddUnderLine("1|1|1");
   LogCapture log;
-  TextUIMarks::DeleteUnderLine("1|1|1");
+  TextUI::DeleteUnderLine("1|1|1");
   EXPECT_TRUE(log.Contains("3underLine"));
-  EXPECT_EQ(TextUIMarks::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
-  TextUIMarks::DeleteUnderLine("9|9|9");  // not there: the count is logged, the list stored as it was
+  EXPECT_EQ(TextUI::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
+  TextUI::DeleteUnderLine("9|9|9");  // not there: the count is logged, the list stored as it was
   EXPECT_TRUE(log.Contains("2underLine"));
-  EXPECT_EQ(TextUIMarks::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
-  TextUIMarks::AddBookMark("");
-  TextUIMarks::DeleteBookMark("");
+  EXPECT_EQ(TextUI::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
+  TextUI::AddBookMark("");
+  TextUI::DeleteBookMark("");
   EXPECT_FALSE(PlayerPrefs::HasKey("KeyForBookMark"));
 }
 
 TEST_F(MarksTest, ACorruptListIsOverwrittenByTheNextChange) {
   PlayerPrefs::SetString("KeyForBookMark", "abc|1|1|1");
-  TextUIMarks::AddBookMark("3|3|3");
+  TextUI::AddBookMark("3|3|3");
   EXPECT_EQ(PlayerPrefs::GetString("KeyForBookMark"), "AwU=|3|3|3");
 }
 
 TEST_F(MarksTest, ReadsSeeEveryWriteAtOnce) {
-  TextUIMarks::AddBookMark("1|1|1");
-  EXPECT_TRUE(TextUIMarks::Snapshot(kKeyForBookMark)->Contains("1|1|1"));
+  TextUI::AddBookMark("1|1|1");
+  EXPECT_TRUE(MarkSnapshot(kKeyForBookMark)->Contains("1|1|1"));
   PlayerPrefs::SetString("KeyForBookMark", "AwU=|2|2|2");  // written behind the marks store's back
-  EXPECT_EQ(TextUIMarks::GetBookMarkList(), std::vector<std::string>{"2|2|2"});
+  EXPECT_EQ(TextUI::GetBookMarkList(), std::vector<std::string>{"2|2|2"});
   PlayerPrefs::DeleteKey("KeyForBookMark");
-  EXPECT_TRUE(TextUIMarks::GetBookMarkList().empty());
+  EXPECT_TRUE(TextUI::GetBookMarkList().empty());
 }
 
 TEST(MarksOnDisk, ChangesAreForcedToDiskAndSurviveARestart) {
   storetest::ScratchDir dir;
   const auto file = dir.path() / "prefs.sqlite";
   PlayerPrefs::Use(prefs::PreferenceStore::Open(file));
-  TextUIMarks::AddHightLight("12|3|4");
-  TextUIMarks::AddBookMark("1|1|1");
-  TextUIMarks::AddBookMark("2|1|1");
-  TextUIMarks::DeleteBookMark("1|1|1");
+  TextUI::AddHightLight("12|3|4");
+  TextUI::AddBookMark("1|1|1");
+  TextUI::AddBookMark("2|1|1");
+  TextUI::DeleteBookMark("1|1|1");
   // A second reader of the same file sees the forced values while the first is still open.
   auto other = prefs::PreferenceStore::Open(file);
   EXPECT_EQ(StringArrayPrefs::GetStringArray(*other, kKeyForHightLight), std::vector<std::string>{"12|3|4"});

@@ -111,16 +111,19 @@ inline void SetupEnglish(DBBible::Info& info, const std::vector<Verse>& verses, 
 using ScratchDir = lectio::testing::ScratchFolder;
 
 // Writes every language's made-up data sets as archives under <root>/AssetBundles/Linux, with
-// the catalogue. Each language's first verse reads "<Lang> 1:1:1".
-// Sets named in `skip` are listed in the catalogue but their archive is missing; sets named in
-// `unlisted` are not installed at all.
+// the catalogue. Each language's first verse reads "<Lang> 1:1:1"; `english`, when given, replaces
+// the English verses. Sets named in `skip` are listed in the catalogue but their archive is
+// missing; sets named in `unlisted` are not installed at all.
 inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {},
-                              const std::vector<std::string>& unlisted = {}) {
+                              const std::vector<std::string>& unlisted = {}, const std::vector<Verse>& english = {}) {
   const auto dir = root / "AssetBundles" / "Linux";
   std::filesystem::create_directories(dir);
   std::vector<RecordTable> tables;
   for (const std::string& lang : Languages()) {
-    tables.push_back(VerseTable(lang, {{1, 1, 1, lang + " 1:1:1"}, {1, 1, 2, lang + " 1:1:2"}, {2, 1, 1, lang + " 2:1:1"}}));
+    if (lang == "English" && !english.empty())
+      tables.push_back(VerseTable(lang, english));
+    else
+      tables.push_back(VerseTable(lang, {{1, 1, 1, lang + " 1:1:1"}, {1, 1, 2, lang + " 1:1:2"}, {2, 1, 1, lang + " 2:1:1"}}));
     tables.push_back(BookNameTable(lang, {{1, lang + " Book1"}, {2, lang + " Book2"}}));
   }
   tables.push_back(MenuTable("English", {{1, "Verse"}, {2, "Chapter"}, {3, "BookMark"}, {4, "Setting"}}));

@@ -20,6 +20,7 @@
 #include "store/language_sets.hpp"
 #include "store/markup.hpp"
 #include "store/store_files.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/verse_marks.hpp"
 
 namespace {
@@ -108,9 +109,9 @@ int main(int argc, char** argv) {
   if (command == "marks") {
     if (!expectArgs(0)) return Usage("marks takes no arguments");
     nlohmann::json j;
-    j["highlight"] = TextUIMarks::GetHighLightList();
-    j["underline"] = TextUIMarks::GetUnderLineList();
-    j["bookmark"] = TextUIMarks::GetBookMarkList();
+    j["highlight"] = TextUI::GetHighLightList();
+    j["underline"] = TextUI::GetUnderLineList();
+    j["bookmark"] = TextUI::GetBookMarkList();
     Line(j.dump());
     return 0;
   }

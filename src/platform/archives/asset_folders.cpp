@@ -52,8 +52,11 @@ std::vector<fs::path> DataFolderCandidates(const DataFolderSearch& search) {
     folder = folder.lexically_normal();
     if (std::find(out.begin(), out.end(), folder) == out.end()) out.push_back(std::move(folder));
   };
+  // A program run from its build tree reads that build's data alone, whatever else is installed.
   const fs::path program = ProgramFolder();
-  if (!search.buildTree.empty() && !program.empty() && Inside(program, search.buildTree)) add(search.buildDataFolder);
+  if (!search.buildTree.empty() && !program.empty() && Inside(program, search.buildTree)) {
+    return {search.buildDataFolder};
+  }
   add(UserDataFolder(search.app));
   if (!program.empty()) add(program / ".." / "share" / search.app);
   const char* dirs = std::getenv("XDG_DATA_DIRS");

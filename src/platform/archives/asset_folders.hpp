@@ -1,7 +1,7 @@
 #pragma once
 // Where an application's read-only data may lie on a desktop machine, in search order:
 //   1. $<override variable>, alone when set (a host or a test points at one folder on purpose);
-//   2. the build's own data folder, when the running program lies inside its build tree;
+//   2. the build's own data folder alone, when the running program lies inside its build tree;
 //   3. $XDG_DATA_HOME/<app> (default ~/.local/share/<app>), the user's own imports;
 //   4. <the program's folder>/../share/<app>, the prefix the program is installed in;
 //   5. <dir>/<app> for each dir of $XDG_DATA_DIRS (default /usr/local/share:/usr/share).

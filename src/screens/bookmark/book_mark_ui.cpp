@@ -4,7 +4,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "store/db_bible_manager.hpp"
-#include "store/verse_marks.hpp"
+#include "screens/text_ui/text_ui.hpp"
 
 namespace lectio {
 
@@ -26,7 +26,7 @@ void BookMarkUI::Update() {
 void BookMarkUI::OnClick_Search() {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
-  const int n = static_cast<int>(TextUIMarks::GetBookMarkList().size());
+  const int n = static_cast<int>(TextUI::GetBookMarkList().size());
   AllPage = n > 0 ? (n - 1) / _pageCount : 0;
   if (lbContents) {
     lbContents->autoResizeBoxCollider = true;

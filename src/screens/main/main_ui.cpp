@@ -23,6 +23,7 @@
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/config.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -191,10 +192,10 @@ void MainUI::HandleDesktopKeys() {
 
 bool MainUI::SubScreenOpen() const {
   if (Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI)) return true;
-  for (const auto* sub : {&searchUI, &settingUI, &textUI, &bookMarkUI}) {
+  for (const auto* sub : {&searchUI, &settingUI, &bookMarkUI}) {
     if (Open(*sub)) return true;
   }
-  return false;
+  return textUI && textUI->gameObject().activeSelf();
 }
 
 // Like the menu screen's reading-mode entries, but the captions follow the verse on screen
@@ -503,8 +504,8 @@ void MainUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value)
     OrvDebug::DebugLog("textUI == null");
     return;
   }
-  (void)value;
-  textUI->SetActive(true);
+  const std::string* key = ItemText(value);
+  textUI->OpenVerse(key ? *key : std::string());
   OrvDebug::DebugLog("MainUIScrollItem.EventType.OpenTextUI");
 }
 

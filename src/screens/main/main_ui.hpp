@@ -23,6 +23,7 @@ class SelectBookUI;
 class SelectChapterUI;
 class SelectVerseUI;
 class MenuUI;
+class TextUI;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
@@ -51,7 +52,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<SelectChapterUI> selectChapterUI;
   engine::Ref<SelectVerseUI> selectVerseUI;
   engine::Ref<MenuUI> menuUI;
-  engine::Ref<engine::GameObject> searchUI, settingUI, textUI;
+  engine::Ref<engine::GameObject> searchUI, settingUI;
+  engine::Ref<TextUI> textUI;
   // This set's bookmark list, for the desktop's Ctrl+B.
   engine::Ref<engine::GameObject> bookMarkUI;
 

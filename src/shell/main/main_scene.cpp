@@ -12,6 +12,10 @@
 #include "shell/main/picker_layout.hpp"
 #include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
+#include "shell/main/text_ui_panel.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/search/search_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
@@ -82,6 +86,21 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   return banner;
 }
 
+// The panel refreshes a search screen from its first page and rebuilds a bookmark list.
+TextUI::ListScreen SearchList(GameObject* screen) {
+  engine::Ref<SearchUI> search(screen->GetComponent<SearchUI>());
+  return {screen, [search] {
+            if (search) search->OnClick_Search2();
+          }};
+}
+
+TextUI::ListScreen BookMarkList(GameObject* screen) {
+  engine::Ref<BookMarkUI> list(screen->GetComponent<BookMarkUI>());
+  return {screen, [list] {
+            if (list) list->OnClick_Search();
+          }};
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Engine& e) {
@@ -95,13 +114,16 @@ void BuildMainScene(engine::Engine& e) {
 
   auto* manager = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
 
-  // The controller places the panel at (0, 330) in portrait and (0, 50) in landscape; its card
-  // sits 310 above that, the middle of the screen in both.
-  GameObject* textUI =
-      BuildPlaceholderScreen(e, root, "TextUI", DBBibleManagerStrings::GetTitle_OfTextUI(), {0, 310, 0}, 15);
+  TextUI* textUI = BuildTextUI(e, root);
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
-  textUI->SetParent(root);  // drawn above both sets
+  textUI->gameObject().SetParent(root);  // drawn above both sets
+  textUI->MainUI_H = landscape.mainUI;
+  textUI->MainUI_V = portrait.mainUI;
+  textUI->SearchUI_V = SearchList(portrait.search);
+  textUI->SearchUI_H = SearchList(landscape.search);
+  textUI->BookMarkUI_V = BookMarkList(portrait.bookmark);
+  textUI->BookMarkUI_H = BookMarkList(landscape.bookmark);
   LinkBookMarkLists(landscape.menus, portrait.menus, portrait.bookmark, landscape.bookmark);
 
   GameObject* exitUI = BuildExitDialog(e, camera);
@@ -115,7 +137,7 @@ void BuildMainScene(engine::Engine& e) {
   auto* controller = e.CreateObject("scMain")->AddComponent<scMain>();
   controller->Root = root;
   controller->ExitUI = exitUI;
-  controller->TextUI = textUI;
+  controller->TextUI = &textUI->gameObject();
   controller->MainUI_H = landscape.mainUI;
   controller->MainUI_HOR = landscape.set;
   controller->MainUI_HOR_select = landscape.select;

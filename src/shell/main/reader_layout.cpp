@@ -8,6 +8,8 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "shell/main/picker_layout.hpp"
+#include "screens/text_ui/text_on_click.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/main/page_screens.hpp"
 #include "shell/main/setting_layout.hpp"
 #include "shell/main/ui_kit.hpp"
@@ -59,6 +61,7 @@ engine::Template VerseRow(int width, int height, int textWidth) {
     text->SetLineSpacing(10);
     text->gameObject().AddComponent<ui::BoxCollider>();
     text->gameObject().AddComponent<ui::DragScrollView>();
+    text->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
     auto* item = row->AddComponent<MainUIScrollItem>();
     item->lbText = text;
     return row;
@@ -81,7 +84,7 @@ GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const 
   return screen;
 }
 
-ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, GameObject* textUI) {
+ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, TextUI* textUI) {
   const Geometry g = GeometryFor(portrait);
   const float W = static_cast<float>(g.width), H = static_cast<float>(g.height);
   ReaderSet out;
@@ -187,6 +190,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   chapterText->SetLineSpacing(12);
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
+  chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
   ui->chapterContentLabel = chapterText;
   const float edgeX = W * 0.5f - 38;
   kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 52, 72, "▲", 30,
@@ -241,9 +245,9 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Gam
   out.verse = sheets.verse;
   out.menus = sheets.menu;
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
-  engine::Ref<GameObject> panel(textUI);
-  const OpenVerse openVerse = [panel](const std::string&) {
-    if (panel) panel->SetActive(true);
+  engine::Ref<TextUI> panel(textUI);
+  const OpenVerse openVerse = [panel](const std::string& key) {
+    if (panel) panel->OpenVerse(key);
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);

@@ -6,6 +6,7 @@
 namespace lectio {
 
 class MainUI;
+class TextUI;
 
 struct ReaderSet {
   engine::GameObject* set = nullptr;  // MainUI_HOR / MainUI_VER
@@ -16,7 +17,7 @@ struct ReaderSet {
 
 // Builds the set under `root` (whose origin is the bottom centre of the reference screen).
 // `textUI` is the verse action panel shared by both sets.
-ReaderSet BuildReaderSet(engine::Engine& engine, engine::GameObject* root, bool portrait, engine::GameObject* textUI);
+ReaderSet BuildReaderSet(engine::Engine& engine, engine::GameObject* root, bool portrait, TextUI* textUI);
 
 // A sub-screen whose own screen is not built yet: a titled card that opens and closes.
 // `centre` is where the card sits in the parent's space.

@@ -1,0 +1,27 @@
+#include "screens/text_ui/text_on_click.hpp"
+
+#include "diagnostics/orv_debug.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/text_ui/text_ui.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+
+namespace lectio {
+
+void Text_OnClick::OnClick() {
+  auto* label = gameObject().GetComponent<ui::Label>();
+  if (!label) return;
+  const ui::UIInputRouter* router = ui::UIInputRouter::Current();
+  const std::string link = router ? label->GetUrlAtPosition(router->lastWorldPosition()) : std::string();
+  OrvDebug::DebugLog(link);
+  if (link.empty()) return;
+  if (infiScrollItem) {
+    label->autoResizeBoxCollider = true;
+    label->ResizeCollider();
+    infiScrollItem->SendCustomEvent(MainUIScrollItem::EventType::OpenTextUI, ItemValue(link));
+  }
+  if (textUI) textUI->OpenVerse(link);
+}
+
+}  // namespace lectio

@@ -1,0 +1,232 @@
+#include "screens/text_ui/text_ui.hpp"
+
+#include "diagnostics/orv_debug.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
+#include "platform/host/activity.hpp"
+#include "platform/host/native_dialog.hpp"
+#include "platform/ui/label.hpp"
+#include "screens/main/main_ui.hpp"
+#include "store/db_bible.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "store/verse_marks.hpp"
+
+namespace lectio {
+namespace {
+
+using S = DBBibleManagerStrings;
+
+engine::Ref<TextUI> m_instance;
+
+void SetText(engine::Ref<ui::Label>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+bool Contains(std::string_view markKey, std::string_view value) { return MarkSnapshot(markKey)->Contains(value); }
+
+// The platform's message dialog; its answer only goes to the log.
+void ShowMessage(const std::string& message) {
+  host::NativeDialog::ShowMessage(message, [message](bool) { OrvDebug::DebugLog(message); });
+}
+
+}  // namespace
+
+TextUI* TextUI::Instance() {
+  if (TextUI* t = m_instance.get()) return t;
+  if (engine::Engine::HasCurrent()) m_instance = engine::Engine::Current().FindObjectOfType<TextUI>(true);
+  if (!m_instance) OrvDebug::DebugLog("ERROR: Can't find the TextUI");
+  return m_instance.get();
+}
+
+void TextUI::OnDestroy() {
+  if (m_instance.get() == this) m_instance = nullptr;
+}
+
+void TextUI::Start() {
+  SetText(lbTitle, S::GetTitle_OfTextUI());
+  SetText(lbClose, S::GetClose_OfSelectUI());
+  SetText(lbMove, S::GetMove_OfTextUI());
+  SetText(lbCopy, S::GetCopy_OfTextUI());
+  SetText(lbShareText, S::GetShereText_OfTextUI());
+  for (auto& label : lbSelect) SetText(label, S::GetSelect_OfSelectUI());
+}
+
+void TextUI::OpenVerse(const std::string& key) {
+  Setup(key);
+  gameObject().SetActive(true);
+  OnClick_UnderLine();
+}
+
+// A. show a verse
+void TextUI::Setup(const std::string& value_) {
+  value = value_;
+  if (!CheckKey()) return;
+  const std::vector<std::string_view> strs = DBBible::SplitVerseKey(value);
+  int book = 0;
+  int ignored = 0;
+  DBBible::ParseVerseKey(value, &book, &ignored, &ignored);
+  const DBBibleManager* store = DBBibleManager::Instance();
+  const std::string name = store && book > 0 ? store->info.GetBookName(book - 1) : std::string();
+  SetText(lbCurVerse, name + " " + std::string(strs[1]) + ":" + std::string(strs[2]));
+  SetText(lbBookMark, Contains(kKeyForBookMark, value) ? S::GetBookMarkDel_OfTextUI() : S::GetBookMarkAdd_OfTextUI());
+  SetText(lbHighLight,
+          Contains(kKeyForHightLight, value) ? S::GetHightLightDel_OfTextUI() : S::GetHightLightAdd_OfTextUI());
+}
+
+bool TextUI::CheckKey() const {
+  if (value.empty()) {
+    OrvDebug::DebugLog("string.IsNullOrEmpty(value)");
+    return false;
+  }
+  if (DBBible::SplitVerseKey(value).size() != 3) {
+    OrvDebug::DebugLog("strs.Length != 3");
+    return false;
+  }
+  return true;
+}
+
+// The row of the verse in the current text; -1 when the key names none (a mark kept from
+// another language, a hand-edited preference): the readers then stay where they are.
+int TextUI::ResolveRow() const {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  int b = 0, c = 0, v = 0;
+  int row = -1;
+  if (store && DBBible::ParseVerseKey(value, &b, &c, &v)) {
+    row = store->info.GetIndex_ForJumpToIndex(b, c, v);
+    if (row >= store->info.GetCount_ByBible()) row = -1;
+  }
+  if (row < 0) engine::Log::Warning("No verse " + value + " in this text");
+  return row;
+}
+
+void TextUI::JumpBoth(int row, bool keepChapterScroll) {
+  if (row < 0) return;
+  for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()}) {
+    if (!screen) continue;
+    if (keepChapterScroll)
+      screen->JumpToIndex2(row);
+    else
+      screen->JumpToIndex(row);
+  }
+}
+
+void TextUI::HideLists() {
+  for (ListScreen* s : {&SearchUI_V, &SearchUI_H, &BookMarkUI_V, &BookMarkUI_H})
+    if (s->screen) s->screen->SetActive(false);
+}
+
+void TextUI::RefreshLists() {
+  for (ListScreen* s : {&SearchUI_V, &SearchUI_H, &BookMarkUI_V, &BookMarkUI_H})
+    if (s->search) s->search();
+}
+
+void TextUI::OnClick_Close() { gameObject().SetActive(false); }
+
+// C. close for the current verse
+void TextUI::OnClick_CloseBT() {
+  if (!CheckKey()) return;
+  if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
+  JumpBoth(ResolveRow(), true);
+  OnClick_Close();
+}
+
+// D. move the readers to the verse
+void TextUI::OnClick_Move() {
+  if (!CheckKey()) return;
+  if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
+  const int row = ResolveRow();
+  JumpBoth(row, false);
+  OnClick_Close();
+  HideLists();
+  if (row >= 0) ShowMessage("Success Move");
+}
+
+// E. copy
+void TextUI::OnClick_Copy() {
+  if (!CheckKey()) return;
+  const int row = ResolveRow();
+  if (row < 0) return;
+  ClipBoard::ExportString(DBBibleManager::Instance()->info.GetRealText(row));
+  ShowMessage("Success Copy");
+  JumpBoth(row, true);
+  HideLists();
+}
+
+// F. highlight toggle; the caption keeps what the last Setup chose
+void TextUI::OnClick_HighLight() {
+  if (!CheckKey()) return;
+  std::string message;
+  if (Contains(kKeyForHightLight, value)) {
+    DeleteHightLight(value);
+    message = "Delete HightLight";
+  } else {
+    AddHightLight(value);
+    message = "Add HightLight";
+  }
+  ShowMessage(message);
+  if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
+  JumpBoth(ResolveRow(), true);
+  RefreshLists();
+}
+
+// G. bookmark toggle
+void TextUI::OnClick_BookMark() {
+  if (!CheckKey()) return;
+  std::string message;
+  if (Contains(kKeyForBookMark, value)) {
+    if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
+    DeleteBookMark(value);
+    message = "Delete BookMark";
+  } else {
+    AddBookMark(value);
+    message = "Add BookMark";
+  }
+  ShowMessage(message);
+  JumpBoth(ResolveRow(), true);
+  OnClick_Close();
+  for (ListScreen* s : {&BookMarkUI_V, &BookMarkUI_H}) {
+    if (s->screen) s->screen->SetActive(true);
+    if (s->search) s->search();
+  }
+}
+
+// H. underline toggle: the last step of opening the panel
+void TextUI::OnClick_UnderLine() {
+  if (!CheckKey()) return;
+  if (Contains(kKeyForUnderLine, value)) {
+    DeleteUnderLine(value);
+    OnClick_Close();
+  } else {
+    AddUnderLine(value);
+  }
+  JumpBoth(ResolveRow(), true);
+  RefreshLists();
+}
+
+// I. share
+void TextUI::OnClick_ShareText() {
+  if (!CheckKey()) return;
+  const int row = ResolveRow();
+  if (row < 0) return;
+  shareText("BIBLE", DBBibleManager::Instance()->info.GetRealText(row));
+}
+
+void TextUI::shareText(std::string_view subject_, std::string_view body_) {
+  host::Intent intent;
+  intent.setAction(host::Intent::ACTION_SEND);
+  intent.setType("text/plain");
+  intent.putExtra(host::Intent::EXTRA_SUBJECT, subject_.empty() ? std::string_view("BIBLE") : subject_);
+  intent.putExtra(host::Intent::EXTRA_TEXT, body_);
+  host::Activity::Current().startActivity(intent);
+}
+
+void ClipBoard::ExportString(const std::string& exportData) {
+  host::Activity* activity = &host::Activity::Current();
+  activity->runOnUiThread([activity, exportData] {
+    if (host::ClipboardManager* clipboard = activity->getSystemService(host::Activity::CLIPBOARD_SERVICE))
+      clipboard->setPrimaryClip(host::ClipData::newPlainText("simple text", exportData));
+  });
+}
+
+}  // namespace lectio

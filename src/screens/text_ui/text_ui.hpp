@@ -1,0 +1,93 @@
+#pragma once
+// The verse action panel and the verse mark lists.
+//
+// Static side: the highlight, underline and bookmark lists of verse keys, kept in the
+// preference store (store/verse_marks.hpp has their stored form); every change is forced to disk.
+//
+// Panel side: shows one verse key (Setup) and acts on it: move the readers to it, copy it,
+// share it, toggle its highlight, bookmark or underline. Whoever opens it for a verse calls
+// OpenVerse(key); a second open of the same, still underlined verse removes the underline and
+// closes the panel again.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/game_object.hpp"
+
+namespace lectio {
+
+namespace ui {
+class Label;
+}
+class MainUI;
+
+class TextUI : public engine::Component {
+ public:
+  // --- mark lists ---
+  static std::vector<std::string> GetHighLightList();
+  static std::vector<std::string> GetUnderLineList();
+  static std::vector<std::string> GetBookMarkList();
+  // Appends the key (the oldest entries go beyond 99); an empty key is ignored.
+  static void AddHightLight(std::string_view value);
+  static void AddUnderLine(std::string_view value);
+  static void AddBookMark(std::string_view value);
+  // Removes the first entry equal to the key and stores the list, also when nothing was removed.
+  static void DeleteHightLight(std::string_view value);
+  static void DeleteUnderLine(std::string_view value);
+  static void DeleteBookMark(std::string_view value);
+
+  // --- panel ---
+  // A screen the panel closes or refreshes after an action: the search screens (search: run the
+  // current search again from its first page) and the bookmark lists (search: rebuild the list).
+  struct ListScreen {
+    engine::Ref<engine::GameObject> screen;
+    std::function<void()> search;
+  };
+
+  // Scene references.
+  engine::Ref<ui::Label> lbTitle, lbClose, lbMove, lbCopy, lbShareText, lbCurVerse, lbBookMark, lbHighLight;
+  std::vector<engine::Ref<ui::Label>> lbSelect;
+  engine::Ref<MainUI> MainUI_H, MainUI_V;
+  ListScreen SearchUI_V, SearchUI_H, BookMarkUI_V, BookMarkUI_H;
+
+  // The key given to the last Setup, kept when the panel hides.
+  std::string value;
+
+  // The panel of the loaded scene, searched for until found; null (logged) when there is none.
+  static TextUI* Instance();
+
+  // Opens the panel for a verse key: Setup, show, then the underline toggle.
+  void OpenVerse(const std::string& key);
+
+  void Setup(const std::string& value_);
+  void OnClick_Close();
+  void OnClick_CloseBT();
+  void OnClick_Move();
+  void OnClick_Copy();
+  void OnClick_HighLight();
+  void OnClick_BookMark();
+  void OnClick_UnderLine();
+  void OnClick_ShareText();
+  // Sends a text to whatever shares texts on this platform; an empty subject becomes "BIBLE".
+  static void shareText(std::string_view subject_, std::string_view body_);
+
+  // Static captions, once, when the panel first becomes active.
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  bool CheckKey() const;
+  int ResolveRow() const;
+  void JumpBoth(int row, bool keepChapterScroll);
+  void RefreshLists();
+  void HideLists();
+};
+
+// Puts a text on the system clipboard as plain text, through the UI thread; does not wait.
+class ClipBoard {
+ public:
+  static void ExportString(const std::string& exportData);
+};
+
+}  // namespace lectio
