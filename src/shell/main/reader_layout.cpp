@@ -1,6 +1,7 @@
 #include "shell/main/reader_layout.hpp"
 
 #include "platform/ui/collider.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
@@ -71,16 +72,15 @@ engine::Template VerseRow(int width, int height, int textWidth) {
 }  // namespace
 
 GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const char* name, const std::string& title,
-                                   Vec3 centre, int depth) {
-  GameObject* screen = kit::Object(e, name, parent);
-  kit::AddPanel(screen, depth);
-  kit::Scrim(e, screen, centre, 2600, 2600);
-  const int cardW = 600, cardH = 360;
-  kit::Rect(e, "Card", screen, centre, cardW, cardH, kCard, 28, 1);
-  kit::Text(e, "lbTitle", screen, centre + Vec3{0, cardH * 0.5f - 70, 0}, cardW - 80, 70, 40, kInk, "[b]" + title + "[/b]");
-  kit::MakeButton(e, "btClose", screen, centre + Vec3{0, -cardH * 0.5f + 70, 0}, 240, 80,
-                  DBBibleManagerStrings::GetClose_OfSelectUI(), 32, [screen] { screen->SetActive(false); });
-  screen->SetActive(false);
+                                   int depth) {
+  auto card = kit::SubScreen(e, name, parent, depth);
+  card.card->Min(560, 0);
+  GameObject* content = &card.card->gameObject();
+  kit::Node(kit::Text(e, "lbTitle", content, {}, 480, 70, 40, kInk, "[b]" + title + "[/b]"));
+  GameObject* screen = card.screen;
+  kit::MakeButton(e, "btClose", content, {}, 240, 80, DBBibleManagerStrings::GetClose_OfSelectUI(), 32,
+                  [screen] { screen->SetActive(false); })
+      .node->Cross(ui::LayoutAlign::Center);
   return screen;
 }
 
@@ -251,6 +251,8 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);
+  // Both take the input while open and close on the back key.
+  for (GameObject* screen : {out.search, out.bookmark}) screen->AddComponent<ui::Modal>();
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
