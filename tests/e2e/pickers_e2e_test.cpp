@@ -42,8 +42,8 @@ constexpr const char* kOpenBooks = "tap 150 50\n";
 constexpr const char* kOpenChapters = "tap 375 50\n";
 constexpr const char* kOpenVerses = "tap 545 50\n";
 constexpr const char* kOpenMenu = "tap 675 50\n";
-constexpr const char* kMenuVerseMode = "tap 300 196\n";
-constexpr const char* kMenuChapterMode = "tap 300 316\n";
+constexpr const char* kMenuVerseMode = "tap 300 527\n";
+constexpr const char* kMenuChapterMode = "tap 300 647\n";
 
 TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   std::string script = kLoad;
@@ -66,9 +66,10 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   ReaderRun chosen = Start(script, true);
   ExpectAt(chosen, 40, 5, 8);
 
-  // One verse on, the menu's second row, its first, and its second again: the chapter view,
-  // showing the verse the reader had reached.
-  script = std::string(kLoad) + "key Right\nwait 20\n";
+  // The back key closes the book picker and nothing else: the reader takes the next key and
+  // steps one verse on. Then the menu's second row, its first, and its second again: the
+  // chapter view, showing the verse the reader had reached.
+  script = std::string(kLoad) + kOpenBooks + "wait 10\nkey Escape\nwait 10\nkey Right\nwait 20\n";
   for (const char* row : {kMenuChapterMode, kMenuVerseMode, kMenuChapterMode})
     script += std::string(kOpenMenu) + "wait 10\n" + row + "wait 20\n";
   ReaderRun modes = Start(script);

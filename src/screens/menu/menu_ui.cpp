@@ -1,6 +1,9 @@
 #include "screens/menu/menu_ui.hpp"
 
+#include <algorithm>
+
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui_scroll_item.hpp"
@@ -13,7 +16,13 @@ namespace lectio {
 void MenuUI::Start() {
   const DBBibleManager* store = DBBibleManager::Instance();
   // One row fewer than there are entries: the last entry is never shown.
-  if (scrollView && store) scrollView->SetItemCount(store->info.GetCount_ByMenu() - 1);
+  const int rows = store ? store->info.GetCount_ByMenu() - 1 : 0;
+  // The card is as tall as its rows; laid out before the fill so the pool holds them all.
+  if (listArea && scrollView) {
+    listArea->FixedHeight(static_cast<float>(std::max(rows, 1)) * scrollView->itemHeight);
+    if (layout) layout->LayoutNow();
+  }
+  if (scrollView) scrollView->SetItemCount(rows);
   ListenToList();
   if (lbTitle) lbTitle->SetText(DBBibleManagerStrings::GetTitle_OfMenuUI());
   if (lbClose) lbClose->SetText(DBBibleManagerStrings::GetClose_OfSelectUI());
@@ -21,6 +30,7 @@ void MenuUI::Start() {
 
 // The list is filled once; at each later opening the rows repaint the reading mode in force.
 void MenuUI::OnEnable() {
+  SelectScreen::OnEnable();
   if (!started() || !scrollView) return;
   for (int d = 0; d < scrollView->GetLastIndex(); ++d) scrollView->SendEvent(ItemEventType::Start, d);
 }

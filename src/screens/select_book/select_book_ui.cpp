@@ -48,8 +48,13 @@ void SelectBookUI::Start() {
 
 // Every opening after the first shows the reader's book again; the first is done by Start.
 void SelectBookUI::OnEnable() {
+  SelectScreen::OnEnable();
   typed_.clear();
   if (started() && mianUI) ShowBook(mianUI->_b - 1);
+}
+
+void SelectBookUI::Refill() {
+  if (mianUI) ShowBook(mianUI->_b - 1);
 }
 
 void SelectBookUI::ShowBook(int position) {
@@ -60,8 +65,6 @@ void SelectBookUI::ShowBook(int position) {
 }
 
 void SelectBookUI::Update() {
-  SelectScreen::Update();
-  if (!gameObject().activeSelf()) return;
   for (const engine::KeyEvent& key : engine().input().keys()) {
     if (key.name == "Backspace" && !typed_.empty()) {
       typed_.pop_back();

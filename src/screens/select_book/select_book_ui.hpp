@@ -13,6 +13,7 @@ class SelectBookUI : public SelectScreen {
   void Start() override;
   void OnEnable() override;
   void Update() override;
+  void Refill() override;
 
   // The letters typed so far (folded to lower case); they are forgotten after a pause.
   const std::string& typed() const { return typed_; }

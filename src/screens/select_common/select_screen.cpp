@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -10,8 +11,14 @@ namespace lectio {
 
 void SelectScreen::OnClick_Close() { gameObject().SetActive(false); }
 
-void SelectScreen::Update() {
-  if (engine().input().BackKeyDown()) OnClick_Close();
+void SelectScreen::OnEnable() {
+  if (layout) layout->LayoutNow();
+}
+
+void SelectScreen::Refill() {
+  if (!scrollView || scrollView->GetLastIndex() == 0) return;
+  scrollView->RefreshTableView();
+  ListenToList();
 }
 
 void SelectScreen::ListenToList() {

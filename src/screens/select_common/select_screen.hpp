@@ -1,6 +1,6 @@
 #pragma once
 // What the pickers and the menu share: a sheet over the reader with a title, a close button and
-// a recycling list whose custom event the sheet listens to. The back key closes the sheet.
+// a recycling list whose custom event the sheet listens to.
 #include "platform/engine/game_object.hpp"
 #include "widgets/item_events.hpp"
 
@@ -8,7 +8,9 @@ namespace lectio {
 
 namespace ui {
 class Label;
-}
+class LayoutNode;
+class LayoutRoot;
+}  // namespace ui
 class MainUI;
 class UIInfiniteScrollView;
 
@@ -17,11 +19,17 @@ class SelectScreen : public engine::Component {
   engine::Ref<MainUI> mianUI;
   engine::Ref<UIInfiniteScrollView> scrollView;
   engine::Ref<ui::Label> lbTitle, lbClose;
+  // The sheet's layout; laid out as it opens, so the list is filled at its final size.
+  engine::Ref<ui::LayoutRoot> layout;
+  // The layout leaf the list fills.
+  engine::Ref<ui::LayoutNode> listArea;
 
-  // Hides the sheet; bound to its close button.
+  // Hides the sheet; bound to its close button, the back key and a tap beside the card.
   void OnClick_Close();
+  // Fills the list again as it stands, after its rows changed size.
+  virtual void Refill();
 
-  void Update() override;
+  void OnEnable() override;
 
  protected:
   // The sheet's handler on its list's custom event.

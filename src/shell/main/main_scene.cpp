@@ -137,7 +137,10 @@ void BuildMainScene(engine::Engine& e) {
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
-  BuildBanner(e, camera);
+  GameObject* banner = BuildBanner(e, camera);
+  for (const ReaderSet* set : {&landscape, &portrait}) {
+    for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus}) KeepAboveBanner(sheet, banner);
+  }
 
   manager->LoadingScreen = loading;
   manager->MainUI_H = landscape.mainUI;

@@ -1,12 +1,16 @@
 #include "shell/main/picker_layout.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/center_on_child.hpp"
 #include "platform/ui/collider.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
+#include "platform/ui/ui_build.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -28,57 +32,78 @@ using namespace kit::colors;
 
 constexpr RowLook kRowLook{kCard, kInk, kMuted, kAccent, kOnAccent};
 
-// The card of one sheet: where its list goes, in the sheet's space.
-struct SheetFrame {
-  int width, height;  // the card
-  float centreY;      // card centre above the screen's bottom
-  int listWidth, listHeight;
-  float listCentreY;  // relative to the card centre
-};
-
 constexpr int kMargin = 16;
-constexpr int kBannerStrip = 90;  // the banner covers the bottom of the screen
 constexpr int kTitleBar = 104;
 
-SheetFrame FrameFor(bool portrait) {
-  const int W = portrait ? 720 : 1280, H = portrait ? 1280 : 720;
-  SheetFrame f{};
-  f.width = W - 2 * kMargin;
-  const int bottom = kBannerStrip + kMargin, top = H - kMargin;
-  f.height = top - bottom;
-  f.centreY = (top + bottom) * 0.5f;
-  f.listWidth = f.width - 2 * kMargin;
-  f.listHeight = f.height - kTitleBar - 2 * kMargin;
-  f.listCentreY = f.height * 0.5f - kTitleBar - kMargin - f.listHeight * 0.5f;
-  return f;
-}
+// What a list's row templates build from: the width the layout gave the list and, for a grid,
+// its columns. Rows are made again when it changes.
+struct ListShape {
+  float width = 600;
+  int columns = 0;          // 0: a plain list of rows `rowHeight` high
+  float rowHeight = 100;
 
-// A hidden full-height card over a dimmed reader: a title bar with the title and a close button,
-// and below it the list of `rowH` rows. The screen component `Screen` goes on the sheet's root.
+  // A grid's slots stand kSlotSpacing apart under a grid scaled to fit the columns in.
+  float GridScale() const {
+    return std::min(1.0f, width / (SelectGridRow::kSlotSpacing * static_cast<float>(std::max(columns, 1))));
+  }
+  float RowHeight() const { return columns > 0 ? SelectGridRow::kSlotSpacing * GridScale() : rowHeight; }
+};
+using Shape = std::shared_ptr<ListShape>;
+
+// A hidden card over a dimmed reader that fills the window above the banner: a title bar with
+// the title and a close button, and below it the list. The back key, a tap on the dimmed area
+// and the close button hide it. The screen component `Screen` goes on the card's root.
 template <typename Screen>
-Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, const SheetFrame& f, MainUI* ui,
-                   int depth, float rowH, engine::Template row) {
-  GameObject* root = kit::Object(e, name.c_str(), set, {0, f.centreY, 0});
-  kit::AddPanel(root, depth);
-  auto* screen = root->AddComponent<Screen>();
-  kit::Scrim(e, root, {}, 2600, 2600);
-  kit::Rect(e, "Card", root, {}, f.width, f.height, kBand, 28, 1);
-  const float barY = f.height * 0.5f - kTitleBar * 0.5f;
-  kit::Rect(e, "TitleBar", root, {0, barY, 0}, f.width, kTitleBar, kInk, 28, 1);
-  // Square off the bar's lower corners where it meets the list area.
-  kit::Rect(e, "TitleBarFoot", root, {0, barY - kTitleBar * 0.25f, 0}, f.width, kTitleBar / 2, kInk, 0, 1);
-  const int closeW = 180;
-  const int titleW = f.width - closeW - 4 * kMargin;
-  screen->lbTitle =
-      kit::Text(e, "lbTitle", root, {-f.width * 0.5f + 2 * kMargin + titleW * 0.5f, barY, 0}, titleW, 64, 40, kPaper);
+Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
+                   const Shape& shape, engine::Template row,
+                   ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
+  ui::build::CardStyle style;
+  style.scrim = kScrim;
+  style.fill = kBand;
+  style.placement = placement;
+  style.minSize = {std::min(640.0f, shape->width), 0};
+  style.margin = kMargin;
+  style.padding = 0;
+  style.spacing = 0;
+  ui::build::CardParts card = ui::build::ModalCard(e, name.c_str(), set, depth, style);
+  auto* screen = card.screen->AddComponent<Screen>();
+  card.modal->onBack = [screen] { screen->OnClick_Close(); };
+  screen->layout = card.screen->GetComponentInChildren<ui::LayoutRoot>(true);
+  GameObject* cardObj = &card.card->gameObject();
+
+  // Title bar: dark and rounded like the card at the top, square where the list begins.
+  GameObject* bar = &ui::build::Stack(e, "TitleBar", cardObj)->FixedHeight(kTitleBar)->gameObject();
+  ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kInk, 28, 1));
+  GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
+  ui::build::Spacer(e, foot);
+  ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kInk, 0, 1))->FixedHeight(kTitleBar / 2.0f);
+  GameObject* caption = &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
+  screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kPaper);
   screen->lbTitle->SetAlignment(ui::Label::Alignment::Left);
-  screen->lbClose = kit::MakeButton(e, "btClose", root, {f.width * 0.5f - kMargin - closeW * 0.5f, barY, 0}, closeW,
-                                    68, "", 30, [screen] { screen->OnClick_Close(); })
-                        .label;
-  GameObject* listObj = kit::Object(e, "ScrollView", root, {0, f.listCentreY, 0});
-  screen->scrollView = AddRecyclingList(e, listObj, depth + 1, f.listWidth, f.listHeight, rowH, std::move(row));
+  ui::build::Node(screen->lbTitle.get())->Stretch(1);
+  screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
+
+  // The list fills the rest; its own object below the layout leaf is the one that scrolls.
+  GameObject* frame = &ui::build::Column(e, "ListFrame", cardObj)->Pad(kMargin)->Stretch(1)->gameObject();
+  ui::LayoutNode* area = ui::build::Node(kit::Object(e, "ListArea", frame))->Stretch(1);
+  screen->listArea = area;
+  GameObject* listObj = kit::Object(e, "ScrollView", &area->gameObject());
+  UIInfiniteScrollView* list = AddRecyclingList(e, listObj, depth + 1, static_cast<int>(shape->width), 400,
+                                                shape->RowHeight(), std::move(row));
+  screen->scrollView = list;
   screen->mianUI = ui;
-  root->SetActive(false);
+  engine::Ref<Screen> self(screen);
+  area->OnResized([self, shape](engine::Vec2 size) {
+    if (!self || !self->scrollView) return;
+    UIInfiniteScrollView* l = self->scrollView.get();
+    shape->width = size.x;
+    l->itemWidth = size.x;
+    l->itemHeight = shape->RowHeight();
+    l->resetItemOffset();
+    if (ui::Panel* panel = l->draggablePanel ? l->draggablePanel->panel() : nullptr)
+      panel->SetBaseClipRegion({0, 0, size.x, size.y});
+    self->Refill();
+  });
   return screen;
 }
 
@@ -88,7 +113,8 @@ struct RowParts {
   ui::Button* button;
   ui::Label *text, *caption;
 };
-RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, int w, int h, int fontSize) {
+RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, const ListShape& shape, int fontSize) {
+  const int w = static_cast<int>(shape.width), h = static_cast<int>(shape.rowHeight);
   RowParts p{};
   p.row = kit::Object(e, name, parent);
   auto* widget = p.row->AddComponent<ui::Widget>();
@@ -109,9 +135,9 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, in
   return p;
 }
 
-engine::Template BookRow(int w, int h) {
-  return [=](engine::Engine& e, GameObject* parent) {
-    RowParts p = MakeListRow(e, parent, "BookRow", w, h, 36);
+engine::Template BookRow(Shape shape) {
+  return [shape](engine::Engine& e, GameObject* parent) {
+    RowParts p = MakeListRow(e, parent, "BookRow", *shape, 36);
     auto* item = p.row->AddComponent<SelectBookUIScrollItem>();
     item->lbText = p.text;
     item->lbSelectText = p.caption;
@@ -122,9 +148,9 @@ engine::Template BookRow(int w, int h) {
   };
 }
 
-engine::Template MenuRow(int w, int h) {
-  return [=](engine::Engine& e, GameObject* parent) {
-    RowParts p = MakeListRow(e, parent, "MenuRow", w, h, 38);
+engine::Template MenuRow(Shape shape) {
+  return [shape](engine::Engine& e, GameObject* parent) {
+    RowParts p = MakeListRow(e, parent, "MenuRow", *shape, 38);
     auto* item = p.row->AddComponent<MenuUIScrollItem>();
     item->lbText = p.text;
     item->lbSelectText = p.caption;
@@ -156,15 +182,16 @@ engine::Template NumberSlot() {
 
 // One grid row: the slots stand `kSlotSpacing` apart under a grid scaled to the list's width.
 template <typename Row, typename Slot>
-engine::Template GridRow(int w, float h, int columns, float scale) {
-  return [=](engine::Engine& e, GameObject* parent) {
+engine::Template GridRow(Shape shape) {
+  return [shape](engine::Engine& e, GameObject* parent) {
+    const float scale = shape->GridScale();
     GameObject* row = kit::Object(e, "GridRow", parent);
     auto* widget = row->AddComponent<ui::Widget>();
-    widget->SetDimensions(w, static_cast<int>(h));
+    widget->SetDimensions(static_cast<int>(shape->width), static_cast<int>(shape->RowHeight()));
     ui::build::Touchable(widget);
     row->AddComponent<ui::DragScrollView>();
     row->AddComponent<UIInfiniteScrollItem>();
-    const float span = SelectGridRow::kSlotSpacing * static_cast<float>(columns - 1) * scale;
+    const float span = SelectGridRow::kSlotSpacing * static_cast<float>(shape->columns - 1) * scale;
     GameObject* grid = kit::Object(e, "itemGrid", row, {-span * 0.5f, 0, 0});
     grid->SetLocalScale({scale, scale, 1});
     auto* r = row->AddComponent<Row>();
@@ -175,14 +202,22 @@ engine::Template GridRow(int w, float h, int columns, float scale) {
 }
 
 template <typename Screen, typename Row, typename Slot>
-Screen* BuildNumberPicker(engine::Engine& e, GameObject* set, const std::string& name, const SheetFrame& f,
-                          int columns, MainUI* ui, int depth) {
-  const float scale = std::min(1.0f, static_cast<float>(f.listWidth) / (SelectGridRow::kSlotSpacing * columns));
-  const float rowH = SelectGridRow::kSlotSpacing * scale;
-  auto* screen =
-      BuildSheet<Screen>(e, set, name, f, ui, depth, rowH, GridRow<Row, Slot>(f.listWidth, rowH, columns, scale));
+Screen* BuildNumberPicker(engine::Engine& e, GameObject* set, const std::string& name, int columns, MainUI* ui,
+                          int depth) {
+  auto shape = std::make_shared<ListShape>();
+  shape->columns = columns;
+  auto* screen = BuildSheet<Screen>(e, set, name, ui, depth, shape, GridRow<Row, Slot>(shape));
   screen->scrollView->maxPerLine = columns;
   return screen;
+}
+
+template <typename Screen>
+Screen* BuildRowSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
+                      float rowHeight, engine::Template (*row)(Shape),
+                      ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
+  auto shape = std::make_shared<ListShape>();
+  shape->rowHeight = rowHeight;
+  return BuildSheet<Screen>(e, set, name, ui, depth, shape, row(shape), placement);
 }
 
 }  // namespace
@@ -209,17 +244,17 @@ UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, GameObject* obj, int d
 }
 
 PickerSheets BuildPickerSheets(engine::Engine& e, GameObject* set, bool portrait, MainUI* ui, int depth) {
-  const SheetFrame f = FrameFor(portrait);
   const int columns = portrait ? kGridColumnsPortrait : kGridColumnsLandscape;
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   PickerSheets out;
 
-  auto* book = BuildSheet<SelectBookUI>(e, set, prefix + "select", f, ui, depth, 100, BookRow(f.listWidth, 100));
+  auto* book = BuildRowSheet<SelectBookUI>(e, set, prefix + "select", ui, depth, 100, BookRow);
   auto* chapter = BuildNumberPicker<SelectChapterUI, SelectChapterUIScrollInven, SelectChapterUIScrollItem>(
-      e, set, prefix + "chapter", f, columns, ui, depth);
+      e, set, prefix + "chapter", columns, ui, depth);
   auto* verse = BuildNumberPicker<SelectVerseUI, SelectVerseUIScrollBag, SelectVerseUIScrollItem>(
-      e, set, prefix + "verse", f, columns, ui, depth);
-  auto* menu = BuildSheet<MenuUI>(e, set, prefix + "menus", f, ui, depth, 120, MenuRow(f.listWidth, 120));
+      e, set, prefix + "verse", columns, ui, depth);
+  // The menu is a short list: a card in the middle, as tall as its rows.
+  auto* menu = BuildRowSheet<MenuUI>(e, set, prefix + "menus", ui, depth, 120, MenuRow, ui::build::CardPlacement::Centre);
   ui->selectBookUI = book;
   ui->selectChapterUI = chapter;
   ui->selectVerseUI = verse;
@@ -239,6 +274,10 @@ void LinkBookMarkLists(GameObject* menuA, GameObject* menuB, GameObject* bookmar
       menu->BookMarkUI_H = bookmarkLandscape ? bookmarkLandscape->GetComponent<BookMarkUI>() : nullptr;
     }
   }
+}
+
+void KeepAboveBanner(GameObject* sheet, GameObject* banner) {
+  if (auto* root = sheet ? sheet->GetComponentInChildren<ui::LayoutRoot>(true) : nullptr) root->Above(banner);
 }
 
 }  // namespace lectio

@@ -16,14 +16,16 @@ struct PickerSheets {
 inline constexpr int kGridColumnsPortrait = 5;
 inline constexpr int kGridColumnsLandscape = 8;
 
-// Builds the four sheets (hidden) under `set`, whose origin is the bottom centre of the screen,
-// and hands them to `ui`.
+// Builds the four sheets (hidden) under `set` and hands them to `ui`.
 PickerSheets BuildPickerSheets(engine::Engine& e, engine::GameObject* set, bool portrait, MainUI* ui, int depth);
 
 // A recycling list on `obj`: a clipping panel of `width` x `height` with a vertical drag-scrolled
 // panel, and a table below it that parents the rows of `rowHeight`.
 UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, engine::GameObject* obj, int depth, int width, int height,
                                        float rowHeight, engine::Template row);
+
+// The sheet's bottom edge stays above the banner strip while the banner shows.
+void KeepAboveBanner(engine::GameObject* sheet, engine::GameObject* banner);
 
 // Both menus open both bookmark lists.
 void LinkBookMarkLists(engine::GameObject* menuA, engine::GameObject* menuB, engine::GameObject* bookmarkPortrait,
