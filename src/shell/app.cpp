@@ -165,6 +165,8 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
     host::Activity::Current().RunUiThreadTasks();
     if (options.headless && script && script->finished()) break;
+    // A window sleeps while the reader is at rest; a script keeps it going.
+    window.WaitForNextFrame(script && !script->finished());
     // Headless frames are not paced to a display; a short pause lets background decoding
     // finish within a bounded number of frames instead of racing it.
     if (options.headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
