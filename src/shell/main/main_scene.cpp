@@ -6,7 +6,6 @@
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
 #include "platform/ui/anchor.hpp"
-#include "platform/ui/modal.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
@@ -118,15 +117,11 @@ void BuildMainScene(engine::Engine& e) {
 
   auto* manager = e.CreateObject("DBBibleManager")->AddComponent<DBBibleManager>();
 
-  TextUI* textUI = BuildTextUI(e, root);
+  GameObject* banner = BuildBanner(e, camera);
+  TextUI* textUI = BuildTextUI(e, root, banner);
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
   textUI->gameObject().SetParent(root);  // drawn above both sets
-  // Takes the keys while open and the back key closes it like its close button; the verse
-  // behind the sheet stays tappable (a second tap on it closes the panel).
-  auto* textModal = textUI->gameObject().AddComponent<ui::Modal>();
-  textModal->onBack = [textUI] { textUI->OnClick_CloseBT(); };
-  textModal->blocksTaps = false;
   textUI->MainUI_H = landscape.mainUI;
   textUI->MainUI_V = portrait.mainUI;
   textUI->SearchUI_V = SearchList(portrait.search);
@@ -137,7 +132,6 @@ void BuildMainScene(engine::Engine& e) {
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
-  GameObject* banner = BuildBanner(e, camera);
   for (const ReaderSet* set : {&landscape, &portrait}) {
     for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus}) KeepAboveBanner(sheet, banner);
   }
