@@ -57,11 +57,15 @@ GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
 GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleManager* manager) {
   GameObject* loading = kit::Object(e, "LoadingScreen", parent);
   kit::AddPanel(loading, 40);
-  auto* bg = kit::Rect(e, "Background", loading, {}, 2600, 2600, kPaper);
+  // The whole window: a background that swallows taps, the name and the status centred on it.
+  auto* bg = kit::Rect(e, "Background", loading, {}, 4, 4, kPaper);
   ui::build::Touchable(bg);
-  kit::Text(e, "lbTitle", loading, {0, 60, 0}, 600, 100, 72, kAccent, "[b]Lectio[/b]");
-  ui::Label* status = kit::Text(e, "lbStatus", loading, {0, -40, 0}, 600, 160, 30, kMuted, "…",
-                                ui::Label::Overflow::ResizeHeight);
+  ui::LayoutNode* page = kit::Node(bg, ui::LayoutKind::Column)->Pad(48)->Spacing(24)->Justify(ui::LayoutAlign::Center);
+  kit::Anchor(page);
+  GameObject* pageObj = &page->gameObject();
+  kit::Node(kit::Text(e, "lbTitle", pageObj, {}, 600, 100, 72, kAccent, "[b]Lectio[/b]"));
+  ui::Label* status = kit::Text(e, "lbStatus", pageObj, {}, 600, 160, 30, kMuted, "…", ui::Label::Overflow::ResizeHeight);
+  kit::Node(status)->Max(720, -1);
   engine::Ref<ui::Label> statusRef(status);
   manager->onNotInstalled = [statusRef](const std::string& message) {
     if (statusRef) statusRef->SetText(message);
@@ -132,6 +136,9 @@ void BuildMainScene(engine::Engine& e) {
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
+  // The reader screens end above the banner strip while it shows.
+  landscape.layout->Above(banner);
+  portrait.layout->Above(banner);
   for (const ReaderSet* set : {&landscape, &portrait}) {
     for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus}) KeepAboveBanner(sheet, banner);
   }
