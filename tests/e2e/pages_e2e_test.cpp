@@ -159,7 +159,7 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
        "dump before\ntap 200 700\nwait 5\ndump panel\n" + kPanelHighlight + "wait 5\ndump after\n");
   const auto panel = Dump("panel");
-  const std::string verse = Label(panel, "TextUI/Sheet/lbCurVerse");  // "Book C:V", as the result shows it
+  const std::string verse = Label(panel, "/lbCurVerse");  // "Book C:V", as the result shows it
   ASSERT_NE(verse, "");
   const std::string before = Label(Dump("before"), "search/Card/ScrollView/lbContents");
   const size_t tapped = before.find("[" + verse + "][/url]");
@@ -237,7 +237,7 @@ TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
   const auto shown = Dump("shown");
   EXPECT_EQ(Label(shown, "bookmark/Card/lbPageState"), "2 / 2");
   EXPECT_TRUE(Label(shown, "bookmark/Card/ScrollView/lbContents").starts_with("[url=1|1|31]"));
-  EXPECT_EQ(Label(Dump("panel"), "TextUI/Sheet/btBookMark/Label"), "Delete BookMark");
+  EXPECT_EQ(Label(Dump("panel"), "/btBookMark/Label"), "Delete BookMark");
 
   const auto removed = Dump("removed");
   EXPECT_EQ(Label(removed, "bookmark/Card/lbPageState"), "2 / 1");
