@@ -108,14 +108,13 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
 // Marks live in the preferences by verse reference, so a mark made while reading English shows on
 // the same verse after the switch to Korean.
 TEST_F(SettingsE2E, AMarkFollowsTheVerseIntoAnotherLanguage) {
-  {
-    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
-    ASSERT_TRUE(StringArrayPrefs::SetStringArray(*store, kKeyForHightLight, {"1|1|2"}));
-    ASSERT_TRUE(store->Save());
-  }
-  ReaderRun en = Start(std::string(kLandscape) + "key Right\nwait 20\n" + Dump("en.json") + kOpenSettings +
-                       kChooseKorean + kRestart + Dump("ko.json"));
-  ExpectRunning(en, 23, "Korean");
+  // Second verse; a tap on it opens the verse panel, whose highlight button marks it.
+  const std::string highlight = "key Right\nwait 20\ntap 400 330\nwait 20\ntap 530 560\nwait 20\n";
+  ReaderRun run = Start(std::string(kLandscape) + highlight + Dump("en.json") + kOpenSettings + kChooseKorean +
+                        kRestart + Dump("ko.json"));
+  ExpectRunning(run, 23, "Korean");
+  auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+  EXPECT_EQ(StringArrayPrefs::GetStringArray(*store, kKeyForHightLight), std::vector<std::string>{"1|1|2"});
   EXPECT_TRUE(DumpedLabelWith(dir_ / "en.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
   EXPECT_TRUE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
   EXPECT_FALSE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|1]").starts_with("[b][FF0000]"));
