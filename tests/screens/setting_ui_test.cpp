@@ -92,20 +92,27 @@ TEST_F(SettingUITest, CurrentValueNames) {
 // Every choice writes its values, saves and restarts from the intro scene, even when unchanged.
 TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
   struct Case {
-    SettingUI::Choice click;
+    void (*click)(SettingUI&);
     int langAuto, lang, orientation;
   } cases[] = {
-      {&SettingUI::OnClick_Lang_Japanese, 0, 22, -1}, {&SettingUI::OnClick_Lang_Auto, 1, 22, -1},
-      {&SettingUI::OnClick_Lang_Auto, 1, 22, -1},     {&SettingUI::OnClick_Lang_Korean, 0, 23, -1},
-      {&SettingUI::OnClick_Lang_English, 0, 10, -1},  {&SettingUI::OnClick_Lang_Russian, 0, 30, -1},
-      {&SettingUI::OnClick_Lang_German, 0, 15, -1},   {&SettingUI::OnClick_Lang_Spanish, 0, 34, -1},
-      {&SettingUI::OnClick_Lang_Chinese, 0, 6, -1},   {&SettingUI::OnClick_Lang_ChineseTraditional, 0, 41, -1},
-      {&SettingUI::OnClick_Lang_Italian, 0, 21, -1},  {&SettingUI::OnClick_Landscape, 0, 21, 3},
-      {&SettingUI::OnClick_Portrait, 0, 21, 1},       {&SettingUI::OnClick_AutoRotation, 0, 21, 5},
+      {[](SettingUI& s) { s.OnClick_Lang_Japanese(); }, 0, 22, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Auto(); }, 1, 22, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Auto(); }, 1, 22, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Korean(); }, 0, 23, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_English(); }, 0, 10, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Russian(); }, 0, 30, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_German(); }, 0, 15, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Spanish(); }, 0, 34, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Chinese(); }, 0, 6, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_ChineseTraditional(); }, 0, 41, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Italian(); }, 0, 21, -1},
+      {[](SettingUI& s) { s.OnClick_Landscape(); }, 0, 21, 3},
+      {[](SettingUI& s) { s.OnClick_Portrait(); }, 0, 21, 1},
+      {[](SettingUI& s) { s.OnClick_AutoRotation(); }, 0, 21, 5},
   };
   int restarts = 0;
   for (const Case& c : cases) {
-    (setting->*c.click)();
+    c.click(*setting);
     engine.Step(1.0 / 60);
     EXPECT_EQ(intros, ++restarts);
     // Saved: a second store on the same file reads the values back.

@@ -30,6 +30,12 @@ void ClampToDisplay(bool headless, int& w, int& h) {
   w = std::min(w, maxW), h = std::min(h, maxH);
 }
 
+// Whether the rotation permissions allow a portrait and a landscape shape.
+std::pair<bool, bool> AllowedShapes(const engine::Device& d) {
+  return {d.autorotateToPortrait || d.autorotateToPortraitUpsideDown,
+          d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight};
+}
+
 }  // namespace
 
 Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
@@ -136,8 +142,7 @@ void Window::SyncScreen() {
 
 void Window::UpdateOrientation() {
   auto& d = engine_.device();
-  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
-  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  const auto [portraitOk, landscapeOk] = AllowedShapes(d);
   // A fixed orientation holds whatever shape the window has (square, or while it turns).
   bool portrait = screenH_ > screenW_;
   if (portraitOk != landscapeOk) portrait = portraitOk;
@@ -145,9 +150,7 @@ void Window::UpdateOrientation() {
 }
 
 void Window::KeepOrientationAllowed() {
-  const auto& d = engine_.device();
-  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
-  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  const auto [portraitOk, landscapeOk] = AllowedShapes(engine_.device());
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const bool portrait = h > w;
