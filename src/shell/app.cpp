@@ -15,6 +15,7 @@
 #include "platform/host/activity.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/ui_camera.hpp"
@@ -126,6 +127,7 @@ void OnScreenResized(engine::Engine& engine) {
 // A plain headless boot needs no window: the scenes run and the texts load, nothing is drawn.
 int RunBoot(engine::Engine& engine, const AppOptions& options) {
   ui::UIInputRouter router(engine);
+  ui::LayoutPass layout(engine);
   engine.LoadSceneNow("scIntro");
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Step(kFrameSeconds);
@@ -140,6 +142,7 @@ int RunBoot(engine::Engine& engine, const AppOptions& options) {
 int RunFrames(engine::Engine& engine, const AppOptions& options) {
   if (options.headless && options.screenshot.empty() && options.script.empty()) return RunBoot(engine, options);
   ui::UIInputRouter router(engine);
+  ui::LayoutPass layout(engine);
   ui::sdl::WindowOptions windowOptions;
   windowOptions.headless = options.headless;
   windowOptions.clearColor = kit::colors::kPaper;

@@ -53,6 +53,8 @@ class ReaderE2E : public ::testing::TestWithParam<int> {
 constexpr const char* kNextBookTap = "tap 575 1135\n";
 constexpr const char* kExitYesTap = "tap 240 740\n";
 constexpr const char* kLoad = "wait 200\n";
+constexpr const char* kMenuTap = "tap 675 50\n";
+constexpr const char* kBesideCardTap = "tap 30 300\n";
 
 TEST_P(ReaderE2E, ReadsStepsJumpsAndComesBackWhereItLeft) {
   ReaderRun first = Start(kLoad, true);
@@ -83,6 +85,20 @@ TEST_P(ReaderE2E, TurningTheWindowKeepsTheVerse) {
   ReaderRun run = Start(script, true);
   ExpectAt(run, 1, 1, 4);
   EXPECT_GT(fs::file_size(dir_ / "land.png"), 1000u);
+}
+
+// The topmost card or dialog takes the keys and taps; back closes it first (NO on the exit
+// dialog) and opens the exit dialog only when nothing is open; a tap beside a card closes it.
+TEST_P(ReaderE2E, OpenCardsAndDialogsTakeTheInput) {
+  const std::string step = "key Right\nwait 20\n";
+  std::string script = kLoad;
+  script += std::string(kMenuTap) + "wait 10\n" + step + "key PageDown\nwait 20\n";
+  script += "key Escape\nwait 10\n" + step;                            // menu closed: 1:1:2
+  script += "key Escape\nwait 10\n" + step + "key Escape\nwait 10\n";  // exit dialog, NO
+  script += step;                                                         // 1:1:3
+  script += std::string(kMenuTap) + "wait 10\n" + kBesideCardTap + "wait 10\n" + step;  // 1:1:4
+  ReaderRun run = Start(script, true);
+  ExpectAt(run, 1, 1, 4);
 }
 
 // Stored values outside their range read as their defaults; a position this text does not

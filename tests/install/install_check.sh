@@ -31,6 +31,7 @@ expect "the reader reads the user's import" '"loaded":true' "$prefix/bin/lectio"
 [ -f "$XDG_DATA_HOME/lectio/AssetBundles/Linux/data_bible_english.lar" ] || { echo "FAILED: no import in $XDG_DATA_HOME"; fail=1; }
 rm -rf "$XDG_DATA_HOME"
 for program in lectio lectio-cli lectio-pack lectio-bundle-fetch; do
+  [ -x "$prefix/bin/$program" ] || { echo "FAILED: $program not installed"; fail=1; }
   expect "man page of $program" "^\.TH" cat "$prefix/share/man/man1/$program.1"
 done
 expect "desktop entry" '' desktop-file-validate "$prefix/share/applications/org.lectio.Lectio.desktop"

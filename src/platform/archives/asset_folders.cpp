@@ -47,16 +47,16 @@ fs::path ProgramFolder() {
 
 std::vector<fs::path> DataFolderCandidates(const DataFolderSearch& search) {
   if (const char* v = std::getenv(search.overrideVariable.c_str()); v && *v) return {fs::path(v)};
-  std::vector<fs::path> out;
-  auto add = [&](fs::path folder) {
-    folder = folder.lexically_normal();
-    if (std::find(out.begin(), out.end(), folder) == out.end()) out.push_back(std::move(folder));
-  };
   // A program run from its build tree reads that build's data alone, whatever else is installed.
   const fs::path program = ProgramFolder();
   if (!search.buildTree.empty() && !program.empty() && Inside(program, search.buildTree)) {
     return {search.buildDataFolder};
   }
+  std::vector<fs::path> out;
+  auto add = [&](fs::path folder) {
+    folder = folder.lexically_normal();
+    if (std::find(out.begin(), out.end(), folder) == out.end()) out.push_back(std::move(folder));
+  };
   add(UserDataFolder(search.app));
   if (!program.empty()) add(program / ".." / "share" / search.app);
   const char* dirs = std::getenv("XDG_DATA_DIRS");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/collider.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
@@ -138,10 +139,13 @@ float UIInputRouter::clickThreshold() const {
 GameObject* UIInputRouter::Raycast(Vec3 world) const {
   bool found = false;
   Candidate best{};
+  // While a modal card is open nothing behind it can be hit.
+  const bool modal = Modal::Top(engine_) != nullptr;
   for (const BoxCollider* c : BoxCollider::Active()) {
     if (&c->engine() != &engine_ || !c->isActiveAndEnabled()) continue;
     GameObject& obj = c->gameObject();
     if (obj.destroyed() || !c->Contains(world) || !InsideClips(obj, world)) continue;
+    if (modal && !Modal::AcceptsTap(obj)) continue;
     Candidate cand{&obj, RepresentativeWidget(obj), c};
     if (!found || Above(cand, best)) {
       best = cand;

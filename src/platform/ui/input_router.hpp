@@ -13,7 +13,8 @@
 //
 // Control schemes: a pointer that moves with no button held, or a wheel, is a mouse; pointer ids
 // from 1 up are touch fingers; the controller scheme is set by whoever drives navigation. Only
-// the first pointer that goes down is followed until it comes up again.
+// the first pointer that goes down is followed until it comes up again. While a modal card is
+// open (modal.hpp) only touch areas inside the topmost one are hit.
 #include <string_view>
 #include <vector>
 

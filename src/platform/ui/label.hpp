@@ -47,6 +47,7 @@ class Label : public Widget {
   void SetSupportEncoding(bool on);
   // Line-break tailoring ("ja", "ko", "zh"), empty for none.
   void SetLanguage(std::string lang);
+  const std::string& language() const { return language_; }
   // 0: no limit.
   void SetMaxLineCount(int lines);
 

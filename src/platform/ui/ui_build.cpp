@@ -53,6 +53,44 @@ void Touchable(Widget* w) {
   w->ResizeCollider();
 }
 
+LayoutNode* Node(Widget* w, LayoutKind kind) { return Node(&w->gameObject(), kind); }
+
+LayoutNode* Node(engine::GameObject* obj, LayoutKind kind) {
+  auto* node = obj->GetComponent<LayoutNode>();
+  if (!node) node = obj->AddComponent<LayoutNode>();
+  node->kind = kind;
+  return node;
+}
+
+namespace {
+LayoutNode* Container(engine::Engine& e, const char* name, engine::GameObject* parent, LayoutKind kind, float spacing) {
+  LayoutNode* node = Node(Object(e, name, parent), kind);
+  node->spacing = spacing;
+  return node;
+}
+}  // namespace
+
+LayoutNode* Row(engine::Engine& e, const char* name, engine::GameObject* parent, float spacing) {
+  return Container(e, name, parent, LayoutKind::Row, spacing);
+}
+
+LayoutNode* Column(engine::Engine& e, const char* name, engine::GameObject* parent, float spacing) {
+  return Container(e, name, parent, LayoutKind::Column, spacing);
+}
+
+LayoutNode* Stack(engine::Engine& e, const char* name, engine::GameObject* parent) {
+  return Container(e, name, parent, LayoutKind::Stack, 0);
+}
+
+LayoutNode* Spacer(engine::Engine& e, engine::GameObject* parent, float stretch) {
+  return Container(e, "Spacer", parent, LayoutKind::Leaf, 0)->Stretch(stretch);
+}
+
+LayoutRoot* Anchor(LayoutNode* node) {
+  auto* root = node->gameObject().GetComponent<LayoutRoot>();
+  return root ? root : node->gameObject().AddComponent<LayoutRoot>();
+}
+
 ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                        int h, const std::string& caption, int fontSize, std::function<void()> onClick,
                        engine::Color fill, engine::Color ink) {
@@ -64,6 +102,8 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   if (onClick) parts.button->onClick.push_back(std::move(onClick));
   parts.label = Text(e, "Label", parts.object, {}, w - 8, h - 4, fontSize, ink, caption, Label::Overflow::ShrinkContent, 2);
   parts.label->SetAlignment(Label::Alignment::Center);
+  parts.node = Node(parts.sprite, LayoutKind::Stack)->Min(static_cast<float>(w), static_cast<float>(h))->Pad(Insets::Symmetric(12, 4));
+  Node(parts.label);
   return parts;
 }
 
@@ -90,6 +130,46 @@ Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre
   Sprite* scrim = Rect(e, "Scrim", parent, centre, w, h, color, 0, 0);
   Touchable(scrim);
   return scrim;
+}
+
+}  // namespace lectio::ui::build
+
+namespace lectio::ui::build {
+
+CardParts ModalCard(engine::Engine& e, const char* name, engine::GameObject* parent, int depth, const CardStyle& style) {
+  CardParts parts{};
+  parts.screen = Object(e, name, parent);
+  AddPanel(parts.screen, depth);
+  parts.modal = parts.screen->AddComponent<Modal>();
+  // The layout hangs below the screen object, so whoever moves the screen does not fight it.
+  LayoutNode* frame = Stack(e, "Frame", parts.screen);
+  LayoutRoot* root = Anchor(frame);
+  if (style.placement == CardPlacement::Sheet && style.above) root->Above(style.above);
+
+  Sprite* scrim = Rect(e, "Scrim", &frame->gameObject(), {}, 4, 4, style.scrim, 0, 0);
+  Touchable(scrim);
+  Node(scrim);
+  engine::Ref<Modal> modal(parts.modal);
+  scrim->gameObject().AddComponent<TapHandler>()->onTap = [modal] {
+    if (modal) modal->Back();
+  };
+
+  LayoutNode* area = Column(e, "Area", &frame->gameObject())->Pad(style.margin);
+  parts.background = Rect(e, "Card", &area->gameObject(), {}, 4, 4, style.fill, style.radius, 1);
+  Touchable(parts.background);  // taps on the card itself do not reach the scrim
+  parts.card = Node(parts.background, LayoutKind::Column)->Pad(style.padding)->Spacing(style.spacing);
+  parts.card->minSize = style.minSize;
+  parts.card->maxSize = style.maxSize;
+  switch (style.placement) {
+    case CardPlacement::Centre:
+      area->Justify(LayoutAlign::Center);
+      parts.card->Cross(LayoutAlign::Center);
+      break;
+    case CardPlacement::Sheet: area->Justify(LayoutAlign::End); break;
+    case CardPlacement::Full: parts.card->Stretch(1); break;
+  }
+  parts.screen->SetActive(false);
+  return parts;
 }
 
 }  // namespace lectio::ui::build

@@ -1,11 +1,14 @@
 #pragma once
-// Constructors for laying out widgets in code, one call per widget. Colours are the caller's.
+// Constructors for laying out widgets in code, one call per widget, and for layout containers
+// (layout_box.hpp) and modal cards (modal.hpp). Colours are the caller's.
 #include <functional>
 #include <string>
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/text_field.hpp"
@@ -24,12 +27,27 @@ Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, eng
 // A touch area on the widget's object that follows the widget.
 void Touchable(Widget* w);
 
-// A rounded button with a centred caption; `onClick` runs on a tap.
+// --- layout containers (see layout_box.hpp) ---
+// A layout node on an existing object (a widget made by the constructors here becomes a leaf).
+LayoutNode* Node(Widget* w, LayoutKind kind = LayoutKind::Leaf);
+LayoutNode* Node(engine::GameObject* obj, LayoutKind kind = LayoutKind::Leaf);
+// A new container object under `parent`.
+LayoutNode* Row(engine::Engine& e, const char* name, engine::GameObject* parent, float spacing = 0);
+LayoutNode* Column(engine::Engine& e, const char* name, engine::GameObject* parent, float spacing = 0);
+LayoutNode* Stack(engine::Engine& e, const char* name, engine::GameObject* parent);
+// Empty space that takes a share of what is left (stretch) or a fixed length.
+LayoutNode* Spacer(engine::Engine& e, engine::GameObject* parent, float stretch = 1);
+// Makes `node` the root of a layout anchored to the window (all four edges unless changed).
+LayoutRoot* Anchor(LayoutNode* node);
+
+// A rounded button with a centred caption; `onClick` runs on a tap. It is a layout stack whose
+// minimum is w x h or its caption plus padding, whichever is larger.
 struct ButtonParts {
   engine::GameObject* object;
   Sprite* sprite;
   Label* label;
   Button* button;
+  LayoutNode* node;  // the button's layout stack (on `object`)
 };
 ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                        int h, const std::string& caption, int fontSize, std::function<void()> onClick,
@@ -41,5 +59,33 @@ TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject
                          engine::Color muted);
 // A dimmer that swallows touches so nothing below reacts.
 Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h, engine::Color color);
+
+// --- modal cards ---
+enum class CardPlacement {
+  Centre,  // a card in the middle of the window, as large as its content
+  Sheet,   // across the bottom of the window (above `above` when given), as tall as its content
+  Full,    // the whole window inside the margins
+};
+struct CardStyle {
+  engine::Color scrim{0, 0, 0, 0.5f};
+  engine::Color fill{1, 1, 1, 1};
+  CardPlacement placement = CardPlacement::Centre;
+  float radius = 28;
+  float margin = 24;   // between the window's edges and the card
+  float padding = 32;  // inside the card
+  float spacing = 20;  // between the card's children
+  engine::Vec2 minSize{0, 0};
+  engine::Vec2 maxSize{-1, -1};
+  // The bottom edge stays above this object while it is shown (the banner strip).
+  engine::GameObject* above = nullptr;
+};
+struct CardParts {
+  engine::GameObject* screen;  // show it to open the card, hide it to close it
+  Modal* modal;                // back key and a tap on the scrim: modal->onBack, else close
+  LayoutNode* card;            // a column inside the card: put the card's content here
+  Sprite* background;          // the card itself
+};
+// A modal card over a scrim, drawn by its own panel at `depth`; built hidden.
+CardParts ModalCard(engine::Engine& e, const char* name, engine::GameObject* parent, int depth, const CardStyle& style);
 
 }  // namespace lectio::ui::build

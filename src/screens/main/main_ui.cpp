@@ -12,6 +12,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
@@ -149,7 +150,8 @@ void MainUI::Update() {
 // opens the search with its keyword field focused, Ctrl+B the bookmark list. An open screen
 // over the reader has the keys to itself.
 void MainUI::HandleDesktopKeys() {
-  if (!started_ || SubScreenOpen()) return;
+  // An open card or dialog takes the keys.
+  if (!started_ || SubScreenOpen() || !ui::Modal::TakesInput(gameObject())) return;
   const auto& input = engine().input();
   for (const auto& key : input.keys()) {
     if (key.ctrl) {

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
 #include "platform/ui/anchor.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
@@ -31,21 +32,24 @@ using namespace kit::colors;
 // Long enough to read the notice that English is shown in place of the chosen language.
 constexpr float kEnglishInsteadSeconds = 6.0f;
 
-// The exit dialog: a card over a scrim with the question and YES / NO.
+// The exit dialog: a modal card with the question and YES / NO; back and a tap beside it say NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
-  GameObject* dialog = kit::Object(e, "ExitUI", parent);
-  kit::AddPanel(dialog, 50);  // above the loading screen: back still works while loading
-  kit::Scrim(e, dialog, {}, 2600, 2600);
-  kit::Rect(e, "Card", dialog, {}, 560, 340, kCard, 28, 1);
+  auto card = kit::SubScreen(e, "ExitUI", parent, 50);  // above the loading screen: back still works while loading
+  GameObject* dialog = card.screen;
+  GameObject* content = &card.card->gameObject();
+  card.card->Min(560, 0);
   auto* exit = dialog->AddComponent<UIExit>();
-  exit->lbTitle = kit::Text(e, "lbTitle", dialog, {0, 110, 0}, 480, 60, 40, kInk);
-  exit->lbText = kit::Text(e, "lbText", dialog, {0, 20, 0}, 480, 80, 32, kMuted);
-  auto yes = kit::MakeButton(e, "btYES", dialog, {-120, -100, 0}, 200, 80, "", 32, [exit] { exit->OnClick_Exit(); });
-  auto no = kit::MakeButton(e, "btNO", dialog, {120, -100, 0}, 200, 80, "", 32, [exit] { exit->OnClick_Close(); },
+  exit->lbTitle = kit::Text(e, "lbTitle", content, {}, 480, 60, 40, kInk);
+  exit->lbText = kit::Text(e, "lbText", content, {}, 480, 80, 32, kMuted);
+  kit::Node(exit->lbTitle.get());
+  kit::Node(exit->lbText.get());
+  ui::LayoutNode* buttons = kit::Row(e, "Buttons", content, 40)->Justify(ui::LayoutAlign::Center);
+  auto yes = kit::MakeButton(e, "btYES", &buttons->gameObject(), {}, 200, 80, "", 32, [exit] { exit->OnClick_Exit(); });
+  auto no = kit::MakeButton(e, "btNO", &buttons->gameObject(), {}, 200, 80, "", 32, [exit] { exit->OnClick_Close(); },
                             kBand, kInk);
   exit->lbYES = yes.label;
   exit->lbNO = no.label;
-  dialog->SetActive(false);
+  card.modal->onBack = [exit] { exit->OnClick_Close(); };
   return dialog;
 }
 
@@ -117,6 +121,11 @@ void BuildMainScene(engine::Engine& e) {
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
   textUI->gameObject().SetParent(root);  // drawn above both sets
+  // Takes the keys while open and the back key closes it like its close button; the verse
+  // behind the sheet stays tappable (a second tap on it closes the panel).
+  auto* textModal = textUI->gameObject().AddComponent<ui::Modal>();
+  textModal->onBack = [textUI] { textUI->OnClick_CloseBT(); };
+  textModal->blocksTaps = false;
   textUI->MainUI_H = landscape.mainUI;
   textUI->MainUI_V = portrait.mainUI;
   textUI->SearchUI_V = SearchList(portrait.search);

@@ -1,6 +1,7 @@
 #include "shell/main/reader_layout.hpp"
 
 #include "platform/ui/collider.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
@@ -70,16 +71,15 @@ engine::Template VerseRow(int width, int height, int textWidth) {
 }  // namespace
 
 GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const char* name, const std::string& title,
-                                   Vec3 centre, int depth) {
-  GameObject* screen = kit::Object(e, name, parent);
-  kit::AddPanel(screen, depth);
-  kit::Scrim(e, screen, centre, 2600, 2600);
-  const int cardW = 600, cardH = 360;
-  kit::Rect(e, "Card", screen, centre, cardW, cardH, kCard, 28, 1);
-  kit::Text(e, "lbTitle", screen, centre + Vec3{0, cardH * 0.5f - 70, 0}, cardW - 80, 70, 40, kInk, "[b]" + title + "[/b]");
-  kit::MakeButton(e, "btClose", screen, centre + Vec3{0, -cardH * 0.5f + 70, 0}, 240, 80,
-                  DBBibleManagerStrings::GetClose_OfSelectUI(), 32, [screen] { screen->SetActive(false); });
-  screen->SetActive(false);
+                                   int depth) {
+  auto card = kit::SubScreen(e, name, parent, depth);
+  card.card->Min(560, 0);
+  GameObject* content = &card.card->gameObject();
+  kit::Node(kit::Text(e, "lbTitle", content, {}, 480, 70, 40, kInk, "[b]" + title + "[/b]"));
+  GameObject* screen = card.screen;
+  kit::MakeButton(e, "btClose", content, {}, 240, 80, DBBibleManagerStrings::GetClose_OfSelectUI(), 32,
+                  [screen] { screen->SetActive(false); })
+      .node->Cross(ui::LayoutAlign::Center);
   return screen;
 }
 
@@ -238,7 +238,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
 
   // Sub-screens of this set; they open over the reader and close again.
   const int subDepth = 10;
-  const Vec3 centre{0, H * 0.5f, 0};
   const struct {
     engine::GameObject** slot;
     const char* name;
@@ -252,7 +251,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   for (const auto& sub : subScreens) {
     const std::string name = prefix + sub.name;
-    *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, centre, subDepth);
+    *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, subDepth);
   }
   engine::Ref<TextUI> panel(textUI);
   const OpenVerse openVerse = [panel](const std::string& key) {
@@ -260,6 +259,8 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth, openVerse);
+  // Both take the input while open and close on the back key.
+  for (GameObject* screen : {out.search, out.bookmark}) screen->AddComponent<ui::Modal>();
   ui->selectBookUI = out.select;
   ui->selectChapterUI = out.chapter;
   ui->selectVerseUI = out.verse;

@@ -1,6 +1,7 @@
 #include "shell/main/sc_main.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/ui/modal.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible_manager.hpp"
 
@@ -38,7 +39,9 @@ void scMain::RequestBanner() {
 }
 
 void scMain::Update() {
-  if (engine().input().BackKeyDown()) Show(ExitUI, true);
+  // The back key closes the topmost open card or dialog first (the exit dialog answers NO);
+  // with nothing open it asks whether to leave.
+  if (engine().input().BackKeyDown() && !ui::Modal::HandleBack(engine())) Show(ExitUI, true);
   if (!StoreLoaded()) return;
 
   const int orientation = static_cast<int>(engine().device().orientation);

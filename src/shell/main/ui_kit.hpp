@@ -21,9 +21,17 @@ inline constexpr engine::Color kScrim{0.1f, 0.08f, 0.06f, 0.55f};
 
 using ui::build::AddClipPanel;
 using ui::build::AddPanel;
+using ui::build::Anchor;
 using ui::build::ButtonParts;
+using ui::build::CardParts;
+using ui::build::CardPlacement;
+using ui::build::Column;
+using ui::build::Node;
 using ui::build::Object;
 using ui::build::Rect;
+using ui::build::Row;
+using ui::build::Spacer;
+using ui::build::Stack;
 using ui::build::Text;
 
 // A button in the accent colour unless told otherwise.
@@ -31,6 +39,16 @@ inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameO
                               int h, const std::string& caption, int fontSize, std::function<void()> onClick,
                               engine::Color fill = colors::kAccent, engine::Color ink = colors::kOnAccent) {
   return ui::build::MakeButton(e, name, parent, pos, w, h, caption, fontSize, std::move(onClick), fill, ink);
+}
+
+// A modal sub-screen card in the reader's colours (see ui::build::ModalCard); built hidden.
+inline ui::build::CardParts SubScreen(engine::Engine& e, const char* name, engine::GameObject* parent, int depth,
+                                      ui::build::CardPlacement placement = ui::build::CardPlacement::Centre) {
+  ui::build::CardStyle style;
+  style.scrim = colors::kScrim;
+  style.fill = colors::kCard;
+  style.placement = placement;
+  return ui::build::ModalCard(e, name, parent, depth, style);
 }
 
 inline ui::Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h) {
