@@ -4,7 +4,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "screens/setting/setting_ui.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/user.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -121,6 +124,31 @@ TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
     EXPECT_EQ(disk->GetInt("Lang", -1), c.lang);
     EXPECT_EQ(disk->GetInt("ScreenOrientation", -1), c.orientation);
     setting = engine.CreateObject("SettingUI")->AddComponent<SettingUI>();
+  }
+}
+
+// The screen as built for the reader fits both orientations in every caption language: nothing
+// overlaps, leaves the card or the window, or loses text.
+TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
+  for (bool portrait : {true, false}) {
+    for (int lang : {language::English, language::Korean, language::Japanese}) {
+      SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + std::to_string(lang));
+      PlayerPrefs::SetInt("Lang_Auto", 0);
+      PlayerPrefs::SetInt("Lang", lang);
+      Engine e;
+      e.device().screenWidth = portrait ? 720 : 1280;
+      e.device().screenHeight = portrait ? 1280 : 720;
+      engine::GameObject* camera = e.CreateObject("UI Root");
+      camera->AddComponent<ui::UICamera>();
+      engine::GameObject* screen = BuildSettingScreen(e, camera, "setting", portrait, nullptr, 10);
+      screen->SetActive(true);
+      e.Step(1.0 / 60);
+      ui::LayoutPass::Run(e);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 13u);
+      auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
+      ASSERT_TRUE(root);
+      for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
+    }
   }
 }
 
