@@ -12,7 +12,10 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/sdl/window.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/search/search_ui.hpp"
 #include "shell/app.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
@@ -125,5 +128,79 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The search screen of the portrait set, opened with Ctrl+F and the keyword typed; null when the
+// texts are not imported.
+SearchUI* OpenSearch(Reader& r, const char* keyword) {
+  if (!r.screen) return nullptr;
+  r.window->Resize(720, 1280);
+  for (int i = 0; i < 5; ++i) r.window->Frame(1.0 / 60);
+  r.engine.input().QueueKeyDown("F", true);
+  r.window->Frame(1.0 / 60);
+  SearchUI* search = nullptr;
+  std::vector<SearchUI*> all;
+  for (auto& root : r.engine.roots()) root->GetComponentsInChildren<SearchUI>(all);
+  for (SearchUI* s : all)
+    if (s->gameObject().activeInHierarchy()) search = s;
+  if (!search || !search->lbKeywordForSearch || !search->lbKeywordForSearch->focused()) return nullptr;
+  search->lbKeywordForSearch->SetText(keyword);
+  return search;
+}
+
+// Enter in the keyword field until page 1 of the results is drawn: counting over the whole text,
+// building the page of 30, laying out its label and drawing the frame. Between runs the result
+// label is emptied, so every run lays the page out afresh.
+void BM_SearchEnterToPageDrawn(benchmark::State& state, const char* keyword, bool draw) {
+  Reader& r = TheReader();
+  SearchUI* search = OpenSearch(r, keyword);
+  if (!search) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  for (auto _ : state) {
+    r.engine.input().QueueKeyDown("Return");
+    if (draw) {
+      r.window->Frame(1.0 / 60);
+    } else {
+      r.engine.Step(1.0 / 60);
+      search->lbContents->ProcessText();
+    }
+    state.PauseTiming();
+    if (search->curPage() != 0 || search->lbContents->text().empty()) state.SkipWithError("no page was built");
+    search->lbContents->SetText({});
+    r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = search->allPage() + 1;
+}
+BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, the, "the", true)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(40);
+BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, the_without_drawing, "the", false)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(40);
+
+// One typed character (then a Backspace) to the frame that shows it; `drawn` is the share of
+// those frames that drew a new picture (1: every character showed in the next frame).
+void BM_TypeCharacterToFrame(benchmark::State& state) {
+  Reader& r = TheReader();
+  SearchUI* search = OpenSearch(r, "lov");
+  if (!search) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  r.window->Frame(1.0 / 60);
+  long frames = 0, drawn = 0;
+  bool type = true;
+  for (auto _ : state) {
+    const long before = r.window->drawnFrames();
+    if (type) r.engine.input().QueueText("e");
+    else r.engine.input().QueueKeyDown("Backspace");
+    type = !type;
+    r.window->Frame(1.0 / 60);
+    ++frames;
+    drawn += r.window->drawnFrames() > before ? 1 : 0;
+  }
+  state.counters["drawn"] = frames ? static_cast<double>(drawn) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_TypeCharacterToFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
 
 }  // namespace

@@ -32,7 +32,7 @@ class SettingsE2E : public ::testing::Test {
     lectio::testing::ScratchFolder layout;
     const fs::path reader = layout / "reader.json", settings = layout / "settings.json";
     RunReader(layout.path(), std::string(kLandscape) + "dump " + reader.string() + "\n", {}, "LC_ALL=C");
-    taps_["settings"] = TapOn(reader, "MainUI_HOR/btSetting/Label");
+    taps_["settings"] = TapOn(reader, "btSetting/Label");
     RunReader(layout.path(), std::string(kLandscape) + taps_["settings"] + "wait 10\ndump " + settings.string() + "\n",
               {}, "LC_ALL=C");
     for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Orientation_Land"})
@@ -79,14 +79,14 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   EXPECT_EQ(Pref("Lang"), 22);
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
   EXPECT_EQ(DumpedLabel(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定する");
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR/btChapter/Label"), "1 章");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "btChapter/Label"), "1 章");
   EXPECT_EQ(DumpedLabel(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
   // The back key closes the screen, and only the screen.
   EXPECT_EQ(DumpedLabel(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");
   std::ifstream closed(dir_ / "ja-closed.json");
   const std::string shown(std::istreambuf_iterator<char>(closed), {});
   EXPECT_EQ(shown.find("ExitUI/"), std::string::npos);
-  EXPECT_NE(shown.find("MainUI_HOR/btSetting"), std::string::npos);
+  EXPECT_NE(shown.find("btSetting/Label"), std::string::npos);
 
   ReaderRun automatic = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_Auto") + kRestart);
   ExpectRunning(automatic, 10, "English");

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/engine/log.hpp"
@@ -427,8 +428,41 @@ void Engine::CallStarts() {
   }
 }
 
+double Engine::SecondsUntilWork() const {
+  if (frameRequested_ || !pendingScene_.empty() || input_.hasQueued()) return 0;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  // Scaled seconds from now to a point of the scaled clock, as real seconds.
+  auto realUntil = [this](double due) {
+    if (due <= time_.time) return 0.0;
+    return time_.timeScale > 0 ? (due - time_.time) / time_.timeScale : kNever;
+  };
+  double next = kNever;
+  for (const auto& r : routines_) {
+    if (r->stopped || !r->handle || (r->ownerLiveness && !r->ownerLiveness->alive)) continue;
+    if (r->owner && !r->owner->isActiveAndEnabled() && !r->owner->gameObject().activeInHierarchy()) continue;
+    const RoutineWait& w = r->handle.promise().wait;
+    switch (w.kind) {
+      case RoutineWait::Kind::Seconds: next = std::min(next, realUntil(w.until)); break;
+      case RoutineWait::Kind::Child: break;  // the child is listed itself
+      default: return 0;
+    }
+  }
+  for (const auto& inv : invokes_) {
+    if (inv.ownerLiveness && !inv.ownerLiveness->alive) continue;
+    next = std::min(next, realUntil(inv.due));
+  }
+  return next;
+}
+
+void Engine::PassTime(double realSeconds) {
+  if (realSeconds <= 0) return;
+  time_.unscaledTime += realSeconds;
+  time_.time += realSeconds * time_.timeScale;
+}
+
 void Engine::Step(double realDeltaSeconds) {
   inFrame_ = true;
+  frameRequested_ = false;
   time_.frameCount++;
   time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   time_.deltaTime = static_cast<float>(realDeltaSeconds) * time_.timeScale;

@@ -118,6 +118,22 @@ class Engine {
   const FrameTime& time() const { return time_; }
   void SetTimeScale(float s) { time_.timeScale = s; }
 
+  // --- changes and waking ---
+  // Counts changes that may alter what is drawn: objects moved, shown, hidden, made or removed,
+  // components switched, widgets changed. A window at rest redraws nothing while it stands still.
+  uint64_t sceneRevision() const { return revision_; }
+  void MarkSceneChanged() { ++revision_; }
+  // Something animates (a tween, a glide, a spring, a timed message): the next frame is wanted
+  // soon, not only at the next input. Holds until the next frame begins.
+  void RequestFrame() { frameRequested_ = true; }
+  // Real seconds until the engine has work of its own: 0 when the next frame is wanted at once
+  // (a request, queued input, a routine waiting for frames or an operation, a scene to load),
+  // else the time until the next invoke or timed routine is due; infinity when nothing is.
+  double SecondsUntilWork() const;
+  // Time that passed without a frame (the window slept); the next frame's delta leaves it out,
+  // so nothing that animates jumps, while timed invokes and routines still come due on time.
+  void PassTime(double realSeconds);
+
   Input& input() { return input_; }
   Device& device() { return device_; }
   const Device& device() const { return device_; }
@@ -180,6 +196,8 @@ class Engine {
   Device device_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool frameRequested_ = false;
+  uint64_t revision_ = 0;
   Engine* previous_ = nullptr;
 };
 

@@ -12,9 +12,14 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::MarkSceneChanged() const {
+  if (owner_) owner_->engine().MarkSceneChanged();
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  MarkSceneChanged();
   if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (on && !onEnableCalled_) {
     onEnableCalled_ = true;
@@ -50,6 +55,7 @@ void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   const bool was = activeInHierarchy();
   activeSelf_ = on;
+  engine_->MarkSceneChanged();
   if (was != activeInHierarchy()) PropagateActivation(was);
 }
 
@@ -78,9 +84,19 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
           localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
 
-void GameObject::SetWorldPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+void GameObject::SetLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  engine_->MarkSceneChanged();
 }
+
+void GameObject::SetLocalScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  engine_->MarkSceneChanged();
+}
+
+void GameObject::SetWorldPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void GameObject::SetParent(GameObject* newParent) {
   if (newParent == parent_) return;
@@ -91,6 +107,7 @@ void GameObject::SetParent(GameObject* newParent) {
   from.erase(it);
   parent_ = newParent;
   (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
+  engine_->MarkSceneChanged();
   if (was != activeInHierarchy()) PropagateActivation(was);
 }
 
@@ -113,12 +130,14 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  engine_->MarkSceneChanged();
   engine_->RegisterComponent(raw);
 }
 
 void GameObject::DestroyComponent(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
+  engine_->MarkSceneChanged();
   engine_->StopRoutines(c);
   if (c->onEnableCalled_) {
     c->onEnableCalled_ = false;

@@ -77,6 +77,11 @@ class Component : public Object {
   // this component is destroyed first.
   void Invoke(std::function<void()> fn, float delay);
 
+ protected:
+  // What this component draws or how it sits changed (see Engine::sceneRevision).
+  void MarkSceneChanged() const;
+
+ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -122,9 +127,9 @@ class GameObject : public Object {
 
   // --- transform (2D UI with depth; no rotation is needed by anything here) ---
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s);
   Vec3 worldPosition() const;
   Vec3 worldScale() const;
   void SetWorldPosition(Vec3 p);

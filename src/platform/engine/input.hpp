@@ -65,6 +65,9 @@ class Input {
   bool pointerDown() const { return pointerHeld_; }
   Vec2 pointerPosition() const { return pointerPos_; }
 
+  // Events wait for the next frame.
+  bool hasQueued() const { return !queuedKeys_.empty() || !queuedPointer_.empty() || !queuedText_.empty(); }
+
   // Called by the engine at the start of a frame.
   void BeginFrame();
 

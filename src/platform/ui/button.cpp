@@ -95,6 +95,7 @@ void Button::Update() {
     blend_ = 1;
     return;
   }
+  engine().RequestFrame();
   blend_ = Clamp01(blend_ + engine().time().unscaledDeltaTime / duration);
   engine::Color c = LerpRgb(fromColor_, toColor_, blend_);
   c.a = w->color().a;

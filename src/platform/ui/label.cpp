@@ -36,7 +36,7 @@ Label::Label() { color_ = {1, 1, 1, 1}; }
 
 void Label::Invalidate() {
   dirty_ = true;
-  ++changes_;
+  Repaint();
 }
 
 void Label::SetText(std::string text) {
@@ -69,6 +69,7 @@ void Label::SetOverflow(Overflow o) {
 }
 
 void Label::SetAlignment(Alignment a) {
+  if (a == alignment_) return;
   alignment_ = a;
   Invalidate();
 }
@@ -93,12 +94,15 @@ void Label::SetSupportEncoding(bool on) {
 }
 
 void Label::SetLanguage(std::string lang) {
+  if (lang == language_) return;
   language_ = std::move(lang);
   Invalidate();
 }
 
 void Label::SetMaxLineCount(int lines) {
-  maxLines_ = std::max(0, lines);
+  lines = std::max(0, lines);
+  if (lines == maxLines_) return;
+  maxLines_ = lines;
   Invalidate();
 }
 
@@ -201,7 +205,7 @@ void Label::UpdateLayout() const {
   dirty_ = false;
   laying_ = false;
   if (resized) {
-    ++self->changes_;
+    self->Repaint();
     if (autoResizeBoxCollider) self->ResizeCollider();
   }
 }

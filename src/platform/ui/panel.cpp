@@ -40,7 +40,16 @@ Panel* Panel::Find(const engine::GameObject* obj) {
 }
 
 void Panel::SetBaseClipRegion(Vec4 region) {
-  baseClip_ = {region.x, region.y, EvenSize(region.z), EvenSize(region.w)};
+  const Vec4 clip{region.x, region.y, EvenSize(region.z), EvenSize(region.w)};
+  if (clip == baseClip_) return;
+  baseClip_ = clip;
+  MarkSceneChanged();
+}
+
+void Panel::SetClipOffset(Vec2 offset) {
+  if (offset == clipOffset_) return;
+  clipOffset_ = offset;
+  MarkSceneChanged();
 }
 
 Vec4 Panel::finalClipRegion() const {

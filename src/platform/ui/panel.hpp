@@ -37,7 +37,7 @@ class Panel : public UIRect {
   // Sizes are rounded to whole numbers and then down to even ones, at least 2.
   void SetBaseClipRegion(Vec4 region);
   engine::Vec2 clipOffset() const { return clipOffset_; }
-  void SetClipOffset(engine::Vec2 offset) { clipOffset_ = offset; }
+  void SetClipOffset(engine::Vec2 offset);
   // Base region shifted by the clip offset; without a region, the screen in local units.
   Vec4 finalClipRegion() const;
   // Width and height of the final clip region (the screen's without a region).

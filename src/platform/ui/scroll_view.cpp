@@ -242,6 +242,8 @@ void ScrollView::LateUpdate() {
     if (r && !r->pressActive()) Press(false);
   }
   if (!shouldMove_) return;
+  // A gesture, a glide or the wait for its spring: the next frame is wanted.
+  engine().RequestFrame();
   const float dt = engine().time().unscaledDeltaTime;
   if (pressed_) {
     // Holding still lets the momentum die down.

@@ -21,6 +21,7 @@ SpringPanel* SpringPanel::Begin(engine::GameObject* go, Vec3 pos, float strength
 }
 
 void SpringPanel::Update() {
+  engine().RequestFrame();
   engine::GameObject& go = gameObject();
   const float dt = engine().time().unscaledDeltaTime;
   const Vec3 before = go.localPosition();

@@ -85,6 +85,7 @@ void Toast::Build() {
 
 void Toast::Update() {
   if (finished_) return;
+  engine().RequestFrame();  // counts its seconds frame by frame
   elapsed_ += engine().time().unscaledDeltaTime;
   if (elapsed_ >= seconds_) Dismiss(false);
 }

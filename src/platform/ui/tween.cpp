@@ -64,6 +64,7 @@ void Tweener::Sample(float factor, bool isFinished) {
 }
 
 void Tweener::Update() {
+  engine().RequestFrame();
   const auto& t = engine().time();
   const float delta = ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime;
   const double now = ignoreTimeScale ? t.unscaledTime : t.time;

@@ -28,6 +28,12 @@ Vec2 PivotOffset(Pivot p) {
 
 // --- UIRect ---
 
+void UIRect::SetAlpha(float a) {
+  if (a == alpha_) return;
+  alpha_ = a;
+  MarkSceneChanged();
+}
+
 UIRect* UIRect::parentRect() const {
   for (const engine::GameObject* g = gameObject().parent(); g; g = g->parent()) {
     if (auto* r = g->GetComponent<UIRect>()) return r;
@@ -147,7 +153,32 @@ void Widget::ResizeCollider() {
   }
 }
 
-void Widget::MarkAsChanged() { ++changes_; }
+void Widget::MarkAsChanged() { Repaint(); }
+
+void Widget::Repaint() {
+  ++changes_;
+  MarkSceneChanged();
+}
+
+void Widget::SetDepth(int d) {
+  if (d == depth_) return;
+  depth_ = d;
+  MarkSceneChanged();
+}
+
+void Widget::SetColor(engine::Color c) {
+  if (c == color_ && c.a == alpha_) return;
+  color_ = c;
+  alpha_ = c.a;
+  Repaint();
+}
+
+void Widget::SetAlpha(float a) {
+  if (a == alpha_ && a == color_.a) return;
+  alpha_ = a;
+  color_.a = a;
+  Repaint();
+}
 
 void Widget::Fill(DrawList&, float) {}
 

@@ -35,7 +35,7 @@ class WidgetSizedArea {
 class UIRect : public engine::Component {
  public:
   float alpha() const { return alpha_; }
-  virtual void SetAlpha(float a) { alpha_ = a; }
+  virtual void SetAlpha(float a);
   // Own alpha times that of the nearest enclosing rect (widget or panel).
   float finalAlpha() const;
   // Corners in the object's local space and in world space.
@@ -67,11 +67,11 @@ class Widget : public UIRect {
   engine::Vec2 pivotOffset() const { return PivotOffset(pivot_); }
 
   int depth() const { return depth_; }
-  void SetDepth(int d) { depth_ = d; }
+  void SetDepth(int d);
 
   engine::Color color() const { return color_; }
-  void SetColor(engine::Color c) { color_ = c; alpha_ = c.a; }
-  void SetAlpha(float a) override { alpha_ = a; color_.a = a; }
+  void SetColor(engine::Color c);
+  void SetAlpha(float a) override;
 
   std::array<engine::Vec3, 4> localCorners() const override;
   // Centre of the rectangle in local space.
@@ -90,7 +90,9 @@ class Widget : public UIRect {
   // Fits every WidgetSizedArea on this object to the rectangle now.
   void ResizeCollider();
 
-  // Changes that affect drawing or size; labels re-layout on the next query.
+  // Changes that affect drawing or size; labels re-layout on the next query. Setters call it;
+  // code that changes a widget's public drawing fields (a sprite's border, say) calls it too,
+  // or the change shows only with the next redraw.
   virtual void MarkAsChanged();
   // Counts MarkAsChanged calls; the renderer and layout caches compare it.
   uint64_t changeCount() const { return changes_; }
@@ -102,6 +104,8 @@ class Widget : public UIRect {
 
  protected:
   void OnDimensionsChanged();
+  // Looks change, the size and layout do not (colour, alpha).
+  void Repaint();
 
   int width_ = 100, height_ = 100;
   Pivot pivot_ = Pivot::Center;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "store/db_bible_manager.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -16,6 +17,7 @@ void BookMarkUI::Start() {
 
 // PageUp / PageDown page the list on the desktop.
 void BookMarkUI::Update() {
+  if (!ui::Modal::TakesInput(gameObject())) return;
   for (const auto& key : engine().input().keys()) {
     if (key.ctrl) continue;
     if (key.name == "PageDown") OnClick_NextPage();

@@ -55,10 +55,6 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-void MoveY(engine::GameObject* obj, float x, float y) {
-  if (obj) obj->SetLocalPosition({x, y, 0});
-}
-
 }  // namespace
 
 const DBBibleManager* MainUI::Store() { return DBBibleManager::Instance(); }
@@ -77,36 +73,9 @@ void MainUI::Start_Bible() {
   const int total = info.GetCount_ByBible();
   OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
 
-  const float h = BannerHeight;
-  const int hi = static_cast<int>(h);
-  const int half = static_cast<int>(h * 0.5f);
-  MoveY(Contents_ScrollView_Parent.get(), 0, static_cast<float>(half));
-  scrollView->itemHeight -= static_cast<float>(hi);
-  scrollView->resetItemOffset();
+  // The banner strip is kept free by the layout: the screen is anchored above it, and the
+  // pager, the chapter panel and the card follow the room that is left.
   ui::Panel* listPanel = ScrollView ? ScrollView->panel() : nullptr;
-  if (listPanel) listPanel->SetBaseClipRegion({0, 0, 1100, scrollView->itemHeight + 1});
-  if (chpaterContentScrollView) {
-    if (ui::Panel* chapterPanel = chpaterContentScrollView->panel()) {
-      const float H = chapterPanel->GetViewSize().y;
-      MoveY(Contents_ScrollView_Parent_ChapterMode.get(), 0, static_cast<float>(half));
-      chapterPanel->SetBaseClipRegion({0, 0, 1100, H - static_cast<float>(hi)});
-    }
-  }
-  for (auto* w : {&ChapterMode_ContentBG, &ChapterMode_ScrollBar_ICON, &ChapterMode_ScrollBar_BG}) {
-    if (*w) (*w)->SetHeight((*w)->height() - hi);
-  }
-  if (ChapterMode_ScrollBar_ICON) ChapterMode_ScrollBar_ICON->ResizeCollider();
-  if (lbCurPagePerAllPages) {
-    auto p = lbCurPagePerAllPages->gameObject().localPosition();
-    lbCurPagePerAllPages->gameObject().SetLocalPosition({0, static_cast<float>(static_cast<int>(p.y + h)), 0});
-  }
-  if (isVerticalMode) {
-    for (auto& obj : banerResize) {
-      if (!obj) continue;
-      auto p = obj->localPosition();
-      obj->SetLocalPosition({p.x, static_cast<float>(static_cast<int>(p.y + h)), 0});
-    }
-  }
   if (listPanel) {
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_field.hpp"
 #include "store/db_bible_manager.hpp"
@@ -17,6 +18,7 @@ void SearchUI::Start() {
 
 // Desktop habits; while the keyword field has the keyboard these keys are its own.
 void SearchUI::Update() {
+  if (!ui::Modal::TakesInput(gameObject())) return;
   for (const auto& key : engine().input().keys()) {
     if (key.ctrl && key.name == "F") FocusKeyword();
     else if (key.ctrl) continue;

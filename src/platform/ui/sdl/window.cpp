@@ -81,6 +81,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   if (!options_.headless && !options_.software) {
     Uint32 rf = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, rf);
+    SDL_RendererInfo info{};
+    vsynced_ = sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
+               (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   }
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
@@ -228,11 +231,19 @@ void Window::SyncTextInput() {
   textInputOn_ = true;
 }
 
+// Nothing that draws changed since the last list: neither the list nor the picture is made
+// again. A change that leaves the picture as it was is not drawn either.
 void Window::DrawFrame() {
+  presented_ = false;
+  if (!forceRedraw_ && hasLast_ && engine_.sceneRevision() == builtRevision_) return;
   BuildDrawList(engine_, current_);
+  ++builds_;
+  // Changes made while building (a label's height following its text) are in this list.
+  builtRevision_ = engine_.sceneRevision();
   if (!forceRedraw_ && hasLast_ && current_.SamePictureAs(last_)) return;
   renderer_->Render(current_, options_.clearColor);
   renderer_->Present();
+  presented_ = true;
   ++drawn_;
   std::swap(current_, last_);
   hasLast_ = true;
@@ -248,27 +259,51 @@ bool Window::Frame(double dt) {
   KeepOrientationAllowed();
   SyncScreen();
   UpdateOrientation();
+  const uint64_t before = engine_.sceneRevision();
   engine_.Step(std::min(dt, 0.25));
   SyncTextInput();
   DrawFrame();
+  changed_ = engine_.sceneRevision() != before;
   return !engine_.quitRequested();
+}
+
+void Window::WaitForNextFrame(bool keepRunning) {
+  if (!ok() || options_.headless) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  // A frame that changed something is followed by one more: what it started (a new
+  // component's first frame, a layout that follows a size) shows there.
+  const double until = keepRunning || changed_ ? 0 : engine_.SecondsUntilWork();
+  if (until <= 0) {
+    // Something moves: frames at the display's pace. A presented frame on a vsynced renderer
+    // has waited for the display already.
+    if (presented_ && vsynced_) return;
+    const double period = 1.0 / std::max(1, refreshRate_);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+    return;
+  }
+  // At rest: sleep until an event comes or the next timed work is due.
+  const uint64_t start = SDL_GetPerformanceCounter();
+  if (std::isinf(until)) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
+  }
+  const uint64_t end = SDL_GetPerformanceCounter();
+  engine_.PassTime(static_cast<double>(end - start) / freq);
+  lastTicks_ = end;
 }
 
 int Window::Run(int frames) {
   if (!ok()) return 0;
   const double period = 1.0 / std::max(1, refreshRate_);
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   int count = 0;
   // Headless runs as fast as it can, one display period of game time per frame.
   while (frames < 0 || count < frames) {
-    const uint64_t start = SDL_GetPerformanceCounter();
     const bool more = Frame(options_.headless ? period : -1);
     ++count;
     if (!more) break;
-    if (!options_.headless) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-      if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
-    }
+    WaitForNextFrame();
   }
   return count;
 }

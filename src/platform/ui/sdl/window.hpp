@@ -12,7 +12,8 @@
 // events in drawable pixels, the wheel, key names with Escape as the back key; closing the
 // window asks the engine to quit, typed and composed text), engine.Step(dt) runs, SDL text input
 // follows the engine's request (see Input::RequestTextInput), and every enabled UI camera's tree
-// is drawn. A frame whose picture equals the last one is not drawn again.
+// is drawn, only when something that draws changed (Engine::sceneRevision): a frame at rest
+// builds no draw list, and a list whose picture equals the last one is not drawn again.
 //
 // Screen: the engine device's screen size is the drawable size; its orientation is Portrait
 // when taller than wide, LandscapeLeft otherwise. When the device's rotation permissions
@@ -62,9 +63,15 @@ class Window {
   // One frame of `dt` seconds (negative: the real time since the last frame). False once the
   // engine was asked to quit.
   bool Frame(double dt = -1);
-  // Frames at the display rate until quit, or `frames` frames when it is not negative.
-  // Returns the number of frames run.
+  // Frames until quit, or `frames` frames when it is not negative; between them the window
+  // waits as WaitForNextFrame does. Returns the number of frames run.
   int Run(int frames = -1);
+  // Between two frames in a window: while something moves (the last frame changed what is
+  // drawn, a component asked for a frame, input or a routine waits) the frames follow the
+  // display (vsync on a hardware renderer, else the display's rate); at rest the window
+  // sleeps until an event or the engine's next timed work. `keepRunning` paces without
+  // sleeping (input replayed from a script). Headless windows never wait.
+  void WaitForNextFrame(bool keepRunning = false);
   // Writes the last frame's picture; false (and logged) on failure.
   bool SaveScreenshot(const std::string& path);
 
@@ -77,6 +84,8 @@ class Window {
   const DrawList& lastDrawList() const { return last_; }
   // Frames actually drawn (equal pictures are skipped).
   long drawnFrames() const { return drawn_; }
+  // Draw lists built (none while nothing that draws changes).
+  long drawListBuilds() const { return builds_; }
   // Draw the next frame even when its picture is unchanged.
   void ForceRedraw() { forceRedraw_ = true; }
 
@@ -101,6 +110,11 @@ class Window {
   bool hasLast_ = false;
   bool forceRedraw_ = true;
   long drawn_ = 0;
+  long builds_ = 0;
+  uint64_t builtRevision_ = 0;
+  bool changed_ = true;     // the last frame changed what is drawn
+  bool presented_ = false;  // the last frame was shown
+  bool vsynced_ = false;
   int screenW_ = 0, screenH_ = 0;
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;

@@ -1,0 +1,83 @@
+// The reader in a (headless) window: once it has settled, frames at rest build no draw list,
+// draw nothing and leave the engine nothing to do, so a real window would sleep.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "e2e/reader_run.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/sdl/window.hpp"
+#include "shell/app.hpp"
+#include "store/db_bible_manager.hpp"
+
+namespace lectio {
+namespace {
+
+using prefs::PlayerPrefs;
+
+struct RestCase {
+  const char* name;
+  int menuType;      // 0 verse pager, 1 chapter view
+  bool exitDialog;   // the back key opened the exit dialog
+};
+
+class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
+ protected:
+  void SetUp() override {
+    if (!e2e::TextsImported("data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    PlayerPrefs::SetInt("Lang_Auto", 0);
+    PlayerPrefs::SetInt("Lang", 10);
+    PlayerPrefs::SetInt("MenuType", GetParam().menuType);
+  }
+  void TearDown() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
+};
+
+TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
+  engine::Engine engine;
+  ui::UIInputRouter router(engine);
+  ui::sdl::WindowOptions options;
+  options.headless = true;
+  options.width = 720, options.height = 1280;
+  ui::sdl::Window window(engine, options);
+  ASSERT_TRUE(window.ok()) << window.error();
+  RegisterScenes(engine);
+  engine.LoadSceneNow("scIntro");
+  auto loaded = [&] {
+    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+    return manager && manager->isLoad;
+  };
+  for (int i = 0; i < 3000 && !loaded(); ++i) {
+    window.Frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(loaded());
+  if (GetParam().exitDialog) engine.input().QueueKeyDown("Escape");
+
+  // Settled: a run of frames in which nothing was built.
+  int quiet = 0;
+  for (int i = 0; i < 1200 && quiet < 30; ++i) {
+    const long builds = window.drawListBuilds();
+    window.Frame(1.0 / 60);
+    quiet = window.drawListBuilds() == builds ? quiet + 1 : 0;
+  }
+  ASSERT_EQ(quiet, 30) << "the reader never came to rest";
+  EXPECT_GT(engine.SecondsUntilWork(), 0);
+
+  const long builds = window.drawListBuilds(), drawn = window.drawnFrames();
+  for (int i = 0; i < 300; ++i) window.Frame(1.0 / 60);
+  EXPECT_EQ(window.drawListBuilds(), builds);
+  EXPECT_EQ(window.drawnFrames(), drawn);
+  EXPECT_GT(engine.SecondsUntilWork(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
+                         ::testing::Values(RestCase{"Pager", 0, false}, RestCase{"Chapter", 1, false},
+                                           RestCase{"ExitDialog", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lectio

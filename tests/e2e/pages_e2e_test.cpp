@@ -1,0 +1,251 @@
+// The keyword search and the bookmark list, driven headless through input scripts on the
+// imported texts; what the screen shows is read back from the script's dumps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/preference_store.hpp"
+#include "store/verse_marks.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuild = LECTIO_TEST_BINARY_DIR;
+const fs::path kReader = kBuild / "lectio";
+const fs::path kCli = kBuild / "tools" / "lectio-cli" / "lectio-cli";
+
+// Window pixels of the portrait search and bookmark cards at 720x1280.
+constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
+constexpr const char* kNextPageButton = "tap 601 1108\n";
+constexpr const char* kKeywordField = "tap 267 174\n";
+constexpr const char* kFirstBookmark = "tap 150 175\n";
+constexpr const char* kPanelHighlight = "tap 250 1120\n";
+constexpr const char* kPanelBookmark = "tap 470 1120\n";
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class PagesE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / "data_bible_korean.lar"))
+      GTEST_SKIP() << "texts not imported";
+  }
+
+  std::string Prefs() const { return "LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' "; }
+
+  // Runs the reader on the script; every "dump NAME" line writes NAME.json into the scratch folder.
+  void Play(std::string script, int language = 10) {
+    std::string expanded, line;
+    std::istringstream in(script);
+    while (std::getline(in, line)) {
+      if (line.starts_with("dump ")) line = "dump " + (dir_ / (line.substr(5) + ".json")).string();
+      expanded += line + "\n";
+    }
+    std::ofstream(dir_ / "script.txt") << expanded;
+    const std::string cmd = Prefs() + "'" + kReader.string() + "' --headless --frames 4000 --lang " +
+                            std::to_string(language) + " --script '" + (dir_ / "script.txt").string() +
+                            "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+
+  nlohmann::json Dump(const std::string& name) const {
+    std::ifstream in(dir_ / (name + ".json"));
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+  // Text of the shown label whose object path ends with `suffix`; empty when none shows.
+  static std::string Label(const nlohmann::json& dump, const std::string& suffix) {
+    if (!dump.is_object()) return {};
+    for (const auto& l : dump["labels"]) {
+      const std::string path = l["path"];
+      if (path.ends_with(suffix)) return l["text"];
+    }
+    return {};
+  }
+  static nlohmann::json Centre(const nlohmann::json& dump, const std::string& suffix) {
+    if (!dump.is_object()) return {};
+    for (const auto& l : dump["labels"])
+      if (l["path"].get<std::string>().ends_with(suffix)) return l["centre"];
+    return {};
+  }
+  static nlohmann::json Field(const nlohmann::json& dump) {
+    return dump.is_object() && !dump["fields"].empty() ? dump["fields"][0] : nlohmann::json{};
+  }
+
+  // Number of matches: full pages before the last one plus the entries on it.
+  static int Matches(const nlohmann::json& lastPage) {
+    const std::string state = Label(lastPage, "search/Card/lbPageState");
+    const int pages = std::stoi(state.substr(state.find('/') + 1));
+    return (pages - 1) * 30 + Count(Label(lastPage, "search/Card/ScrollView/lbContents"), "[99ff00][url=");
+  }
+
+  // The store's page text through the command line tool.
+  std::string CliPage(const std::string& keyword, int page, int language = 10) const {
+    const std::string out = Output(Prefs() + "'" + kCli.string() + "' --lang " + std::to_string(language) +
+                                " --markup search '" + keyword + "' --page " + std::to_string(page));
+    std::string joined;
+    std::istringstream lines(out.substr(out.find('\n') + 1));
+    for (std::string line; std::getline(lines, line);) joined += line;
+    return joined;
+  }
+  int CliCount(const std::string& keyword, int language = 10) const {
+    return std::stoi(Output(Prefs() + "'" + kCli.string() + "' --lang " + std::to_string(language) + " search '" +
+                         keyword + "'"));
+  }
+
+  void StoreBookmarks(int count) {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    std::vector<std::string> keys;
+    // Genesis 1 to 4 have 31, 25, 24 and 26 verses.
+    const int verses[] = {31, 25, 24, 26};
+    for (int c = 1; c <= 4 && static_cast<int>(keys.size()) < count; ++c)
+      for (int v = 1; v <= verses[c - 1] && static_cast<int>(keys.size()) < count; ++v)
+        keys.push_back("1|" + std::to_string(c) + "|" + std::to_string(v));
+    ASSERT_TRUE(StringArrayPrefs::SetStringArray(*store, kKeyForBookMark, keys));
+    store->Save();
+  }
+
+  testing::ScratchFolder scratch_;
+  fs::path dir_ = scratch_.path();
+};
+
+TEST_F(PagesE2E, LoveFillsEighteenPagesAndNextOnTheLastDoesNothing) {
+  std::string script = std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndump first\nkey Escape\n";
+  for (int i = 0; i < 17; ++i) script += "key PageDown\n";
+  script += "wait 2\ndump last\nkey PageDown\n" + std::string(kNextPageButton) + "wait 2\ndump after\n";
+  Play(script);
+
+  const auto first = Dump("first");
+  EXPECT_EQ(Label(first, "search/Card/lbPageState"), "1 / 18");
+  EXPECT_EQ(Field(first)["text"], "love");
+  EXPECT_EQ(Label(first, "search/Card/ScrollView/lbContents"), CliPage("love", 1));
+
+  const auto last = Dump("last");
+  EXPECT_EQ(Label(last, "search/Card/lbPageState"), "18 / 18");
+  EXPECT_EQ(Matches(last), 540);
+  EXPECT_EQ(Label(last, "search/Card/ScrollView/lbContents"), CliPage("love", 18));  // matches 511 to 540
+
+  const auto after = Dump("after");
+  EXPECT_EQ(Label(after, "search/Card/lbPageState"), "18 / 18");
+  EXPECT_EQ(Label(after, "search/Card/ScrollView/lbContents"), Label(last, "search/Card/ScrollView/lbContents"));
+}
+
+TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
+  Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
+       "dump before\ntap 200 700\nwait 5\ndump panel\n" + kPanelHighlight + "wait 5\ndump after\n");
+  const auto panel = Dump("panel");
+  const std::string verse = Label(panel, "/lbCurVerse");  // "Book C:V", as the result shows it
+  ASSERT_NE(verse, "");
+  const std::string before = Label(Dump("before"), "search/Card/ScrollView/lbContents");
+  const size_t tapped = before.find("[" + verse + "][/url]");
+  ASSERT_NE(tapped, std::string::npos) << verse;
+
+  const auto after = Dump("after");
+  const std::string page = Label(after, "search/Card/ScrollView/lbContents");
+  EXPECT_EQ(Label(after, "search/Card/lbPageState"), "1 / 18");
+  const size_t entry = page.rfind("[99ff00][url=", page.find("[" + verse + "][/url]"));
+  ASSERT_NE(entry, std::string::npos);
+  EXPECT_EQ(page.substr(entry - 11, 11), "[b][FF0000]");
+  EXPECT_EQ(Count(page, "[b][FF0000]"), 1);
+  // The result view kept its place.
+  EXPECT_EQ(Centre(Dump("before"), "search/Card/ScrollView/lbContents"), Centre(after, "search/Card/ScrollView/lbContents"));
+}
+
+TEST_F(PagesE2E, TheKeywordIsCaseSensitive) {
+  Play(std::string(kOpenSearch) + "text lord\nkey Return\nwait 2\ndump lord\n");
+  const auto dump = Dump("lord");
+  const std::string page = Label(dump, "search/Card/ScrollView/lbContents");
+  const int lower = CliCount("lord");
+  ASSERT_NE(lower, CliCount("Lord"));
+  EXPECT_EQ(Label(dump, "search/Card/lbPageState"), "1 / " + std::to_string((lower + 29) / 30));
+  EXPECT_EQ(page, CliPage("lord", 1));
+  EXPECT_EQ(Count(page, "LORD"), 0);
+}
+
+TEST_F(PagesE2E, AKoreanKeywordComposedThroughTheInputMethod) {
+  // The input method's way of typing 사랑: each syllable composed, then committed.
+  std::string script = std::string(kOpenSearch) +
+                       "compose ㅅ\ncompose 사\ncompose 살\ntext 사\ncompose 라\ncompose 랑\ntext 랑\ncompose\n"
+                       "key Return\nwait 2\ndump typed\nkey Escape\n";
+  for (int i = 0; i < 20; ++i) script += "key PageDown\n";
+  script += "wait 2\ndump last\n" + std::string(kKeywordField) + "key Backspace\nwait 1\ndump erased\n";
+  Play(script, 23);
+  const int expected = CliCount("사랑", 23);
+  EXPECT_EQ(Matches(Dump("last")), expected);
+  EXPECT_EQ(Field(Dump("erased"))["text"], "사");
+  const auto typed = Dump("typed");
+  EXPECT_EQ(Field(typed)["text"], "사랑");
+  EXPECT_EQ(Label(typed, "search/Card/lbPageState"), "1 / " + std::to_string((expected + 29) / 30));
+  EXPECT_EQ(Label(typed, "search/Card/ScrollView/lbContents"), CliPage("사랑", 1, 23));
+}
+
+TEST_F(PagesE2E, BookmarksPageByThirtyInTheOrderAdded) {
+  const struct {
+    int stored;
+    std::vector<int> pages;
+  } cases[] = {{45, {30, 15}}, {99, {30, 30, 30, 9}}, {30, {30}}};
+  for (const auto& c : cases) {
+    StoreBookmarks(c.stored);
+    std::string script = "wait 200\nkey Ctrl+B\nwait 2\n";
+    for (size_t p = 0; p < c.pages.size(); ++p) script += "dump page" + std::to_string(p) + "\nkey PageDown\nwait 1\n";
+    script += "dump beyond\n";
+    Play(script);
+    const int total = static_cast<int>(c.pages.size());
+    for (int p = 0; p < total; ++p) {
+      const auto dump = Dump("page" + std::to_string(p));
+      EXPECT_EQ(Label(dump, "bookmark/Card/lbPageState"), std::to_string(p + 1) + " / " + std::to_string(total));
+      const std::string text = Label(dump, "bookmark/Card/ScrollView/lbContents");
+      EXPECT_EQ(Count(text, "\n"), c.pages[static_cast<size_t>(p)]) << c.stored << " page " << p;
+      // Oldest first: page p begins with bookmark 30p + 1.
+      const int first = p * 30 + 1;
+      const std::string key = first <= 31 ? "1|1|" + std::to_string(first) : "1|";
+      EXPECT_TRUE(text.starts_with("[url=" + key)) << text.substr(0, 40);
+    }
+    EXPECT_EQ(Label(Dump("beyond"), "bookmark/Card/lbPageState"), std::to_string(total) + " / " + std::to_string(total));
+  }
+}
+
+TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
+  StoreBookmarks(31);
+  Play(std::string("wait 200\nkey Ctrl+B\nwait 2\nkey PageDown\nwait 2\ndump shown\n") + kFirstBookmark +
+       "wait 5\ndump panel\n" + kPanelBookmark + "wait 5\ndump removed\nkey PageUp\nwait 2\ndump previous\n");
+  const auto shown = Dump("shown");
+  EXPECT_EQ(Label(shown, "bookmark/Card/lbPageState"), "2 / 2");
+  EXPECT_TRUE(Label(shown, "bookmark/Card/ScrollView/lbContents").starts_with("[url=1|1|31]"));
+  EXPECT_EQ(Label(Dump("panel"), "/btBookMark/Label"), "Delete BookMark");
+
+  const auto removed = Dump("removed");
+  EXPECT_EQ(Label(removed, "bookmark/Card/lbPageState"), "2 / 1");
+  EXPECT_EQ(Label(removed, "bookmark/Card/ScrollView/lbContents"), "");
+  const auto previous = Dump("previous");
+  EXPECT_EQ(Label(previous, "bookmark/Card/lbPageState"), "1 / 1");
+  EXPECT_EQ(Count(Label(previous, "bookmark/Card/ScrollView/lbContents"), "\n"), 30);
+}
+
+}  // namespace
+}  // namespace lectio

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/clipboard.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/ui_build.hpp"
+#include "ui_scene.hpp"
+
+namespace lectio::ui::testing {
+namespace {
+
+// Counts the keys that reach the components after the input router.
+class KeyCounter : public engine::Component {
+ public:
+  int keys = 0, texts = 0;
+  void Update() override {
+    keys += static_cast<int>(engine().input().keys().size());
+    texts += static_cast<int>(engine().input().textEvents().size());
+  }
+};
+
+struct FieldScene : UIScene {
+  TextField* field = nullptr;
+  KeyCounter* counter = nullptr;
+  int submits = 0;
+
+  FieldScene() {
+    field = build::MakeTextField(engine, "Field", root, {0, 200, 0}, 400, 80, 32, 1, {1, 1, 1, 1}, {0, 0, 0, 1},
+                                 {0.5f, 0.5f, 0.5f, 1});
+    field->ShowPrompt("Type here");
+    field->onSubmit = [this] { ++submits; };
+    counter = engine.CreateObject("Counter")->AddComponent<KeyCounter>();
+    Frame();
+  }
+  void Tap(Vec2 at) {
+    Down(at);
+    Frame();
+    Up(at);
+    Frame();
+  }
+  void Key(const char* name, bool ctrl = false, bool shift = false) {
+    engine.input().QueueKeyDown(name, ctrl, shift);
+    Frame();
+  }
+  void Type(const char* text) {
+    engine.input().QueueText(text);
+    Frame();
+  }
+  void Compose(const char* text) {
+    engine.input().QueueComposition(text);
+    Frame();
+  }
+};
+
+TEST(TextField, TapFocusesClearsThePromptAndTakesTheKeyboard) {
+  FieldScene s;
+  EXPECT_EQ(s.field->text(), "Type here");
+  EXPECT_TRUE(s.field->promptShown());
+  EXPECT_FALSE(s.engine.input().textInputRequest());
+
+  s.Tap({0, 200});
+  EXPECT_TRUE(s.field->focused());
+  EXPECT_EQ(s.field->text(), "");
+  // The input method's window goes to the field: 400x80 centred 200 above the middle.
+  const auto& area = s.engine.input().textInputRequest();
+  ASSERT_TRUE(area);
+  EXPECT_NEAR(area->y, 640 - 240, 1);
+  EXPECT_NEAR(area->height, 80, 1);
+  EXPECT_GE(area->x, 360 - 200);
+  EXPECT_LE(area->x + area->width, 360 + 200 + 1);
+
+  s.Type("love");
+  s.Key("M");  // the key that comes with a typed letter reaches no one else
+  s.Key("Return");
+  EXPECT_EQ(s.field->text(), "love");
+  EXPECT_EQ(s.submits, 1);
+  EXPECT_EQ(s.counter->keys + s.counter->texts, 0);
+
+  s.Key("Escape");
+  EXPECT_FALSE(s.field->focused());
+  EXPECT_FALSE(s.engine.input().textInputRequest());
+  EXPECT_EQ(s.counter->keys, 0);  // Escape left the field and went no further
+  s.Key("Escape");
+  EXPECT_EQ(s.counter->keys, 1);
+}
+
+TEST(TextField, EditingKeysWorkOnWholeCharacters) {
+  const struct {
+    const char* typed;
+    std::vector<const char*> keys;
+    const char* text;
+    size_t caret;
+  } cases[] = {
+      {"사랑", {"Backspace"}, "사", 1},
+      {"cafe\xCC\x81", {"Backspace"}, "caf", 3},  // e and its combining acute go together
+      {"abc", {"Home", "Delete"}, "bc", 0},
+      {"abc", {"Left", "Left", "Backspace"}, "bc", 0},
+      {"ab\xF0\x9F\x98\x80", {"Left", "Right", "Backspace"}, "ab", 2},  // a four-byte character
+      {"abc", {"Home", "Right", "End", "Backspace"}, "ab", 2},
+      {"", {"Backspace", "Delete", "Left"}, "", 0},
+  };
+  for (const auto& c : cases) {
+    FieldScene s;
+    s.field->Focus();
+    if (*c.typed) s.Type(c.typed);
+    for (const char* k : c.keys) s.Key(k);
+    EXPECT_EQ(s.field->text(), c.text) << c.typed;
+    EXPECT_EQ(s.field->caretIndex(), c.caret) << c.typed;
+  }
+}
+
+TEST(TextField, CompositionShowsUnderlinedUntilCommitted) {
+  FieldScene s;
+  s.Tap({0, 200});
+  s.Type("a");
+  s.Compose("ㅅ");
+  s.Compose("사");
+  EXPECT_EQ(s.field->text(), "a");
+  EXPECT_EQ(s.field->composition(), "사");
+  const MarkupText& shown = s.field->label->parsed();
+  ASSERT_EQ(shown.text, U"a사");
+  EXPECT_FALSE(shown.styles[shown.style[0]].underline);
+  EXPECT_TRUE(shown.styles[shown.style[1]].underline);
+  s.Key("Backspace");  // the input method's own
+  s.Key("Return");
+  EXPECT_EQ(s.field->text(), "a");
+  EXPECT_EQ(s.submits, 0);
+
+  s.Type("사");
+  s.Compose("랑");
+  s.Type("랑");
+  s.Compose("");
+  EXPECT_EQ(s.field->text(), "a사랑");
+  EXPECT_EQ(s.field->composition(), "");
+  EXPECT_EQ(s.field->label->text(), "a사랑");
+}
+
+TEST(TextField, PasteTurnsLineBreaksIntoSpacesAtTheCaret) {
+  FieldScene s;
+  s.field->Focus();
+  s.Type("[]");
+  s.Key("Left");
+  Clipboard::SetText("in the\r\nbeginning\nwas\r[b]");
+  s.Key("V", true);
+  EXPECT_EQ(s.field->text(), "[in the beginning was [b]]");
+  // Markup in the text is drawn as it stands.
+  EXPECT_EQ(s.field->label->plainText(), "[in the beginning was [b]]");
+  s.Key("Insert", false, true);
+  EXPECT_EQ(s.field->text(), "[in the beginning was [b]in the beginning was [b]]");
+}
+
+TEST(TextField, APressElsewhereOrHidingLeavesTheField) {
+  FieldScene s;
+  s.Tap({0, 200});
+  ASSERT_TRUE(s.field->focused());
+  s.Tap({0, -300});
+  EXPECT_FALSE(s.field->focused());
+  EXPECT_EQ(s.field->text(), "");
+  EXPECT_EQ(s.field->label->text(), "Type here");  // empty and out of focus: the prompt shows again
+  EXPECT_EQ(s.field->text(), "");
+
+  s.Tap({0, 200});
+  ASSERT_TRUE(s.field->focused());
+  s.field->gameObject().SetActive(false);
+  s.Frame();
+  EXPECT_FALSE(s.field->focused());
+  EXPECT_FALSE(s.engine.input().textInputRequest());
+  s.Key("A");
+  EXPECT_EQ(s.counter->keys, 1);
+}
+
+}  // namespace
+}  // namespace lectio::ui::testing
