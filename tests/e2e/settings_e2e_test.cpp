@@ -17,6 +17,7 @@ using namespace e2e;
 
 constexpr const char* kLandscape = "resize 1280 720\nwait 200\n";
 constexpr const char* kRestart = "wait 200\n";
+constexpr const char* kSecondVerse = "key Right\nwait 20\n";
 const std::string kSetting = "MainUI_HOR_setting/Frame/Area/Card/";
 
 class SettingsE2E : public ::testing::Test {
@@ -30,20 +31,23 @@ class SettingsE2E : public ::testing::Test {
   // Where the buttons are in the landscape window, read once from the screen itself.
   static void SetUpTestSuite() {
     lectio::testing::ScratchFolder layout;
-    const fs::path reader = layout / "reader.json", settings = layout / "settings.json";
-    RunReader(layout.path(), std::string(kLandscape) + "dump " + reader.string() + "\n", {}, "LC_ALL=C");
-    taps_["settings"] = TapOn(reader, "btSetting/Label");
-    RunReader(layout.path(), std::string(kLandscape) + taps_["settings"] + "wait 10\ndump " + settings.string() + "\n",
-              {}, "LC_ALL=C");
+    // Each probe starts afresh (the reader would open where the last one left it) and dumps.
+    int probes = 0;
+    auto probe = [&](const std::string& script) {
+      const fs::path dir = layout / std::to_string(++probes);
+      fs::create_directories(dir);
+      RunReader(dir, std::string(kLandscape) + script + "dump " + (dir / "dump.json").string() + "\n", {}, "LC_ALL=C");
+      return dir / "dump.json";
+    };
+    taps_["settings"] = TapOn(DumpedLabelEntry(probe(""), "btSetting/Label"));
+    const fs::path settings = probe(taps_["settings"] + "wait 10\n");
     for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Orientation_Land"})
-      taps_[choice] = TapOn(settings, std::string("/") + choice + "/Row/btSelect/Label");
-    taps_["close"] = TapOn(settings, "MainUI_HOR_setting/Frame/Area/Card/Foot/btClose/Label");
-    // The verse on screen, and the highlight button of the panel a tap on it opens.
-    const fs::path panel = layout / "panel.json";
-    taps_["verse"] = "tap 400 330\n";  // on the first line of the verse text
-    RunReader(layout.path(), std::string(kLandscape) + taps_["verse"] + "wait 10\ndump " + panel.string() + "\n", {},
-              "LC_ALL=C");
-    taps_["highlight"] = TapOn(panel, "TextUI/Sheet/btHighLight/Label");
+      taps_[choice] = TapOn(DumpedLabelEntry(settings, std::string("/") + choice + "/Row/btSelect/Label"));
+    taps_["close"] = TapOn(DumpedLabelEntry(settings, kSetting + "Foot/btClose/Label"));
+    // The second verse, and the highlight button of the panel a tap on it opens.
+    taps_["verse"] = TapOn(DumpedLabelEntryWith(probe(kSecondVerse), "[url=1|1|2]"));
+    taps_["highlight"] =
+        TapOn(DumpedLabelEntry(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label"));
   }
   // "settings" opens the settings screen (then waits), a choice taps its SELECT button.
   static std::string Tap(const char* what) {
@@ -136,7 +140,7 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
 // the same verse after the switch to Korean.
 TEST_F(SettingsE2E, AMarkFollowsTheVerseIntoAnotherLanguage) {
   // Second verse; a tap on it opens the verse panel, whose highlight button marks it.
-  const std::string highlight = "key Right\nwait 20\n" + Tap("verse") + "wait 20\n" + Tap("highlight") + "wait 20\n";
+  const std::string highlight = kSecondVerse + Tap("verse") + "wait 20\n" + Tap("highlight") + "wait 20\n";
   ReaderRun run = Start(std::string(kLandscape) + highlight + Dump("en.json") + Tap("settings") + Tap("Lang_23") +
                         kRestart + Dump("ko.json"));
   ExpectRunning(run, 23, "Korean");

@@ -18,6 +18,8 @@ using namespace kit::colors;
 // Height of the banner strip the card keeps clear of, in reference units.
 constexpr float kBannerStrip = 90;
 constexpr float kGap = 12;
+// Cells share a row equally: each asks for at least this, more than its name-less content.
+constexpr float kCellMinWidth = 200;
 
 ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, int fontSize, engine::Color color,
                    const std::string& text = {}) {
@@ -31,7 +33,7 @@ ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, int 
 // (one of the screen's `lbSelect` labels).
 ui::Label* ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName, const std::string& caption,
                       SettingUI* setting, void (SettingUI::*click)(), ui::Label** mark = nullptr) {
-  LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1);
+  LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
   kit::Node(kit::Rect(e, "Back", &cell->gameObject(), {}, 4, 4, kPaper, 14, 1));
   LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 6));
   LayoutNode* names = kit::Column(e, "Names", &row->gameObject())->Stretch(1)->Justify(LayoutAlign::Center);
@@ -88,7 +90,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   current->Children().back()->Stretch(1);
 
   // Languages (Auto first) two to a row; orientations beside them in landscape, below in portrait.
-  LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
+  LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap * 2) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
   LayoutNode* languages = kit::Column(e, "Languages", &body->gameObject(), kGap)->Stretch(portrait ? 5 : 2);
   setting->lbLanguage_Auto =
       ChoiceCell(e, GridRow(e, languages, 0, 2), "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);
@@ -115,7 +117,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
                                         orientations[o].click);
   }
   if (portrait) {
-    kit::Spacer(e, &side->Children().back()->gameObject());  // Landscape keeps half a row
+    kit::Spacer(e, &side->Children().back()->gameObject())->Min(kCellMinWidth, 0);  // Landscape keeps half a row
   } else {
     kit::Spacer(e, &side->gameObject(), 2);  // the three rows line up with the languages' first three
   }
