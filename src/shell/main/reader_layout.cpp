@@ -260,8 +260,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
-  // Both take the input while open and close on the back key.
-  for (GameObject* screen : {out.search, out.bookmark}) screen->AddComponent<ui::Modal>();
   ui->selectBookUI = out.select;
   ui->selectChapterUI = out.chapter;
   ui->selectVerseUI = out.verse;
