@@ -2,6 +2,13 @@
 if(TARGET tests_e2e AND TARGET lectio)
   add_dependencies(tests_e2e lectio)
 endif()
+if(TARGET tests_e2e AND TARGET lectio-cli)
+  add_dependencies(tests_e2e lectio-cli)
+endif()
+# The fault tests run the reader and the tools.
+if(TARGET tests_faults)
+  add_dependencies(tests_faults lectio lectio-cli lectio-bundle-fetch)
+endif()
 # Installing and packaging, run like a user would from outside the trees. Not for sanitizer
 # builds: nobody packages those, and their texts belong to another build.
 if(NOT LECTIO_SANITIZE)

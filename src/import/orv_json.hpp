@@ -3,7 +3,9 @@
 // written to the engine's error log in a framed block and the caller gets nothing.
 // Records map to JSON objects by field name through from_json/to_json found by lookup in the
 // record's namespace; `json_member::Read` gives them the reading rule used throughout: an absent
-// or null member leaves the field as it was, a member of the wrong type is an error.
+// or null member leaves the field as it was, a member of the wrong type (or a number that is
+// not a whole 32-bit value where one is asked for) is an error.
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -22,9 +24,29 @@ inline void RequireObject(const nlohmann::json& j) {
   if (!j.is_object()) throw std::runtime_error(std::string("expected a JSON object, found ") + j.type_name());
 }
 
+// The reader would narrow 4294967297 to 1 and 2.9 to 2; a number that is not a whole 32-bit
+// value is a bad value instead, refused like a member of the wrong type.
+inline int32_t Int32Of(const nlohmann::json& v, const char* name) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                               : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
+      return static_cast<int32_t>(v.get<int64_t>());
+    }
+  } else if (!v.is_number()) {
+    return v.get<int32_t>();  // the reader's own type error
+  }
+  throw std::runtime_error(std::string("member \"") + name + "\": " + v.dump() + " is not a 32-bit integer");
+}
+
 template <typename T>
 void Read(const nlohmann::json& j, const char* name, T& out) {
-  if (auto it = j.find(name); it != j.end() && !it->is_null()) it->get_to(out);
+  auto it = j.find(name);
+  if (it == j.end() || it->is_null()) return;
+  if constexpr (std::is_same_v<T, int32_t>) {
+    out = Int32Of(*it, name);
+  } else {
+    it->get_to(out);
+  }
 }
 
 // A member whose null stands for "none" (kept apart from an absent member, which keeps `out`).

@@ -1,5 +1,6 @@
 #include "shell/app.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -62,26 +63,35 @@ std::string Summary() {
   return j.dump();
 }
 
-// Where a widget's centre is in window pixels, as [x, y], so scripts can tap what they found.
-nlohmann::ordered_json ScreenCentre(const ui::Widget& widget) {
+// Where a widget is in window pixels, so scripts can tap what they found: its centre [x, y] and
+// its rectangle [left, top, width, height].
+void AddScreenPlace(const ui::Widget& widget, nlohmann::ordered_json& entry) {
   const ui::UICamera* camera = ui::UICamera::Main();
-  if (!camera) return nullptr;
-  engine::Vec3 sum{};
-  for (const engine::Vec3& corner : widget.worldCorners()) sum = sum + corner;
-  const engine::Vec2 centre = camera->WorldToScreen(sum * 0.25f);
-  return {std::lround(centre.x), std::lround(centre.y)};
+  if (!camera) return;
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const engine::Vec3& corner : widget.worldCorners()) {
+    const engine::Vec2 p = camera->WorldToScreen(corner);
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  }
+  entry["centre"] = {std::lround((left + right) * 0.5f), std::lround((top + bottom) * 0.5f)};
+  entry["rect"] = {std::lround(left), std::lround(top), std::lround(right - left), std::lround(bottom - top)};
 }
 
 // What the screen shows as text, for scripts to check: every active label and text field with
-// the path of its object ("Root/MainUI_VER/.../lbPageState") and its centre in window pixels.
+// the path of its object ("Root/MainUI_VER/.../lbPageState"); labels with where they are; and
+// the layout problems of the screens on show.
 bool DumpScreenText(engine::Engine& engine, const std::string& file) {
   nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
   std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
                                                                                  const std::string& parent) {
     if (!obj.activeSelf() || obj.destroyed()) return;
     const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
-    if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled())
-      labels.push_back({{"path", path}, {"text", label->text()}, {"centre", ScreenCentre(*label)}});
+    if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {
+      nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}};
+      AddScreenPlace(*label, entry);
+      labels.push_back(std::move(entry));
+    }
     if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
       fields.push_back({{"path", path},
                         {"text", field->text()},
@@ -91,8 +101,15 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     for (const auto& child : obj.children()) walk(*child, path);
   };
   for (const auto& root : engine.roots()) walk(*root, "");
+  // Layout problems of every screen on show (overlaps, controls outside their parent, text
+  // that does not fit), as the bounds checker names them.
+  nlohmann::ordered_json layout = nlohmann::ordered_json::array();
+  for (ui::LayoutRoot* root : ui::LayoutRoot::All()) {
+    if (&root->engine() != &engine || !root->isActiveAndEnabled()) continue;
+    for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) layout.push_back(problem);
+  }
   std::ofstream out(file);
-  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}}.dump(1) << "\n";
+  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}, {"layout", layout}}.dump(1) << "\n";
   return static_cast<bool>(out);
 }
 

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -5,6 +6,9 @@
 #include "shell/app.hpp"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write should fail like a full disk (the store keeps its changes
+  // and says so), not end the reader.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = lectio::ParseAppOptions(args, &error);

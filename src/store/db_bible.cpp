@@ -309,7 +309,41 @@ int Info::GetVerseCountByBookWithChapter(int b_, int c_) const {
   return ch ? ch->verses : 0;
 }
 
+namespace {
+
+// Strict UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const {
+  if (!IsValidUtf8(keyword)) {
+    // It would match inside other characters' bytes. Said once per keyword, not per query.
+    static thread_local std::string lastRefused;
+    if (lastRefused != keyword) {
+      lastRefused = keyword;
+      engine::Log::Warning("Search keyword of " + std::to_string(keyword.size()) +
+                           " bytes is not valid UTF-8; it matches nothing");
+    }
+    return;
+  }
   const int n = GetCount_ByBible();
   if (keyword.empty()) {
     for (int row = 0; row < n; ++row)

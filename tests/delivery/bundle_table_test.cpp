@@ -100,6 +100,9 @@ TEST(BundleTableTest, TableTextMapsMembersByName) {
   EXPECT_EQ(table->_bundleInfoList[1]._bundleURL, "b.lar");
   LogCapture log;
   EXPECT_FALSE(OrvJson::Deserialize<BundleTable>(R"({"_bundleInfoList":[{"_version":"3"}]})"));
+  // A version past 32 bits would read as 1 and serve a stale cached archive.
+  EXPECT_FALSE(OrvJson::Deserialize<BundleTable>(R"({"_bundleInfoList":[{"_bundleURL":"a.lar","_version":4294967297}]})"));
+  EXPECT_TRUE(log.Contains("4294967297 is not a 32-bit integer"));
 }
 
 // In the editor with archives from the local folder, the scene's table text is used and the

@@ -162,7 +162,7 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
        "dump before\ntap 200 700\nwait 5\ndump panel\n" + kPanelHighlight + "wait 5\ndump after\n");
   const auto panel = Dump("panel");
-  const std::string verse = Label(panel, "TextUI", "lbCurVerse");  // "Book C:V", as the result shows it
+  const std::string verse = Label(panel, "", "lbCurVerse");  // "Book C:V", as the result shows it
   ASSERT_NE(verse, "");
   const std::string before = Label(Dump("before"), "search", "lbContents");
   const size_t tapped = before.find("[" + verse + "][/url]");
@@ -240,7 +240,7 @@ TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
   const auto shown = Dump("shown");
   EXPECT_EQ(Label(shown, "bookmark", "lbPageState"), "2 / 2");
   EXPECT_TRUE(Label(shown, "bookmark", "lbContents").starts_with("[url=1|1|31]"));
-  EXPECT_EQ(Label(Dump("panel"), "TextUI", "btBookMark/Label"), "Delete BookMark");
+  EXPECT_EQ(Label(Dump("panel"), "", "btBookMark/Label"), "Delete BookMark");
 
   const auto removed = Dump("removed");
   EXPECT_EQ(Label(removed, "bookmark", "lbPageState"), "2 / 1");

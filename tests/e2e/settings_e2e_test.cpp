@@ -58,7 +58,7 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   EXPECT_EQ(Pref("Lang"), 22);
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
   EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR_setting/lbTitle"), "[99ff00]設[-]定する");
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR/btChapter/Label"), "1 章");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR/Screen/Header/btChapter/Label"), "1 章");
   EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
 
   ReaderRun automatic = Start(std::string(kLandscape) + kOpenSettings + kChooseAuto + kRestart);

@@ -140,6 +140,24 @@ TEST_F(JsonTablesTest, AFailedFileStopsTheLoadAndLeavesNoPersistentCopyBehind) {
   EXPECT_FALSE(second.Contains("Database written"));
 }
 
+// Numbers that are not whole 32-bit values are bad values, refused with one line rather than
+// narrowed (4294967297 read as 1, 2.9 as 2).
+TEST_F(JsonTablesTest, NumbersOutsideThe32BitIntegersAreRefused) {
+  const char* bad[] = {"4294967297", "2.9", "-2147483649", "2147483648", "1e3", "18446744073709551615"};
+  for (const char* number : bad) {
+    SCOPED_TRACE(number);
+    LogCapture log;
+    const std::string text = std::string(R"({"asv":[{"id":"x","b":)") + number + R"(,"c":1,"v":1,"t":"T"}]})";
+    EXPECT_FALSE(OrvJson::Deserialize<DBJsonTable_ASV::BaseData>(text));
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("is not a 32-bit integer"));
+  }
+  auto ok = OrvJson::Deserialize<DBJsonTable_ASV::BaseData>(R"({"asv":[{"b":-2147483648,"c":2147483647,"v":0}]})");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->asv[0].b, INT32_MIN);
+  EXPECT_EQ(ok->asv[0].c, INT32_MAX);
+}
+
 TEST_F(JsonTablesTest, OrvJsonFramesErrorsAndGivesNothing) {
   LogCapture log;
   EXPECT_FALSE(OrvJson::Deserialize<DBJsonKeyEnglish::BaseData>("{\"data\":[{\"b\":\"one\"}]}"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -157,9 +159,6 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndDefaultsUsed) {
   const std::vector<BadFile> cases = {
       {"garbage bytes", [](const fs::path& p) { WriteFile(p, std::string(3000, '\x5a') + "not a store"); }},
       {"short garbage", [](const fs::path& p) { WriteFile(p, "hello"); }},
-      {"other tables", [](const fs::path& p) { Sql(p, "CREATE TABLE notes (id INTEGER, body TEXT)"); }},
-      {"wrong columns", [](const fs::path& p) { Sql(p, "CREATE TABLE prefs (name TEXT, value)"); }},
-      {"no key constraint", [](const fs::path& p) { Sql(p, "CREATE TABLE prefs (key, int_value, text_value)"); }},
       {"truncated to 3 pages", [](const fs::path& p) { TruncatedStore(p, 3 * 4096); }},
       {"truncated mid-header", [](const fs::path& p) { TruncatedStore(p, 60); }},
   };
@@ -186,6 +185,70 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndDefaultsUsed) {
     EXPECT_EQ(PreferenceStore::Open(path)->GetInt("Lang"), 30);
     EXPECT_EQ(log.lines().size(), 1u);
   }
+}
+
+// Another program's sound database is not ours to move: it is refused as it is, with one line,
+// and the store neither reads nor saves it.
+TEST(PreferenceStore, AnotherProgramsDatabaseIsRefusedUntouched) {
+  const std::vector<BadFile> cases = {
+      {"other tables", [](const fs::path& p) { Sql(p, "CREATE TABLE notes (id INTEGER, body TEXT); INSERT INTO notes VALUES (1, 'x')"); }},
+      {"wrong columns", [](const fs::path& p) { Sql(p, "CREATE TABLE prefs (name TEXT, value)"); }},
+      {"no key constraint", [](const fs::path& p) { Sql(p, "CREATE TABLE prefs (key, int_value, text_value)"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::path path = tmp / "prefs.sqlite";
+    c.make(path);
+    const std::string original = ReadFile(path);
+    LogCapture log;
+    auto store = PreferenceStore::Open(path);
+    EXPECT_EQ(log.Count("is a database of another program"), 1u);
+    EXPECT_TRUE(CorruptCopies(tmp.path()).empty());
+    store->SetInt("Lang", 30);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(store->GetInt("Lang"), 30);
+    EXPECT_EQ(log.lines().size(), 1u);
+    store.reset();
+    EXPECT_TRUE(ReadFile(path) == original) << "the file was changed";
+    EXPECT_FALSE(fs::exists(tmp / "prefs.sqlite-wal"));
+  }
+}
+
+// A store that can be read but not written shows what it holds; only saving fails, said once.
+// Run as another user when the tests run as root, who could write the file anyway.
+TEST(PreferenceStore, ReadOnlyFileIsReadAndOnlyTheSaveFails) {
+  TempFolder tmp;
+  fs::path path = tmp / "prefs.sqlite";
+  {
+    auto store = PreferenceStore::Open(path);
+    store->SetInt("BookIndex", 12);
+    store->SetString("KeyForBookMark", "AwU=|1|1|1");
+    ASSERT_TRUE(store->Save());
+  }
+  const std::string original = ReadFile(path);
+  fs::permissions(tmp.path(), fs::perms::all);  // the folder stays writable, as a home folder is
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    LogCapture log;
+    auto store = PreferenceStore::Open(path);
+    if (store->GetInt("BookIndex") != 12 || store->GetString("KeyForBookMark") != "AwU=|1|1|1") {
+      for (const auto& l : log.lines()) fprintf(stderr, "%s\n", l.text.c_str());
+      _exit(11);
+    }
+    store->SetInt("BookIndex", 13);
+    if (store->Save() || store->Save()) _exit(12);
+    if (store->GetInt("BookIndex") != 13) _exit(13);
+    if (log.lines().size() != 1 || log.Count("is read-only") != 1) _exit(14);
+    _exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_TRUE(ReadFile(path) == original);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(PreferenceStore, SecondBadFileGetsItsOwnName) {

@@ -14,6 +14,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
@@ -118,6 +119,7 @@ class TextUITest : public ::testing::Test {
   std::optional<ScopedEnv> env_;
   engine::Engine engine_;
   ui::UIInputRouter router_{engine_};
+  ui::LayoutPass layout_{engine_};
   std::unique_ptr<ui::sdl::Window> window_;
   TextUI* panel_ = nullptr;
 };
@@ -316,6 +318,31 @@ TEST_F(TextUITest, AKeyThatNamesNoVerseHereMovesNothingAndExportsNothing) {
     EXPECT_FALSE(Open()) << key;
   }
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
+}
+
+TEST_F(TextUITest, TheSheetFitsEveryWindowAboveTheBanner) {
+  for (auto [w, h] : {std::pair{720, 1280}, {1280, 720}, {506, 900}, {1920, 1080}}) {
+    window_->Resize(w, h);
+    Frames(3);
+    panel_->OpenVerse("1|1|1");
+    Frames(2);
+    EXPECT_EQ(ui::CheckLayoutBounds(panel_->gameObject()), std::vector<std::string>{}) << w << "x" << h;
+    auto lowest = [](const ui::Widget* widget) {
+      float y = 1e9f;
+      for (const engine::Vec3& c : widget->worldCorners()) y = std::min(y, c.y);
+      return y;
+    };
+    auto highest = [](const ui::Widget* widget) {
+      float y = -1e9f;
+      for (const engine::Vec3& c : widget->worldCorners()) y = std::max(y, c.y);
+      return y;
+    };
+    const engine::GameObject* strip = engine_.Find("Strip");
+    const engine::GameObject* card = engine_.Find("Card");
+    ASSERT_TRUE(strip && card);
+    EXPECT_GE(lowest(card->GetComponent<ui::Widget>()), highest(strip->GetComponent<ui::Widget>())) << w << "x" << h;
+    panel_->OnClick_CloseBT();
+  }
 }
 
 TEST_F(TextUITest, InstanceIsFoundWhileHiddenAndMissingOneIsLogged) {

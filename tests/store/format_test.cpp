@@ -125,6 +125,24 @@ TEST(SearchTest, OrdinalCaseSensitiveSubstring) {
             "[b][FF0000][u][FFFF00][99ff00][url=1|1|1][G 1:1][/url][-] [url=1|1|1]the Lord said[/url][-][/u][-][/b]");
 }
 
+// A keyword that is not valid UTF-8 would match inside other characters; it matches nothing,
+// said in one line however often it is asked.
+TEST(SearchTest, InvalidUtf8KeywordMatchesNothing) {
+  PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  DBBible::Info info;
+  SetupEnglish(info, {{1, 1, 1, "Straße und Öl"}, {1, 1, 2, "\xea\xb0\x80 x"}}, {{1, "G"}});
+  const char* bad[] = {"\xc3", "\x9f", "\xc3\x28", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xea\xb0"};
+  for (const char* k : bad) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(k)));
+    engine::LogCapture log;
+    EXPECT_EQ(info.GetCountBySearchKeyword(k), 0);
+    EXPECT_EQ(info.GetStringBySearchKeyword(0, 30, k), "");
+    EXPECT_EQ(log.Count("is not valid UTF-8"), 1u);
+  }
+  EXPECT_EQ(info.GetCountBySearchKeyword("\xc3\x9f"), 1);  // a whole ß
+  EXPECT_EQ(info.GetCountBySearchKeyword("\xea\xb0\x80"), 1);
+}
+
 TEST(SearchTest, PagesCountEarlierMatchesWithoutFormattingThem) {
   PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   struct Case {

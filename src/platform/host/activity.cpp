@@ -1,6 +1,5 @@
 #include "platform/host/activity.hpp"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 
 #include "platform/engine/log.hpp"
 #include "platform/host/native_dialog.hpp"
+#include "platform/ui/clipboard.hpp"
 
 extern char** environ;
 
@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::string_view kPlainText = "text/plain";
 constexpr const char* kNoShareHandler = "No app to share with: the text is on the clipboard";
-
-std::string& LocalClipboard() {
-  static std::string text;
-  return text;
-}
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
@@ -61,17 +56,9 @@ ClipData ClipData::newPlainText(std::string_view label, std::string_view text) {
   return clip;
 }
 
-void ClipboardManager::setPrimaryClip(const ClipData& clip) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(clip.text().c_str()) != 0) LocalClipboard() = clip.text();
-}
+void ClipboardManager::setPrimaryClip(const ClipData& clip) { ui::Clipboard::SetText(clip.text()); }
 
-std::string ClipboardManager::primaryText() const {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return LocalClipboard();
-  char* text = SDL_GetClipboardText();
-  std::string out = text ? text : "";
-  SDL_free(text);
-  return out;
-}
+std::string ClipboardManager::primaryText() const { return ui::Clipboard::GetText(); }
 
 Activity& Activity::Current() {
   static Activity activity;

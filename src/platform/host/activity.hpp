@@ -6,8 +6,7 @@
 // Desktop backends:
 // - The UI thread is the main thread: runOnUiThread queues the task and the host runs the queue
 //   after each frame (RunUiThreadTasks); whoever posts never waits for it.
-// - The clipboard is SDL's while its video subsystem runs (the desktop's clipboard in a window),
-//   a process-local one otherwise.
+// - The clipboard is the toolkit's (ui::Clipboard): the desktop's in a window.
 // - ACTION_SEND of "text/plain" hands subject and text to the program in LECTIO_SHARE_COMMAND,
 //   else to xdg-email, as `PROGRAM --subject SUBJECT --body TEXT`: an argument vector, never a
 //   shell, so nothing in the text can change what runs. The program is not waited for; it is

@@ -85,11 +85,14 @@ struct Connection {
   Statement erase;
 };
 
-enum class Outcome { Ok, NotAStore, Failed };
+// NotAStore: damaged bytes, moved aside. Foreign: a sound database of another program, left
+// untouched.
+enum class Outcome { Ok, NotAStore, Foreign, Failed };
 
 struct ConnectResult {
   Outcome outcome = Outcome::Failed;
   std::string reason;
+  bool readOnly = false;  // the file can be read but not written
   Connection connection;
   Table rows;
 };
@@ -175,7 +178,8 @@ ConnectResult Connect(const fs::path& path) {
   bool empty = sqlite3_column_int(tables.get(), 0) == 0;
   bool hasPrefs = sqlite3_column_int(tables.get(), 1) > 0;
   tables = {};
-  if (!hasPrefs && !empty) return Failure(Outcome::NotAStore, "holds other tables but no preferences");
+  if (!hasPrefs && !empty) return Failure(Outcome::Foreign, "it holds other tables but no preferences");
+  r.readOnly = sqlite3_db_readonly(c.db, "main") == 1;
 
   // Preparing the writes also proves the table has the columns and key constraint they need. Done
   // before anything is written, so a file that is not ours is moved aside exactly as it was.
@@ -184,11 +188,19 @@ ConnectResult Connect(const fs::path& path) {
         (rc = c.erase.Prepare(c.db, kDelete)) == SQLITE_OK) {
       return std::nullopt;
     }
-    if ((rc & 0xff) == SQLITE_ERROR) return Failure(Outcome::NotAStore, "unexpected layout: " + Message(c.db, rc));
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      return Failure(Outcome::Foreign, "its preference table has another layout: " + Message(c.db, rc));
+    }
     return FromCode(c.db, rc, "cannot read");
   };
   if (hasPrefs) {
     if (auto bad = loadAndPrepare()) return std::move(*bad);
+  }
+  // Readable but not writable: what it holds is shown, and only saving fails.
+  if (r.readOnly) {
+    if (!hasPrefs) return Failure(Outcome::Failed, "it is read-only and holds no preferences yet");
+    r.outcome = Outcome::Ok;
+    return r;
   }
 
   // WAL: a commit is one atomic append, readers in other processes keep their snapshot meanwhile.
@@ -243,7 +255,11 @@ class Store final : public PreferenceStore {
   void Attach(ConnectResult&& r) {
     connection_ = std::move(r.connection);
     saved_ = std::move(r.rows);
+    readOnly_ = r.readOnly;
   }
+
+  // Saves stay off a file that is not ours; said once, when the file is opened.
+  void Refuse() { refused_ = true; }
 
   int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
     std::lock_guard lock(mutex_);
@@ -275,11 +291,24 @@ class Store final : public PreferenceStore {
       Apply();
       return true;
     }
+    if (refused_) return false;
     if (!connection_.db && !Reconnect()) return false;
+    if (readOnly_) {
+      // Once: every later save would say the same.
+      if (!readOnlyReported_) {
+        readOnlyReported_ = true;
+        Log::Error("Preferences file " + path_.string() + " is read-only; changes are kept until the reader ends but not saved");
+      }
+      return false;
+    }
     std::string error;
     if (!Write(error)) {
-      Log::Error("Preferences not saved to " + path_.string() + ": " + error + "; the changes are kept for the next save");
+      ReportFailure(error);
       return false;
+    }
+    if (!lastFailure_.empty()) {
+      lastFailure_.clear();
+      Log::Info("Preferences saved to " + path_.string() + " again, with every change kept meanwhile");
     }
     Apply();
     return true;
@@ -307,11 +336,18 @@ class Store final : public PreferenceStore {
   bool Reconnect() {
     ConnectResult r = Connect(path_);
     if (r.outcome != Outcome::Ok) {
-      Log::Error("Preferences not saved to " + path_.string() + ": " + r.reason + "; the changes are kept for the next save");
+      ReportFailure(r.reason);
       return false;
     }
     Attach(std::move(r));
     return true;
+  }
+
+  // One line per failure, not per save: a full disk fails every save until space comes back.
+  void ReportFailure(const std::string& error) {
+    if (error == lastFailure_) return;
+    lastFailure_ = error;
+    Log::Error("Preferences not saved to " + path_.string() + ": " + error + "; the changes are kept for the next save");
   }
 
   // Everything pending in one transaction: the file holds all of it or none of it.
@@ -369,6 +405,10 @@ class Store final : public PreferenceStore {
   Connection connection_;
   Table saved_;
   Pending pending_;
+  std::string lastFailure_;  // the error of the last failed save, until one succeeds
+  bool refused_ = false;
+  bool readOnly_ = false;
+  bool readOnlyReported_ = false;
 };
 
 fs::path HomeFolder() {
@@ -388,6 +428,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested
   if (ec) path = requested;
   auto store = std::make_unique<Store>(path);
   ConnectResult r = Connect(path);
+  if (r.outcome == Outcome::Foreign) {
+    Log::Error("Preferences file " + path.string() + " is a database of another program (" + r.reason +
+               "); it is left untouched, starting with defaults, changes will not be saved");
+    store->Refuse();
+    return store;
+  }
   if (r.outcome == Outcome::NotAStore) {
     r.connection.Close();
     std::string error;

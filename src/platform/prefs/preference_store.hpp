@@ -15,9 +15,11 @@ namespace lectio::prefs {
 class PreferenceStore {
  public:
   // Opens (or creates, with its folder) the store at `path` and reads every key into memory.
-  // A file that is not a readable store is logged, moved aside under a dated name
-  // (prefs.sqlite.corrupt-YYYYMMDD-HHMMSS), and a fresh empty store is used instead. Any other
-  // failure is logged and leaves an empty store whose Save() retries the file. Never null.
+  // A damaged file is logged, moved aside under a dated name (prefs.sqlite.corrupt-YYYYMMDD-HHMMSS),
+  // and a fresh empty store is used instead. A sound database of another program is logged and
+  // left untouched: the store starts empty and never saves. A read-only file is read as it is;
+  // saving then fails, logged once. Any other failure is logged and leaves an empty store whose
+  // Save() retries the file. Never null.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
   // An in-memory store that never touches disk (Save() is a no-op that succeeds).
   static std::unique_ptr<PreferenceStore> InMemory();

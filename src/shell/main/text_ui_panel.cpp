@@ -1,52 +1,85 @@
 #include "shell/main/text_ui_panel.hpp"
 
-#include "platform/ui/anchor.hpp"
+#include "platform/ui/modal.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 
 namespace lectio {
+namespace {
 
 using engine::GameObject;
 using namespace kit::colors;
 
-TextUI* BuildTextUI(engine::Engine& e, GameObject* parent) {
+constexpr float kMaxWidth = 1100;  // on a wide window the sheet stays a sheet, centred
+constexpr float kGap = 12;
+
+// Lays its children out side by side on a wide window and one under the other on a tall one.
+class AxisByShape : public engine::Component {
+ public:
+  void Update() override {
+    auto* node = gameObject().GetComponent<ui::LayoutNode>();
+    const auto& d = engine().device();
+    const ui::LayoutKind kind = d.screenWidth > d.screenHeight ? ui::LayoutKind::Row : ui::LayoutKind::Column;
+    if (node && node->kind != kind) {
+      node->kind = kind;
+      node->MarkLayoutDirty();
+    }
+  }
+};
+
+}  // namespace
+
+TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   GameObject* panel = kit::Object(e, "TextUI", parent);
   kit::AddPanel(panel, 15);
   auto* ui = panel->AddComponent<TextUI>();
+  // Takes the keys while open and the back key closes it like its close button; the verse
+  // behind the sheet stays tappable (a second tap on it closes the panel).
+  auto* modal = panel->AddComponent<ui::Modal>();
+  modal->onBack = [ui] { ui->OnClick_CloseBT(); };
+  modal->blocksTaps = false;
 
-  constexpr int kBanner = 90, kW = 696, kH = 288, kPad = 24, kGap = 12, kBtW = 208, kBtH = 76;
-  GameObject* sheet = kit::Object(e, "Sheet", panel);
-  auto* anchor = sheet->AddComponent<ui::Anchor>();
-  anchor->side = ui::Anchor::Side::Bottom;
-  anchor->offset = {0, kBanner + kH * 0.5f + 8};
-  ui::build::Touchable(kit::Rect(e, "Card", sheet, {}, kW, kH, kCard, 28, 0));
+  // Across the bottom of the window above the banner, as tall as its content; no scrim, so the
+  // verse stays in sight.
+  ui::LayoutNode* sheet = kit::Stack(e, "Sheet", panel)->Pad({0, 0, 0, kGap});
+  kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, kGap})->Above(banner);
+  ui::Sprite* cardBG = kit::Rect(e, "Card", &sheet->gameObject(), {}, 4, 4, kBand, 28, 0);
+  ui::build::Touchable(cardBG);  // taps beside the buttons stay on the sheet
+  ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(24)->Spacing(16);
+  card->maxSize = {kMaxWidth, -1};
+  GameObject* content = &card->gameObject();
 
-  const float top = kH * 0.5f - kPad - 32;
-  ui->lbTitle = kit::Text(e, "lbTitle", sheet, {-kW * 0.5f + kPad + 110, top, 0}, 220, 56, 30, kInk);
-  ui->lbCurVerse = kit::Text(e, "lbCurVerse", sheet, {40, top, 0}, 260, 56, 32, kAccent);
-  ui->lbClose = kit::MakeButton(e, "btClose", sheet, {kW * 0.5f - kPad - 80, top, 0}, 160, 60, "", 26,
-                                [ui] { ui->OnClick_CloseBT(); }, kBand, kInk)
+  // Title, the verse's reference, close.
+  GameObject* header = &kit::Row(e, "Header", content, 16)->gameObject();
+  ui->lbTitle = kit::Text(e, "lbTitle", header, {}, 220, 60, 30, kInk);
+  kit::Node(ui->lbTitle.get())->Cross(ui::LayoutAlign::Center);
+  ui->lbCurVerse = kit::Text(e, "lbCurVerse", header, {}, 200, 60, 34, kAccent);
+  kit::Node(ui->lbCurVerse.get())->Stretch(1)->Cross(ui::LayoutAlign::Center);
+  ui->lbClose = kit::MakeButton(e, "btClose", header, {}, 150, 60, "", 26, [ui] { ui->OnClick_CloseBT(); }, kCard, kInk)
                     .label;
 
+  // The five actions: two rows, side by side when the window is wide.
+  ui::LayoutNode* actions = kit::Row(e, "Actions", content, kGap);
+  actions->gameObject().AddComponent<AxisByShape>();
   const struct {
     const char* name;
     void (TextUI::*click)();
     engine::Ref<ui::Label>* caption;
-  } actions[] = {
+  } buttons[] = {
       {"btMove", &TextUI::OnClick_Move, &ui->lbMove},
       {"btCopy", &TextUI::OnClick_Copy, &ui->lbCopy},
       {"btShareText", &TextUI::OnClick_ShareText, &ui->lbShareText},
       {"btHighLight", &TextUI::OnClick_HighLight, &ui->lbHighLight},
       {"btBookMark", &TextUI::OnClick_BookMark, &ui->lbBookMark},
   };
+  GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(3)->gameObject(),
+                         &kit::Row(e, "Actions2", &actions->gameObject(), kGap)->Stretch(2)->gameObject()};
   for (int i = 0; i < 5; ++i) {
-    const int row = i / 3, col = i % 3;
-    const int inRow = row == 0 ? 3 : 2;
-    const float x = (col - (inRow - 1) * 0.5f) * (kBtW + kGap);
-    const float y = top - 32 - kGap - kBtH * 0.5f - row * (kBtH + kGap);
-    auto click = actions[i].click;
-    *actions[i].caption =
-        kit::MakeButton(e, actions[i].name, sheet, {x, y, 0}, kBtW, kBtH, "", 26, [ui, click] { (ui->*click)(); }).label;
+    auto click = buttons[i].click;
+    auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], {}, 180, 76, "", 26,
+                                 [ui, click] { (ui->*click)(); });
+    parts.node->Stretch(1);
+    *buttons[i].caption = parts.label;
   }
   panel->SetActive(false);
   return ui;

@@ -6,8 +6,8 @@ namespace lectio {
 
 class TextUI;
 
-// Builds the hidden panel under `parent`: a sheet at the bottom of the screen above the banner
-// with the verse reference, the five actions and close.
-TextUI* BuildTextUI(engine::Engine& engine, engine::GameObject* parent);
+// Builds the hidden panel under `parent`: a sheet across the bottom of the window, above
+// `banner` while that shows, with the verse reference, the five actions and close.
+TextUI* BuildTextUI(engine::Engine& engine, engine::GameObject* parent, engine::GameObject* banner);
 
 }  // namespace lectio

@@ -1,0 +1,73 @@
+// Copy from the verse panel in a real window on an X server of its own: another program reads the
+// verse from the system clipboard while the reader runs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/reader_run.hpp"
+#include "platform/host/activity.hpp"
+#include "store/store_fixtures.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio {
+namespace {
+
+using namespace e2e;
+using nlohmann::json;
+
+json LabelWith(const json& dump, const std::string& part, const std::string& needle) {
+  if (!dump.is_object()) return nullptr;
+  for (const json& l : dump["labels"]) {
+    const std::string path = l["path"], text = l["text"];
+    if (path.find(part) != std::string::npos && text.find(needle) != std::string::npos) return l;
+  }
+  return nullptr;
+}
+
+// A tap at a label's centre, or `dx` pixels into it from its left edge (a short verse, one line
+// in the middle of the row, ends well before the row's middle).
+std::string Tap(const json& label, int dx = -1) {
+  const int x = dx < 0 ? label["centre"][0].get<int>() : label["rect"][0].get<int>() + dx;
+  return "tap " + std::to_string(x) + " " + std::to_string(label["centre"][1].get<int>()) + "\n";
+}
+
+TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
+  for (const char* tool : {"xvfb-run", "xclip"})
+    if (host::FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  lectio::testing::ScratchFolder dir;
+  storetest::WriteAllLanguages(dir / "assets", {}, {},
+                               {{1, 1, 1, "Alpha «ü» \"1\"."}, {1, 1, 2, "Alpha one two."}});
+  const std::string env = "LECTIO_ASSETS='" + (dir / "assets").string() + "'";
+
+  // Where the verse and the copy button are, from a headless run of the same layout.
+  const fs::path probe = dir / "probe.json", panel = dir / "panel.json";
+  RunReader(dir.path(), "resize 720 1280\nwait 100\ndump " + probe.string() + "\n", "--lang 10", env);
+  const json verse = LabelWith(json::parse(std::ifstream(probe), nullptr, false), "MainUI_VER/Screen/Body/ChapterMode_ContentBG/VerseMode", "[url=1|1|1]");
+  ASSERT_TRUE(verse.is_object());
+  RunReader(dir.path(), "resize 720 1280\nwait 100\n" + Tap(verse, 60) + "wait 5\ndump " + panel.string() + "\n", "", env);
+  const json copy = LabelWith(json::parse(std::ifstream(panel), nullptr, false), "btCopy", "");
+  ASSERT_TRUE(copy.is_object());
+  std::filesystem::remove(dir / "prefs.sqlite");
+
+  // The reader in a window: tap the verse, tap Copy, then wait; xclip reads meanwhile.
+  std::ofstream(dir / "script.txt") << "resize 720 1280\nwait 100\n" << Tap(verse, 60) << "wait 10\n" << Tap(copy)
+                                    << "wait 3000\n";
+  const fs::path clip = dir / "clip.txt";
+  std::ofstream(dir / "run.sh") << "LECTIO_PREFS='" << (dir / "prefs.sqlite").string() << "' " << env
+                                << " SDL_VIDEODRIVER=x11 '" << kReader.string() << "' --script '"
+                                << (dir / "script.txt").string() << "' >/dev/null 2>&1 &\n"
+                                << "pid=$!\ni=0\nwhile [ $i -lt 300 ]; do\n"
+                                << "  xclip -o -selection clipboard > '" << clip.string() << "' 2>/dev/null && [ -s '"
+                                << clip.string() << "' ] && break\n"
+                                << "  sleep 0.1; i=$((i + 1))\ndone\nkill $pid\nwait $pid\n";
+  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1400x24' sh '" + (dir / "run.sh").string() + "'";
+  ASSERT_NE(std::system(cmd.c_str()), -1);
+  std::stringstream pasted;
+  pasted << std::ifstream(clip).rdbuf();
+  EXPECT_EQ(pasted.str(), "[English Book1 1 : 1] Alpha «ü» \"1\".");
+}
+
+}  // namespace
+}  // namespace lectio

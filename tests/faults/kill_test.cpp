@@ -1,0 +1,132 @@
+// The reader is killed (SIGKILL) at random moments while it changes book and while it marks
+// verses; after every kill the preference file opens, the stored position names a verse of the
+// text, and every mark that had been forced before the kill is still there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "faults/processes.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "screens/text_ui/text_ui.hpp"
+#include "store/db_bible.hpp"
+#include "store/store_files.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio::faults {
+namespace {
+
+using prefs::PlayerPrefs;
+using prefs::PreferenceStore;
+
+class ReaderKill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kArchives / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    std::string error;
+    ASSERT_TRUE(LoadStore(kArchives, language::English, text_, &error)) << error;
+  }
+  void TearDown() override { PlayerPrefs::Use(nullptr); }
+
+  fs::path Prefs() const { return dir_ / "prefs.sqlite"; }
+
+  // Seeds the store, then starts the reader on `script` (English, no window).
+  std::unique_ptr<Child> Start(const std::string& script, int b, int c, int v) {
+    {
+      auto store = PreferenceStore::Open(Prefs());
+      store->SetInt("Lang_Auto", 0);
+      store->SetInt("Lang", language::English);
+      store->SetInt("BookIndex", b);
+      store->SetInt("ChapterIndex", c);
+      store->SetInt("VerseIndex", v);
+      EXPECT_TRUE(store->Save());
+    }
+    std::ofstream(dir_ / "script.txt") << script;
+    return std::make_unique<Child>(
+        kReader, std::vector<std::string>{"--headless", "--frames", "100000", "--script", (dir_ / "script.txt").string()},
+        std::vector<std::string>{"LECTIO_PREFS=" + Prefs().string()}, dir_ / "out.txt", dir_ / "err.txt");
+  }
+
+  // Polls the store (as another process would) until `ready` holds; false if the reader ended.
+  bool WaitUntil(Child& reader, const std::function<bool(const PreferenceStore&)>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!reader.running()) return false;
+      if (ready(*PreferenceStore::Open(Prefs()))) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // The store opens as it is (nothing moved aside) and its position is a verse of the text.
+  void ExpectSoundStore() {
+    auto store = PreferenceStore::Open(Prefs());
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    const int b = store->GetInt("BookIndex", -1), c = store->GetInt("ChapterIndex", -1),
+              v = store->GetInt("VerseIndex", -1);
+    EXPECT_LT(text_.GetIndex_ForJumpToIndex(b, c, v), text_.GetCount_ByBible())
+        << "stored position " << b << ":" << c << ":" << v << " names no verse";
+  }
+
+  std::vector<std::string> Highlights() {
+    PlayerPrefs::Use(PreferenceStore::Open(Prefs()));
+    auto list = TextUI::GetHighLightList();
+    PlayerPrefs::Use(nullptr);
+    return list;
+  }
+
+  lectio::testing::ScratchFolder dir_;
+  DBBible::Info text_;
+  std::mt19937 random_{std::random_device{}()};
+};
+
+// Back and forth across the first book's end: each chapter step forward changes the book while
+// the chapter (50) and verse (26) of the old position name nothing in the second book.
+TEST_F(ReaderKill, BookChangesNeverLeaveAPositionWithoutAVerse) {
+  std::string script = "wait 1\n";
+  for (int i = 0; i < 5000; ++i) script += "key PageDown\nwait 2\nkey Left\nwait 2\n";
+  std::uniform_int_distribution<int> delayMs(0, 300);
+  constexpr int kKills = 20;
+  for (int run = 0; run < kKills && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    auto reader = Start(script, 1, 50, 26);
+    ASSERT_TRUE(WaitUntil(*reader, [](const PreferenceStore& s) { return s.GetInt("BookIndex") == 2; }))
+        << ReadAll(dir_ / "err.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random_)));
+    ASSERT_TRUE(reader->Kill()) << "the reader ended by itself";
+    ExpectSoundStore();
+  }
+}
+
+// Each round opens the verse panel, highlights the verse, closes the panel and steps on; a kill
+// may land anywhere in it.
+TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
+  // Window pixels of the portrait layout at 720x1280: the verse, the panel's highlight and close.
+  std::string script = "wait 1\n";
+  for (int i = 0; i < 90; ++i) script += "tap 360 578\nwait 8\ntap 250 1120\nwait 8\ntap 604 950\nwait 8\nkey Right\nwait 8\n";
+  std::uniform_int_distribution<int> delayMs(0, 400);
+  constexpr int kKills = 10;
+  for (int run = 0; run < kKills && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    fs::remove(Prefs());
+    auto reader = Start(script, 1, 1, 1);
+    ASSERT_TRUE(WaitUntil(*reader, [](const PreferenceStore& s) { return s.GetString("KeyForHightLight").size() > 5; }))
+        << ReadAll(dir_ / "err.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random_)));
+    const auto forced = Highlights();  // what another process sees forced right now
+    ASSERT_TRUE(reader->Kill()) << "the reader ended by itself";
+    ExpectSoundStore();
+    const auto kept = Highlights();
+    ASSERT_GE(kept.size(), forced.size());
+    for (size_t i = 0; i < forced.size(); ++i) EXPECT_EQ(kept[i], forced[i]) << "mark " << i;
+    EXPECT_FALSE(forced.empty());
+  }
+}
+
+}  // namespace
+}  // namespace lectio::faults

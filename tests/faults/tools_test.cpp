@@ -1,0 +1,186 @@
+// The command-line tools on bad input: a clear error and a non-zero exit, never a crash, and
+// nothing of the user's touched.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "delivery/servers.hpp"
+#include "faults/processes.hpp"
+#include "platform/archives/archive.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio::faults {
+namespace {
+
+using lectio::testing::RawServer;
+
+void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
+  for (; v >= 0x80; v >>= 7) out.push_back(static_cast<uint8_t>(v | 0x80));
+  out.push_back(static_cast<uint8_t>(v));
+}
+
+// A record table header as the archive writer would carry it: class name, fields, row count and
+// `body` after it.
+std::vector<uint8_t> Table(const std::string& className, const std::vector<std::pair<uint8_t, std::string>>& fields,
+                           uint64_t rows, const std::vector<uint8_t>& body = {}) {
+  std::vector<uint8_t> t = {'L', 'R', 'T', 1};
+  PutVarint(t, className.size());
+  t.insert(t.end(), className.begin(), className.end());
+  PutVarint(t, fields.size());
+  for (const auto& [type, name] : fields) {
+    t.push_back(type);
+    PutVarint(t, name.size());
+    t.insert(t.end(), name.begin(), name.end());
+  }
+  PutVarint(t, rows);
+  t.insert(t.end(), body.begin(), body.end());
+  return t;
+}
+
+// An asset folder whose English menu archive holds `menus` (with a valid checksum); the other
+// archives are only there to be found.
+void AssetFolder(const fs::path& root, const std::vector<uint8_t>& menus) {
+  const fs::path dir = root / "AssetBundles" / "Linux";
+  std::string error;
+  archives::ArchiveWriter catalogue;
+  ASSERT_TRUE(catalogue.WriteFile(dir / "Linux.lar", &error, 1)) << error;
+  for (const char* name : {"Data_Bible_English", "Data_Bible_BookName_English"}) {
+    archives::ArchiveWriter w;
+    w.Add(name, std::string_view("unused"));
+    ASSERT_TRUE(w.WriteFile(dir / (std::string(name) + ".lar"), &error, 1)) << error;
+  }
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string lower = e.path().filename().string();
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower != e.path().filename().string()) fs::rename(e.path(), dir / lower, ec);
+  }
+  archives::ArchiveWriter w;
+  w.Add("Data_Bible_Menus_English", menus);
+  ASSERT_TRUE(w.WriteFile(dir / "data_bible_menus_english.lar", &error, 19)) << error;
+}
+
+struct ToolRun {
+  int exit = -2;
+  std::string out, err;
+};
+
+ToolRun RunTool(const fs::path& tool, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& dir) {
+  Child child(tool, args, env, dir / "out.txt", dir / "err.txt");
+  ToolRun r;
+  r.exit = ExitCode(child.Wait(60));
+  r.out = ReadAll(dir / "out.txt");
+  r.err = ReadAll(dir / "err.txt");
+  return r;
+}
+
+// Crafted archives with a valid checksum: rows without fields, more rows than a table may hold
+// (15 KB unpacking to tens of millions of empty rows), and a data set beyond its budget.
+TEST(ToolsOnBadInput, CliRefusesCraftedArchivesWithOneLine) {
+  const std::vector<std::pair<uint8_t, std::string>> menuFields{{1, "index"}, {2, "menu_name"}};
+  std::vector<uint8_t> manyEmpty;  // 300,000 menu rows of index 0 and an empty name
+  manyEmpty.assign(300'000 * 4, 0);
+  manyEmpty.insert(manyEmpty.end(), 300'000, 0);
+  std::vector<uint8_t> millions(30'000'000, 0);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> table;
+    const char* expect;
+  } cases[] = {
+      {"rows without fields", Table("Data_Bible_Menus_English", {}, 2147483647u), "without fields"},
+      {"30 million empty rows", Table("Data_Bible_Menus_English", {{2, "menu_name"}}, 30'000'000, millions),
+       "above the limit"},
+      {"beyond the data set budget", Table("Data_Bible_Menus_English", menuFields, 300'000, manyEmpty),
+       "more than a data set may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lectio::testing::ScratchFolder dir;
+    AssetFolder(dir / "assets", c.table);
+    const ToolRun r = RunTool(kCli, {"info"},
+                          {"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()},
+                          dir.path());
+    EXPECT_EQ(r.exit, 1) << r.err;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+  }
+}
+
+// The preference file named by LECTIO_PREFS is another program's database: refused, not moved.
+TEST(ToolsOnBadInput, CliLeavesAnotherProgramsDatabaseAlone) {
+  lectio::testing::ScratchFolder dir;
+  const fs::path db = dir / "notes.db";
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE notes (id INTEGER, body TEXT); INSERT INTO notes VALUES (1, 'mine')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  const std::string before = ReadAll(db);
+  const ToolRun r = RunTool(kCli, {"marks"}, {"LECTIO_PREFS=" + db.string()}, dir.path());
+  EXPECT_NE(r.err.find("database of another program"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadAll(db) == before);
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().filename().string().starts_with("notes.db");
+  EXPECT_EQ(files, 1u) << "nothing beside it, nothing moved";
+}
+
+// Every failure of a fetch ends in a non-zero exit: a refused entry, bodies that are not
+// archives, a cache that cannot store, a stalled transfer.
+TEST(ToolsOnBadInput, BundleFetchExitsNonZeroOnAnyFailure) {
+  archives::ArchiveWriter w;
+  w.Add("a", std::string_view("text"));
+  const auto good = w.Bytes(1);
+  std::string table;
+  RawServer server([&](const std::string& path, int fd) {
+    if (path == "/BundleTable.txt") return RawServer::Respond(fd, table);
+    if (path == "/good.lar") return RawServer::Respond(fd, std::string(good.begin(), good.end()));
+    if (path == "/html.lar") return RawServer::Respond(fd, "<html><body>moved</body></html>");
+    if (path == "/empty.lar") return RawServer::Respond(fd, "");
+    if (path == "/stall.lar") {
+      RawServer::Respond(fd, "LECTIOAR", 100);
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, 3000);  // until the client gives up
+    }
+  });
+  auto entries = [](std::vector<std::string> names) {
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& n : names) list.push_back({{"_bundleURL", n}, {"_version", 1}});
+    return nlohmann::json{{"_bundleInfoList", list}}.dump();
+  };
+  struct Case {
+    const char* name;
+    std::string table;
+    bool blockCache;
+    int exit;
+  } cases[] = {
+      {"all good", entries({"good.lar"}), false, 0},
+      {"refused entry", entries({"good.lar", "../x.lar"}), false, 1},
+      {"html, empty", entries({"html.lar", "empty.lar"}), false, 1},
+      {"cache cannot store", entries({"good.lar"}), true, 1},
+      {"stalled", entries({"stall.lar"}), false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lectio::testing::ScratchFolder dir;
+    table = c.table;
+    fs::path cache = dir / "cache";
+    if (c.blockCache) {
+      std::ofstream(dir / "file") << "x";
+      cache = dir / "file" / "cache";
+    }
+    const ToolRun r = RunTool(kFetch, {server.address(), "--cache", cache.string(), "--low-speed-time", "1"}, {}, dir.path());
+    EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
+    const auto last = r.out.substr(r.out.rfind('{'));
+    EXPECT_EQ(nlohmann::json::parse(last, nullptr, false)["allLoaded"], c.exit == 0) << r.out;
+  }
+  lectio::testing::ScratchFolder dir;
+  EXPECT_EQ(RunTool(kFetch, {server.address(), "--max-body", "0"}, {}, dir.path()).exit, 2);
+}
+
+}  // namespace
+}  // namespace lectio::faults
