@@ -25,6 +25,11 @@ wait 120
 key Right
 wait 30
 shot docs/reader-$name-portrait.png
+tap 537 1062
+wait 20
+shot docs/settings-$name-portrait.png
+key Escape
+wait 5
 key M
 wait 30
 shot docs/reader-$name-portrait-chapter.png
