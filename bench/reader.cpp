@@ -18,6 +18,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/text_field.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
@@ -48,6 +49,7 @@ long ResidentKiB() {
 struct Reader {
   engine::Engine engine;
   ui::UIInputRouter router{engine};
+  ui::LayoutPass layout{engine};
   std::unique_ptr<ui::sdl::Window> window;
   MainUI* screen = nullptr;
   double startupMs = 0;
