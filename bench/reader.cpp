@@ -18,6 +18,8 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/text/font_library.hpp"
+#include "platform/ui/text/glyph_cache.hpp"
 #include "platform/ui/text_field.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
@@ -198,6 +200,9 @@ void BM_Soak(benchmark::State& state) {
   state.counters["rss_start_MiB"] = static_cast<double>(r.startKiB) / 1024.0;
   state.counters["rss_end_MiB"] = static_cast<double>(end) / 1024.0;
   state.counters["growth_MiB"] = static_cast<double>(end - r.startKiB) / 1024.0;
+  // What the bounded caches hold at the end.
+  state.counters["glyph_pages"] = static_cast<double>(ui::text::GlyphCache::Get().pageCount());
+  state.counters["open_fonts"] = static_cast<double>(ui::text::FontLibrary::Get().openFonts());
 }
 BENCHMARK(BM_Soak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
