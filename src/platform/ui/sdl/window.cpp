@@ -32,6 +32,12 @@ void ClampToDisplay(bool headless, int& w, int& h) {
   w = std::min(w, maxW), h = std::min(h, maxH);
 }
 
+// Whether the rotation permissions allow a portrait and a landscape shape.
+std::pair<bool, bool> AllowedShapes(const engine::Device& d) {
+  return {d.autorotateToPortrait || d.autorotateToPortraitUpsideDown,
+          d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight};
+}
+
 // Without a GPU (no render node), OpenGL is Mesa's software rasteriser: it loads LLVM (about
 // 90 MB resident) and runs every fill and glyph through a generic shading pipeline on a dozen
 // threads, five times the CPU of SDL's own software renderer for these flat 2D frames. A renderer
@@ -156,8 +162,7 @@ void Window::SyncScreen() {
 
 void Window::UpdateOrientation() {
   auto& d = engine_.device();
-  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
-  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  const auto [portraitOk, landscapeOk] = AllowedShapes(d);
   // A fixed orientation holds whatever shape the window has (square, or while it turns).
   bool portrait = screenH_ > screenW_;
   if (portraitOk != landscapeOk) portrait = portraitOk;
@@ -165,9 +170,7 @@ void Window::UpdateOrientation() {
 }
 
 void Window::KeepOrientationAllowed() {
-  const auto& d = engine_.device();
-  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
-  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  const auto [portraitOk, landscapeOk] = AllowedShapes(engine_.device());
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const bool portrait = h > w;
