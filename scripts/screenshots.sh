@@ -40,7 +40,7 @@ shot docs/reader-$name-landscape.png
 tap 1095 40
 wait 20
 shot docs/settings-$name-landscape.png
-key Escape
+tap 640 575
 wait 5
 resize 720 1280
 wait 40
@@ -68,7 +68,7 @@ wait 5
 tap 300 680
 wait 5
 tap 470 1120
-wait 130
+wait 200
 shot docs/bookmarks-$name-portrait.png
 SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \

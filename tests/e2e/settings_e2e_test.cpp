@@ -124,7 +124,7 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
                        "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
   ExpectRunning(it, 21, "English");
   EXPECT_EQ(it.summary["verse"], 2);
-  EXPECT_EQ(DumpedLabel(dir_ / "it-search.json", "MainUI_HOR_search/Card/lbTitle"), "[99ff00]S[-]earch");
+  EXPECT_EQ(DumpedLabel(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]S[-]earch");
   EXPECT_EQ(Pref("Lang"), 21);
   EXPECT_NE(it.err.find("data set Data_Bible_Italian is missing"), std::string::npos) << it.err;
   EXPECT_EQ(DumpedLabel(dir_ / "it.json", "Toast/Text"),
