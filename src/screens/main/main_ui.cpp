@@ -18,6 +18,10 @@
 #include "platform/ui/sprite.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/menu/menu_ui.hpp"
+#include "screens/select_book/select_book_ui.hpp"
+#include "screens/select_chapter/select_chapter_ui.hpp"
+#include "screens/select_verse/select_verse_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -55,6 +59,18 @@ void SetAlpha(const engine::Ref<ui::Sprite>& s, bool available) {
 
 void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
+}
+
+template <typename Screen>
+void Show(const engine::Ref<Screen>& screen, bool on) {
+  if (screen) screen->gameObject().SetActive(on);
+}
+
+bool Open(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeSelf(); }
+
+template <typename Screen>
+bool Open(const engine::Ref<Screen>& screen) {
+  return screen && screen->gameObject().activeSelf();
 }
 
 }  // namespace
@@ -217,8 +233,9 @@ void MainUI::ChapterViewResized() {
 }
 
 bool MainUI::SubScreenOpen() const {
-  for (const auto* sub : {&selectBookUI, &selectChapterUI, &selectVerseUI, &menuUI, &searchUI, &settingUI, &bookMarkUI}) {
-    if (*sub && (*sub)->activeSelf()) return true;
+  if (Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI)) return true;
+  for (const auto* sub : {&searchUI, &settingUI, &bookMarkUI}) {
+    if (Open(*sub)) return true;
   }
   return textUI && textUI->gameObject().activeSelf();
 }
@@ -325,6 +342,11 @@ bool MainUI::HasNextBook(int i) const {
 
 bool MainUI::isNextJumpChapter() const { return HasNextChapter(Next(_c)) || HasNextBook(Next(_b)); }
 bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
+
+int MainUI::CaptionedRow() const {
+  const DBBibleManager* store = Store();
+  return store ? store->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0;
+}
 
 // D. chapter view
 void MainUI::SetChapterContent() {
@@ -591,8 +613,26 @@ void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
 // L. other screens
 void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
-void MainUI::OnClick_OpenSelectChapterUI() { Show(selectChapterUI, true); }
-void MainUI::OnClick_OpenSelectVerseUI() { Show(selectVerseUI, true); }
+
+void MainUI::OnClick_OpenSelectChapterUI() {
+  const DBBibleManager* store = Store();
+  if (!store || !selectChapterUI) return;
+  const int n = store->info.GetChapterCountByBook(_b);
+  Show(selectChapterUI, true);
+  selectChapterUI->SetBookIndex(_b);
+  selectChapterUI->SetItemCount(n);
+}
+
+void MainUI::OnClick_OpenSelectVerseUI() {
+  const DBBibleManager* store = Store();
+  if (!store || !selectVerseUI) return;
+  const int n = store->info.GetVerseCountByBookWithChapter(_b, _c);
+  Show(selectVerseUI, true);
+  selectVerseUI->SetBookIndex(_b);
+  selectVerseUI->SetChapterIndex(_c);
+  selectVerseUI->SetItemCount(n);
+}
+
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() {
   if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();

@@ -9,6 +9,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
+#include "shell/main/picker_layout.hpp"
 #include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
 #include "shell/main/text_ui_panel.hpp"
@@ -131,12 +132,16 @@ void BuildMainScene(engine::Engine& e) {
   textUI->SearchUI_H = SearchList(landscape.search);
   textUI->BookMarkUI_V = BookMarkList(portrait.bookmark);
   textUI->BookMarkUI_H = BookMarkList(landscape.bookmark);
+  LinkBookMarkLists(landscape.menus, portrait.menus, portrait.bookmark, landscape.bookmark);
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
   // The reader screens end above the banner strip while it shows.
   landscape.layout->Above(banner);
   portrait.layout->Above(banner);
+  for (const ReaderSet* set : {&landscape, &portrait}) {
+    for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus}) KeepAboveBanner(sheet, banner);
+  }
 
   manager->LoadingScreen = loading;
   manager->MainUI_H = landscape.mainUI;

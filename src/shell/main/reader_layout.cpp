@@ -11,6 +11,7 @@
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/main/picker_layout.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/page_screens.hpp"
@@ -288,21 +289,12 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
 
   // Sub-screens of this set; they open over the reader and close again.
   const int subDepth = 10;
-  const struct {
-    engine::GameObject** slot;
-    const char* name;
-    std::string title;
-  } subScreens[] = {
-      {&out.select, "select", DBBibleManagerStrings::GetTitle_OfSelectBookUI()},
-      {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
-      {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
-      {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
-  };
+  const PickerSheets sheets = BuildPickerSheets(e, set, portrait, ui, subDepth);
+  out.select = sheets.book;
+  out.chapter = sheets.chapter;
+  out.verse = sheets.verse;
+  out.menus = sheets.menu;
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
-  for (const auto& sub : subScreens) {
-    const std::string name = prefix + sub.name;
-    *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, subDepth);
-  }
   engine::Ref<TextUI> panel(textUI);
   const OpenVerse openVerse = [panel](const std::string& key) {
     if (panel) panel->OpenVerse(key);
@@ -310,13 +302,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
-  // Both take the input while open and close on the back key.
-  for (GameObject* screen : {out.search, out.bookmark})
-    if (!screen->GetComponent<ui::Modal>()) screen->AddComponent<ui::Modal>();
-  ui->selectBookUI = out.select;
-  ui->selectChapterUI = out.chapter;
-  ui->selectVerseUI = out.verse;
-  ui->menuUI = out.menus;
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
