@@ -1,28 +1,44 @@
-// The reader itself, offscreen: start-up to the first drawn verse, memory after start-up, and
-// the CPU of a verse step and of a chapter jump until the next frame is drawn.
+// The reader itself, in a real window on the software renderer at 720x1280 when there is a
+// display (run under Xvfb), offscreen otherwise: start-up to the first drawn verse and memory
+// after start-up; the CPU of a verse step, a chapter jump, a font change, a tap on a verse and a
+// highlight until the next frame is drawn; a frame of dragging the chapter text; and a soak of
+// 10,000 moves that reports how much resident memory grew. Input goes in as the window's own events would (keys, pointer).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/text/font_library.hpp"
+#include "platform/ui/text/glyph_cache.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/search/search_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/app.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
+#include "shell/user.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace {
 
 using namespace lectio;
+using engine::PointerEvent;
+
+constexpr double kDt = 1.0 / 60;
 
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");
@@ -40,9 +56,12 @@ long ResidentKiB() {
 struct Reader {
   engine::Engine engine;
   ui::UIInputRouter router{engine};
+  ui::LayoutPass layout{engine};
   std::unique_ptr<ui::sdl::Window> window;
   MainUI* screen = nullptr;
   double startupMs = 0;
+  long startKiB = 0;
+  bool windowed = false;
 
   Reader() {
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
@@ -50,21 +69,39 @@ struct Reader {
     prefs::PlayerPrefs::SetInt("Lang", 10);
     const auto start = std::chrono::steady_clock::now();
     ui::sdl::WindowOptions options;
-    options.headless = true;
+    windowed = std::getenv("DISPLAY") != nullptr;
+    options.headless = !windowed;
+    // LECTIO_BENCH_GL=1: SDL's OpenGL renderer instead (Mesa's llvmpipe without a GPU).
+    options.software = std::getenv("LECTIO_BENCH_GL") == nullptr;
+    options.width = 720, options.height = 1280;
+    options.rememberSize = false;
     options.clearColor = kit::colors::kPaper;
     window = std::make_unique<ui::sdl::Window>(engine, options);
     RegisterScenes(engine);
     engine.LoadSceneNow("scIntro");
-    for (int i = 0; i < 2000; ++i) {
-      window->Frame(1.0 / 60);
+    for (int i = 0; i < 3000; ++i) {
+      window->Frame(kDt);
       auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
       if (manager && manager->isLoad) break;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    window->Frame(1.0 / 60);  // the first frame with the verse on it
+    window->Frame(kDt);  // the first frame with the verse on it
     startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    for (MainUI* ui : {engine.FindObjectOfType<MainUI>(false)}) screen = ui;
+    screen = engine.FindObjectOfType<MainUI>(false);
+    Settle(120);
+    startKiB = ResidentKiB();
   }
+
+  void Settle(int frames) {
+    for (int i = 0; i < frames; ++i) window->Frame(kDt);
+  }
+  // Frames until one is drawn (at most `limit`).
+  void DrawNext(int limit = 10) {
+    const long drawn = window->drawnFrames();
+    for (int i = 0; i < limit && window->drawnFrames() == drawn; ++i) window->Frame(kDt);
+  }
+  void Key(const char* name, bool ctrl = false) { engine.input().QueueKeyDown(name, ctrl, false); }
+  void Pointer(PointerEvent::Type type, float x, float y) { engine.input().QueuePointer({type, {x, y}}); }
 };
 
 Reader& TheReader() {
@@ -72,62 +109,183 @@ Reader& TheReader() {
   return reader;
 }
 
+bool Ready(benchmark::State& state, Reader& r) {
+  if (r.screen) return true;
+  state.SkipWithError("texts not imported");
+  return false;
+}
+
 void BM_StartupToFirstVerse(benchmark::State& state) {
   Reader& r = TheReader();
   for (auto _ : state) benchmark::DoNotOptimize(r.startupMs);
   state.counters["startup_ms"] = r.startupMs;
-  state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
+  state.counters["rss_MiB"] = static_cast<double>(r.startKiB) / 1024.0;
+  state.counters["windowed"] = r.windowed;
 }
 BENCHMARK(BM_StartupToFirstVerse)->Iterations(1);
 
-// Alternates a move forward and back; each move is timed with the frame that draws it, and the
-// list's spring settles over untimed frames before the next.
-void MoveAndDraw(benchmark::State& state, void (MainUI::*forward)(), void (MainUI::*back)(), int settleFrames,
-                 bool draw = true) {
+// A key forward, then back; each is timed up to the frame that draws it, and what it set going
+// (the pager's spring) settles over untimed frames before the next.
+void KeyAndDraw(benchmark::State& state, const char* forward, const char* back, bool ctrl, int settleFrames) {
   Reader& r = TheReader();
-  if (!r.screen) {
-    state.SkipWithError("texts not imported");
-    return;
-  }
+  if (!Ready(state, r)) return;
   bool ahead = true;
   for (auto _ : state) {
-    (r.screen->*(ahead ? forward : back))();
+    r.Key(ahead ? forward : back, ctrl);
     ahead = !ahead;
-    if (draw) {
-      r.window->ForceRedraw();
-      r.window->Frame(1.0 / 60);
-    } else {
-      r.engine.Step(1.0 / 60);
-    }
+    r.DrawNext();
     state.PauseTiming();
-    for (int i = 0; i < settleFrames; ++i) r.window->Frame(1.0 / 60);
+    r.Settle(settleFrames);
     state.ResumeTiming();
   }
 }
 
-void BM_VerseStep(benchmark::State& state) { MoveAndDraw(state, &MainUI::Click_NextPage, &MainUI::Click_PrevPage, 30); }
+void BM_VerseStep(benchmark::State& state) { KeyAndDraw(state, "Right", "Left", false, 40); }
 BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
-// The same step without drawing: the reader's own work (list, captions, stored position, layout).
-void BM_VerseStepLogic(benchmark::State& state) {
-  MoveAndDraw(state, &MainUI::Click_NextPage, &MainUI::Click_PrevPage, 30, false);
-}
-BENCHMARK(BM_VerseStepLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
-
-void BM_ChapterJump(benchmark::State& state) {
-  MoveAndDraw(state, &MainUI::Click_NextJumpChapter, &MainUI::Click_PrevJumpChapter, 5);
-}
+void BM_ChapterJump(benchmark::State& state) { KeyAndDraw(state, "PageDown", "PageUp", false, 40); }
 BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
-// Drawing one full frame of the reader on the software renderer.
+void BM_FontChange(benchmark::State& state) { KeyAndDraw(state, "=", "-", true, 20); }
+BENCHMARK(BM_FontChange)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+
+// One whole frame drawn again on the renderer (what every frame cost before frames at rest
+// were skipped).
 void BM_DrawFrame(benchmark::State& state) {
   Reader& r = TheReader();
   for (auto _ : state) {
     r.window->ForceRedraw();
-    r.window->Frame(1.0 / 60);
+    r.window->Frame(kDt);
   }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// Where a finger taps the verse the pager shows: a little into its first line.
+engine::Vec2 VersePoint(Reader& r) {
+  std::vector<MainUIScrollItem*> rows;
+  r.screen->gameObject().GetComponentsInChildren(rows, false);
+  const int shown = r.screen->_index;
+  for (MainUIScrollItem* row : rows) {
+    if (!row->thisScrollItem || row->thisScrollItem->itemDataIndex != shown || !row->lbText) continue;
+    ui::Label& label = *row->lbText;
+    label.ProcessText();
+    const engine::Vec2 o = label.textOrigin();
+    return ui::UICamera::Main()->WorldToScreen(
+        label.gameObject().TransformPoint({o.x + 12, o.y - label.finalFontSize() * 0.5f, 0}));
+  }
+  return {-1, -1};
+}
+
+// A tap on the verse in the pager: from the finger's release to the drawn frame that shows the
+// panel open and the verse underlined (both screens redrawn). The press frame before it and the
+// closing of the panel after it are not timed.
+void BM_VerseTapToPanel(benchmark::State& state) {
+  Reader& r = TheReader();
+  TextUI* panel = TextUI::Instance();
+  if (!Ready(state, r) || !panel) return;
+  r.Settle(10);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const engine::Vec2 at = VersePoint(r);
+    r.Pointer(PointerEvent::Type::Down, at.x, at.y);
+    r.window->Frame(kDt);
+    r.Pointer(PointerEvent::Type::Up, at.x, at.y);
+    const long drawn = r.window->drawnFrames();
+    state.ResumeTiming();
+    r.window->Frame(kDt);
+    state.PauseTiming();
+    if (!panel->gameObject().activeSelf() || TextUI::GetUnderLineList().empty() || r.window->drawnFrames() == drawn)
+      state.SkipWithError("the tap did not show the panel in the next frame");
+    panel->OnClick_CloseBT();
+    r.Settle(5);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VerseTapToPanel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+
+// The panel's highlight toggle (add, then delete) until the next frame is drawn: the mark
+// stored, both reader screens jumped and redrawn, in the pager (mode 0) or the chapter view (1);
+// with draw 0 the frame runs without drawing (the reader's own work and layout).
+void BM_HighlightToggle(benchmark::State& state) {
+  Reader& r = TheReader();
+  TextUI* panel = TextUI::Instance();
+  if (!Ready(state, r) || !panel) return;
+  User::SetMenuType(static_cast<int>(state.range(0)));
+  r.screen->SetChapterContent();
+  r.Settle(10);
+  panel->OpenVerse("1|1|3");
+  r.Settle(10);
+  for (auto _ : state) {
+    const long drawn = r.window->drawnFrames();
+    panel->OnClick_HighLight();
+    if (state.range(1))
+      r.window->Frame(kDt);
+    else
+      r.engine.Step(kDt);
+    state.PauseTiming();
+    if (state.range(1) && r.window->drawnFrames() == drawn) state.SkipWithError("the toggle drew no new frame");
+    r.Settle(5);
+    state.ResumeTiming();
+  }
+  panel->OnClick_CloseBT();
+  User::SetMenuType(0);
+  r.Settle(10);
+}
+BENCHMARK(BM_HighlightToggle)->ArgNames({"chapter_view", "draw"})->Args({0, 1})->Args({1, 1})->Args({0, 0})
+    ->Args({1, 0})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+
+// One frame of dragging the chapter text up and down by a finger.
+void BM_ChapterDrag(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!Ready(state, r)) return;
+  r.Key("M");  // the chapter view
+  r.Settle(60);
+  float y = 800;
+  float step = -12;
+  r.Pointer(PointerEvent::Type::Down, 360, y);
+  r.Settle(2);
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 40 == 0) step = -step;
+    y += step;
+    r.Pointer(PointerEvent::Type::Move, 360, y);
+    r.window->Frame(kDt);
+  }
+  r.Pointer(PointerEvent::Type::Up, 360, y);
+  r.Settle(120);
+  r.Key("M");  // back to the pager
+  r.Settle(60);
+}
+BENCHMARK(BM_ChapterDrag)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
+
+// 10,000 moves of every kind, two frames each; resident memory after, against after start.
+void BM_Soak(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!Ready(state, r)) return;
+  struct Move {
+    const char* key;
+    bool ctrl;
+  };
+  const Move moves[] = {{"Right", false}, {"Right", false}, {"PageDown", false}, {"Left", false},
+                        {"=", true},      {"M", false},     {"Right", false},    {"PageUp", false},
+                        {"-", true},      {"M", false}};
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) {
+      const Move& m = moves[i % std::size(moves)];
+      r.Key(m.key, m.ctrl);
+      r.Settle(2);
+    }
+  }
+  r.Settle(120);
+  const long end = ResidentKiB();
+  state.counters["rss_start_MiB"] = static_cast<double>(r.startKiB) / 1024.0;
+  state.counters["rss_end_MiB"] = static_cast<double>(end) / 1024.0;
+  state.counters["growth_MiB"] = static_cast<double>(end - r.startKiB) / 1024.0;
+  // What the bounded caches hold at the end.
+  state.counters["glyph_pages"] = static_cast<double>(ui::text::GlyphCache::Get().pageCount());
+  state.counters["open_fonts"] = static_cast<double>(ui::text::FontLibrary::Get().openFonts());
+}
+BENCHMARK(BM_Soak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The search screen of the portrait set, opened with Ctrl+F and the keyword typed; null when the
 // texts are not imported.

@@ -316,6 +316,16 @@ bool LayoutRoot::NeedsLayout() const { return !laidOut_ || Signature() != signat
 LayoutPass::LayoutPass(engine::Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
 LayoutPass::~LayoutPass() { engine_.RemoveSystem(this); }
 
+void LayoutPass::PostLateUpdate() {
+  // Taken before the pass: what the pass itself moves is checked once more next frame.
+  const uint64_t revision = engine_.sceneRevision();
+  const auto& d = engine_.device();
+  if (revision == seenRevision_ && d.screenWidth == seenWidth_ && d.screenHeight == seenHeight_) return;
+  seenRevision_ = revision;
+  seenWidth_ = d.screenWidth, seenHeight_ = d.screenHeight;
+  Run(engine_);
+}
+
 void LayoutPass::Run(engine::Engine& engine) {
   std::vector<engine::Ref<LayoutRoot>> roots;
   for (LayoutRoot* r : LayoutRoot::All())

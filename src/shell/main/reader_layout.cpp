@@ -299,9 +299,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
-  // Both take the input while open and close on the back key.
-  for (GameObject* screen : {out.search, out.bookmark})
-    if (!screen->GetComponent<ui::Modal>()) screen->AddComponent<ui::Modal>();
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
