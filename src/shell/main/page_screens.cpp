@@ -121,42 +121,40 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   return p;
 }
 
-}  // namespace
-
-GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                              int depth, OpenVerse openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
-  auto* ui = p.screen->AddComponent<SearchUI>();
+// The screen component on the card, with the parts both screens have and their buttons.
+template <typename Screen>
+Screen* Attach(const PageParts& p, MainUI* mainUI) {
+  auto* ui = p.screen->AddComponent<Screen>();
   ui->mianUI = mainUI;
   ui->scrollView = p.scroll;
   ui->lbTitle = p.title;
   ui->lbClose = p.close.label;
   ui->lbContents = p.contents;
-  ui->lbKeywordForSearch = p.keyword;
   ui->lbPageState = p.pageState;
+  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
+  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
+  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
+  return ui;
+}
+
+}  // namespace
+
+GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
+                              int depth, OpenVerse openVerse) {
+  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
+  auto* ui = Attach<SearchUI>(p, mainUI);
+  ui->lbKeywordForSearch = p.keyword;
   // The scene's keyword text: the prompt, so the first opening finds nothing.
   p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
   p.keyword->onSubmit = [ui] { ui->OnClick_Search(); };
   p.search.button->onClick.push_back([ui] { ui->OnClick_Search(); });
-  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
-  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
-  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
   return p.screen;
 }
 
 GameObject* BuildBookMarkScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
                                 int depth, OpenVerse openVerse) {
   PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse);
-  auto* ui = p.screen->AddComponent<BookMarkUI>();
-  ui->mianUI = mainUI;
-  ui->scrollView = p.scroll;
-  ui->lbTitle = p.title;
-  ui->lbClose = p.close.label;
-  ui->lbContents = p.contents;
-  ui->lbPageState = p.pageState;
-  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
-  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
-  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
+  Attach<BookMarkUI>(p, mainUI);
   return p.screen;
 }
 
