@@ -47,6 +47,7 @@ struct PageParts {
 
 // The card of one paged screen:
 //   column { row { title ×1, close }; [row { keyword ×1, search }]; page ×1; row { ◀, page state ×1, ▶ } }
+// with the keyword and its button inside the header row in landscape.
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse) {
   PageParts p{};
@@ -65,17 +66,18 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::LayoutNode* header = kit::Row(e, "Header", column, 16);
   p.title = kit::Text(e, "lbTitle", &header->gameObject(), {}, 200, 64, 40, kInk);
   p.title->SetAlignment(ui::Label::Alignment::Left);
-  ui::build::Node(p.title)->Stretch(1);
-  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
-
+  ui::LayoutNode* titleNode = ui::build::Node(p.title)->Stretch(1);
   if (withKeyword) {
-    ui::LayoutNode* keywordRow = kit::Row(e, "KeywordRow", column, 16);
-    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", &keywordRow->gameObject(), {}, 200, kRowH, 32,
-                                         depth + 1, kPaper, kInk, kMuted);
+    // Portrait: the keyword on a row of its own; landscape: in the header, between title and close.
+    GameObject* keywordRow = portrait ? &kit::Row(e, "KeywordRow", column, 16)->gameObject() : &header->gameObject();
+    if (!portrait) titleNode->Stretch(0)->Cross(ui::LayoutAlign::Center);
+    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", keywordRow, {}, 200, kRowH, 32, depth + 1, kPaper,
+                                         kInk, kMuted);
     ui::build::Node(&p.keyword->gameObject())->Stretch(1);
-    p.search = kit::MakeButton(e, "btSearch", &keywordRow->gameObject(), {}, portrait ? 170 : 220, kRowH,
+    p.search = kit::MakeButton(e, "btSearch", keywordRow, {}, portrait ? 170 : 200, kRowH,
                                DBBibleManagerStrings::GetTitle_OfSearchUI(), 30, {});
   }
+  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
 
   // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the
   // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
