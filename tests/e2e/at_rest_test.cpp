@@ -11,6 +11,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
+#include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
 
@@ -23,6 +24,7 @@ struct RestCase {
   const char* name;
   int menuType;      // 0 verse pager, 1 chapter view
   bool exitDialog;   // the back key opened the exit dialog
+  bool settings = false;  // the settings screen is open
 };
 
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
@@ -58,6 +60,13 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   }
   ASSERT_TRUE(loaded());
   if (GetParam().exitDialog) engine.input().QueueKeyDown("Escape");
+  if (GetParam().settings) {
+    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+    ASSERT_TRUE(manager->MainUI_V);
+    auto* reader = static_cast<MainUI*>(manager->MainUI_V.get());
+    reader->OnClick_OpenSetting();
+    ASSERT_TRUE(reader->settingUI->activeInHierarchy());
+  }
 
   // Settled: a run of frames in which nothing was built.
   int quiet = 0;
@@ -78,7 +87,7 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
 
 INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
                          ::testing::Values(RestCase{"Pager", 0, false}, RestCase{"Chapter", 1, false},
-                                           RestCase{"ExitDialog", 0, true}),
+                                           RestCase{"ExitDialog", 0, true}, RestCase{"Settings", 0, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
