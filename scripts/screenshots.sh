@@ -25,6 +25,11 @@ wait 120
 key Right
 wait 30
 shot docs/reader-$name-portrait.png
+tap 537 1062
+wait 20
+shot docs/settings-$name-portrait.png
+key Escape
+wait 5
 key M
 wait 30
 shot docs/reader-$name-portrait-chapter.png
@@ -35,7 +40,7 @@ shot docs/reader-$name-landscape.png
 tap 1095 40
 wait 20
 shot docs/settings-$name-landscape.png
-key Escape
+tap 640 575
 wait 5
 resize 720 1280
 wait 40
@@ -63,7 +68,7 @@ wait 5
 tap 300 680
 wait 5
 tap 470 1120
-wait 130
+wait 200
 shot docs/bookmarks-$name-portrait.png
 SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \

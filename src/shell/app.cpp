@@ -79,7 +79,8 @@ void AddScreenPlace(const ui::Widget& widget, nlohmann::ordered_json& entry) {
 }
 
 // What the screen shows as text, for scripts to check: every active label and text field with
-// the path of its object ("Root/MainUI_VER/.../lbPageState"); labels with where they are.
+// the path of its object ("Root/MainUI_VER/.../lbPageState"); labels with where they are; and
+// the layout problems of the screens on show.
 bool DumpScreenText(engine::Engine& engine, const std::string& file) {
   nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
   std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
@@ -100,8 +101,15 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     for (const auto& child : obj.children()) walk(*child, path);
   };
   for (const auto& root : engine.roots()) walk(*root, "");
+  // Layout problems of every screen on show (overlaps, controls outside their parent, text
+  // that does not fit), as the bounds checker names them.
+  nlohmann::ordered_json layout = nlohmann::ordered_json::array();
+  for (ui::LayoutRoot* root : ui::LayoutRoot::All()) {
+    if (&root->engine() != &engine || !root->isActiveAndEnabled()) continue;
+    for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) layout.push_back(problem);
+  }
   std::ofstream out(file);
-  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}}.dump(1) << "\n";
+  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}, {"layout", layout}}.dump(1) << "\n";
   return static_cast<bool>(out);
 }
 

@@ -52,9 +52,11 @@ std::string UninstalledSet(const LanguageSets& sets) {
 
 bool TextsInstalled(LanguageCode code) { return UninstalledSet(LanguageSetsFor(code)).empty(); }
 
-engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, const DBBibleManager* filled) {
+engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled) {
   for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
-    if (filled && filled->HasSlot(className)) continue;
+    // Looked up at each step: the manager belongs to the scene, which may go while this waits.
+    const DBBibleManager* db = skipFilled ? DBBibleManager::Instance() : nullptr;
+    if (db && db->HasSlot(className)) continue;
     const std::string name = AssetName(className);
     co_await Load(name, name);
     archives::AssetBundleManager::Instance().UnloadAssetBundle(ArchiveNameOf(name));
@@ -67,16 +69,15 @@ engine::Routine LoadAssets::Run() {
   // Sets the catalogue does not list are not asked for: the language is simply not installed.
   std::string missing = UninstalledSet(sets);
   if (missing.empty()) {
-    co_await LoadSets(sets, nullptr);
+    co_await LoadSets(sets, false);
     if (DBBibleManager* db = DBBibleManager::Instance()) missing = db->FirstEmptySlot(sets);
   }
   if (!missing.empty() && &sets != &EnglishSets()) {
     // The reader stays usable in English; the choice of language is kept for when the texts come.
     engine::Log::Error("The " + std::string(sets.language) + " Bible texts are not installed (data set " + missing +
                        " is missing); the English texts are loaded instead");
-    DBBibleManager* db = DBBibleManager::Instance();
-    if (db) db->UseEnglishSets(missing);
-    co_await LoadSets(EnglishSets(), db);
+    if (DBBibleManager* db = DBBibleManager::Instance()) db->UseEnglishSets(missing);
+    co_await LoadSets(EnglishSets(), true);
   }
   if (DBBibleManager* db = DBBibleManager::Instance()) db->SetComplete(true);
 }

@@ -11,8 +11,6 @@
 
 namespace lectio {
 
-class DBBibleManager;
-
 // The first of the language's sets the archive catalogue does not list; empty when all are.
 // Meaningful once a loader has initialised the archive manager.
 std::string UninstalledSet(const LanguageSets& sets);
@@ -52,8 +50,8 @@ class LoadAssets : public BaseLoader {
 
  private:
   engine::Routine Run();
-  // Loads the sets one after another; with `filled`, only those whose slot is still empty.
-  engine::Routine LoadSets(const LanguageSets& sets, const DBBibleManager* filled);
+  // Loads the sets one after another; with `skipFilled`, only those whose slot is still empty.
+  engine::Routine LoadSets(const LanguageSets& sets, bool skipFilled);
   // The field holding the asset name of a data set class.
   const std::string& AssetName(std::string_view className) const;
 };

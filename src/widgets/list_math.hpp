@@ -66,6 +66,25 @@ inline JumpPlan PlanJump(int index, int rowCount, int poolSize, int extraBuffer,
   return plan;
 }
 
+// Where a fill starts and how far it scrolls on so that data row `row` sits in the middle of the
+// view, as far as the ends of the list allow: the top row is row - visible / 2, and a fill never
+// starts so late that the pool would run past the last row.
+struct CentrePlan {
+  int start = 0;
+  int moveBy = 0;
+};
+inline CentrePlan PlanCentre(int row, int rowCount, int visibleRows, int extraBuffer) {
+  CentrePlan plan;
+  if (rowCount <= 0) return plan;
+  const int visible = std::max(visibleRows, 1);
+  row = std::clamp(row, 0, rowCount - 1);
+  const int top = std::clamp(row - visible / 2, 0, std::max(0, rowCount - visible));
+  const int pool = PoolSizeFor(visibleRows, extraBuffer, rowCount);
+  plan.start = std::min(top, rowCount - pool);
+  plan.moveBy = top - plan.start;
+  return plan;
+}
+
 // Grid position of column k on data row d with C items per row (HasRealIndex/GetRealIndexForItem).
 inline int RealIndexForItem(int d, int k, int perLine) {
   if (d < 0) return 0;

@@ -131,4 +131,21 @@ void UIInfiniteScrollItem::OnClick() { Notify(EventType::OnClick); }
 
 void UIInfiniteScrollItem::OnDoubleClick() { Notify(EventType::OnDoubleClick); }
 
+UIInfiniteScrollItem* ListenToOwnRow(engine::Component& row, ItemNotifyCallback& listener,
+                                     std::function<void(ItemEventType)> onOwnRow) {
+  auto* item = row.gameObject().GetComponent<UIInfiniteScrollItem>();
+  if (!item) {
+    engine::Log::Info("thisScrollItem == null");
+    return nullptr;
+  }
+  engine::Ref<UIInfiniteScrollItem> self(item);
+  listener = ItemNotifyCallback(
+      [self, fn = std::move(onOwnRow)](ItemEventType type, int dataIndex) {
+        if (self && dataIndex == self->itemDataIndex) fn(type);
+      },
+      &row);
+  item->AddEvent(listener);
+  return item;
+}
+
 }  // namespace lectio

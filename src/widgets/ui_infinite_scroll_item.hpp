@@ -4,6 +4,7 @@
 // answers grid-position queries for the screen's own row component next to it, and watches its
 // visibility while the panel moves so the list can recycle it.
 #include <any>
+#include <functional>
 
 #include "platform/engine/game_object.hpp"
 #include "platform/ui/collider.hpp"
@@ -86,5 +87,12 @@ class UIInfiniteScrollItem : public engine::Component, public ui::EventReceiver 
  private:
   void Notify(EventType type);
 };
+
+// For a screen's row component next to the row's UIInfiniteScrollItem: finds that component and
+// calls `onOwnRow` for every row notification about the data row it shows (Start with the new
+// row, OnDestroy with the old one). `listener` keeps the subscription; it ends with `row`.
+// Without the component it logs "thisScrollItem == null" and returns null.
+UIInfiniteScrollItem* ListenToOwnRow(engine::Component& row, ItemNotifyCallback& listener,
+                                     std::function<void(ItemEventType)> onOwnRow);
 
 }  // namespace lectio

@@ -271,6 +271,16 @@ void UIInfiniteScrollView::JumpToIndex(int index) {
   RefreshTableView();
 }
 
+void UIInfiniteScrollView::JumpToCentre(int row) {
+  if (GetLastIndex() == 0) return;
+  const list::CentrePlan plan = list::PlanCentre(row, GetLastIndex(), VisibleRows(), extraBuffer_);
+  isCompletedMove_ = plan.moveBy == 0;
+  MoveToIndex_ = plan.moveBy;
+  // The start is a data row already; SetStartIndex would divide it by the columns again.
+  startIndex_ = plan.start;
+  RefreshTableView();
+}
+
 int UIInfiniteScrollView::GetJumpToIndex(int index) {
   int rows = originalIndexData_ ? static_cast<int>(originalIndexData_->size()) : 0;
   list::JumpPlan plan = list::PlanJump(index, rows, poolSize_, extraBuffer_, VisibleRows());

@@ -75,6 +75,9 @@ class UIInfiniteScrollView : public engine::Component {
   // --- jumping and paging ---
   void JumpToIndex(int index);
   int GetJumpToIndex(int index);
+  // Rebuilds the pool so that data row `row` sits in the middle of the view (as near as the ends
+  // allow). Like a jump it refills the list, so every listener is removed.
+  void JumpToCentre(int row);
   int GetJumpIndexForItem(int real_index) const;
   int GetCurPollIndex() const;
   int GetCurPageNumber();

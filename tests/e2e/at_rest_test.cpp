@@ -9,6 +9,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
@@ -39,6 +40,7 @@ class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
 TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   engine::Engine engine;
   ui::UIInputRouter router(engine);
+  ui::LayoutPass layout(engine);
   ui::sdl::WindowOptions options;
   options.headless = true;
   options.width = 720, options.height = 1280;

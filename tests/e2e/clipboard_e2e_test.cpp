@@ -44,7 +44,7 @@ TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
   // Where the verse and the copy button are, from a headless run of the same layout.
   const fs::path probe = dir / "probe.json", panel = dir / "panel.json";
   RunReader(dir.path(), "resize 720 1280\nwait 100\ndump " + probe.string() + "\n", "--lang 10", env);
-  const json verse = LabelWith(json::parse(std::ifstream(probe), nullptr, false), "MainUI_VER/VerseMode", "[url=1|1|1]");
+  const json verse = LabelWith(json::parse(std::ifstream(probe), nullptr, false), "MainUI_VER/Screen/Body/ChapterMode_ContentBG/VerseMode", "[url=1|1|1]");
   ASSERT_TRUE(verse.is_object());
   RunReader(dir.path(), "resize 720 1280\nwait 100\n" + Tap(verse, 60) + "wait 5\ndump " + panel.string() + "\n", "", env);
   const json copy = LabelWith(json::parse(std::ifstream(panel), nullptr, false), "btCopy", "");

@@ -28,7 +28,7 @@ const fs::path kCli = kBuild / "tools" / "lectio-cli" / "lectio-cli";
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
 constexpr const char* kNextPageButton = "tap 601 1108\n";
 constexpr const char* kKeywordField = "tap 267 174\n";
-constexpr const char* kFirstBookmark = "tap 150 175\n";
+constexpr const char* kFirstBookmark = "tap 150 160\n";
 constexpr const char* kPanelHighlight = "tap 250 1120\n";
 constexpr const char* kPanelBookmark = "tap 470 1120\n";
 
@@ -78,20 +78,23 @@ class PagesE2E : public ::testing::Test {
     return nlohmann::json::parse(in, nullptr, false);
   }
 
-  // Text of the shown label whose object path ends with `suffix`; empty when none shows.
-  static std::string Label(const nlohmann::json& dump, const std::string& suffix) {
+  // The shown label `name` (the end of its object path) inside the screen whose object name ends
+  // with `screen`; null when none shows.
+  static nlohmann::json Find(const nlohmann::json& dump, const std::string& screen, const std::string& name) {
     if (!dump.is_object()) return {};
     for (const auto& l : dump["labels"]) {
       const std::string path = l["path"];
-      if (path.ends_with(suffix)) return l["text"];
+      if (path.ends_with("/" + name) && path.find(screen + "/") != std::string::npos) return l;
     }
     return {};
   }
-  static nlohmann::json Centre(const nlohmann::json& dump, const std::string& suffix) {
-    if (!dump.is_object()) return {};
-    for (const auto& l : dump["labels"])
-      if (l["path"].get<std::string>().ends_with(suffix)) return l["centre"];
-    return {};
+  static std::string Label(const nlohmann::json& dump, const std::string& screen, const std::string& name) {
+    const auto l = Find(dump, screen, name);
+    return l.is_object() ? l["text"].get<std::string>() : std::string();
+  }
+  static nlohmann::json Centre(const nlohmann::json& dump, const std::string& screen, const std::string& name) {
+    const auto l = Find(dump, screen, name);
+    return l.is_object() ? l["centre"] : nlohmann::json{};
   }
   static nlohmann::json Field(const nlohmann::json& dump) {
     return dump.is_object() && !dump["fields"].empty() ? dump["fields"][0] : nlohmann::json{};
@@ -99,9 +102,9 @@ class PagesE2E : public ::testing::Test {
 
   // Number of matches: full pages before the last one plus the entries on it.
   static int Matches(const nlohmann::json& lastPage) {
-    const std::string state = Label(lastPage, "search/Card/lbPageState");
+    const std::string state = Label(lastPage, "search", "lbPageState");
     const int pages = std::stoi(state.substr(state.find('/') + 1));
-    return (pages - 1) * 30 + Count(Label(lastPage, "search/Card/ScrollView/lbContents"), "[99ff00][url=");
+    return (pages - 1) * 30 + Count(Label(lastPage, "search", "lbContents"), "[99ff00][url=");
   }
 
   // The store's page text through the command line tool.
@@ -141,48 +144,48 @@ TEST_F(PagesE2E, LoveFillsEighteenPagesAndNextOnTheLastDoesNothing) {
   Play(script);
 
   const auto first = Dump("first");
-  EXPECT_EQ(Label(first, "search/Card/lbPageState"), "1 / 18");
+  EXPECT_EQ(Label(first, "search", "lbPageState"), "1 / 18");
   EXPECT_EQ(Field(first)["text"], "love");
-  EXPECT_EQ(Label(first, "search/Card/ScrollView/lbContents"), CliPage("love", 1));
+  EXPECT_EQ(Label(first, "search", "lbContents"), CliPage("love", 1));
 
   const auto last = Dump("last");
-  EXPECT_EQ(Label(last, "search/Card/lbPageState"), "18 / 18");
+  EXPECT_EQ(Label(last, "search", "lbPageState"), "18 / 18");
   EXPECT_EQ(Matches(last), 540);
-  EXPECT_EQ(Label(last, "search/Card/ScrollView/lbContents"), CliPage("love", 18));  // matches 511 to 540
+  EXPECT_EQ(Label(last, "search", "lbContents"), CliPage("love", 18));  // matches 511 to 540
 
   const auto after = Dump("after");
-  EXPECT_EQ(Label(after, "search/Card/lbPageState"), "18 / 18");
-  EXPECT_EQ(Label(after, "search/Card/ScrollView/lbContents"), Label(last, "search/Card/ScrollView/lbContents"));
+  EXPECT_EQ(Label(after, "search", "lbPageState"), "18 / 18");
+  EXPECT_EQ(Label(after, "search", "lbContents"), Label(last, "search", "lbContents"));
 }
 
 TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
        "dump before\ntap 200 700\nwait 5\ndump panel\n" + kPanelHighlight + "wait 5\ndump after\n");
   const auto panel = Dump("panel");
-  const std::string verse = Label(panel, "TextUI/Sheet/lbCurVerse");  // "Book C:V", as the result shows it
+  const std::string verse = Label(panel, "", "lbCurVerse");  // "Book C:V", as the result shows it
   ASSERT_NE(verse, "");
-  const std::string before = Label(Dump("before"), "search/Card/ScrollView/lbContents");
+  const std::string before = Label(Dump("before"), "search", "lbContents");
   const size_t tapped = before.find("[" + verse + "][/url]");
   ASSERT_NE(tapped, std::string::npos) << verse;
 
   const auto after = Dump("after");
-  const std::string page = Label(after, "search/Card/ScrollView/lbContents");
-  EXPECT_EQ(Label(after, "search/Card/lbPageState"), "1 / 18");
+  const std::string page = Label(after, "search", "lbContents");
+  EXPECT_EQ(Label(after, "search", "lbPageState"), "1 / 18");
   const size_t entry = page.rfind("[99ff00][url=", page.find("[" + verse + "][/url]"));
   ASSERT_NE(entry, std::string::npos);
   EXPECT_EQ(page.substr(entry - 11, 11), "[b][FF0000]");
   EXPECT_EQ(Count(page, "[b][FF0000]"), 1);
   // The result view kept its place.
-  EXPECT_EQ(Centre(Dump("before"), "search/Card/ScrollView/lbContents"), Centre(after, "search/Card/ScrollView/lbContents"));
+  EXPECT_EQ(Centre(Dump("before"), "search", "lbContents"), Centre(after, "search", "lbContents"));
 }
 
 TEST_F(PagesE2E, TheKeywordIsCaseSensitive) {
   Play(std::string(kOpenSearch) + "text lord\nkey Return\nwait 2\ndump lord\n");
   const auto dump = Dump("lord");
-  const std::string page = Label(dump, "search/Card/ScrollView/lbContents");
+  const std::string page = Label(dump, "search", "lbContents");
   const int lower = CliCount("lord");
   ASSERT_NE(lower, CliCount("Lord"));
-  EXPECT_EQ(Label(dump, "search/Card/lbPageState"), "1 / " + std::to_string((lower + 29) / 30));
+  EXPECT_EQ(Label(dump, "search", "lbPageState"), "1 / " + std::to_string((lower + 29) / 30));
   EXPECT_EQ(page, CliPage("lord", 1));
   EXPECT_EQ(Count(page, "LORD"), 0);
 }
@@ -200,8 +203,8 @@ TEST_F(PagesE2E, AKoreanKeywordComposedThroughTheInputMethod) {
   EXPECT_EQ(Field(Dump("erased"))["text"], "사");
   const auto typed = Dump("typed");
   EXPECT_EQ(Field(typed)["text"], "사랑");
-  EXPECT_EQ(Label(typed, "search/Card/lbPageState"), "1 / " + std::to_string((expected + 29) / 30));
-  EXPECT_EQ(Label(typed, "search/Card/ScrollView/lbContents"), CliPage("사랑", 1, 23));
+  EXPECT_EQ(Label(typed, "search", "lbPageState"), "1 / " + std::to_string((expected + 29) / 30));
+  EXPECT_EQ(Label(typed, "search", "lbContents"), CliPage("사랑", 1, 23));
 }
 
 TEST_F(PagesE2E, BookmarksPageByThirtyInTheOrderAdded) {
@@ -218,15 +221,15 @@ TEST_F(PagesE2E, BookmarksPageByThirtyInTheOrderAdded) {
     const int total = static_cast<int>(c.pages.size());
     for (int p = 0; p < total; ++p) {
       const auto dump = Dump("page" + std::to_string(p));
-      EXPECT_EQ(Label(dump, "bookmark/Card/lbPageState"), std::to_string(p + 1) + " / " + std::to_string(total));
-      const std::string text = Label(dump, "bookmark/Card/ScrollView/lbContents");
+      EXPECT_EQ(Label(dump, "bookmark", "lbPageState"), std::to_string(p + 1) + " / " + std::to_string(total));
+      const std::string text = Label(dump, "bookmark", "lbContents");
       EXPECT_EQ(Count(text, "\n"), c.pages[static_cast<size_t>(p)]) << c.stored << " page " << p;
       // Oldest first: page p begins with bookmark 30p + 1.
       const int first = p * 30 + 1;
       const std::string key = first <= 31 ? "1|1|" + std::to_string(first) : "1|";
       EXPECT_TRUE(text.starts_with("[url=" + key)) << text.substr(0, 40);
     }
-    EXPECT_EQ(Label(Dump("beyond"), "bookmark/Card/lbPageState"), std::to_string(total) + " / " + std::to_string(total));
+    EXPECT_EQ(Label(Dump("beyond"), "bookmark", "lbPageState"), std::to_string(total) + " / " + std::to_string(total));
   }
 }
 
@@ -235,16 +238,16 @@ TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
   Play(std::string("wait 200\nkey Ctrl+B\nwait 2\nkey PageDown\nwait 2\ndump shown\n") + kFirstBookmark +
        "wait 5\ndump panel\n" + kPanelBookmark + "wait 5\ndump removed\nkey PageUp\nwait 2\ndump previous\n");
   const auto shown = Dump("shown");
-  EXPECT_EQ(Label(shown, "bookmark/Card/lbPageState"), "2 / 2");
-  EXPECT_TRUE(Label(shown, "bookmark/Card/ScrollView/lbContents").starts_with("[url=1|1|31]"));
-  EXPECT_EQ(Label(Dump("panel"), "TextUI/Sheet/btBookMark/Label"), "Delete BookMark");
+  EXPECT_EQ(Label(shown, "bookmark", "lbPageState"), "2 / 2");
+  EXPECT_TRUE(Label(shown, "bookmark", "lbContents").starts_with("[url=1|1|31]"));
+  EXPECT_EQ(Label(Dump("panel"), "", "btBookMark/Label"), "Delete BookMark");
 
   const auto removed = Dump("removed");
-  EXPECT_EQ(Label(removed, "bookmark/Card/lbPageState"), "2 / 1");
-  EXPECT_EQ(Label(removed, "bookmark/Card/ScrollView/lbContents"), "");
+  EXPECT_EQ(Label(removed, "bookmark", "lbPageState"), "2 / 1");
+  EXPECT_EQ(Label(removed, "bookmark", "lbContents"), "");
   const auto previous = Dump("previous");
-  EXPECT_EQ(Label(previous, "bookmark/Card/lbPageState"), "1 / 1");
-  EXPECT_EQ(Count(Label(previous, "bookmark/Card/ScrollView/lbContents"), "\n"), 30);
+  EXPECT_EQ(Label(previous, "bookmark", "lbPageState"), "1 / 1");
+  EXPECT_EQ(Count(Label(previous, "bookmark", "lbContents"), "\n"), 30);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The settings screen end to end: each choice is stored and the reader starts again in it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "e2e/reader_run.hpp"
@@ -12,17 +15,10 @@ namespace {
 
 using namespace e2e;
 
-// Window pixels of the landscape layout at 1280x720.
 constexpr const char* kLandscape = "resize 1280 720\nwait 200\n";
-constexpr const char* kOpenSettings = "tap 1095 40\nwait 10\n";
-constexpr const char* kChooseAuto = "tap 288 180\n";
-constexpr const char* kChooseKorean = "tap 608 180\n";
-constexpr const char* kChooseJapanese = "tap 608 260\n";
-constexpr const char* kChooseChinese = "tap 608 420\n";
-constexpr const char* kChooseItalian = "tap 608 500\n";
-constexpr const char* kChooseLandscape = "tap 1028 340\n";
-constexpr const char* kCloseSettings = "tap 640 575\nwait 10\n";  // once the notice above it is gone
 constexpr const char* kRestart = "wait 200\n";
+constexpr const char* kSecondVerse = "key Right\nwait 20\n";
+const std::string kSetting = "MainUI_HOR_setting/Frame/Area/Card/";
 
 class SettingsE2E : public ::testing::Test {
  protected:
@@ -30,6 +26,34 @@ class SettingsE2E : public ::testing::Test {
     for (const char* set : {"data_bible_english.lar", "data_bible_korean.lar", "data_bible_japanese.lar",
                             "data_bible_chinese_s.lar"})
       if (!TextsImported(set)) GTEST_SKIP() << set << " not imported";
+  }
+
+  // Where the buttons are in the landscape window, read once from the screen itself.
+  static void SetUpTestSuite() {
+    lectio::testing::ScratchFolder layout;
+    // Each probe starts afresh (the reader would open where the last one left it) and dumps.
+    int probes = 0;
+    auto probe = [&](const std::string& script) {
+      const fs::path dir = layout / std::to_string(++probes);
+      fs::create_directories(dir);
+      RunReader(dir, std::string(kLandscape) + script + "dump " + (dir / "dump.json").string() + "\n", {}, "LC_ALL=C");
+      return dir / "dump.json";
+    };
+    taps_["settings"] = TapOn(DumpedLabelEntry(probe(""), "btSetting/Label"));
+    const fs::path settings = probe(taps_["settings"] + "wait 10\n");
+    for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Orientation_Land"})
+      taps_[choice] = TapOn(DumpedLabelEntry(settings, std::string("/") + choice + "/Row/btSelect/Label"));
+    taps_["close"] = TapOn(DumpedLabelEntry(settings, kSetting + "Foot/btClose/Label"));
+    // The second verse, and the highlight button of the panel a tap on it opens.
+    taps_["verse"] = TapOn(DumpedLabelEntryWith(probe(kSecondVerse), "[url=1|1|2]"));
+    taps_["highlight"] =
+        TapOn(DumpedLabelEntry(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label"));
+  }
+  // "settings" opens the settings screen (then waits), a choice taps its SELECT button.
+  static std::string Tap(const char* what) {
+    const std::string tap = taps_[what];
+    EXPECT_FALSE(tap.empty()) << what << " not found on the screen";
+    return tap + (std::string(what) == "settings" || std::string(what) == "close" ? "wait 10\n" : "");
   }
 
   // The device speaks English; the first run starts in English.
@@ -48,36 +72,43 @@ class SettingsE2E : public ::testing::Test {
   std::string Dump(const char* name) { return "dump " + (dir_.path() / name).string() + "\n"; }
 
   lectio::testing::ScratchFolder dir_;
+  static inline std::map<std::string, std::string> taps_;
 };
 
 TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
-  ReaderRun ja = Start(std::string(kLandscape) + kOpenSettings + kChooseJapanese + kRestart + kOpenSettings +
-                       Dump("ja.json"));
+  ReaderRun ja = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_22") + kRestart + Tap("settings") +
+                       Dump("ja.json") + "key Escape\nwait 5\n" + Dump("ja-closed.json"));
   ExpectRunning(ja, 22, "Japanese");
   EXPECT_EQ(Pref("Lang_Auto"), 0);
   EXPECT_EQ(Pref("Lang"), 22);
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR_setting/lbTitle"), "[99ff00]設[-]定する");
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR/btChapter/Label"), "1 章");
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定する");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "btChapter/Label"), "1 章");
+  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
+  // The back key closes the screen, and only the screen.
+  EXPECT_EQ(DumpedLabel(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");
+  std::ifstream closed(dir_ / "ja-closed.json");
+  const std::string shown(std::istreambuf_iterator<char>(closed), {});
+  EXPECT_EQ(shown.find("ExitUI/"), std::string::npos);
+  EXPECT_NE(shown.find("btSetting/Label"), std::string::npos);
 
-  ReaderRun automatic = Start(std::string(kLandscape) + kOpenSettings + kChooseAuto + kRestart);
+  ReaderRun automatic = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_Auto") + kRestart);
   ExpectRunning(automatic, 10, "English");
   EXPECT_EQ(Pref("Lang_Auto"), 1);
   EXPECT_EQ(Pref("Lang"), 22);
 }
 
 TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
-  ReaderRun zh = Start(std::string(kLandscape) + kOpenSettings + kChooseChinese + kRestart + kOpenSettings +
+  ReaderRun zh = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_6") + kRestart + Tap("settings") +
                        Dump("zh.json"));
   ExpectRunning(zh, 6, "Chinese_S");
   EXPECT_EQ(Pref("Lang"), 6);
-  EXPECT_EQ(DumpedLabel(dir_ / "zh.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : 中文簡体字");
+  EXPECT_EQ(DumpedLabel(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 中文簡体字");
 }
 
 // Landscape is kept even when the window is made tall again: it turns back.
 TEST_F(SettingsE2E, LandscapeHoldsAfterTheRestart) {
-  ReaderRun run = Start(std::string(kLandscape) + kOpenSettings + kChooseLandscape + kRestart +
+  ReaderRun run = Start(std::string(kLandscape) + Tap("settings") + Tap("Orientation_Land") + kRestart +
                         "resize 720 1280\nwait 30\n" + Shot("land.png"));
   ExpectRunning(run, 10, "English");
   EXPECT_EQ(Pref("ScreenOrientation"), 3);
@@ -88,34 +119,33 @@ TEST_F(SettingsE2E, LandscapeHoldsAfterTheRestart) {
 // settings screen still brings another language back.
 TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
   if (TextsImported("data_bible_italian.lar")) GTEST_SKIP() << "Italian texts are installed here";
-  ReaderRun it = Start(std::string(kLandscape) + kOpenSettings + kChooseItalian + "wait 100\n" + Dump("it.json") +
-                       kOpenSettings + Dump("it-settings.json") + "wait 360\n" + kCloseSettings + "key Right\nwait 20\n" +
+  ReaderRun it = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_21") + "wait 100\n" + Dump("it.json") +
+                       Tap("settings") + Dump("it-settings.json") + "wait 360\n" + Tap("close") + "key Right\nwait 20\n" +
                        "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
   ExpectRunning(it, 21, "English");
   EXPECT_EQ(it.summary["verse"], 2);
-  EXPECT_EQ(DumpedLabel(dir_ / "it-search.json", "MainUI_HOR_search/Card/lbTitle"), "[99ff00]S[-]earch");
+  EXPECT_EQ(DumpedLabel(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]S[-]earch");
   EXPECT_EQ(Pref("Lang"), 21);
   EXPECT_NE(it.err.find("data set Data_Bible_Italian is missing"), std::string::npos) << it.err;
   EXPECT_EQ(DumpedLabel(dir_ / "it.json", "Toast/Text"),
             "Italiano: the Bible texts are not installed; the English texts are shown.");
-  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", "MainUI_HOR_setting/lbCurLanguage"), "[FF6333]L[-]anguage : Italiano");
-  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", "MainUI_HOR_setting/Lang_21/lbMark"), "not installed");
+  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : Italiano");
+  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "not installed");
 
-  ReaderRun ko = Start(std::string(kLandscape) + kOpenSettings + kChooseKorean + kRestart);
+  ReaderRun ko = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_23") + kRestart);
   ExpectRunning(ko, 23, "Korean");
 }
 
 // Marks live in the preferences by verse reference, so a mark made while reading English shows on
 // the same verse after the switch to Korean.
 TEST_F(SettingsE2E, AMarkFollowsTheVerseIntoAnotherLanguage) {
-  {
-    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
-    ASSERT_TRUE(StringArrayPrefs::SetStringArray(*store, kKeyForHightLight, {"1|1|2"}));
-    ASSERT_TRUE(store->Save());
-  }
-  ReaderRun en = Start(std::string(kLandscape) + "key Right\nwait 20\n" + Dump("en.json") + kOpenSettings +
-                       kChooseKorean + kRestart + Dump("ko.json"));
-  ExpectRunning(en, 23, "Korean");
+  // Second verse; a tap on it opens the verse panel, whose highlight button marks it.
+  const std::string highlight = kSecondVerse + Tap("verse") + "wait 20\n" + Tap("highlight") + "wait 20\n";
+  ReaderRun run = Start(std::string(kLandscape) + highlight + Dump("en.json") + Tap("settings") + Tap("Lang_23") +
+                        kRestart + Dump("ko.json"));
+  ExpectRunning(run, 23, "Korean");
+  auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+  EXPECT_EQ(StringArrayPrefs::GetStringArray(*store, kKeyForHightLight), std::vector<std::string>{"1|1|2"});
   EXPECT_TRUE(DumpedLabelWith(dir_ / "en.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
   EXPECT_TRUE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
   EXPECT_FALSE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|1]").starts_with("[b][FF0000]"));

@@ -81,7 +81,7 @@ class VersePanelE2E : public ::testing::TestWithParam<bool> {
 
 TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   // Where things are on this layout: the verse, then the panel's buttons once it is open.
-  const std::string row = chapter() ? "chapterContentLabel" : "MainUI_VER/VerseMode";
+  const std::string row = chapter() ? "chapterContentLabel" : "MainUI_VER/Screen/Body/ChapterMode_ContentBG/VerseMode";
   const std::string link = chapter() ? "[url=1|1|1]" : "[url=1|1|1]In the beginning";
   Run(probe_, Mode() + Dump(probe_ / "reader.json"), "--lang 10");
   const json verse = LabelWith(ReadJson(probe_ / "reader.json"), row, link);

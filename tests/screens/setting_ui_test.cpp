@@ -4,7 +4,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "screens/setting/setting_ui.hpp"
+#include "shell/main/setting_layout.hpp"
 #include "shell/user.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -92,20 +95,27 @@ TEST_F(SettingUITest, CurrentValueNames) {
 // Every choice writes its values, saves and restarts from the intro scene, even when unchanged.
 TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
   struct Case {
-    SettingUI::Choice click;
+    void (*click)(SettingUI&);
     int langAuto, lang, orientation;
   } cases[] = {
-      {&SettingUI::OnClick_Lang_Japanese, 0, 22, -1}, {&SettingUI::OnClick_Lang_Auto, 1, 22, -1},
-      {&SettingUI::OnClick_Lang_Auto, 1, 22, -1},     {&SettingUI::OnClick_Lang_Korean, 0, 23, -1},
-      {&SettingUI::OnClick_Lang_English, 0, 10, -1},  {&SettingUI::OnClick_Lang_Russian, 0, 30, -1},
-      {&SettingUI::OnClick_Lang_German, 0, 15, -1},   {&SettingUI::OnClick_Lang_Spanish, 0, 34, -1},
-      {&SettingUI::OnClick_Lang_Chinese, 0, 6, -1},   {&SettingUI::OnClick_Lang_ChineseTraditional, 0, 41, -1},
-      {&SettingUI::OnClick_Lang_Italian, 0, 21, -1},  {&SettingUI::OnClick_Landscape, 0, 21, 3},
-      {&SettingUI::OnClick_Portrait, 0, 21, 1},       {&SettingUI::OnClick_AutoRotation, 0, 21, 5},
+      {[](SettingUI& s) { s.OnClick_Lang_Japanese(); }, 0, 22, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Auto(); }, 1, 22, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Auto(); }, 1, 22, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Korean(); }, 0, 23, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_English(); }, 0, 10, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Russian(); }, 0, 30, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_German(); }, 0, 15, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Spanish(); }, 0, 34, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Chinese(); }, 0, 6, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_ChineseTraditional(); }, 0, 41, -1},
+      {[](SettingUI& s) { s.OnClick_Lang_Italian(); }, 0, 21, -1},
+      {[](SettingUI& s) { s.OnClick_Landscape(); }, 0, 21, 3},
+      {[](SettingUI& s) { s.OnClick_Portrait(); }, 0, 21, 1},
+      {[](SettingUI& s) { s.OnClick_AutoRotation(); }, 0, 21, 5},
   };
   int restarts = 0;
   for (const Case& c : cases) {
-    (setting->*c.click)();
+    c.click(*setting);
     engine.Step(1.0 / 60);
     EXPECT_EQ(intros, ++restarts);
     // Saved: a second store on the same file reads the values back.
@@ -114,6 +124,31 @@ TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
     EXPECT_EQ(disk->GetInt("Lang", -1), c.lang);
     EXPECT_EQ(disk->GetInt("ScreenOrientation", -1), c.orientation);
     setting = engine.CreateObject("SettingUI")->AddComponent<SettingUI>();
+  }
+}
+
+// The screen as built for the reader fits both orientations in every caption language: nothing
+// overlaps, leaves the card or the window, or loses text.
+TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
+  for (bool portrait : {true, false}) {
+    for (int lang : {language::English, language::Korean, language::Japanese}) {
+      SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + std::to_string(lang));
+      PlayerPrefs::SetInt("Lang_Auto", 0);
+      PlayerPrefs::SetInt("Lang", lang);
+      Engine e;
+      e.device().screenWidth = portrait ? 720 : 1280;
+      e.device().screenHeight = portrait ? 1280 : 720;
+      engine::GameObject* camera = e.CreateObject("UI Root");
+      camera->AddComponent<ui::UICamera>();
+      engine::GameObject* screen = BuildSettingScreen(e, camera, "setting", portrait, nullptr, 10);
+      screen->SetActive(true);
+      e.Step(1.0 / 60);
+      ui::LayoutPass::Run(e);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 13u);
+      auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
+      ASSERT_TRUE(root);
+      for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/ui/label.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/text/layout.hpp"
 #include "platform/ui/widget.hpp"
 #include "platform/ui/widget_bounds.hpp"
@@ -315,6 +316,16 @@ bool LayoutRoot::NeedsLayout() const { return !laidOut_ || Signature() != signat
 LayoutPass::LayoutPass(engine::Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
 LayoutPass::~LayoutPass() { engine_.RemoveSystem(this); }
 
+void LayoutPass::PostLateUpdate() {
+  // Taken before the pass: what the pass itself moves is checked once more next frame.
+  const uint64_t revision = engine_.sceneRevision();
+  const auto& d = engine_.device();
+  if (revision == seenRevision_ && d.screenWidth == seenWidth_ && d.screenHeight == seenHeight_) return;
+  seenRevision_ = revision;
+  seenWidth_ = d.screenWidth, seenHeight_ = d.screenHeight;
+  Run(engine_);
+}
+
 void LayoutPass::Run(engine::Engine& engine) {
   std::vector<engine::Ref<LayoutRoot>> roots;
   for (LayoutRoot* r : LayoutRoot::All())
@@ -353,6 +364,30 @@ bool Inside(const Box& in, const Box& out, float tol) {
   return in.x0 >= out.x0 - tol && in.y0 >= out.y0 - tol && in.x1 <= out.x1 + tol && in.y1 <= out.y1 + tol;
 }
 
+// Labels below a leaf that no node places (a list's rows, a scroll panel's text): their text fits
+// their own rectangle, and they stay inside the leaf (across only, below a clipping panel, where
+// the text may scroll along the other axis).
+void CheckContent(const GameObject& g, const std::string& leafPath, const Box& leaf, bool clipped, float tol, float tolLocal,
+                  std::vector<std::string>& out) {
+  for (auto& child : g.children()) {
+    if (!child->activeSelf() || child->destroyed() || child->GetComponent<LayoutNode>()) continue;
+    const auto* panel = child->GetComponent<Panel>();
+    const bool clips = clipped || (panel && panel->hasClipping());
+    if (const auto* label = child->GetComponent<Label>(); label && label->isActiveAndEnabled() && label->isVisible()) {
+      const std::string path = PathOf(*child);
+      const Vec2 printed = label->printedSize();
+      if (printed.x > static_cast<float>(label->width()) + tolLocal ||
+          printed.y > static_cast<float>(label->height()) + tolLocal)
+        out.push_back(path + " text does not fit");
+      const auto c = label->worldCorners();
+      const Box b{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+      const bool inside = clips ? b.x0 >= leaf.x0 - tol && b.x1 <= leaf.x1 + tol : Inside(b, leaf, tol);
+      if (!inside) out.push_back(path + " leaves its parent " + leafPath);
+    }
+    CheckContent(*child, leafPath, leaf, clips, tol, tolLocal, out);
+  }
+}
+
 void Check(const LayoutNode& n, const Box& window, float tol, float tolLocal, std::vector<std::string>& out) {
   const Box box = WorldBox(n);
   const std::string path = PathOf(n.gameObject());
@@ -366,6 +401,7 @@ void Check(const LayoutNode& n, const Box& window, float tol, float tolLocal, st
                       " in " + std::to_string(label->width()) + "x" + std::to_string(label->height()) + ")");
     }
   }
+  if (n.kind == LayoutKind::Leaf) CheckContent(n.gameObject(), path, box, false, tol, tolLocal, out);
   const auto kids = n.Children();
   std::vector<Box> boxes;
   for (const LayoutNode* k : kids) {

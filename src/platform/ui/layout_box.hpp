@@ -98,11 +98,15 @@ class LayoutNode : public engine::Component {
   // The node of the parent object, if any.
   LayoutNode* parentNode() const;
   // Asks for a layout before the next draw.
-  void MarkLayoutDirty() { ++revision_; }
+  void MarkLayoutDirty() { Dirty(); }
   uint64_t revision() const { return revision_; }
 
  private:
-  LayoutNode* Dirty() { ++revision_; return this; }
+  LayoutNode* Dirty() {
+    ++revision_;
+    MarkSceneChanged();
+    return this;
+  }
   engine::Vec2 MeasureContent(float widthHint) const;
   void ArrangeChildren(const engine::Rect& inner);
 
@@ -160,10 +164,13 @@ class LayoutPass : public engine::System {
 
   // Lays out every active root of the engine that needs it.
   static void Run(engine::Engine& engine);
-  void PostLateUpdate() override { Run(engine_); }
+  // Skipped while nothing in the scene changed since the last pass (the window at rest).
+  void PostLateUpdate() override;
 
  private:
   engine::Engine& engine_;
+  uint64_t seenRevision_ = 0;
+  int seenWidth_ = -1, seenHeight_ = -1;
 };
 
 // Bounds problems of a laid-out tree, for tests: sibling controls in a row or column that

@@ -6,6 +6,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/markup.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/text/font_library.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
@@ -87,6 +88,16 @@ void TextField::Blur() {
 }
 
 void TextField::Start() { Refresh(); }
+
+void TextField::FitToBox() {
+  const auto* box = gameObject().GetComponent<Widget>();
+  auto* panel = gameObject().GetComponent<Panel>();
+  if (box && panel) {
+    const engine::Vec3 c = box->localCenter();
+    panel->SetBaseClipRegion({c.x, c.y, static_cast<float>(box->width()), static_cast<float>(box->height())});
+  }
+  Refresh();
+}
 
 void TextField::OnDisable() { Blur(); }
 

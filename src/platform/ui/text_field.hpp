@@ -1,6 +1,6 @@
 #pragma once
 // A one-line text input. It sits on an object with a widget (the field's box, also the tap
-// target through a BoxCollider) and a clipping panel of the same size; `label` (a child with a
+// target through a BoxCollider) and a clipping panel of the same size (FitToBox keeps it so); `label` (a child with a
 // left pivot that resizes freely) draws the text, `caret` (a thin widget) the caret.
 //
 // A tap focuses the field: it takes the keyboard (UIInputRouter::SetKeyboardFocus) and the
@@ -47,6 +47,8 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   size_t caretIndex() const { return caret_; }
 
   bool focused() const { return focused_; }
+  // Follows a new size of the box (the clipping panel on the object and the text's place).
+  void FitToBox();
   // Takes or leaves the keyboard.
   void Focus();
   void Blur();

@@ -123,6 +123,12 @@ TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject
   field->label->SetPivot(Pivot::Left);
   field->caret = Rect(e, "Caret", obj, {}, 2, static_cast<int>(fontSize * 1.2f), ink, 0, 2);
   field->caret->gameObject().SetActive(false);
+  // In a layout the box takes its width from the container and keeps its height.
+  engine::Ref<TextField> ref(field);
+  Node(box)->Min(static_cast<float>(w), static_cast<float>(h))->FixedHeight(static_cast<float>(h))->OnResized(
+      [ref](engine::Vec2) {
+        if (ref) ref->FitToBox();
+      });
   return field;
 }
 

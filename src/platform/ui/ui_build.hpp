@@ -53,7 +53,8 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
                        int h, const std::string& caption, int fontSize, std::function<void()> onClick,
                        engine::Color fill, engine::Color ink);
 // A one-line text input: a rounded box of `fill` with its own clipping panel at `panelDepth`,
-// the text in `ink` and the prompt in `muted`.
+// the text in `ink` and the prompt in `muted`. In a layout it is a leaf of at least w x h that
+// keeps its height.
 TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                          int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
                          engine::Color muted);

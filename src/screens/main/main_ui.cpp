@@ -18,6 +18,10 @@
 #include "platform/ui/sprite.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/menu/menu_ui.hpp"
+#include "screens/select_book/select_book_ui.hpp"
+#include "screens/select_chapter/select_chapter_ui.hpp"
+#include "screens/select_verse/select_verse_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -55,8 +59,16 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-void MoveY(engine::GameObject* obj, float x, float y) {
-  if (obj) obj->SetLocalPosition({x, y, 0});
+template <typename Screen>
+void Show(const engine::Ref<Screen>& screen, bool on) {
+  if (screen) screen->gameObject().SetActive(on);
+}
+
+bool Open(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeSelf(); }
+
+template <typename Screen>
+bool Open(const engine::Ref<Screen>& screen) {
+  return screen && screen->gameObject().activeSelf();
 }
 
 }  // namespace
@@ -77,36 +89,9 @@ void MainUI::Start_Bible() {
   const int total = info.GetCount_ByBible();
   OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
 
-  const float h = BannerHeight;
-  const int hi = static_cast<int>(h);
-  const int half = static_cast<int>(h * 0.5f);
-  MoveY(Contents_ScrollView_Parent.get(), 0, static_cast<float>(half));
-  scrollView->itemHeight -= static_cast<float>(hi);
-  scrollView->resetItemOffset();
+  // The banner strip is kept free by the layout: the screen is anchored above it, and the
+  // pager, the chapter panel and the card follow the room that is left.
   ui::Panel* listPanel = ScrollView ? ScrollView->panel() : nullptr;
-  if (listPanel) listPanel->SetBaseClipRegion({0, 0, 1100, scrollView->itemHeight + 1});
-  if (chpaterContentScrollView) {
-    if (ui::Panel* chapterPanel = chpaterContentScrollView->panel()) {
-      const float H = chapterPanel->GetViewSize().y;
-      MoveY(Contents_ScrollView_Parent_ChapterMode.get(), 0, static_cast<float>(half));
-      chapterPanel->SetBaseClipRegion({0, 0, 1100, H - static_cast<float>(hi)});
-    }
-  }
-  for (auto* w : {&ChapterMode_ContentBG, &ChapterMode_ScrollBar_ICON, &ChapterMode_ScrollBar_BG}) {
-    if (*w) (*w)->SetHeight((*w)->height() - hi);
-  }
-  if (ChapterMode_ScrollBar_ICON) ChapterMode_ScrollBar_ICON->ResizeCollider();
-  if (lbCurPagePerAllPages) {
-    auto p = lbCurPagePerAllPages->gameObject().localPosition();
-    lbCurPagePerAllPages->gameObject().SetLocalPosition({0, static_cast<float>(static_cast<int>(p.y + h)), 0});
-  }
-  if (isVerticalMode) {
-    for (auto& obj : banerResize) {
-      if (!obj) continue;
-      auto p = obj->localPosition();
-      obj->SetLocalPosition({p.x, static_cast<float>(static_cast<int>(p.y + h)), 0});
-    }
-  }
   if (listPanel) {
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
@@ -177,8 +162,9 @@ void MainUI::HandleDesktopKeys() {
 }
 
 bool MainUI::SubScreenOpen() const {
-  for (const auto* sub : {&selectBookUI, &selectChapterUI, &selectVerseUI, &menuUI, &searchUI, &settingUI, &bookMarkUI}) {
-    if (*sub && (*sub)->activeSelf()) return true;
+  if (Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI)) return true;
+  for (const auto* sub : {&searchUI, &settingUI, &bookMarkUI}) {
+    if (Open(*sub)) return true;
   }
   return textUI && textUI->gameObject().activeSelf();
 }
@@ -283,6 +269,11 @@ bool MainUI::HasNextBook(int i) const {
 
 bool MainUI::isNextJumpChapter() const { return HasNextChapter(Next(_c)) || HasNextBook(Next(_b)); }
 bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
+
+int MainUI::CaptionedRow() const {
+  const DBBibleManager* store = Store();
+  return store ? store->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0;
+}
 
 // D. chapter view
 void MainUI::SetChapterContent() {
@@ -504,8 +495,26 @@ void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
 // L. other screens
 void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
-void MainUI::OnClick_OpenSelectChapterUI() { Show(selectChapterUI, true); }
-void MainUI::OnClick_OpenSelectVerseUI() { Show(selectVerseUI, true); }
+
+void MainUI::OnClick_OpenSelectChapterUI() {
+  const DBBibleManager* store = Store();
+  if (!store || !selectChapterUI) return;
+  const int n = store->info.GetChapterCountByBook(_b);
+  Show(selectChapterUI, true);
+  selectChapterUI->SetBookIndex(_b);
+  selectChapterUI->SetItemCount(n);
+}
+
+void MainUI::OnClick_OpenSelectVerseUI() {
+  const DBBibleManager* store = Store();
+  if (!store || !selectVerseUI) return;
+  const int n = store->info.GetVerseCountByBookWithChapter(_b, _c);
+  Show(selectVerseUI, true);
+  selectVerseUI->SetBookIndex(_b);
+  selectVerseUI->SetChapterIndex(_c);
+  selectVerseUI->SetItemCount(n);
+}
+
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() {
   if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();

@@ -19,6 +19,10 @@ class Widget;
 
 class UIInfiniteScrollView;
 class DBBibleManager;
+class SelectBookUI;
+class SelectChapterUI;
+class SelectVerseUI;
+class MenuUI;
 class TextUI;
 
 class MainUI : public engine::Component, public IReaderScreen {
@@ -44,7 +48,11 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
-  engine::Ref<engine::GameObject> selectBookUI, selectChapterUI, selectVerseUI, menuUI, searchUI, settingUI;
+  engine::Ref<SelectBookUI> selectBookUI;
+  engine::Ref<SelectChapterUI> selectChapterUI;
+  engine::Ref<SelectVerseUI> selectVerseUI;
+  engine::Ref<MenuUI> menuUI;
+  engine::Ref<engine::GameObject> searchUI, settingUI;
   engine::Ref<TextUI> textUI;
   // This set's bookmark list, for the desktop's Ctrl+B.
   engine::Ref<engine::GameObject> bookMarkUI;
@@ -58,6 +66,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void JumpToIndex2(int index);
   void UpdateButton(int index);
   void SetChapterContent();
+  // The verse-list row of the captioned position (_b, _c, _v).
+  int CaptionedRow() const;
   void SetChapterContent(const std::string& value);
   void SetChapterContent2();
   void SetChapterContent2(const std::string& value);

@@ -46,7 +46,12 @@ void SettingUI::Start() {
   SetText(lbOrientation_Por, Strings::GetPor_SettingUI());
   SetText(lbOrientation_Land, Strings::GetLand_SettingUI());
   SetText(lbBundleVersion, CurrentBundleVersion::version);
-  for (auto& [code, label] : lbNotInstalled) SetText(label, TextsInstalled(code) ? "" : Strings::GetNotInstalled_OfSettingUI());
+  for (auto& [code, label] : lbNotInstalled) {
+    if (!label) continue;
+    const bool installed = TextsInstalled(code);
+    label->SetText(installed ? "" : Strings::GetNotInstalled_OfSettingUI());
+    label->gameObject().SetActive(!installed);
+  }
 }
 
 void SettingUI::Update_lbCurLanguage() {

@@ -9,6 +9,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
+#include "shell/main/picker_layout.hpp"
 #include "shell/main/reader_layout.hpp"
 #include "shell/main/sc_main.hpp"
 #include "shell/main/text_ui_panel.hpp"
@@ -56,11 +57,15 @@ GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
 GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleManager* manager) {
   GameObject* loading = kit::Object(e, "LoadingScreen", parent);
   kit::AddPanel(loading, 40);
-  auto* bg = kit::Rect(e, "Background", loading, {}, 2600, 2600, kPaper);
+  // The whole window: a background that swallows taps, the name and the status centred on it.
+  auto* bg = kit::Rect(e, "Background", loading, {}, 4, 4, kPaper);
   ui::build::Touchable(bg);
-  kit::Text(e, "lbTitle", loading, {0, 60, 0}, 600, 100, 72, kAccent, "[b]Lectio[/b]");
-  ui::Label* status = kit::Text(e, "lbStatus", loading, {0, -40, 0}, 600, 160, 30, kMuted, "…",
-                                ui::Label::Overflow::ResizeHeight);
+  ui::LayoutNode* page = kit::Node(bg, ui::LayoutKind::Column)->Pad(48)->Spacing(24)->Justify(ui::LayoutAlign::Center);
+  kit::Anchor(page);
+  GameObject* pageObj = &page->gameObject();
+  kit::Node(kit::Text(e, "lbTitle", pageObj, {}, 600, 100, 72, kAccent, "[b]Lectio[/b]"));
+  ui::Label* status = kit::Text(e, "lbStatus", pageObj, {}, 600, 160, 30, kMuted, "…", ui::Label::Overflow::ResizeHeight);
+  kit::Node(status)->Max(720, -1);
   engine::Ref<ui::Label> statusRef(status);
   manager->onNotInstalled = [statusRef](const std::string& message) {
     if (statusRef) statusRef->SetText(message);
@@ -127,9 +132,16 @@ void BuildMainScene(engine::Engine& e) {
   textUI->SearchUI_H = SearchList(landscape.search);
   textUI->BookMarkUI_V = BookMarkList(portrait.bookmark);
   textUI->BookMarkUI_H = BookMarkList(landscape.bookmark);
+  LinkBookMarkLists(landscape.menus, portrait.menus, portrait.bookmark, landscape.bookmark);
 
   GameObject* exitUI = BuildExitDialog(e, camera);
   GameObject* loading = BuildLoadingScreen(e, camera, manager);
+  // The reader screens end above the banner strip while it shows.
+  landscape.layout->Above(banner);
+  portrait.layout->Above(banner);
+  for (const ReaderSet* set : {&landscape, &portrait}) {
+    for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus}) KeepAboveBanner(sheet, banner);
+  }
 
   manager->LoadingScreen = loading;
   manager->MainUI_H = landscape.mainUI;

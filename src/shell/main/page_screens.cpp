@@ -4,6 +4,7 @@
 #include "platform/ui/collider.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/input_router.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/main_ui.hpp"
@@ -15,8 +16,11 @@ namespace lectio {
 namespace {
 
 using engine::GameObject;
-using engine::Vec3;
 using namespace kit::colors;
+
+// The banner strip at the bottom of the window stays clear.
+constexpr float kBannerStrip = 90;
+constexpr int kRowH = 76;
 
 // A tap on a link of the page label opens the verse action panel for the link's verse key.
 class PageLinkTap : public engine::Component, public ui::EventReceiver {
@@ -41,81 +45,79 @@ struct PageParts {
   kit::ButtonParts close{}, search{}, prev{}, next{};
 };
 
-// The card of one paged screen; `withKeyword` adds the keyword row.
+// The card of one paged screen:
+//   column { row { title ×1, close }; [row { keyword ×1, search }]; page ×1; row { ◀, page state ×1, ▶ } }
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse) {
   PageParts p{};
-  const float W = portrait ? 720.f : 1280.f, H = portrait ? 1280.f : 720.f;
-  // Above the banner strip at the bottom, a margin from the other edges.
-  const float margin = 20, bottom = 110, top = H - margin;
-  const float cardW = W - 2 * margin, cardH = top - bottom;
-  const Vec3 centre{0, (top + bottom) * 0.5f, 0};
-  const float pad = 24, gap = 16, rowH = 76;
-  const float left = -cardW * 0.5f + pad, right = cardW * 0.5f - pad, inner = right - left;
+  ui::build::CardStyle style;
+  style.scrim = kScrim;
+  style.fill = kCard;
+  style.placement = ui::build::CardPlacement::Full;
+  style.margin = 20;
+  style.padding = 24;
+  style.spacing = 16;
+  auto card = ui::build::ModalCard(e, name, set, depth, style);
+  p.screen = card.screen;
+  if (auto* root = card.screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->offsets.bottom = kBannerStrip;
+  GameObject* column = &card.card->gameObject();
 
-  GameObject* screen = kit::Object(e, name, set);
-  p.screen = screen;
-  kit::AddPanel(screen, depth);
-  kit::Scrim(e, screen, {0, H * 0.5f, 0}, 2600, 2600);
-  GameObject* card = kit::Object(e, "Card", screen, centre);
-  kit::Rect(e, "CardBG", card, {}, static_cast<int>(cardW), static_cast<int>(cardH), kCard, 28, 1);
-
-  float y = cardH * 0.5f - pad;  // top of the next row
-  const float closeW = 180;
-  p.title = kit::Text(e, "lbTitle", card, {left + (inner - closeW - gap) * 0.5f, y - rowH * 0.5f, 0},
-                      static_cast<int>(inner - closeW - gap), 64, 40, kInk);
+  ui::LayoutNode* header = kit::Row(e, "Header", column, 16);
+  p.title = kit::Text(e, "lbTitle", &header->gameObject(), {}, 200, 64, 40, kInk);
   p.title->SetAlignment(ui::Label::Alignment::Left);
-  p.close = kit::MakeButton(e, "btClose", card, {right - closeW * 0.5f, y - rowH * 0.5f, 0},
-                            static_cast<int>(closeW), 64, "", 28, {}, kBand, kInk);
-  y -= rowH + gap;
+  ui::build::Node(p.title)->Stretch(1);
+  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
 
   if (withKeyword) {
-    const float buttonW = portrait ? 170 : 220;
-    const float fieldW = inner - buttonW - gap;
-    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", card, {left + fieldW * 0.5f, y - rowH * 0.5f, 0},
-                                         static_cast<int>(fieldW), static_cast<int>(rowH), 32, depth + 1, kPaper,
-                                         kInk, kMuted);
-    p.search = kit::MakeButton(e, "btSearch", card, {right - buttonW * 0.5f, y - rowH * 0.5f, 0},
-                               static_cast<int>(buttonW), static_cast<int>(rowH),
+    ui::LayoutNode* keywordRow = kit::Row(e, "KeywordRow", column, 16);
+    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", &keywordRow->gameObject(), {}, 200, kRowH, 32,
+                                         depth + 1, kPaper, kInk, kMuted);
+    ui::build::Node(&p.keyword->gameObject())->Stretch(1);
+    p.search = kit::MakeButton(e, "btSearch", &keywordRow->gameObject(), {}, portrait ? 170 : 220, kRowH,
                                DBBibleManagerStrings::GetTitle_OfSearchUI(), 30, {});
-    y -= rowH + gap;
   }
 
-  // Page buttons and page label along the bottom of the card.
-  const float footY = -cardH * 0.5f + pad + rowH * 0.5f;
-  const float pageW = 150;
-  p.prev = kit::MakeButton(e, "btPrePage", card, {left + pageW * 0.5f, footY, 0}, static_cast<int>(pageW),
-                           static_cast<int>(rowH), "◀", 34, {});
-  p.next = kit::MakeButton(e, "btNextPage", card, {right - pageW * 0.5f, footY, 0}, static_cast<int>(pageW),
-                           static_cast<int>(rowH), "▶", 34, {});
-  p.pageState = kit::Text(e, "lbPageState", card, {0, footY, 0}, static_cast<int>(inner - 2 * pageW - 2 * gap),
-                          static_cast<int>(rowH), 32, kMuted);
-
-  // The page itself: a scrolling label between the rows above and the page buttons.
-  const float viewTop = y, viewBottom = footY + rowH * 0.5f + gap;
-  const float viewH = viewTop - viewBottom;
-  const Vec3 viewCentre{0, (viewTop + viewBottom) * 0.5f, 0};
-  // Behind the page: turns the wheel and drags anywhere in the view into scrolling.
-  ui::Sprite* well = kit::Rect(e, "ContentsBG", card, viewCentre, static_cast<int>(inner), static_cast<int>(viewH),
-                               kPaper, 16, 1);
+  // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the
+  // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
+  // moves what the scroll view moves.
+  ui::LayoutNode* page = kit::Stack(e, "Page", column)->Stretch(1);
+  ui::Sprite* well = kit::Rect(e, "ContentsBG", &page->gameObject(), {}, 4, 4, kPaper, 16, 1);
   ui::build::Touchable(well);
-  GameObject* view = kit::Object(e, "ScrollView", card, viewCentre);
-  kit::AddClipPanel(view, depth + 1, static_cast<int>(inner), static_cast<int>(viewH) - 8);
+  ui::build::Node(well);
+  GameObject* holder = kit::Object(e, "ScrollHolder", &page->gameObject());
+  GameObject* view = kit::Object(e, "ScrollView", holder);
+  ui::Panel* clip = kit::AddClipPanel(view, depth + 1, 4, 4);
   p.scroll = view->AddComponent<ui::ScrollView>();
   p.scroll->movement = ui::ScrollView::Movement::Vertical;
   p.scroll->contentPivot = ui::Pivot::Top;
   p.scroll->disableDragIfFits = true;
   well->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
-  p.contents = kit::Text(e, "lbContents", view, {0, viewH * 0.5f - 16, 0}, static_cast<int>(inner - 32), 100,
-                         portrait ? 32 : 30, kInk, {}, ui::Label::Overflow::ResizeHeight, 3);
+  p.contents = kit::Text(e, "lbContents", view, {}, 100, 100, portrait ? 32 : 30, kInk, {},
+                         ui::Label::Overflow::ResizeHeight, 3);
   p.contents->SetPivot(ui::Pivot::Top);
   p.contents->SetAlignment(ui::Label::Alignment::Left);
   p.contents->SetLineSpacing(10);
   ui::build::Touchable(p.contents);
   p.contents->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
   p.contents->gameObject().AddComponent<PageLinkTap>()->open = openVerse;
+  engine::Ref<ui::Panel> clipRef(clip);
+  engine::Ref<ui::Label> contentsRef(p.contents);
+  engine::Ref<ui::ScrollView> scrollRef(p.scroll);
+  ui::build::Node(holder)->Stretch(1)->OnResized([clipRef, contentsRef, scrollRef](engine::Vec2 size) {
+    if (!clipRef || !contentsRef || !scrollRef) return;
+    // The text keeps a margin inside the well: the clip is smaller than the well.
+    constexpr float kInset = 12;
+    clipRef->SetBaseClipRegion({0, 0, size.x, size.y - 2 * kInset});
+    contentsRef->SetWidth(static_cast<int>(size.x) - 32);
+    contentsRef->gameObject().SetLocalPosition({0, size.y * 0.5f - kInset, 0});
+    scrollRef->ResetPosition();
+  });
 
-  screen->SetActive(false);
+  ui::LayoutNode* footer = kit::Row(e, "Footer", column, 16);
+  p.prev = kit::MakeButton(e, "btPrePage", &footer->gameObject(), {}, 150, kRowH, "◀", 34, {});
+  p.pageState = kit::Text(e, "lbPageState", &footer->gameObject(), {}, 100, kRowH, 32, kMuted);
+  ui::build::Node(p.pageState)->Stretch(1);
+  p.next = kit::MakeButton(e, "btNextPage", &footer->gameObject(), {}, 150, kRowH, "▶", 34, {});
   return p;
 }
 

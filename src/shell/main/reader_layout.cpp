@@ -1,5 +1,8 @@
 #include "shell/main/reader_layout.hpp"
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/ui/collider.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
@@ -8,6 +11,7 @@
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "shell/main/picker_layout.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/page_screens.hpp"
@@ -22,41 +26,32 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-using kit::colors::kAccent;
 using kit::colors::kBand;
 using kit::colors::kCard;
 using kit::colors::kInk;
 using kit::colors::kMuted;
 using kit::colors::kPaper;
 
-// Reference layout of one orientation; y grows upwards from the bottom of the screen.
-struct Geometry {
-  int width, height;
-  int textWidth;       // verse and chapter text
-  int viewHeight;      // reading area before the banner strip is taken off
-  float viewCentreY;   // centre of the reading area
-  float headerY;       // centre of the header band
-  float captionY;      // position caption
-  float navY;          // navigation bar
+// Size of the pager's rows, shared by the row template and the layout: rows made later (a
+// jump rebuilds the pool) get the card's current size.
+struct RowSize {
+  int width = 696, height = 800;
+  int textWidth() const { return std::max(2, width - 2 * kTextInset); }
+  static constexpr int kTextInset = 48;
 };
-
-Geometry GeometryFor(bool portrait) {
-  // The reading area, caption and (portrait) navigation bar move up by the banner strip at start.
-  if (portrait) return {720, 1280, 592, 1020, 660, 1230, 125, 55};
-  return {1280, 720, 1020, 490, 360, 680, 535, 135};
-}
 
 // The verse pager's row: the sizing widget, the list's row component, the screen's row component
 // and the verse label that forwards drags to the pager.
-engine::Template VerseRow(int width, int height, int textWidth) {
-  return [=](engine::Engine& e, GameObject* parent) {
+engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
+  return [size](engine::Engine& e, GameObject* parent) {
     GameObject* row = kit::Object(e, "VerseRow", parent);
     auto* widget = row->AddComponent<ui::Widget>();
-    widget->SetDimensions(width, height);
+    widget->SetDimensions(size->width, size->height);
     row->AddComponent<ui::BoxCollider>();
     row->AddComponent<ui::DragScrollView>();
     row->AddComponent<UIInfiniteScrollItem>();
-    ui::Label* text = kit::Text(e, "lbText", row, {}, textWidth, height, 50, kInk, {}, ui::Label::Overflow::ShrinkContent, 3);
+    ui::Label* text = kit::Text(e, "lbText", row, {}, size->textWidth(), size->height, 50, kInk, {},
+                                ui::Label::Overflow::ShrinkContent, 3);
     text->SetAlignment(ui::Label::Alignment::Left);
     text->SetLineSpacing(10);
     text->gameObject().AddComponent<ui::BoxCollider>();
@@ -66,6 +61,45 @@ engine::Template VerseRow(int width, int height, int textWidth) {
     item->lbText = text;
     return row;
   };
+}
+
+// The pager's view follows the card: the clip, the list's row size and every pooled row.
+void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
+  rows->width = static_cast<int>(size.x);
+  rows->height = static_cast<int>(size.y);
+  UIInfiniteScrollView* list = ui->scrollView.get();
+  if (!list) return;
+  list->itemWidth = size.x;
+  list->itemHeight = size.y;
+  list->resetItemOffset();
+  if (ui::Panel* panel = ui->ScrollView ? ui->ScrollView->panel() : nullptr)
+    panel->SetBaseClipRegion({0, 0, size.x, size.y + 1});
+  for (int i = 0;; ++i) {
+    GameObject* row = list->GetItemFromPool(i);
+    if (!row) break;
+    if (auto* w = row->GetComponent<ui::Widget>()) w->SetDimensions(rows->width, rows->height);
+    if (auto* item = row->GetComponent<MainUIScrollItem>(); item && item->lbText)
+      item->lbText->SetDimensions(rows->textWidth(), rows->height);
+    row->GetComponent<ui::Widget>()->ResizeCollider();
+  }
+  // Rebuild the pool around the verse on screen, centred in the new size.
+  if (ui->started()) ui->JumpToIndex2(list->GetCurPageNumber());
+}
+
+// The chapter text follows its area: the clip, the label's width and its top.
+void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
+  ui::ScrollView* scroll = ui->chpaterContentScrollView.get();
+  ui::Label* text = ui->chapterContentLabel.get();
+  if (!scroll || !text) return;
+  if (ui::Panel* panel = scroll->panel()) {
+    panel->SetBaseClipRegion({0, 0, size.x, size.y});
+    panel->SetClipOffset({0, 0});
+  }
+  scroll->gameObject().SetLocalPosition({0, 0, 0});
+  text->gameObject().SetLocalPosition({0, std::floor(size.y * 0.5f) - 12, 0});
+  text->SetWidth(static_cast<int>(size.x) - 24);
+  text->ResizeCollider();
+  scroll->ResetPosition();
 }
 
 }  // namespace
@@ -83,9 +117,13 @@ GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const 
   return screen;
 }
 
+// One builder for both orientations; they differ in where search and settings sit (the header
+// in landscape, a row above the navigation bar, under the thumb, in portrait):
+//   column { header(row { book x2, chapter, verse, [search, settings], menu });
+//            body(column { card(expand) { pager | chapter view }; position line });
+//            navigation(column { [row { search, settings }]; row(equal) { A-, «, ‹, ◀, ▶, ›, », A+ } }) }
+// anchored to the window above the banner strip.
 ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, TextUI* textUI) {
-  const Geometry g = GeometryFor(portrait);
-  const float W = static_cast<float>(g.width), H = static_cast<float>(g.height);
   ReaderSet out;
   GameObject* set = kit::Object(e, portrait ? "MainUI_VER" : "MainUI_HOR", root);
   out.set = set;
@@ -97,57 +135,65 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
 
   // The page colour is the window's clear colour (kit::colors::kPaper); a full-screen sprite
   // here would only paint every pixel twice.
-
-  // Header: book, chapter and verse pickers, then menu, search and settings.
-  kit::Rect(e, "Header", set, {0, g.headerY, 0}, g.width, static_cast<int>(H - g.headerY) * 2, kBand);
-  // Header positions: book, chapter, verse, then (landscape) search and settings, then menu.
-  struct HeaderSlot {
-    float x;
-    int w;
-  };
-  const HeaderSlot book = portrait ? HeaderSlot{-210, 270} : HeaderSlot{-480, 300};
-  const HeaderSlot chapter = portrait ? HeaderSlot{15, 160} : HeaderSlot{-230, 180};
-  const HeaderSlot verse = portrait ? HeaderSlot{185, 160} : HeaderSlot{-40, 180};
+  ui::LayoutNode* screen = kit::Column(e, "Screen", set);
+  out.layout = kit::Anchor(screen);
+  GameObject* screenObj = &screen->gameObject();
   const int bh = portrait ? 76 : 64;
-  auto bookBt = kit::MakeButton(e, "btBook", set, {book.x, g.headerY, 0}, book.w, bh, "", 36,
+
+  // Header: book, chapter and verse pickers, (landscape) search and settings, then the menu.
+  ui::LayoutNode* header = kit::Node(kit::Rect(e, "Header", screenObj, {}, 4, 4, kBand), ui::LayoutKind::Row)
+                               ->Pad(ui::Insets::Symmetric(12, 12))
+                               ->Spacing(10);
+  GameObject* headerObj = &header->gameObject();
+  auto bookBt = kit::MakeButton(e, "btBook", headerObj, {}, portrait ? 260 : 300, bh, "", 36,
                                 [ui] { ui->OnClick_OpenSelectBookUI(); }, kCard, kInk);
-  auto chapterBt = kit::MakeButton(e, "btChapter", set, {chapter.x, g.headerY, 0}, chapter.w, bh, "", 30,
+  auto chapterBt = kit::MakeButton(e, "btChapter", headerObj, {}, 160, bh, "", 30,
                                    [ui] { ui->OnClick_OpenSelectChapterUI(); }, kCard, kInk);
-  auto verseBt = kit::MakeButton(e, "btVerse", set, {verse.x, g.headerY, 0}, verse.w, bh, "", 30,
+  auto verseBt = kit::MakeButton(e, "btVerse", headerObj, {}, 160, bh, "", 30,
                                  [ui] { ui->OnClick_OpenSelectVerseUI(); }, kCard, kInk);
+  bookBt.node->Stretch(2);
+  chapterBt.node->Stretch(1);
+  verseBt.node->Stretch(1);
   ui->lbBook = bookBt.label;
   ui->lbChapter = chapterBt.label;
   ui->lbVerse = verseBt.label;
   ui->lbBook->SetText(" ");
-  kit::MakeButton(e, "btMenu", set, {portrait ? 315.f : 595.f, g.headerY, 0}, 76, bh, "≡", 44,
-                  [ui] { ui->OnClick_OpenMenuUI(); });
-  if (!portrait) {
-    kit::MakeButton(e, "btSearch", set, {265, g.headerY, 0}, 180, bh, DBBibleManagerStrings::GetTitle_OfSearchUI(), 28,
-                    [ui] { ui->OnClick_OpenSearchUI(); });
-    kit::MakeButton(e, "btSetting", set, {455, g.headerY, 0}, 180, bh, DBBibleManagerStrings::GetTitle_OfSettingUI(), 28,
-                    [ui] { ui->OnClick_OpenSetting(); });
-  }
-  ui->lbCurPagePerAllPages = kit::Text(e, "lbCurPagePerAllPages", set, {0, g.captionY, 0}, g.width - 40, 44, 24, kMuted);
+  // Search and settings: in the header in landscape, above the navigation bar in portrait.
+  auto searchAndSettings = [&](GameObject* parent, int w, int h) {
+    kit::MakeButton(e, "btSearch", parent, {}, w, h, DBBibleManagerStrings::GetTitle_OfSearchUI(), 28,
+                    [ui] { ui->OnClick_OpenSearchUI(); })
+        .node->Stretch(1);
+    kit::MakeButton(e, "btSetting", parent, {}, w, h, DBBibleManagerStrings::GetTitle_OfSettingUI(), 28,
+                    [ui] { ui->OnClick_OpenSetting(); })
+        .node->Stretch(1);
+  };
+  if (!portrait) searchAndSettings(headerObj, 170, bh);
+  kit::MakeButton(e, "btMenu", headerObj, {}, 76, bh, "≡", 44, [ui] { ui->OnClick_OpenMenuUI(); });
 
-  // The reading surface behind both views; start-up shortens it from below by the banner strip.
-  ui::Sprite* surface = kit::Rect(e, "ChapterMode_ContentBG", set, {0, g.viewCentreY + g.viewHeight * 0.5f, 0},
-                                  g.width - 24, g.viewHeight, kCard, 24, 0);
+  // Body: the reading card and the position line under it.
+  ui::LayoutNode* body = kit::Column(e, "Body", screenObj, 8)->Pad({12, 10, 12, 4})->Stretch(1);
+  GameObject* bodyObj = &body->gameObject();
+  ui::Sprite* surface = kit::Rect(e, "ChapterMode_ContentBG", bodyObj, {}, 4, 4, kCard, 24, 0);
   surface->SetPivot(ui::Pivot::Top);
   ui->ChapterMode_ContentBG = surface;
+  ui::LayoutNode* card = kit::Node(surface, ui::LayoutKind::Stack)->Stretch(1)->Min(0, 200);
+  GameObject* cardObj = &card->gameObject();
+  ui->lbCurPagePerAllPages = kit::Text(e, "lbCurPagePerAllPages", bodyObj, {}, 4, 44, 24, kMuted);
+  kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(40);
 
-  // Verse pager: exactly one row shows; the parent is moved up to free the banner strip.
-  GameObject* verseMode = kit::Object(e, "VerseMode", set, {0, g.viewCentreY, 0});
+  // Verse pager: exactly one row shows; rows are as large as the card.
+  GameObject* verseMode = kit::Object(e, "VerseMode", cardObj);
   ui->VerseMode = verseMode;
   GameObject* listParent = kit::Object(e, "Contents_ScrollView_Parent", verseMode);
   ui->Contents_ScrollView_Parent = listParent;
   GameObject* listObj = kit::Object(e, "ScrollView", listParent);
-  kit::AddClipPanel(listObj, 2, 1100, g.viewHeight + 1);
+  auto rowSize = std::make_shared<RowSize>();
+  kit::AddClipPanel(listObj, 2, rowSize->width, rowSize->height + 1);
   auto* scroll = listObj->AddComponent<ui::ScrollView>();
   scroll->movement = ui::ScrollView::Movement::Vertical;
   ui->ScrollView = scroll;
   // Rows span the whole clip width, so aligning the content's top-left with the view's keeps
   // them centred.
-  constexpr int kListWidth = 1100;
   GameObject* table = kit::Object(e, "Table", listObj);
   auto* grid = table->AddComponent<ui::Table>();
   grid->columns = 1;
@@ -158,32 +204,28 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   list->centOnChild = centring;
   list->draggablePanel = scroll;
   list->movement = ListMovement::Vertical;
-  list->itemWidth = kListWidth;
-  list->itemHeight = static_cast<float>(g.viewHeight);
-  list->itemPrefab = VerseRow(kListWidth, g.viewHeight, g.textWidth);
+  list->itemWidth = static_cast<float>(rowSize->width);
+  list->itemHeight = static_cast<float>(rowSize->height);
+  list->itemPrefab = VerseRow(rowSize);
   ui->scrollView = list;
+  kit::Node(verseMode)->OnResized([ui, rowSize](engine::Vec2 size) { ResizePager(ui, rowSize.get(), size); });
 
-  // Chapter view: the whole chapter in its own drag-scrolled panel.
-  GameObject* chapterMode = kit::Object(e, "ChapterMode", set, {0, g.viewCentreY, 0});
-  ui->ChapterMode = chapterMode;
-  const float top = g.viewHeight * 0.5f;
-  ui->ChapterMode_ScrollBar_BG =
-      kit::Rect(e, "ChapterMode_ScrollBar_BG", chapterMode, {W * 0.5f - 16, top - 20, 0}, 6, g.viewHeight - 40, kBand, 3, 1);
-  ui->ChapterMode_ScrollBar_BG->SetPivot(ui::Pivot::Top);
-  ui->ChapterMode_ScrollBar_ICON =
-      kit::Rect(e, "ChapterMode_ScrollBar_ICON", chapterMode, {W * 0.5f - 16, top - 20, 0}, 6, g.viewHeight - 40, kMuted, 3, 1);
-  ui->ChapterMode_ScrollBar_ICON->SetPivot(ui::Pivot::Top);
-  ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
-  GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterMode);
+  // Chapter view: the chapter text in its own drag-scrolled panel, the scroll bar, and a column
+  // of scroll steps with the chapter buttons that show at either end.
+  ui::LayoutNode* chapterMode = kit::Row(e, "ChapterMode", cardObj, 8)->Pad({12, 12, 10, 12});
+  GameObject* chapterObj = &chapterMode->gameObject();
+  ui->ChapterMode = chapterObj;
+  GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterObj);
   ui->Contents_ScrollView_Parent_ChapterMode = chapterParent;
+  kit::Node(chapterParent)->Stretch(1)->OnResized([ui](engine::Vec2 size) { ResizeChapterText(ui, size); });
   GameObject* chapterPanelObj = kit::Object(e, "ChapterScrollView", chapterParent);
-  kit::AddClipPanel(chapterPanelObj, 2, 1100, g.viewHeight - 24);
+  kit::AddClipPanel(chapterPanelObj, 2, 600, 600);
   auto* chapterScroll = chapterPanelObj->AddComponent<ui::ScrollView>();
   chapterScroll->movement = ui::ScrollView::Movement::Vertical;
   chapterScroll->contentPivot = ui::Pivot::Top;
   ui->chpaterContentScrollView = chapterScroll;
-  ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {0, g.viewHeight * 0.5f - 24, 0},
-                                     g.textWidth, 100, 45, kInk, {}, ui::Label::Overflow::ResizeHeight, 3);
+  ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {}, 580, 100, 45, kInk, {},
+                                     ui::Label::Overflow::ResizeHeight, 3);
   chapterText->SetPivot(ui::Pivot::Top);
   chapterText->SetAlignment(ui::Label::Alignment::Left);
   chapterText->SetLineSpacing(12);
@@ -191,24 +233,34 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
   ui->chapterContentLabel = chapterText;
-  const float edgeX = W * 0.5f - 38;
-  kit::MakeButton(e, "btScrollPre", chapterMode, {edgeX, g.viewHeight * 0.5f - 60, 0}, 52, 72, "▲", 30,
-                  [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
-  kit::MakeButton(e, "btScrollNext", chapterMode, {edgeX, -g.viewHeight * 0.5f + 150, 0}, 52, 72, "▼", 30,
-                  [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
-  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", chapterMode, {0, -g.viewHeight * 0.5f + 150, 0},
-                                     300, 72, "›", 40, [ui] { ui->Click_NextJumpChapter(); });
-  auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", chapterMode, {0, g.viewHeight * 0.5f - 60, 0}, 300,
-                                    72, "‹", 40, [ui] { ui->Click_PrevJumpChapter(); });
+  ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
+  ui->ChapterMode_ScrollBar_BG = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
+  ui->ChapterMode_ScrollBar_ICON = kit::Rect(e, "ChapterMode_ScrollBar_ICON", &bar->gameObject(), {}, 6, 4, kMuted, 3, 1);
+  kit::Node(ui->ChapterMode_ScrollBar_BG.get());
+  kit::Node(ui->ChapterMode_ScrollBar_ICON.get());
+  ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
+  ui->ChapterMode_ScrollBar_ICON->autoResizeBoxCollider = true;
+  ui::LayoutNode* steps = kit::Column(e, "ScrollSteps", chapterObj, 8)->FixedWidth(60);
+  GameObject* stepsObj = &steps->gameObject();
+  kit::MakeButton(e, "btScrollPre", stepsObj, {}, 60, 72, "▲", 30, [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
+  auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", stepsObj, {}, 60, 72, "‹", 40,
+                                    [ui] { ui->Click_PrevJumpChapter(); });
+  kit::Spacer(e, stepsObj);
+  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", stepsObj, {}, 60, 72, "›", 40,
+                                     [ui] { ui->Click_NextJumpChapter(); });
+  kit::MakeButton(e, "btScrollNext", stepsObj, {}, 60, 72, "▼", 30, [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
   nextChapter.object->SetActive(false);
   preChapter.object->SetActive(false);
   ui->ChapterMode_btNextChpater = nextChapter.object;
   ui->ChapterMode_btPreChpater = preChapter.object;
-  chapterMode->SetActive(false);
+  chapterObj->SetActive(false);
 
-  // Navigation bar above the banner strip: font size, book, chapter and verse steps.
-  GameObject* nav = kit::Object(e, "NavigationBar", set, {0, g.navY, 0});
-  kit::Rect(e, "NavBand", nav, {}, g.width, 96, kBand);
+  // Navigation: (portrait) search and settings, then font size, book, chapter and verse steps.
+  ui::LayoutNode* nav = kit::Node(kit::Rect(e, "NavBand", screenObj, {}, 4, 4, kBand), ui::LayoutKind::Column)
+                            ->Pad(ui::Insets::Symmetric(12, 10))
+                            ->Spacing(10);
+  if (portrait) searchAndSettings(&kit::Row(e, "Tools", &nav->gameObject(), 10)->gameObject(), 200, 64);
+  ui::LayoutNode* steps8 = kit::Row(e, "NavigationBar", &nav->gameObject(), 8)->Justify(ui::LayoutAlign::Center);
   struct NavButton {
     const char* name;
     const char* caption;
@@ -225,34 +277,21 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
       {"SprNextBook", "»", [ui] { ui->Click_NextBook(); }, &ui->SprNextBook},
       {"btFontUp", "A+", [ui] { ui->Click_FontSizeUp(); }, nullptr},
   };
-  const int count = static_cast<int>(std::size(buttons));
-  const float step = portrait ? 86.f : 120.f;
-  for (int i = 0; i < count; ++i) {
-    const NavButton& b = buttons[i];
-    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * step;
-    auto parts = kit::MakeButton(e, b.name, nav, {x, 0, 0}, portrait ? 76 : 100, 76, b.caption, 36, b.click);
+  for (const NavButton& b : buttons) {
+    auto parts = kit::MakeButton(e, b.name, &steps8->gameObject(), {}, 64, 76, b.caption, 36, b.click);
+    parts.node->Stretch(1)->Max(portrait ? -1 : 120, -1);
     if (b.sprite) *b.sprite = parts.sprite;
     if (std::string_view(b.name) == "SprNextBook") ui->btNextBook = parts.button;
   }
-  if (portrait) ui->banerResize.push_back(nav);
 
   // Sub-screens of this set; they open over the reader and close again.
   const int subDepth = 10;
-  const struct {
-    engine::GameObject** slot;
-    const char* name;
-    std::string title;
-  } subScreens[] = {
-      {&out.select, "select", DBBibleManagerStrings::GetTitle_OfSelectBookUI()},
-      {&out.chapter, "chapter", DBBibleManagerStrings::GetTitle_OfSelectChapterUI()},
-      {&out.verse, "verse", DBBibleManagerStrings::GetTitle_OfSelectVerseUI()},
-      {&out.menus, "menus", DBBibleManagerStrings::GetTitle_OfMenuUI()},
-  };
+  const PickerSheets sheets = BuildPickerSheets(e, set, portrait, ui, subDepth);
+  out.select = sheets.book;
+  out.chapter = sheets.chapter;
+  out.verse = sheets.verse;
+  out.menus = sheets.menu;
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
-  for (const auto& sub : subScreens) {
-    const std::string name = prefix + sub.name;
-    *sub.slot = BuildPlaceholderScreen(e, set, name.c_str(), sub.title, subDepth);
-  }
   engine::Ref<TextUI> panel(textUI);
   const OpenVerse openVerse = [panel](const std::string& key) {
     if (panel) panel->OpenVerse(key);
@@ -260,15 +299,10 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
-  // Both take the input while open and close on the back key.
-  for (GameObject* screen : {out.search, out.bookmark}) screen->AddComponent<ui::Modal>();
-  ui->selectBookUI = out.select;
-  ui->selectChapterUI = out.chapter;
-  ui->selectVerseUI = out.verse;
-  ui->menuUI = out.menus;
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
+  if (!out.setting->GetComponent<ui::Modal>()) out.setting->AddComponent<ui::Modal>();
   ui->settingUI = out.setting;
   return out;
 }

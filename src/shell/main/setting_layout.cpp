@@ -1,103 +1,134 @@
 #include "shell/main/setting_layout.hpp"
 
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/modal.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "shell/main/ui_kit.hpp"
-#include "store/db_bible_manager_strings.hpp"
 #include "store/language_sets.hpp"
 
 namespace lectio {
 namespace {
 
 using engine::GameObject;
-using engine::Vec3;
+using ui::LayoutAlign;
+using ui::LayoutNode;
 using namespace kit::colors;
 
-// One choice: its name (with a small mark beneath for a language without texts) and a select
-// button.
-struct Cell {
-  ui::Label* name;
-  ui::Label* mark;
-};
+// Height of the banner strip the card keeps clear of, in reference units.
+constexpr float kBannerStrip = 90;
+constexpr float kGap = 12;
+// Cells share a row equally: each asks for at least this, more than its name-less content.
+constexpr float kCellMinWidth = 200;
 
-constexpr int kCellW = 300, kCellH = 80;
+ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, int fontSize, engine::Color color,
+                   const std::string& text = {}) {
+  ui::Label* label = kit::Text(e, name, parent, {}, 200, fontSize + 8, fontSize, color, text);
+  label->SetAlignment(ui::Label::Alignment::Left);
+  kit::Node(label);
+  return label;
+}
 
-Cell ChoiceCell(engine::Engine& e, GameObject* parent, const char* objName, Vec3 at, const std::string& caption,
-                SettingUI* setting, SettingUI::Choice click) {
-  GameObject* cell = kit::Object(e, objName, parent, at);
-  kit::Rect(e, "Back", cell, {}, kCellW, kCellH - 8, kCard, 14, 1);
-  Cell out;
-  out.name = kit::Text(e, "lbName", cell, {-50, 10, 0}, 180, 36, 28, kInk, caption, ui::Label::Overflow::ShrinkContent, 2);
-  out.name->SetAlignment(ui::Label::Alignment::Left);
-  out.mark = kit::Text(e, "lbMark", cell, {-50, -20, 0}, 180, 24, 18, kMuted, "", ui::Label::Overflow::ShrinkContent, 2);
-  out.mark->SetAlignment(ui::Label::Alignment::Left);
-  auto select = kit::MakeButton(e, "btSelect", cell, {kCellW * 0.5f - 62, 0, 0}, 108, 52, "", 18,
+// One choice: its name with a small mark beneath (a language without texts) and a SELECT button
+// (one of the screen's `lbSelect` labels).
+ui::Label* ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName, const std::string& caption,
+                      SettingUI* setting, void (SettingUI::*click)(), ui::Label** mark = nullptr) {
+  LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
+  kit::Node(kit::Rect(e, "Back", &cell->gameObject(), {}, 4, 4, kPaper, 14, 1));
+  LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 6));
+  LayoutNode* names = kit::Column(e, "Names", &row->gameObject())->Stretch(1)->Justify(LayoutAlign::Center);
+  ui::Label* name = Caption(e, "lbName", &names->gameObject(), 28, kInk, caption);
+  ui::Label* note = Caption(e, "lbMark", &names->gameObject(), 18, kMuted);
+  // Names take the width the row leaves them (shrinking to fit), so every cell of a row gets
+  // the same width whatever its name.
+  for (ui::Label* label : {name, note}) {
+    LayoutNode* leaf = kit::Node(label);
+    leaf->measureText = false;
+    leaf->Min(0, static_cast<float>(label->fontSize() + 8));
+  }
+  if (mark) *mark = note;
+  else note->gameObject().SetActive(false);  // only language choices carry a mark
+  auto select = kit::MakeButton(e, "btSelect", &row->gameObject(), {}, 110, 48, "", 20,
                                 [setting, click] { (setting->*click)(); });
+  select.node->Cross(LayoutAlign::Center);
   setting->lbSelect.push_back(select.label);
-  return out;
+  return name;
+}
+
+// `count` cells in rows of `perRow`; returns the row that receives cell `i`.
+GameObject* GridRow(engine::Engine& e, LayoutNode* grid, int i, int perRow) {
+  static constexpr const char* kNames[] = {"Row0", "Row1", "Row2", "Row3", "Row4", "Row5"};
+  const auto rows = grid->Children();
+  if (i % perRow == 0) return &kit::Row(e, kNames[(i / perRow) % 6], &grid->gameObject(), kGap)->Stretch(1)->gameObject();
+  return &rows.back()->gameObject();
 }
 
 }  // namespace
 
 GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char* name, bool portrait, MainUI* mainUI,
                                int depth) {
-  GameObject* screen = kit::Object(e, name, parent);
-  kit::AddPanel(screen, depth);
+  auto parts = kit::SubScreen(e, name, parent, depth, kit::CardPlacement::Full);
+  GameObject* screen = parts.screen;
+  // The banner stays visible below the card.
+  if (auto* root = screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->Offsets({0, 0, 0, kBannerStrip});
   auto* setting = screen->AddComponent<SettingUI>();
   setting->mianUI = mainUI;
-  // The card keeps clear of the banner strip at the bottom of the screen.
-  constexpr float kBannerStrip = 100, kTopMargin = 10;
-  const float screenH = portrait ? 1280.f : 720.f;
-  const int cardW = portrait ? 680 : 1220, cardH = static_cast<int>(screenH - kBannerStrip - kTopMargin);
-  const Vec3 centre{0, kBannerStrip + cardH * 0.5f, 0};
-  kit::Scrim(e, screen, {0, screenH * 0.5f, 0}, 2600, 2600);
-  kit::Rect(e, "Card", screen, centre, cardW, cardH, kBand, 28, 1);
-  const float top = centre.y + cardH * 0.5f;
+  LayoutNode* card = parts.card->Spacing(kGap);
+  GameObject* content = &card->gameObject();
 
-  setting->lbTitle = kit::Text(e, "lbTitle", screen, {0, top - 45, 0}, cardW - 80, 60, 40, kInk);
-  const Vec3 curLang = portrait ? Vec3{0, top - 115, 0} : Vec3{-300, top - 100, 0};
-  const Vec3 curOri = portrait ? Vec3{0, top - 160, 0} : Vec3{300, top - 100, 0};
-  setting->lbCurLanguage = kit::Text(e, "lbCurLanguage", screen, curLang, 560, 40, 30, kInk);
-  setting->lbCurScreenOri = kit::Text(e, "lbCurScreenOri", screen, curOri, 560, 40, 30, kInk);
+  setting->lbTitle = kit::Text(e, "lbTitle", content, {}, 400, 56, 40, kInk);
+  kit::Node(setting->lbTitle.get())->Cross(LayoutAlign::Center);
+  LayoutNode* current = portrait ? kit::Column(e, "Current", content, 4) : kit::Row(e, "Current", content, kGap);
+  setting->lbCurLanguage = Caption(e, "lbCurLanguage", &current->gameObject(), 30, kInk);
+  setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), 30, kInk);
+  // Over the columns below: the language column takes two shares, the orientations one.
+  for (LayoutNode* node : current->Children()) {
+    node->measureText = false;
+    node->Min(0, 38);
+  }
+  current->Children().front()->Stretch(portrait ? 1 : 2);
+  current->Children().back()->Stretch(1);
 
-  // Languages: Auto, then the nine fixed choices, two to a row.
-  const float colX[2] = {portrait ? -160.f : -440.f, portrait ? 160.f : -120.f};
-  const float firstRow = top - (portrait ? 250 : 170);
-  const float rowStep = portrait ? 88.f : 80.f;
-  auto languageAt = [&](int i) { return Vec3{colX[i % 2], firstRow - rowStep * static_cast<float>(i / 2), 0}; };
+  // Languages (Auto first) two to a row; orientations beside them in landscape, below in portrait.
+  LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap * 2) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
+  LayoutNode* languages = kit::Column(e, "Languages", &body->gameObject(), kGap)->Stretch(portrait ? 5 : 2);
   setting->lbLanguage_Auto =
-      ChoiceCell(e, screen, "Lang_Auto", languageAt(0), "", setting, &SettingUI::OnClick_Lang_Auto).name;
+      ChoiceCell(e, GridRow(e, languages, 0, 2), "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);
   int i = 1;
   for (const auto& choice : SettingUI::LanguageChoices()) {
-    const std::string objName = "Lang_" + std::to_string(choice.code);
-    Cell cell = ChoiceCell(e, screen, objName.c_str(), languageAt(i++), LanguageDisplayName(choice.code), setting,
-                           choice.click);
-    setting->lbNotInstalled.emplace_back(choice.code, cell.mark);
+    ui::Label* mark = nullptr;
+    ChoiceCell(e, GridRow(e, languages, i++, 2), "Lang_" + std::to_string(choice.code), LanguageDisplayName(choice.code),
+               setting, choice.click, &mark);
+    setting->lbNotInstalled.emplace_back(choice.code, mark);
   }
 
-  // Orientations: below the languages in portrait, in a column of their own in landscape.
+  LayoutNode* side = kit::Column(e, "Orientations", &body->gameObject(), kGap)->Stretch(portrait ? 2 : 1);
   const struct {
     const char* name;
     engine::Ref<ui::Label>* label;
-    SettingUI::Choice click;
+    void (SettingUI::*click)();
   } orientations[] = {
       {"Orientation_Auto", &setting->lbOrientation_Auto, &SettingUI::OnClick_AutoRotation},
       {"Orientation_Por", &setting->lbOrientation_Por, &SettingUI::OnClick_Portrait},
       {"Orientation_Land", &setting->lbOrientation_Land, &SettingUI::OnClick_Landscape},
   };
   for (int o = 0; o < 3; ++o) {
-    const Vec3 at = portrait ? Vec3{colX[o % 2], firstRow - rowStep * (5.3f + static_cast<float>(o / 2)), 0}
-                             : Vec3{300, firstRow - rowStep * static_cast<float>(o), 0};
-    *orientations[o].label = ChoiceCell(e, screen, orientations[o].name, at, "", setting, orientations[o].click).name;
+    *orientations[o].label = ChoiceCell(e, GridRow(e, side, o, portrait ? 2 : 1), orientations[o].name, "", setting,
+                                        orientations[o].click);
+  }
+  if (portrait) {
+    kit::Spacer(e, &side->Children().back()->gameObject())->Min(kCellMinWidth, 0);  // Landscape keeps half a row
+  } else {
+    kit::Spacer(e, &side->gameObject(), 2);  // the three rows line up with the languages' first three
   }
 
-  const float bottom = centre.y - cardH * 0.5f;
-  const Vec3 version = portrait ? Vec3{0, bottom + 150, 0} : Vec3{300, firstRow - rowStep * 3.2f, 0};
-  setting->lbBundleVersion = kit::Text(e, "lbBundleVersion", screen, version, 300, 32, 24, kMuted);
-  auto close = kit::MakeButton(e, "btClose", screen, {0, bottom + (portrait ? 60.f : 45.f), 0}, 240, 68, "", 30,
+  LayoutNode* foot = kit::Row(e, "Foot", content, kGap);
+  setting->lbBundleVersion = Caption(e, "lbBundleVersion", &foot->gameObject(), 24, kMuted);
+  kit::Node(setting->lbBundleVersion.get())->Stretch(1)->Cross(LayoutAlign::Center);
+  auto close = kit::MakeButton(e, "btClose", &foot->gameObject(), {}, 240, 64, "", 30,
                                [setting] { setting->OnClick_Close(); });
   setting->lbClose = close.label;
-  screen->SetActive(false);
+  kit::Spacer(e, &foot->gameObject());
   return screen;
 }
 

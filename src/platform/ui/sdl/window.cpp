@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -30,6 +32,25 @@ void ClampToDisplay(bool headless, int& w, int& h) {
   w = std::min(w, maxW), h = std::min(h, maxH);
 }
 
+// Whether the rotation permissions allow a portrait and a landscape shape.
+std::pair<bool, bool> AllowedShapes(const engine::Device& d) {
+  return {d.autorotateToPortrait || d.autorotateToPortraitUpsideDown,
+          d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight};
+}
+
+// Without a GPU (no render node), OpenGL is Mesa's software rasteriser: it loads LLVM (about
+// 90 MB resident) and runs every fill and glyph through a generic shading pipeline on a dozen
+// threads, five times the CPU of SDL's own software renderer for these flat 2D frames. A renderer
+// the user picked through SDL_RENDER_DRIVER is left alone.
+bool WithoutGpu() {
+  if (std::getenv("SDL_RENDER_DRIVER")) return false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
@@ -39,6 +60,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   }
   // The software renderer draws into the window surface; left alone, SDL would present that
   // surface through an OpenGL texture (llvmpipe when headless), which costs more than drawing.
+  if (!options_.headless && !options_.software && WithoutGpu()) options_.software = true;
   if (options_.headless || options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Compositions longer than SDL's fixed event buffer arrive whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
@@ -134,13 +156,13 @@ void Window::SyncScreen() {
   UpdateOrientation();
   RememberSize();
   forceRedraw_ = true;
+  engine_.MarkSceneChanged();  // layouts follow the window
   if (onResize_) onResize_();
 }
 
 void Window::UpdateOrientation() {
   auto& d = engine_.device();
-  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
-  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  const auto [portraitOk, landscapeOk] = AllowedShapes(d);
   // A fixed orientation holds whatever shape the window has (square, or while it turns).
   bool portrait = screenH_ > screenW_;
   if (portraitOk != landscapeOk) portrait = portraitOk;
@@ -148,9 +170,7 @@ void Window::UpdateOrientation() {
 }
 
 void Window::KeepOrientationAllowed() {
-  const auto& d = engine_.device();
-  const bool portraitOk = d.autorotateToPortrait || d.autorotateToPortraitUpsideDown;
-  const bool landscapeOk = d.autorotateToLandscapeLeft || d.autorotateToLandscapeRight;
+  const auto [portraitOk, landscapeOk] = AllowedShapes(engine_.device());
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const bool portrait = h > w;

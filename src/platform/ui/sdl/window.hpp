@@ -42,7 +42,9 @@ namespace lectio::ui::sdl {
 
 struct WindowOptions {
   bool headless = false;
-  bool software = false;  // software renderer even where a hardware one exists
+  // Software renderer even where a hardware one exists; also chosen without a GPU, where
+  // OpenGL would only be a slower software rasteriser.
+  bool software = false;
   int width = 0, height = 0;  // 0: the remembered size, else 720x1280 fitted to the display
   std::string title = "Lectio";
   bool vsync = true;

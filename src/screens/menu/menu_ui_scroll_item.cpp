@@ -1,0 +1,41 @@
+#include "screens/menu/menu_ui_scroll_item.hpp"
+
+#include "platform/ui/label.hpp"
+#include "shell/user.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+
+namespace lectio {
+
+void MenuUIScrollItem::Start() {
+  thisScrollItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
+    if (type == ItemEventType::Start) Refresh();
+  });
+  if (thisScrollItem) Refresh();
+}
+
+void MenuUIScrollItem::Refresh() {
+  if (!thisScrollItem) return;
+  const int d = thisScrollItem->itemDataIndex;
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (lbText) lbText->SetText(store ? store->info.GetMenuName(d) : std::string());
+  if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetTitle_OfMenuUI());
+  // The reading mode in force stands out among the two mode rows.
+  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == User::GetMenuType());
+}
+
+void MenuUIScrollItem::OnClick_() {
+  if (!thisScrollItem) return;
+  const int d = thisScrollItem->itemDataIndex;
+  if (d == 3) {
+    thisScrollItem->SendCustomEvent(EventType::Open_BIBLE_RED, ItemValue(3));
+  } else if (d == 2) {
+    thisScrollItem->SendCustomEvent(EventType::Open_BookMarkUI, ItemValue(2));
+  } else {
+    User::SetMenuType(d);
+    thisScrollItem->SendCustomEvent(EventType::SelectBook, ItemValue(0));
+  }
+}
+
+}  // namespace lectio

@@ -1,0 +1,18 @@
+#include "screens/select_chapter/select_chapter_ui.hpp"
+
+#include "screens/main/main_ui.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/db_bible_manager_strings.hpp"
+
+namespace lectio {
+
+int SelectChapterUI::RowFor(int number) const {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  return store ? store->info.GetIndex_ForJumpToIndex(_b, number, 1) : 0;
+}
+
+int SelectChapterUI::CurrentNumber() const { return mianUI && mianUI->_b == _b ? mianUI->_c : 0; }
+
+std::string SelectChapterUI::Title() const { return DBBibleManagerStrings::GetTitle_OfSelectChapterUI(); }
+
+}  // namespace lectio

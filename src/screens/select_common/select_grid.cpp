@@ -1,0 +1,77 @@
+#include "screens/select_common/select_grid.hpp"
+
+#include <any>
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/drag_scroll_view.hpp"
+#include "platform/ui/label.hpp"
+#include "store/db_bible_manager_strings.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+namespace lectio {
+
+void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const RowLook& look, bool current) {
+  if (button) button->SetDefaultColor(current ? look.currentBack : look.back);
+  if (text) text->SetColor(current ? look.currentInk : look.ink);
+  if (caption) caption->SetColor(current ? look.currentInk : look.caption);
+}
+
+int CurrentPosition(const UIInfiniteScrollItem* item) {
+  const std::any* data = item ? item->GetItemData() : nullptr;
+  const int* position = data ? std::any_cast<int>(data) : nullptr;
+  return position ? *position : -1;
+}
+
+void SelectGridSlot::Refresh() {
+  if (lbText) lbText->SetText(std::to_string(itemDataIndex + 1));
+  if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetSelect_OfSelectUI());
+  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, CurrentPosition(thisItem.get()) == itemDataIndex);
+}
+
+void SelectGridSlot::OnClick_Select() {
+  if (thisItem) thisItem->SendCustomEvent(ItemValue(0), ItemValue(itemDataIndex + 1));
+}
+
+void SelectGridRow::Start() {
+  thisItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
+    if (type == ItemEventType::Start) SetupSlots();
+    else if (type == ItemEventType::OnDestroy) ClearSlots();
+  });
+  if (thisItem) SetupSlots();
+}
+
+void SelectGridRow::SetupSlots() {
+  if (!thisItem) return;
+  const int columns = thisItem->maxPerLine > 1 ? thisItem->maxPerLine : 1;
+  ClearSlots();
+  for (int k = 0; k < columns; ++k) {
+    if (thisItem->HasRealIndex(k)) MakeSlot(k);
+  }
+}
+
+void SelectGridRow::MakeSlot(int k) {
+  if (!itemPrefab || !itemGrid) return;
+  engine::GameObject* slot = engine().Instantiate(itemPrefab, itemGrid.get());
+  if (!slot) return;
+  slot->SetLocalPosition({kSlotSpacing * static_cast<float>(k), 0, 0});
+  slot->SetLocalScale(engine::Vec3::One());
+  items.emplace_back(slot);
+  // A drag that begins on a slot scrolls the list like one on the row.
+  if (auto* drag = slot->GetComponent<ui::DragScrollView>(); drag && thisItem->listPopulator)
+    drag->scrollView = thisItem->listPopulator->draggablePanel.get();
+  if (auto* s = slot->GetComponent<SelectGridSlot>()) {
+    s->thisItem = thisItem.get();
+    s->itemDataIndex = thisItem->GetRealIndexForItem(k);
+    s->Refresh();
+  }
+}
+
+void SelectGridRow::ClearSlots() {
+  for (auto& slot : items) {
+    if (engine::GameObject* obj = slot.get()) engine().Destroy(obj);
+  }
+  items.clear();
+}
+
+}  // namespace lectio

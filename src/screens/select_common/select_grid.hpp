@@ -1,0 +1,64 @@
+#pragma once
+// The rows of the chapter and verse grids and their numbered slots. A grid row makes one slot per
+// column that has a number, 200 units apart, whenever it is given a data row, and destroys them
+// when it leaves it; a slot shows its number and, when tapped, sends it on the list's custom event.
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/engine/game_object.hpp"
+#include "widgets/item_events.hpp"
+
+namespace lectio {
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+class UIInfiniteScrollItem;
+
+// The resting colours of a row or slot, and those of the one that marks the reader's place.
+struct RowLook {
+  engine::Color back, ink, caption, currentBack, currentInk;
+};
+
+// Paints `button`'s target, its `text` and its `caption` for the reader's place or the rest.
+void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const RowLook& look, bool current);
+
+// The position the list marks as the reader's own (its shared data), or -1.
+int CurrentPosition(const UIInfiniteScrollItem* item);
+
+class SelectGridSlot : public engine::Component {
+ public:
+  engine::Ref<ui::Label> lbText;
+  engine::Ref<ui::Label> lbSelectText;
+  engine::Ref<UIInfiniteScrollItem> thisItem;  // the grid row that made this slot
+  int itemDataIndex = 0;                       // number - 1
+
+  engine::Ref<ui::Button> button;
+  RowLook look{};
+
+  void Refresh();
+  // Sends (Select, number); bound to the slot's button.
+  void OnClick_Select();
+};
+
+class SelectGridRow : public engine::Component {
+ public:
+  static constexpr float kSlotSpacing = 200;
+
+  engine::Ref<ui::Label> lbText;  // not set by the row
+  engine::Ref<UIInfiniteScrollItem> thisItem;
+  engine::Ref<engine::GameObject> itemGrid;
+  engine::Template itemPrefab;
+  std::vector<engine::Ref<engine::GameObject>> items;
+
+  void Start() override;
+  void SetupSlots();
+  void ClearSlots();
+
+ private:
+  void MakeSlot(int k);
+  ItemNotifyCallback listener_;
+};
+
+}  // namespace lectio

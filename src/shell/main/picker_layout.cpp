@@ -1,0 +1,283 @@
+#include "shell/main/picker_layout.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ui/center_on_child.hpp"
+#include "platform/ui/collider.hpp"
+#include "platform/ui/drag_scroll_view.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/table.hpp"
+#include "platform/ui/ui_build.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/menu/menu_ui.hpp"
+#include "screens/menu/menu_ui_scroll_item.hpp"
+#include "screens/select_book/select_book_ui.hpp"
+#include "screens/select_book/select_book_ui_scroll_item.hpp"
+#include "screens/select_chapter/select_chapter_ui.hpp"
+#include "screens/select_verse/select_verse_ui.hpp"
+#include "shell/main/ui_kit.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+namespace lectio {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using namespace kit::colors;
+
+constexpr RowLook kRowLook{kCard, kInk, kMuted, kAccent, kOnAccent};
+
+constexpr int kMargin = 16;
+constexpr int kTitleBar = 104;
+
+// What a list's row templates build from: the width the layout gave the list and, for a grid,
+// its columns. Rows are made again when it changes.
+struct ListShape {
+  float width = 600;
+  int columns = 0;          // 0: a plain list of rows `rowHeight` high
+  float rowHeight = 100;
+
+  // A grid's slots stand kSlotSpacing apart under a grid scaled to fit the columns in.
+  float GridScale() const {
+    return std::min(1.0f, width / (SelectGridRow::kSlotSpacing * static_cast<float>(std::max(columns, 1))));
+  }
+  float RowHeight() const { return columns > 0 ? SelectGridRow::kSlotSpacing * GridScale() : rowHeight; }
+};
+using Shape = std::shared_ptr<ListShape>;
+
+// A hidden card over a dimmed reader that fills the window above the banner: a title bar with
+// the title and a close button, and below it the list. The back key, a tap on the dimmed area
+// and the close button hide it. The screen component `Screen` goes on the card's root.
+template <typename Screen>
+Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
+                   const Shape& shape, engine::Template row,
+                   ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
+  ui::build::CardStyle style;
+  style.scrim = kScrim;
+  style.fill = kBand;
+  style.placement = placement;
+  style.minSize = {std::min(640.0f, shape->width), 0};
+  style.margin = kMargin;
+  style.padding = 0;
+  style.spacing = 0;
+  ui::build::CardParts card = ui::build::ModalCard(e, name.c_str(), set, depth, style);
+  auto* screen = card.screen->AddComponent<Screen>();
+  card.modal->onBack = [screen] { screen->OnClick_Close(); };
+  screen->layout = card.screen->GetComponentInChildren<ui::LayoutRoot>(true);
+  GameObject* cardObj = &card.card->gameObject();
+
+  // Title bar: dark and rounded like the card at the top, square where the list begins.
+  GameObject* bar = &ui::build::Stack(e, "TitleBar", cardObj)->FixedHeight(kTitleBar)->gameObject();
+  ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kInk, 28, 1));
+  GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
+  ui::build::Spacer(e, foot);
+  ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kInk, 0, 1))->FixedHeight(kTitleBar / 2.0f);
+  GameObject* caption = &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
+  screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kPaper);
+  screen->lbTitle->SetAlignment(ui::Label::Alignment::Left);
+  ui::build::Node(screen->lbTitle.get())->Stretch(1);
+  screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
+
+  // The list fills the rest; its own object below the layout leaf is the one that scrolls.
+  GameObject* frame = &ui::build::Column(e, "ListFrame", cardObj)->Pad(kMargin)->Stretch(1)->gameObject();
+  ui::LayoutNode* area = ui::build::Node(kit::Object(e, "ListArea", frame))->Stretch(1);
+  screen->listArea = area;
+  GameObject* listObj = kit::Object(e, "ScrollView", &area->gameObject());
+  UIInfiniteScrollView* list = AddRecyclingList(e, listObj, depth + 1, static_cast<int>(shape->width), 400,
+                                                shape->RowHeight(), std::move(row));
+  screen->scrollView = list;
+  screen->mianUI = ui;
+  engine::Ref<Screen> self(screen);
+  area->OnResized([self, shape](engine::Vec2 size) {
+    if (!self || !self->scrollView) return;
+    UIInfiniteScrollView* l = self->scrollView.get();
+    shape->width = size.x;
+    l->itemWidth = size.x;
+    l->itemHeight = shape->RowHeight();
+    l->resetItemOffset();
+    if (ui::Panel* panel = l->draggablePanel ? l->draggablePanel->panel() : nullptr)
+      panel->SetBaseClipRegion({0, 0, size.x, size.y});
+    self->Refill();
+  });
+  return screen;
+}
+
+// A list row that is one button: its back, a name on the left and a small caption on the right.
+struct RowParts {
+  GameObject* row;
+  ui::Button* button;
+  ui::Label *text, *caption;
+};
+RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, const ListShape& shape, int fontSize) {
+  const int w = static_cast<int>(shape.width), h = static_cast<int>(shape.rowHeight);
+  RowParts p{};
+  p.row = kit::Object(e, name, parent);
+  auto* widget = p.row->AddComponent<ui::Widget>();
+  widget->SetDimensions(w, h);
+  ui::build::Touchable(widget);
+  p.row->AddComponent<ui::DragScrollView>();
+  p.row->AddComponent<UIInfiniteScrollItem>();
+  ui::Sprite* back = kit::Rect(e, "Back", p.row, {}, w - 8, h - 12, kRowLook.back, 20, 0);
+  p.button = p.row->AddComponent<ui::Button>();
+  p.button->tweenTarget = &back->gameObject();
+  const int captionW = std::min(260, w / 3);
+  const int textW = w - captionW - 5 * kMargin;
+  p.text = kit::Text(e, "lbText", p.row, {-w * 0.5f + 2 * kMargin + textW * 0.5f, 0, 0}, textW, h - 24, fontSize, kInk);
+  p.text->SetAlignment(ui::Label::Alignment::Left);
+  p.caption = kit::Text(e, "lbSelectText", p.row, {w * 0.5f - 2 * kMargin - captionW * 0.5f, 0, 0}, captionW, h - 40,
+                        22, kMuted);
+  p.caption->SetAlignment(ui::Label::Alignment::Right);
+  return p;
+}
+
+engine::Template BookRow(Shape shape) {
+  return [shape](engine::Engine& e, GameObject* parent) {
+    RowParts p = MakeListRow(e, parent, "BookRow", *shape, 36);
+    auto* item = p.row->AddComponent<SelectBookUIScrollItem>();
+    item->lbText = p.text;
+    item->lbSelectText = p.caption;
+    item->button = p.button;
+    item->look = kRowLook;
+    p.button->onClick.push_back([item] { item->OnClick_SelectBook(); });
+    return p.row;
+  };
+}
+
+engine::Template MenuRow(Shape shape) {
+  return [shape](engine::Engine& e, GameObject* parent) {
+    RowParts p = MakeListRow(e, parent, "MenuRow", *shape, 38);
+    auto* item = p.row->AddComponent<MenuUIScrollItem>();
+    item->lbText = p.text;
+    item->lbSelectText = p.caption;
+    item->button = p.button;
+    item->look = kRowLook;
+    p.button->onClick.push_back([item] { item->OnClick_(); });
+    return p.row;
+  };
+}
+
+// One numbered slot: a square button with the number and the select caption below it.
+template <typename Slot>
+engine::Template NumberSlot() {
+  return [](engine::Engine& e, GameObject* parent) {
+    constexpr int kSide = static_cast<int>(SelectGridRow::kSlotSpacing) - 24;
+    auto parts = kit::MakeButton(e, "Slot", parent, {}, kSide, kSide, "", 64, {}, kRowLook.back, kRowLook.ink);
+    parts.label->gameObject().SetLocalPosition({0, 14, 0});
+    parts.label->SetHeight(kSide - 60);
+    parts.object->AddComponent<ui::DragScrollView>();
+    auto* slot = parts.object->AddComponent<Slot>();
+    slot->lbText = parts.label;
+    slot->lbSelectText = kit::Text(e, "lbSelectText", parts.object, {0, -kSide * 0.5f + 24, 0}, kSide - 16, 30, 20, kMuted);
+    slot->button = parts.button;
+    slot->look = kRowLook;
+    parts.button->onClick.push_back([slot] { slot->OnClick_Select(); });
+    return parts.object;
+  };
+}
+
+// One grid row: the slots stand `kSlotSpacing` apart under a grid scaled to the list's width.
+template <typename Row, typename Slot>
+engine::Template GridRow(Shape shape) {
+  return [shape](engine::Engine& e, GameObject* parent) {
+    const float scale = shape->GridScale();
+    GameObject* row = kit::Object(e, "GridRow", parent);
+    auto* widget = row->AddComponent<ui::Widget>();
+    widget->SetDimensions(static_cast<int>(shape->width), static_cast<int>(shape->RowHeight()));
+    ui::build::Touchable(widget);
+    row->AddComponent<ui::DragScrollView>();
+    row->AddComponent<UIInfiniteScrollItem>();
+    const float span = SelectGridRow::kSlotSpacing * static_cast<float>(shape->columns - 1) * scale;
+    GameObject* grid = kit::Object(e, "itemGrid", row, {-span * 0.5f, 0, 0});
+    grid->SetLocalScale({scale, scale, 1});
+    auto* r = row->AddComponent<Row>();
+    r->itemGrid = grid;
+    r->itemPrefab = NumberSlot<Slot>();
+    return row;
+  };
+}
+
+template <typename Screen, typename Row, typename Slot>
+Screen* BuildNumberPicker(engine::Engine& e, GameObject* set, const std::string& name, int columns, MainUI* ui,
+                          int depth) {
+  auto shape = std::make_shared<ListShape>();
+  shape->columns = columns;
+  auto* screen = BuildSheet<Screen>(e, set, name, ui, depth, shape, GridRow<Row, Slot>(shape));
+  screen->scrollView->maxPerLine = columns;
+  return screen;
+}
+
+template <typename Screen>
+Screen* BuildRowSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
+                      float rowHeight, engine::Template (*row)(Shape),
+                      ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
+  auto shape = std::make_shared<ListShape>();
+  shape->rowHeight = rowHeight;
+  return BuildSheet<Screen>(e, set, name, ui, depth, shape, row(shape), placement);
+}
+
+}  // namespace
+
+UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, GameObject* obj, int depth, int width, int height,
+                                       float rowHeight, engine::Template row) {
+  kit::AddClipPanel(obj, depth, width, height);
+  auto* scroll = obj->AddComponent<ui::ScrollView>();
+  scroll->movement = ui::ScrollView::Movement::Vertical;
+  // A list that fits stays put instead of being dragged away from its top.
+  scroll->disableDragIfFits = true;
+  GameObject* tableObj = kit::Object(e, "Table", obj);
+  auto* table = tableObj->AddComponent<ui::Table>();
+  table->columns = 1;
+  table->pivot = ui::Pivot::Top;
+  auto* list = obj->AddComponent<UIInfiniteScrollView>();
+  list->table = table;
+  list->draggablePanel = scroll;
+  list->movement = ui::ScrollView::Movement::Vertical;
+  list->itemWidth = static_cast<float>(width);
+  list->itemHeight = rowHeight;
+  list->itemPrefab = std::move(row);
+  return list;
+}
+
+PickerSheets BuildPickerSheets(engine::Engine& e, GameObject* set, bool portrait, MainUI* ui, int depth) {
+  const int columns = portrait ? kGridColumnsPortrait : kGridColumnsLandscape;
+  const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
+  PickerSheets out;
+
+  auto* book = BuildRowSheet<SelectBookUI>(e, set, prefix + "select", ui, depth, 100, BookRow);
+  auto* chapter = BuildNumberPicker<SelectChapterUI, SelectChapterUIScrollInven, SelectChapterUIScrollItem>(
+      e, set, prefix + "chapter", columns, ui, depth);
+  auto* verse = BuildNumberPicker<SelectVerseUI, SelectVerseUIScrollBag, SelectVerseUIScrollItem>(
+      e, set, prefix + "verse", columns, ui, depth);
+  // The menu is a short list: a card in the middle, as tall as its rows.
+  auto* menu = BuildRowSheet<MenuUI>(e, set, prefix + "menus", ui, depth, 120, MenuRow, ui::build::CardPlacement::Centre);
+  ui->selectBookUI = book;
+  ui->selectChapterUI = chapter;
+  ui->selectVerseUI = verse;
+  ui->menuUI = menu;
+  out.book = &book->gameObject();
+  out.chapter = &chapter->gameObject();
+  out.verse = &verse->gameObject();
+  out.menu = &menu->gameObject();
+  return out;
+}
+
+void LinkBookMarkLists(GameObject* menuA, GameObject* menuB, GameObject* bookmarkPortrait,
+                       GameObject* bookmarkLandscape) {
+  for (GameObject* m : {menuA, menuB}) {
+    if (auto* menu = m ? m->GetComponent<MenuUI>() : nullptr) {
+      menu->BookMarkUI_V = bookmarkPortrait ? bookmarkPortrait->GetComponent<BookMarkUI>() : nullptr;
+      menu->BookMarkUI_H = bookmarkLandscape ? bookmarkLandscape->GetComponent<BookMarkUI>() : nullptr;
+    }
+  }
+}
+
+void KeepAboveBanner(GameObject* sheet, GameObject* banner) {
+  if (auto* root = sheet ? sheet->GetComponentInChildren<ui::LayoutRoot>(true) : nullptr) root->Above(banner);
+}
+
+}  // namespace lectio

@@ -1,0 +1,127 @@
+// The search and bookmark screens on a reader booted from made-up texts: their cards fit every
+// window size, and a bookmark naming no verse of the text still shows on its page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/sdl/window.hpp"
+#include "platform/ui/text_field.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/search/search_ui.hpp"
+#include "shell/app.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/store_fixtures.hpp"
+#include "store/verse_marks.hpp"
+
+namespace lectio {
+namespace {
+
+using prefs::PlayerPrefs;
+
+class PageScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<storetest::Verse> verses;
+    for (int v = 1; v <= 40; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
+    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
+    env_.emplace("LECTIO_ASSETS", dir_.path().string());
+    PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    PlayerPrefs::SetInt("Lang_Auto", 0);
+    PlayerPrefs::SetInt("Lang", 10);
+    ClearMarkCache();
+    ui::sdl::WindowOptions options;
+    options.headless = true;
+    window_ = std::make_unique<ui::sdl::Window>(engine_, options);
+    RegisterScenes(engine_);
+    engine_.LoadSceneNow("scIntro");
+    for (int i = 0; i < 600 && !Loaded(); ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Loaded());
+    Frames(5);
+  }
+
+  static bool Loaded() {
+    auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
+    return manager && manager->isLoad;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) window_->Frame(1.0 / 60);
+  }
+  void Key(const char* name, bool ctrl = false) {
+    engine_.input().QueueKeyDown(name, ctrl);
+    Frames(2);
+  }
+  // What the layout check finds wrong with a screen's card; a note when it has no laid-out card.
+  static std::vector<std::string> Problems(const engine::GameObject& screen) {
+    auto* root = screen.GetComponentInChildren<ui::LayoutRoot>();
+    if (!root) return {"no laid-out card"};
+    return ui::CheckLayoutBounds(root->gameObject());
+  }
+  template <typename Screen>
+  Screen* Shown() {
+    std::vector<Screen*> all;
+    for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  storetest::ScratchDir dir_;
+  std::optional<storetest::ScopedEnv> env_;
+  engine::Engine engine_;
+  ui::UIInputRouter router_{engine_};
+  ui::LayoutPass layout_{engine_};
+  std::unique_ptr<ui::sdl::Window> window_;
+};
+
+TEST_F(PageScreensTest, BothCardsFitEveryWindowSize) {
+  std::vector<std::string> keys;
+  for (int v = 1; v <= 31; ++v) keys.push_back("1|1|" + std::to_string(v));
+  StringArrayPrefs::SetStringArray(kKeyForBookMark, keys);
+  const struct {
+    int w, h;
+  } sizes[] = {{720, 1280}, {506, 900}, {1280, 720}, {1920, 1080}, {900, 700}};
+  for (const auto& size : sizes) {
+    window_->Resize(size.w, size.h);
+    Frames(3);
+    Key("F", true);
+    auto* search = Shown<SearchUI>();
+    ASSERT_NE(search, nullptr) << size.w << "x" << size.h;
+    ASSERT_TRUE(search->lbKeywordForSearch->focused());
+    search->lbKeywordForSearch->SetText("");
+    engine_.input().QueueText("love");
+    Key("Return");
+    EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+    for (const std::string& problem : Problems(search->gameObject()))
+      ADD_FAILURE() << size.w << "x" << size.h << ": " << problem;
+    search->OnClick_Close();
+
+    Key("B", true);
+    auto* list = Shown<BookMarkUI>();
+    ASSERT_NE(list, nullptr) << size.w << "x" << size.h;
+    EXPECT_EQ(list->lbPageState->text(), "1 / 2");
+    for (const std::string& problem : Problems(list->gameObject()))
+      ADD_FAILURE() << size.w << "x" << size.h << ": " << problem;
+    list->OnClick_Close();
+    Frames(1);
+  }
+}
+
+TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {
+  StringArrayPrefs::SetStringArray(kKeyForBookMark, {"1|1|2", "40|5|9", "1|1|3"});
+  Key("B", true);
+  auto* list = Shown<BookMarkUI>();
+  ASSERT_NE(list, nullptr);
+  const auto& info = DBBibleManager::Instance()->info;
+  EXPECT_EQ(list->lbContents->text(), info.GetText2(1) + "\n[url=40|5|9][99ff00][ 5 : 9][-] [/url]\n" +
+                                           info.GetText2(2) + "\n");
+}
+
+}  // namespace
+}  // namespace lectio
