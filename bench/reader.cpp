@@ -1,8 +1,8 @@
 // The reader itself, in a real window on the software renderer at 720x1280 when there is a
 // display (run under Xvfb), offscreen otherwise: start-up to the first drawn verse and memory
-// after start-up; the CPU of a verse step, a chapter jump and a font change until the next frame
-// is drawn; a frame of dragging the chapter text; and a soak of 10,000 moves that reports how
-// much resident memory grew. Input goes in as the window's own events would (keys, pointer).
+// after start-up; the CPU of a verse step, a chapter jump, a font change, a tap on a verse and a
+// highlight until the next frame is drawn; a frame of dragging the chapter text; and a soak of
+// 10,000 moves that reports how much resident memory grew. Input goes in as the window's own events would (keys, pointer).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,11 +20,16 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/search/search_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/app.hpp"
 #include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
+#include "shell/user.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace {
 
@@ -152,6 +157,80 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// Where a finger taps the verse the pager shows: a little into its first line.
+engine::Vec2 VersePoint(Reader& r) {
+  std::vector<MainUIScrollItem*> rows;
+  r.screen->gameObject().GetComponentsInChildren(rows, false);
+  const int shown = r.screen->_index;
+  for (MainUIScrollItem* row : rows) {
+    if (!row->thisScrollItem || row->thisScrollItem->itemDataIndex != shown || !row->lbText) continue;
+    ui::Label& label = *row->lbText;
+    label.ProcessText();
+    const engine::Vec2 o = label.textOrigin();
+    return ui::UICamera::Main()->WorldToScreen(
+        label.gameObject().TransformPoint({o.x + 12, o.y - label.finalFontSize() * 0.5f, 0}));
+  }
+  return {-1, -1};
+}
+
+// A tap on the verse in the pager: from the finger's release to the drawn frame that shows the
+// panel open and the verse underlined (both screens redrawn). The press frame before it and the
+// closing of the panel after it are not timed.
+void BM_VerseTapToPanel(benchmark::State& state) {
+  Reader& r = TheReader();
+  TextUI* panel = TextUI::Instance();
+  if (!Ready(state, r) || !panel) return;
+  r.Settle(10);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const engine::Vec2 at = VersePoint(r);
+    r.Pointer(PointerEvent::Type::Down, at.x, at.y);
+    r.window->Frame(kDt);
+    r.Pointer(PointerEvent::Type::Up, at.x, at.y);
+    const long drawn = r.window->drawnFrames();
+    state.ResumeTiming();
+    r.window->Frame(kDt);
+    state.PauseTiming();
+    if (!panel->gameObject().activeSelf() || TextUI::GetUnderLineList().empty() || r.window->drawnFrames() == drawn)
+      state.SkipWithError("the tap did not show the panel in the next frame");
+    panel->OnClick_CloseBT();
+    r.Settle(5);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VerseTapToPanel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+
+// The panel's highlight toggle (add, then delete) until the next frame is drawn: the mark
+// stored, both reader screens jumped and redrawn, in the pager (mode 0) or the chapter view (1);
+// with draw 0 the frame runs without drawing (the reader's own work and layout).
+void BM_HighlightToggle(benchmark::State& state) {
+  Reader& r = TheReader();
+  TextUI* panel = TextUI::Instance();
+  if (!Ready(state, r) || !panel) return;
+  User::SetMenuType(static_cast<int>(state.range(0)));
+  r.screen->SetChapterContent();
+  r.Settle(10);
+  panel->OpenVerse("1|1|3");
+  r.Settle(10);
+  for (auto _ : state) {
+    const long drawn = r.window->drawnFrames();
+    panel->OnClick_HighLight();
+    if (state.range(1))
+      r.window->Frame(kDt);
+    else
+      r.engine.Step(kDt);
+    state.PauseTiming();
+    if (state.range(1) && r.window->drawnFrames() == drawn) state.SkipWithError("the toggle drew no new frame");
+    r.Settle(5);
+    state.ResumeTiming();
+  }
+  panel->OnClick_CloseBT();
+  User::SetMenuType(0);
+  r.Settle(10);
+}
+BENCHMARK(BM_HighlightToggle)->ArgNames({"chapter_view", "draw"})->Args({0, 1})->Args({1, 1})->Args({0, 0})
+    ->Args({1, 0})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
 
 // One frame of dragging the chapter text up and down by a finger.
 void BM_ChapterDrag(benchmark::State& state) {

@@ -17,20 +17,10 @@ namespace {
 using namespace e2e;
 using nlohmann::json;
 
-json LabelWith(const json& dump, const std::string& part, const std::string& needle) {
-  if (!dump.is_object()) return nullptr;
-  for (const json& l : dump["labels"]) {
-    const std::string path = l["path"], text = l["text"];
-    if (path.find(part) != std::string::npos && text.find(needle) != std::string::npos) return l;
-  }
-  return nullptr;
-}
-
-// A tap at a label's centre, or `dx` pixels into it from its left edge (a short verse, one line
-// in the middle of the row, ends well before the row's middle).
-std::string Tap(const json& label, int dx = -1) {
-  const int x = dx < 0 ? label["centre"][0].get<int>() : label["rect"][0].get<int>() + dx;
-  return "tap " + std::to_string(x) + " " + std::to_string(label["centre"][1].get<int>()) + "\n";
+// A tap a little into a label from its left edge: a short verse, one line in the middle of the
+// row, ends well before the row's middle.
+json IntoLabel(const json& label) {
+  return json{label["rect"][0].get<int>() + 60, label["centre"][1].get<int>()};
 }
 
 TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
@@ -44,16 +34,18 @@ TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
   // Where the verse and the copy button are, from a headless run of the same layout.
   const fs::path probe = dir / "probe.json", panel = dir / "panel.json";
   RunReader(dir.path(), "resize 720 1280\nwait 100\ndump " + probe.string() + "\n", "--lang 10", env);
-  const json verse = LabelWith(json::parse(std::ifstream(probe), nullptr, false), "MainUI_VER/Screen/Body/ChapterMode_ContentBG/VerseMode", "[url=1|1|1]");
+  const json verse = DumpedLabel(ReadDump(probe), "MainUI_VER/", "[url=1|1|1]");
   ASSERT_TRUE(verse.is_object());
-  RunReader(dir.path(), "resize 720 1280\nwait 100\n" + Tap(verse, 60) + "wait 5\ndump " + panel.string() + "\n", "", env);
-  const json copy = LabelWith(json::parse(std::ifstream(panel), nullptr, false), "btCopy", "");
+  RunReader(dir.path(), "resize 720 1280\nwait 100\n" + TapLine(IntoLabel(verse)) + "wait 5\ndump " + panel.string() + "\n",
+            "", env);
+  const json copy = DumpedLabel(ReadDump(panel), "btCopy");
   ASSERT_TRUE(copy.is_object());
   std::filesystem::remove(dir / "prefs.sqlite");
 
   // The reader in a window: tap the verse, tap Copy, then wait; xclip reads meanwhile.
-  std::ofstream(dir / "script.txt") << "resize 720 1280\nwait 100\n" << Tap(verse, 60) << "wait 10\n" << Tap(copy)
-                                    << "wait 3000\n";
+  std::ofstream(dir / "script.txt") << "resize 720 1280\nwait 100\n"
+                                    << TapLine(IntoLabel(verse)) << "wait 10\n"
+                                    << TapLine(copy["centre"]) << "wait 3000\n";
   const fs::path clip = dir / "clip.txt";
   std::ofstream(dir / "run.sh") << "LECTIO_PREFS='" << (dir / "prefs.sqlite").string() << "' " << env
                                 << " SDL_VIDEODRIVER=x11 '" << kReader.string() << "' --script '"

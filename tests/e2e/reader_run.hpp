@@ -94,6 +94,29 @@ inline std::string DumpedLabelWith(const fs::path& dump, const std::string& part
   return label.is_object() ? label["text"].get<std::string>() : std::string();
 }
 
+// A screen dump (the script's `dump FILE`); null when it cannot be read.
+inline nlohmann::json ReadDump(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The first dumped label whose object path holds `pathPart` and whose text holds `textPart`;
+// null when there is none.
+inline nlohmann::json DumpedLabel(const nlohmann::json& dump, const std::string& pathPart,
+                                  const std::string& textPart = {}) {
+  if (!dump.is_object()) return nullptr;
+  for (const auto& label : dump["labels"]) {
+    const std::string path = label["path"], text = label["text"];
+    if (path.find(pathPart) != std::string::npos && text.find(textPart) != std::string::npos) return label;
+  }
+  return nullptr;
+}
+
+// A script line tapping a point [x, y] (a dumped label's "centre", say).
+inline std::string TapLine(const nlohmann::json& at) {
+  return "tap " + std::to_string(at[0].get<int>()) + " " + std::to_string(at[1].get<int>()) + "\n";
+}
+
 inline bool TextsImported(const char* set) {
   return fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set);
 }

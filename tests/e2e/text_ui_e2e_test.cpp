@@ -19,36 +19,9 @@ const fs::path kCli = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-cli" 
 constexpr const char* kLoad = "wait 200\n";
 
 std::string Dump(const fs::path& file) { return "wait 5\ndump " + file.string() + "\n"; }
-std::string Tap(const json& at) {
-  return "tap " + std::to_string(at[0].get<int>()) + " " + std::to_string(at[1].get<int>()) + "\n";
-}
 
-json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
-
-// The first shown label whose path ends with `suffix`; null when none.
-json Label(const json& dump, const std::string& suffix) {
-  if (!dump.is_object()) return nullptr;
-  for (const json& l : dump["labels"]) {
-    const std::string path = l["path"];
-    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) return l;
-  }
-  return nullptr;
-}
-
-// The first shown label under `part` whose text holds `needle`; null when none.
-json LabelWith(const json& dump, const std::string& part, const std::string& needle) {
-  if (!dump.is_object()) return nullptr;
-  for (const json& l : dump["labels"]) {
-    const std::string path = l["path"], text = l["text"];
-    if (path.find(part) != std::string::npos && text.find(needle) != std::string::npos) return l;
-  }
-  return nullptr;
-}
 std::string TextWith(const json& dump, const std::string& part, const std::string& needle) {
-  const json l = LabelWith(dump, part, needle);
+  const json l = DumpedLabel(dump, part, needle);
   return l.is_object() ? l["text"].get<std::string>() : std::string();
 }
 
@@ -81,37 +54,38 @@ class VersePanelE2E : public ::testing::TestWithParam<bool> {
 
 TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   // Where things are on this layout: the verse, then the panel's buttons once it is open.
-  const std::string row = chapter() ? "chapterContentLabel" : "MainUI_VER/Screen/Body/ChapterMode_ContentBG/VerseMode";
+  const std::string row = chapter() ? "chapterContentLabel" : "/VerseMode/";
   const std::string link = chapter() ? "[url=1|1|1]" : "[url=1|1|1]In the beginning";
   Run(probe_, Mode() + Dump(probe_ / "reader.json"), "--lang 10");
-  const json verse = LabelWith(ReadJson(probe_ / "reader.json"), row, link);
+  const json verse = DumpedLabel(ReadDump(probe_ / "reader.json"), row, link);
   ASSERT_TRUE(verse.is_object());
   // The first verse: in the chapter text its link starts after the verse number.
   const json tapVerse = chapter() ? json{verse["rect"][0].get<int>() + 60, verse["rect"][1].get<int>() + 30}
                                   : verse["centre"];
-  Run(probe_, std::string(kLoad) + Tap(tapVerse) + Dump(probe_ / "panel.json"));
-  const json panel = ReadJson(probe_ / "panel.json");
-  const json highlight = Label(panel, "btHighLight/Label"), bookmark = Label(panel, "btBookMark/Label");
+  Run(probe_, std::string(kLoad) + TapLine(tapVerse) + Dump(probe_ / "panel.json"));
+  const json panel = ReadDump(probe_ / "panel.json");
+  const json highlight = DumpedLabel(panel, "btHighLight/Label"), bookmark = DumpedLabel(panel, "btBookMark/Label");
   ASSERT_TRUE(highlight.is_object() && bookmark.is_object());
 
-  Run(dir_, Mode() + Tap(tapVerse) + Dump(dir_ / "open.json") + Tap(highlight["centre"]) + Dump(dir_ / "high.json") +
-                Tap(bookmark["centre"]) + Dump(dir_ / "mark.json"),
+  Run(dir_,
+      Mode() + TapLine(tapVerse) + Dump(dir_ / "open.json") + TapLine(highlight["centre"]) +
+          Dump(dir_ / "high.json") + TapLine(bookmark["centre"]) + Dump(dir_ / "mark.json"),
       "--lang 10");
-  const json open = ReadJson(dir_ / "open.json");
-  EXPECT_EQ(Label(open, "/lbCurVerse")["text"], "Genesis 1:1");
+  const json open = ReadDump(dir_ / "open.json");
+  EXPECT_EQ(DumpedLabel(open, "/lbCurVerse")["text"], "Genesis 1:1");
   const std::string underlined = chapter() ? "[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]" : "[u][FFFF00][url=1|1|1]";
   EXPECT_NE(TextWith(open, row, link).find(underlined), std::string::npos) << TextWith(open, row, link);
-  const json high = ReadJson(dir_ / "high.json");
+  const json high = ReadDump(dir_ / "high.json");
   const std::string highlighted = chapter() ? "[url=1|1|1][b][FF0000]" : "[b][FF0000][url=1|1|1]";
   EXPECT_NE(TextWith(high, row, link).find(highlighted), std::string::npos) << TextWith(high, row, link);
-  EXPECT_TRUE(Label(high, "/lbCurVerse").is_object());  // still open
-  const json mark = ReadJson(dir_ / "mark.json");
-  EXPECT_TRUE(Label(mark, "/lbCurVerse").is_null());  // closed by the bookmark
-  EXPECT_TRUE(LabelWith(mark, "MainUI_VER_bookmark/", "").is_object());  // the bookmark list is open
+  EXPECT_TRUE(DumpedLabel(high, "/lbCurVerse").is_object());  // still open
+  const json mark = ReadDump(dir_ / "mark.json");
+  EXPECT_TRUE(DumpedLabel(mark, "/lbCurVerse").is_null());  // closed by the bookmark
+  EXPECT_TRUE(DumpedLabel(mark, "MainUI_VER_bookmark/").is_object());  // the bookmark list is open
 
   // The bookmark list is open; a new start shows the reader again. Open the verse once more.
-  Run(dir_, std::string(kLoad) + Tap(tapVerse) + Dump(dir_ / "again.json"));
-  EXPECT_EQ(Label(ReadJson(dir_ / "again.json"), "/lbCurVerse")["text"], "Genesis 1:1");
+  Run(dir_, std::string(kLoad) + TapLine(tapVerse) + Dump(dir_ / "again.json"));
+  EXPECT_EQ(DumpedLabel(ReadDump(dir_ / "again.json"), "/lbCurVerse")["text"], "Genesis 1:1");
   const json marks = json::parse(Marks(), nullptr, false);
   ASSERT_TRUE(marks.is_object()) << Marks();
   EXPECT_EQ(marks["highlight"], json::array({"1|1|1"}));
@@ -119,13 +93,13 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   EXPECT_EQ(marks["underline"], json::array({"1|1|1"}));
 
   // After a restart everything is still marked; the second tap removes the underline and closes.
-  Run(dir_, std::string(kLoad) + Dump(dir_ / "restart.json") + Tap(tapVerse) + Dump(dir_ / "closed.json"));
-  const json restart = ReadJson(dir_ / "restart.json");
+  Run(dir_, std::string(kLoad) + Dump(dir_ / "restart.json") + TapLine(tapVerse) + Dump(dir_ / "closed.json"));
+  const json restart = ReadDump(dir_ / "restart.json");
   const std::string both = TextWith(restart, row, link);
   EXPECT_NE(both.find("[FF0000]"), std::string::npos) << both;
   EXPECT_NE(both.find("[u]"), std::string::npos) << both;
-  const json closed = ReadJson(dir_ / "closed.json");
-  EXPECT_TRUE(Label(closed, "/lbCurVerse").is_null());
+  const json closed = ReadDump(dir_ / "closed.json");
+  EXPECT_TRUE(DumpedLabel(closed, "/lbCurVerse").is_null());
   const std::string after = TextWith(closed, row, link);
   EXPECT_EQ(after.find("[u]"), std::string::npos) << after;
   EXPECT_NE(after.find("[FF0000]"), std::string::npos) << after;

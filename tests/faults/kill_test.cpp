@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "faults/processes.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -103,18 +105,42 @@ TEST_F(ReaderKill, BookChangesNeverLeaveAPositionWithoutAVerse) {
   }
 }
 
+// Where a shown label is, from the reader's own dump of its screen: the first whose path and
+// text hold the given parts. Taps follow the layout wherever it puts things.
+std::string TapOn(const fs::path& dump, const std::string& pathPart, const std::string& textPart) {
+  const auto j = nlohmann::json::parse(ReadAll(dump), nullptr, false);
+  if (j.is_object() && j.contains("labels")) {
+    for (const auto& label : j["labels"]) {
+      const std::string path = label.value("path", ""), text = label.value("text", "");
+      if (path.find(pathPart) == std::string::npos || text.find(textPart) == std::string::npos) continue;
+      if (!label.contains("centre")) continue;
+      return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) + "\n";
+    }
+  }
+  ADD_FAILURE() << "no label " << pathPart << " / " << textPart << " in " << dump;
+  return "";
+}
+
 // Each round opens the verse panel, highlights the verse, closes the panel and steps on; a kill
 // may land anywhere in it.
 TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
-  // Window pixels of the portrait layout at 720x1280: the verse, the panel's highlight and close.
+  const std::string dump = (dir_ / "screen.json").string();
+  auto reader = Start("wait 200\ndump " + dump + "\n", 1, 1, 1);
+  ASSERT_EQ(ExitCode(reader->Wait()), 0);
+  const std::string verse = TapOn(dump, "lbText", "url=1|1|1]");
+  reader = Start("wait 200\n" + verse + "wait 20\ndump " + dump + "\n", 1, 1, 1);
+  ASSERT_EQ(ExitCode(reader->Wait()), 0);
+  const std::string highlight = TapOn(dump, "TextUI", "Add HightLight"), close = TapOn(dump, "TextUI", "CLOSE");
+  ASSERT_FALSE(HasFailure());
+
   std::string script = "wait 1\n";
-  for (int i = 0; i < 90; ++i) script += "tap 360 578\nwait 8\ntap 250 1120\nwait 8\ntap 604 950\nwait 8\nkey Right\nwait 8\n";
+  for (int i = 0; i < 90; ++i) script += verse + "wait 8\n" + highlight + "wait 8\n" + close + "wait 8\nkey Right\nwait 8\n";
   std::uniform_int_distribution<int> delayMs(0, 400);
   constexpr int kKills = 10;
   for (int run = 0; run < kKills && !HasFailure(); ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    fs::remove(Prefs());
-    auto reader = Start(script, 1, 1, 1);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Prefs().string() + suffix);
+    reader = Start(script, 1, 1, 1);
     ASSERT_TRUE(WaitUntil(*reader, [](const PreferenceStore& s) { return s.GetString("KeyForHightLight").size() > 5; }))
         << ReadAll(dir_ / "err.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random_)));

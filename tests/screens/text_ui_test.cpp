@@ -193,8 +193,15 @@ TEST_F(TextUITest, MoveHidesThePanelAndTheListsAndJumpsBothScreens) {
 }
 
 TEST_F(TextUITest, HighlightToggleKeepsTheCaptionOfTheLastSetup) {
+  int shownSearches = 0, hiddenSearches = 0;
+  panel_->SearchUI_V.search = [&] { ++shownSearches; };
+  panel_->SearchUI_H.search = [&] { ++hiddenSearches; };
   panel_->OpenVerse("1|1|2");
+  panel_->SearchUI_V.screen->SetActive(true);
   panel_->OnClick_HighLight();
+  EXPECT_EQ(shownSearches, 1);
+  EXPECT_EQ(hiddenSearches, 0);  // it searches again when it opens
+  panel_->SearchUI_V.screen->SetActive(false);
   EXPECT_EQ(Toast(), "Add HightLight");
   EXPECT_EQ(TextUI::GetHighLightList(), std::vector<std::string>{"1|1|2"});
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());

@@ -116,9 +116,11 @@ void TextUI::HideLists() {
     if (s->screen) s->screen->SetActive(false);
 }
 
+// Only the lists on screen: every way of opening a search screen or a bookmark list runs its
+// search afresh, so one that is hidden would show nothing of this work.
 void TextUI::RefreshLists() {
   for (ListScreen* s : {&SearchUI_V, &SearchUI_H, &BookMarkUI_V, &BookMarkUI_H})
-    if (s->search) s->search();
+    if (s->search && s->screen && s->screen->activeInHierarchy()) s->search();
 }
 
 void TextUI::OnClick_Close() { gameObject().SetActive(false); }
