@@ -19,6 +19,8 @@
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
+#include "platform/ui/text/font_library.hpp"
+#include "platform/ui/text/glyph_cache.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/main_ui.hpp"
@@ -279,6 +281,9 @@ void BM_Soak(benchmark::State& state) {
   state.counters["rss_start_MiB"] = static_cast<double>(r.startKiB) / 1024.0;
   state.counters["rss_end_MiB"] = static_cast<double>(end) / 1024.0;
   state.counters["growth_MiB"] = static_cast<double>(end - r.startKiB) / 1024.0;
+  // What the bounded caches hold at the end.
+  state.counters["glyph_pages"] = static_cast<double>(ui::text::GlyphCache::Get().pageCount());
+  state.counters["open_fonts"] = static_cast<double>(ui::text::FontLibrary::Get().openFonts());
 }
 BENCHMARK(BM_Soak)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -73,5 +73,22 @@ shot docs/bookmarks-$name-portrait.png
 SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
+  # The pickers and the menu over book 19, chapter 2, verse 5 (three chapters a book), each
+  # opened from its header button in portrait, then in landscape.
+  {
+    echo "wait 120"
+    for i in $(seq 55); do printf 'key PageDown\nwait 2\n'; done
+    for i in 1 2 3 4; do printf 'key Right\nwait 20\n'; done
+    for sheet in book:144:50 chapter:368:50 verse:541:50 menu:670:50 resize \
+                 book:190:45 chapter:472:45 verse:672:45 menu:1230:45; do
+      if [ "$sheet" = resize ]; then printf 'resize 1280 720\nwait 40\n'; orientation=landscape; continue; fi
+      what="${sheet%%:*}"; at="${sheet#*:}"
+      printf 'tap %s %s\nwait 10\nshot docs/pickers-%s-%s-%s.png\nkey Escape\nwait 5\n' \
+        "${at%:*}" "${at#*:}" "$what" "$name" "${orientation:-portrait}"
+    done
+  } > "$tmp/pickers.txt"
+  orientation=""
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name-pickers.sqlite" "$build/lectio" --headless --lang "$code" \
+    --script "$tmp/pickers.txt" >/dev/null 2>&1
 done
-ls docs/reader-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png
+ls docs/reader-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png

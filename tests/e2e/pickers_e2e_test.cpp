@@ -1,9 +1,12 @@
 // The pickers and the menu as a reader uses them, in English and in Korean: book, chapter and
-// verse chosen by tapping after scrolling, the reading mode switched from the menu, and all of it
-// still there after a restart.
+// verse chosen by tapping after scrolling, the back key closing only the picker, the reading mode
+// switched from the menu, and all of it still there after a restart. Where a row or slot is on
+// screen is read from a dump of the screen at that point, so the test follows the layout.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <tuple>
 
 #include "e2e/reader_run.hpp"
 #include "support/scratch_folder.hpp"
@@ -13,15 +16,45 @@ namespace {
 
 using namespace e2e;
 
+// The header's book, chapter, verse and menu buttons in the portrait layout at 720x1280.
+constexpr const char* kLoad = "wait 200\n";
+constexpr const char* kOpenBooks = "tap 150 50\nwait 10\n";
+constexpr const char* kOpenChapters = "tap 375 50\nwait 10\n";
+constexpr const char* kOpenVerses = "tap 545 50\nwait 10\n";
+constexpr const char* kOpenMenu = "tap 675 50\nwait 10\n";
+
 class PickersE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
       GTEST_SKIP() << "texts not imported";
   }
-  // The first run passes the language.
-  ReaderRun Start(const std::string& script, bool withLanguage = false) {
-    return RunReader(dir_.path(), script, withLanguage ? "--lang " + std::to_string(GetParam()) : std::string());
+  std::string Language() const { return "--lang " + std::to_string(GetParam()); }
+
+  // Plays `script` on a fresh start and returns what the screen showed at its end.
+  nlohmann::json DumpAfter(const std::string& script) {
+    lectio::testing::ScratchFolder dir;
+    const fs::path file = dir / "screen.json";
+    RunReader(dir.path(), script + "dump " + file.string() + "\n", Language());
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  // A tap on the centre of the label of `screen` whose path ends with `suffix` (and, when given,
+  // whose text is `text`); empty, with a failure, when it is not inside the window.
+  static std::string TapOn(const nlohmann::json& dump, const std::string& screen, const std::string& suffix,
+                           const std::string& text = {}) {
+    if (dump.is_object()) {
+      for (const auto& l : dump["labels"]) {
+        const std::string path = l["path"];
+        if (path.find("/" + screen + "/") == std::string::npos || !path.ends_with(suffix)) continue;
+        if (!text.empty() && l["text"] != text) continue;
+        const int x = l["centre"][0], y = l["centre"][1];
+        if (x > 0 && x < 720 && y > 110 && y < 1180)
+          return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\n";
+      }
+    }
+    ADD_FAILURE() << screen << " shows no " << suffix << " " << text;
+    return {};
   }
   static void ExpectAt(const ReaderRun& run, int b, int c, int v) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -34,51 +67,56 @@ class PickersE2E : public ::testing::TestWithParam<int> {
   lectio::testing::ScratchFolder dir_;
 };
 
-constexpr const char* kLoad = "wait 200\n";
-
-// Window pixels of the portrait layout at 720x1280: the header's book, chapter, verse and menu
-// buttons, then places in an open sheet (rows of the book list and the menu, grid slots).
-constexpr const char* kOpenBooks = "tap 150 50\n";
-constexpr const char* kOpenChapters = "tap 375 50\n";
-constexpr const char* kOpenVerses = "tap 545 50\n";
-constexpr const char* kOpenMenu = "tap 675 50\n";
-constexpr const char* kMenuVerseMode = "tap 300 527\n";
-constexpr const char* kMenuChapterMode = "tap 300 647\n";
-
 TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
-  std::string script = kLoad;
-  // Three flicks and a slow drag bring the Gospels into view; where the glide ends is the same in
-  // every run, and Matthew (book 40) rests on the seventh row.
-  script += kOpenBooks;
-  script += "wait 10\n";
+  const std::string set = "MainUI_VER_";
+  // Three flicks and a slow drag take the book list down to the Gospels; book 40 is row 39.
+  std::string script = std::string(kLoad) + kOpenBooks;
   for (int i = 0; i < 3; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
   script += "wait 150\ndrag 360 900 360 600 600\nwait 150\n";
-  script += "tap 300 783\nwait 20\n";
-  // Matthew has 28 chapters: six rows of five that fit the sheet, so a drag leaves the grid in
-  // place; 5 is the last slot of the first row.
-  script += kOpenChapters;
-  script += "wait 10\ndrag 360 400 360 800 300\nwait 90\ntap 622 202\nwait 20\n";
-  // 7 is the second slot of the second row.
+  script += TapOn(DumpAfter(script), set + "select", "/item39/lbText");
+  // Book 40 has 28 chapters: a grid that fits the sheet, so a drag leaves it where it is.
+  script += std::string(kOpenChapters) + "drag 360 400 360 800 300\nwait 90\n";
+  script += TapOn(DumpAfter(script), set + "chapter", "/Label", "5");
   script += kOpenVerses;
-  script += "wait 20\ntap 229 333\nwait 20\n";
+  script += TapOn(DumpAfter(script), set + "verse", "/Label", "7");
   // The reader has the keys again only once the picker is closed: one verse on.
   script += "key Right\nwait 20\n";
-  ReaderRun chosen = Start(script, true);
+  ReaderRun chosen = RunReader(dir_.path(), script, Language());
   ExpectAt(chosen, 40, 5, 8);
 
   // The back key closes the book picker and nothing else: the reader takes the next key and
   // steps one verse on. Then the menu's second row, its first, and its second again: the
   // chapter view, showing the verse the reader had reached.
-  script = std::string(kLoad) + kOpenBooks + "wait 10\nkey Escape\nwait 10\nkey Right\nwait 20\n";
-  for (const char* row : {kMenuChapterMode, kMenuVerseMode, kMenuChapterMode})
-    script += std::string(kOpenMenu) + "wait 10\n" + row + "wait 20\n";
-  ReaderRun modes = Start(script);
+  const nlohmann::json menu = DumpAfter(std::string(kLoad) + kOpenMenu);
+  const std::string verseMode = TapOn(menu, set + "menus", "/item0/lbText");
+  const std::string chapterMode = TapOn(menu, set + "menus", "/item1/lbText");
+  script = std::string(kLoad) + kOpenBooks + "key Escape\nwait 10\nkey Right\nwait 20\n";
+  for (const std::string& row : {chapterMode, verseMode, chapterMode}) script += kOpenMenu + row;
+  ReaderRun modes = RunReader(dir_.path(), script);
   ExpectAt(modes, 40, 5, 9);
   EXPECT_EQ(StoredInt(dir_.path(), "MenuType", -1), 1);
 
-  ReaderRun again = Start(kLoad);
+  ReaderRun again = RunReader(dir_.path(), kLoad);
   ExpectAt(again, 40, 5, 9);
   EXPECT_EQ(StoredInt(dir_.path(), "MenuType", -1), 1);
+}
+
+// Typing the first letters of a name brings that book into view in the book picker; the keys go
+// to the picker, not to the reader (M would switch its reading mode).
+TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
+  if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
+  const std::string set = "MainUI_VER_";
+  for (const auto& [keys, row, book] : {std::tuple{"M A T", "/item39/lbText", 40}, {"P S", "/item18/lbText", 19}}) {
+    std::string script = std::string(kLoad) + kOpenBooks;
+    for (const char* k = keys; *k; ++k)
+      if (*k != ' ') script += std::string("key ") + *k + "\n";
+    script += "wait 10\n";
+    script += TapOn(DumpAfter(script), set + "select", row);
+    lectio::testing::ScratchFolder dir;
+    ReaderRun run = RunReader(dir.path(), script, Language());
+    ExpectAt(run, book, 1, 1);
+    EXPECT_EQ(StoredInt(dir.path(), "MenuType", -1), -1) << keys;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PickersE2E, ::testing::Values(10, 23),

@@ -2,6 +2,7 @@
 
 #include "platform/ui/markup.hpp"
 #include "platform/ui/text/font_library.hpp"
+#include "platform/ui/text/glyph_cache.hpp"
 #include "platform/ui/text/layout.hpp"
 
 namespace lectio::ui::text {
@@ -118,6 +119,34 @@ TEST_F(LayoutTest, AlignmentAndPrintedSize) {
   EXPECT_NEAR(c.glyphs.front().x, (200 - c.width) / 2, 1);
   EXPECT_EQ(c.height, c.lineHeight);
   EXPECT_EQ(Layout(ParseMarkup("", {}), p).height, 0);
+}
+
+// Labels that shrink to fit try many sizes: the open faces and the glyph pages stay bounded, and
+// what they measure and draw does not change when a size comes back after being dropped.
+TEST_F(LayoutTest, FontsAndGlyphPagesStayBoundedAcrossManySizes) {
+  FontLibrary& fonts = FontLibrary::Get();
+  const int first = fonts.Advance(FontLibrary::kRegular, 20, U'W');
+  for (int size = 21; size < 21 + 3 * static_cast<int>(FontLibrary::kMaxOpenFonts); ++size) {
+    fonts.Advance(FontLibrary::kRegular, size, U'W');
+    EXPECT_LE(fonts.openFonts(), FontLibrary::kMaxOpenFonts);
+  }
+  EXPECT_GT(fonts.Advance(FontLibrary::kRegular, 20, U'x'), 0);
+  EXPECT_EQ(fonts.Advance(FontLibrary::kRegular, 20, U'W'), first);
+
+  GlyphCache& cache = GlyphCache::Get();
+  const uint64_t generation = cache.generation();
+  // Big glyphs fill pages quickly; the cache only starts afresh between draw lists.
+  for (int size = 300; cache.pageCount() <= GlyphCache::kMaxPages && size < 400; ++size) {
+    for (char32_t cp = U'A'; cp <= U'Z'; ++cp) cache.Glyph(FontLibrary::kRegular, size, cp);
+  }
+  ASSERT_GT(cache.pageCount(), GlyphCache::kMaxPages);
+  EXPECT_EQ(cache.generation(), generation);
+  cache.TrimIfFull();
+  EXPECT_EQ(cache.pageCount(), 0u);
+  EXPECT_GT(cache.generation(), generation);
+  const CachedGlyph& g = cache.Glyph(FontLibrary::kRegular, 300, U'A');
+  EXPECT_NE(g.page, nullptr);
+  EXPECT_EQ(cache.pageCount(), 1u);
 }
 
 }  // namespace

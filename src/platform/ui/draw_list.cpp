@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace lectio::ui {
 
@@ -13,10 +14,24 @@ ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
 
 namespace {
 std::atomic<uint64_t> g_nextImageId{1};
-}
+std::mutex g_freedMutex;
+std::vector<uint64_t> g_freed;
+}  // namespace
 
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0u), id_(g_nextImageId++) {}
+
+Image::~Image() {
+  std::lock_guard lock(g_freedMutex);
+  g_freed.push_back(id_);
+}
+
+std::vector<uint64_t> Image::TakeFreedIds() {
+  std::lock_guard lock(g_freedMutex);
+  std::vector<uint64_t> out;
+  out.swap(g_freed);
+  return out;
+}
 
 void DrawList::Clear() {
   cmds_.clear();

@@ -22,6 +22,11 @@ struct ScreenRect {
 class Image {
  public:
   Image(int width, int height);
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  // Ids of images freed since the last call (backends drop their uploads of them).
+  static std::vector<uint64_t> TakeFreedIds();
   int width() const { return width_; }
   int height() const { return height_; }
   uint32_t* pixels() { return pixels_.data(); }

@@ -106,6 +106,11 @@ void Label::SetMaxLineCount(int lines) {
   Invalidate();
 }
 
+void Label::OnDisable() {
+  layout_ = {};
+  dirty_ = true;
+}
+
 void Label::MarkAsChanged() {
   Widget::MarkAsChanged();
   dirty_ = true;

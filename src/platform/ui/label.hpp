@@ -69,6 +69,8 @@ class Label : public Widget {
 
   void MarkAsChanged() override;
   void UpdateLayout() const override;
+  // A hidden label lets its layout go (a whole chapter's glyphs); the next query lays it out.
+  void OnDisable() override;
   void Fill(DrawList& out, float alpha) override;
 
  private:

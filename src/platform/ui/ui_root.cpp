@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/panel.hpp"
+#include "platform/ui/text/glyph_cache.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/widget.hpp"
 
@@ -44,6 +45,7 @@ void DrawWidgets(const std::vector<Widget*>& widgets, const ScreenRect& view, Dr
 }  // namespace
 
 void BuildDrawList(engine::Engine& engine, DrawList& out) {
+  text::GlyphCache::Get().TrimIfFull();
   out.Clear();
   const auto& d = engine.device();
   out.SetScreen(static_cast<float>(d.screenWidth), static_cast<float>(d.screenHeight));

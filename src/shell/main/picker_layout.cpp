@@ -58,11 +58,16 @@ Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, 
                    const Shape& shape, engine::Template row,
                    ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
   ui::build::CardStyle style;
-  style.scrim = kScrim;
+  // A sheet covers the whole reader above the banner, so nothing around it is dimmed (blending
+  // the whole window would cost more than the rest of the frame); a card is dimmed around.
+  const bool full = placement == ui::build::CardPlacement::Full;
+  style.scrim = full ? engine::Color{0, 0, 0, 0} : kScrim;
   style.fill = kBand;
   style.placement = placement;
   style.minSize = {std::min(640.0f, shape->width), 0};
-  style.margin = kMargin;
+  style.margin = full ? 0 : kMargin;
+  style.radius = full ? 0 : 28;
+  const float barRadius = style.radius;
   style.padding = 0;
   style.spacing = 0;
   ui::build::CardParts card = ui::build::ModalCard(e, name.c_str(), set, depth, style);
@@ -71,9 +76,9 @@ Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, 
   screen->layout = card.screen->GetComponentInChildren<ui::LayoutRoot>(true);
   GameObject* cardObj = &card.card->gameObject();
 
-  // Title bar: dark and rounded like the card at the top, square where the list begins.
+  // Title bar: dark, rounded like the card at the top, square where the list begins.
   GameObject* bar = &ui::build::Stack(e, "TitleBar", cardObj)->FixedHeight(kTitleBar)->gameObject();
-  ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kInk, 28, 1));
+  ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kInk, barRadius, 1));
   GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
   ui::build::Spacer(e, foot);
   ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kInk, 0, 1))->FixedHeight(kTitleBar / 2.0f);
@@ -167,6 +172,7 @@ engine::Template NumberSlot() {
   return [](engine::Engine& e, GameObject* parent) {
     constexpr int kSide = static_cast<int>(SelectGridRow::kSlotSpacing) - 24;
     auto parts = kit::MakeButton(e, "Slot", parent, {}, kSide, kSide, "", 64, {}, kRowLook.back, kRowLook.ink);
+    parts.sprite->cornerRadius = 28;
     parts.label->gameObject().SetLocalPosition({0, 14, 0});
     parts.label->SetHeight(kSide - 60);
     parts.object->AddComponent<ui::DragScrollView>();

@@ -162,10 +162,19 @@ void SdlRenderer::Render(const DrawList& list, engine::Color clear) {
     }
   }
   SDL_RenderSetClipRect(r_, nullptr);
-  if (frame_ % 600 == 0) DropUnused();
+  DropUnused();
 }
 
+// Uploads of freed images go at once (a glyph cache that started afresh, a closed screen's
+// pictures); the rest after 600 drawn frames without use.
 void SdlRenderer::DropUnused() {
+  for (uint64_t id : Image::TakeFreedIds()) {
+    if (auto it = textures_.find(id); it != textures_.end()) {
+      SDL_DestroyTexture(it->second.texture);
+      textures_.erase(it);
+    }
+  }
+  if (frame_ % 600 != 0) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.lastFrame > 600) {
       SDL_DestroyTexture(it->second.texture);

@@ -327,7 +327,10 @@ int Window::Run(int frames) {
 
 bool Window::SaveScreenshot(const std::string& path) {
   if (!ok()) return false;
-  if (!hasLast_) DrawFrame();
+  if (!hasLast_ || engine_.sceneRevision() != builtRevision_) {
+    forceRedraw_ = true;
+    DrawFrame();
+  }
   // Draw the last picture again: after presenting, the back buffer's content is undefined.
   renderer_->Render(last_, options_.clearColor);
   std::vector<uint32_t> px;

@@ -78,8 +78,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_) {
+    if (open.font) TTF_CloseFont(open.font);
   }
   fonts_.clear();
 }
@@ -98,7 +98,11 @@ TTF_Font* FontLibrary::Font(int face, int pixelSize) {
   if (pixelSize > 1024) pixelSize = 1024;
   const uint64_t key = (static_cast<uint64_t>(face) << 32) | static_cast<uint32_t>(pixelSize);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
+  if (fonts_.size() >= kMaxOpenFonts) CloseLeastRecent();
   const FaceInfo& info = faces_[face];
   TTF_Font* font = TTF_OpenFontIndex(info.file.c_str(), pixelSize, info.index);
   if (!font) {
@@ -107,14 +111,25 @@ TTF_Font* FontLibrary::Font(int face, int pixelSize) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (info.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
-  fonts_.emplace(key, font);
+  fonts_.emplace(key, OpenFont{font, ++uses_});
   return font;
+}
+
+void FontLibrary::CloseLeastRecent() {
+  auto oldest = fonts_.begin();
+  for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+    if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+  }
+  if (oldest == fonts_.end()) return;
+  if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+  fonts_.erase(oldest);
 }
 
 int FontLibrary::Advance(int face, int size, char32_t cp) {
   const uint64_t key = (static_cast<uint64_t>(face) << 44) | (static_cast<uint64_t>(size & 0x3FFFFF) << 22) | cp;
   auto it = advances_.find(key);
   if (it != advances_.end()) return it->second;
+  if (advances_.size() >= kMaxAdvances) advances_.clear();
   int advance = 0;
   if (TTF_Font* font = Font(face, size)) {
     int minx, maxx, miny, maxy;

@@ -1,7 +1,9 @@
 #pragma once
 // Fonts of the toolkit: Noto Sans CJK (regular and bold) found through fontconfig; it covers
 // Latin, Cyrillic, Hangul, Kana and Han. Characters it lacks come from whatever face fontconfig
-// offers for them. Faces are opened once per pixel size and kept for the process.
+// offers for them. A face is opened once per pixel size; labels that shrink their text to fit try
+// many sizes, and every open CJK face holds about a megabyte, so only the kMaxOpenFonts used
+// last stay open (and the advance cache is bounded the same way).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,8 +38,13 @@ class FontLibrary {
   static constexpr int kBold = 1;
   const FaceInfo& face(int f) const { return faces_[f]; }
 
-  // The face opened at `pixelSize` (1..1024); null when it cannot be opened.
+  // The face opened at `pixelSize` (1..1024); null when it cannot be opened. Valid until the
+  // next call: it may be closed to open another.
   TTF_Font* Font(int face, int pixelSize);
+  size_t openFonts() const { return fonts_.size(); }
+
+  static constexpr size_t kMaxOpenFonts = 12;
+  static constexpr size_t kMaxAdvances = 1 << 17;
   // Advance of `cp` in `face` at `size` pixels, cached.
   int Advance(int face, int size, char32_t cp);
 
@@ -47,7 +54,14 @@ class FontLibrary {
   int FallbackFace(char32_t cp, bool bold);
 
   std::vector<FaceInfo> faces_;
-  std::unordered_map<uint64_t, TTF_Font*> fonts_;  // face << 32 | size
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  void CloseLeastRecent();
+
+  std::unordered_map<uint64_t, OpenFont> fonts_;  // face << 32 | size
+  uint64_t uses_ = 0;
   std::unordered_map<uint64_t, int32_t> advances_;  // face << 44 | size << 22 | cp
   std::unordered_map<uint32_t, int> faceFor_;       // cp << 1 | bold
   std::string error_;

@@ -14,6 +14,14 @@ GlyphCache& GlyphCache::Get() {
   return cache;
 }
 
+void GlyphCache::TrimIfFull() {
+  if (pages_.size() <= kMaxPages) return;
+  glyphs_.clear();
+  pages_.clear();
+  shelfX_ = shelfY_ = shelfH_ = 0;
+  ++generation_;
+}
+
 bool GlyphCache::Place(int w, int h, int* x, int* y, Image** page) {
   if (w > kPageSize || h > kPageSize) return false;
   if (pages_.empty() || shelfX_ + w > kPageSize) {

@@ -1,7 +1,8 @@
 #pragma once
 // Rasterised glyphs packed into atlas pages (white with alpha; drawing tints them). A glyph is
-// rendered once per face and pixel size and kept for the process; pages are never freed, so
-// draw lists may point at them across frames.
+// rendered once per face and pixel size. Every size a label shrinks to brings new glyphs, so the
+// pages are bounded: once they are full, the next draw list starts a fresh cache (TrimIfFull),
+// and whoever kept glyphs or lists from before sees a new generation.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -23,6 +24,13 @@ class GlyphCache {
   static GlyphCache& Get();
   const CachedGlyph& Glyph(int face, int pixelSize, char32_t cp);
   size_t pageCount() const { return pages_.size(); }
+  // Changes whenever the pages were dropped; glyphs and pages from before are gone.
+  uint64_t generation() const { return generation_; }
+  // Drops every glyph and page once more than kMaxPages were filled. Only between draw lists:
+  // a list being built points at the pages.
+  void TrimIfFull();
+
+  static constexpr size_t kMaxPages = 6;
 
  private:
   static constexpr int kPageSize = 1024;
@@ -31,6 +39,7 @@ class GlyphCache {
   std::vector<std::unique_ptr<Image>> pages_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   std::unordered_map<uint64_t, CachedGlyph> glyphs_;
+  uint64_t generation_ = 1;
 };
 
 }  // namespace lectio::ui::text

@@ -1,0 +1,227 @@
+// The pickers and the menu of the reader, offscreen with the real texts: opening each one until
+// the frame that shows it, and scrolling the chapter grid of Psalms (150 chapters) and the book
+// list a drag step a frame, with and without drawing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <thread>
+
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/sdl/window.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/menu/menu_ui.hpp"
+#include "screens/select_book/select_book_ui.hpp"
+#include "screens/select_chapter/select_chapter_ui.hpp"
+#include "screens/select_verse/select_verse_ui.hpp"
+#include "shell/app.hpp"
+#include "shell/main/ui_kit.hpp"
+#include "store/db_bible_manager.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+namespace {
+
+using namespace lectio;
+
+constexpr int kPsalms = 19;
+
+struct Reader {
+  engine::Engine engine;
+  ui::UIInputRouter router{engine};
+  std::unique_ptr<ui::sdl::Window> window;
+  MainUI* screen = nullptr;
+
+  Reader() {
+    prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
+    prefs::PlayerPrefs::SetInt("Lang", 10);
+    ui::sdl::WindowOptions options;
+    options.headless = true;
+    options.clearColor = kit::colors::kPaper;
+    window = std::make_unique<ui::sdl::Window>(engine, options);
+    window->Resize(720, 1280);
+    RegisterScenes(engine);
+    engine.LoadSceneNow("scIntro");
+    for (int i = 0; i < 2000; ++i) {
+      window->Frame(1.0 / 60);
+      auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+      if (manager && manager->isLoad) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (int i = 0; i < 5; ++i) window->Frame(1.0 / 60);
+    screen = engine.FindObjectOfType<MainUI>(false);
+    if (screen && !screen->started()) screen = nullptr;
+    if (!screen) return;
+    // In Psalms, so the chapter picker shows its 150 chapters.
+    screen->JumpToIndex(DBBibleManager::Instance()->info.GetIndex_ForJumpToIndex(kPsalms, 1, 1));
+    for (int i = 0; i < 5; ++i) window->Frame(1.0 / 60);
+  }
+};
+
+Reader& TheReader() {
+  static Reader reader;
+  return reader;
+}
+
+// Whether every row the list shows has been filled: its labels carry text.
+bool RowsFilled(UIInfiniteScrollView* list) {
+  for (int i = 0; i < list->poolSize(); ++i) {
+    UIInfiniteScrollItem* item = list->ItemInSlot(i);
+    if (!item || !item->mStarted) return false;
+    std::vector<ui::Label*> labels;
+    item->gameObject().GetComponentsInChildren<ui::Label>(labels);
+    for (ui::Label* l : labels)
+      if (l->text().empty()) return false;
+  }
+  return list->poolSize() > 0;
+}
+
+// Opens a sheet with the reader's own button handler; each opening is timed with the frame after
+// it, and `shown` is the share of those frames that drew the sheet with every row filled.
+template <typename Sheet>
+void OpenAndDraw(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet) {
+  Reader& r = TheReader();
+  if (!r.screen) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  Sheet* s = (r.screen->*sheet).get();
+  long frames = 0, shown = 0;
+  for (auto _ : state) {
+    const long drawnBefore = r.window->drawnFrames();
+    (r.screen->*open)();
+    r.window->Frame(1.0 / 60);
+    state.PauseTiming();
+    ++frames;
+    if (r.window->drawnFrames() > drawnBefore && s->gameObject().activeSelf() && RowsFilled(s->scrollView.get()))
+      ++shown;
+    s->OnClick_Close();
+    for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+  state.counters["shown_next_frame"] = static_cast<double>(shown) / static_cast<double>(frames);
+}
+
+void BM_OpenBookPicker(benchmark::State& state) {
+  OpenAndDraw(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI);
+}
+BENCHMARK(BM_OpenBookPicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+void BM_OpenChapterPicker(benchmark::State& state) {
+  OpenAndDraw(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI);
+}
+BENCHMARK(BM_OpenChapterPicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+void BM_OpenVersePicker(benchmark::State& state) {
+  OpenAndDraw(state, &MainUI::OnClick_OpenSelectVerseUI, &MainUI::selectVerseUI);
+}
+BENCHMARK(BM_OpenVersePicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+void BM_OpenMenu(benchmark::State& state) { OpenAndDraw(state, &MainUI::OnClick_OpenMenuUI, &MainUI::menuUI); }
+BENCHMARK(BM_OpenMenu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+
+// A finger held on the list moves it 24 pixels a frame, turning at either end; every frame is
+// timed (with the drawing when `draw`). `rows_created` counts row objects made meanwhile, which
+// must stay 0: scrolling moves row objects, only their slots are made and destroyed.
+template <typename Sheet>
+void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet, bool draw) {
+  Reader& r = TheReader();
+  if (!r.screen) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  (r.screen->*open)();
+  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+  Sheet* s = (r.screen->*sheet).get();
+  UIInfiniteScrollView* list = s->scrollView.get();
+  const long created = list->rowsCreated();
+  // The finger goes down in the middle of the list and travels up and down over 600 pixels, the
+  // content following it; it stays down, so the list never stops.
+  using engine::PointerEvent;
+  const float x = 360, top = 340, bottom = 940, step = 24;
+  float y = bottom, dir = -1;
+  r.engine.input().QueuePointer({PointerEvent::Type::Down, {x, y}});
+  r.window->Frame(1.0 / 60);
+  long moves = 0;
+  std::vector<int> before;
+  auto shown = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < list->poolSize(); ++i) out.push_back(list->ItemInSlot(i)->itemDataIndex);
+    return out;
+  };
+  before = shown();
+  int furthest = 0;
+  for (auto _ : state) {
+    y += step * dir;
+    if (y <= top || y >= bottom) dir = -dir;
+    r.engine.input().QueuePointer({PointerEvent::Type::Move, {x, y}});
+    if (draw) {
+      r.window->ForceRedraw();
+      r.window->Frame(1.0 / 60);
+    } else {
+      r.engine.Step(1.0 / 60);
+    }
+    state.PauseTiming();
+    const std::vector<int> now = shown();
+    if (now != before) ++moves;
+    for (int d : now) furthest = std::max(furthest, d);
+    before = now;
+    state.ResumeTiming();
+  }
+  r.engine.input().QueuePointer({PointerEvent::Type::Up, {x, y}});
+  s->OnClick_Close();
+  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+  state.counters["rows_created"] = static_cast<double>(list->rowsCreated() - created);
+  state.counters["frames_that_recycled"] = static_cast<double>(moves);
+  state.counters["furthest_row"] = furthest;
+  if (list->rowsCreated() != created) state.SkipWithError("scrolling made row objects");
+}
+
+void BM_ScrollPsalmsGrid(benchmark::State& state) {
+  Scroll(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, true);
+}
+BENCHMARK(BM_ScrollPsalmsGrid)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+void BM_ScrollPsalmsGridLogic(benchmark::State& state) {
+  Scroll(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, false);
+}
+BENCHMARK(BM_ScrollPsalmsGridLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+void BM_ScrollBookList(benchmark::State& state) {
+  Scroll(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, true);
+}
+BENCHMARK(BM_ScrollBookList)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+void BM_ScrollBookListLogic(benchmark::State& state) {
+  Scroll(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, false);
+}
+BENCHMARK(BM_ScrollBookListLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+
+}  // namespace
+
+namespace {
+
+// One full frame drawn with a sheet open and at rest.
+template <typename Sheet>
+void DrawOpen(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet) {
+  Reader& r = TheReader();
+  if (!r.screen) {
+    state.SkipWithError("texts not imported");
+    return;
+  }
+  (r.screen->*open)();
+  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+  for (auto _ : state) {
+    r.window->ForceRedraw();
+    r.window->Frame(1.0 / 60);
+  }
+  (r.screen->*sheet)->OnClick_Close();
+  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+}
+void BM_DrawPsalmsGrid(benchmark::State& state) {
+  DrawOpen(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI);
+}
+BENCHMARK(BM_DrawPsalmsGrid)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+void BM_DrawBookList(benchmark::State& state) { DrawOpen(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI); }
+BENCHMARK(BM_DrawBookList)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
