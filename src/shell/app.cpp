@@ -88,7 +88,7 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     if (!obj.activeSelf() || obj.destroyed()) return;
     const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
     if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {
-      nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}};
+      nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}, {"font", label->finalFontSize()}};
       AddScreenPlace(*label, entry);
       labels.push_back(std::move(entry));
     }

@@ -35,6 +35,10 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
       e.kind = ScriptEvent::Kind::Drag;
       ok = static_cast<bool>(in >> e.from.x >> e.from.y >> e.to.x >> e.to.y >> e.ms) && e.ms >= 0 &&
            e.ms <= kMaxScriptDragMs;
+    } else if (verb == "wheel") {
+      e.kind = ScriptEvent::Kind::Wheel;
+      ok = static_cast<bool>(in >> e.from.x >> e.from.y >> e.frames) && e.frames != 0 &&
+           std::abs(e.frames) <= kMaxScriptWheelNotches;
     } else if (verb == "key") {
       e.kind = ScriptEvent::Kind::Key;
       ok = static_cast<bool>(in >> e.text);
@@ -113,11 +117,32 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       pending_.push_back(pointer(PointerEvent::Type::Up, e.to));
       break;
     }
+    case ScriptEvent::Kind::Wheel: {
+      // One notch a frame, as a wheel sends them.
+      const float notch = e.frames > 0 ? 1.f : -1.f;
+      auto wheel = [at = e.from, notch](engine::Engine& eng) {
+        PointerEvent pe{PointerEvent::Type::Wheel, at};
+        pe.wheel = {0, notch};
+        eng.input().QueuePointer(pe);
+      };
+      wheel(engine);
+      for (int i = 1; i < std::abs(e.frames); ++i) pending_.push_back(wheel);
+      break;
+    }
     case ScriptEvent::Kind::Key: {
-      // "Ctrl+NAME" holds Ctrl down with the key.
-      constexpr std::string_view kCtrl = "Ctrl+";
-      const bool ctrl = e.text.size() > kCtrl.size() && e.text.starts_with(kCtrl);
-      engine.input().QueueKeyDown(ctrl ? e.text.substr(kCtrl.size()) : e.text, ctrl);
+      // "Ctrl+NAME" and "Shift+NAME" hold the modifier down with the key.
+      std::string name = e.text;
+      bool ctrl = false, shift = false;
+      for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, flag] : {std::pair{std::string_view("Ctrl+"), &ctrl}, {std::string_view("Shift+"), &shift}}) {
+          if (name.size() > prefix.size() && name.starts_with(prefix)) {
+            name.erase(0, prefix.size());
+            *flag = more = true;
+          }
+        }
+      }
+      engine.input().QueueKeyDown(name, ctrl, shift);
       break;
     }
     case ScriptEvent::Kind::Text: engine.input().QueueText(e.text); break;

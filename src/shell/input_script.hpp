@@ -1,8 +1,9 @@
 #pragma once
 // Replays input from a text file, one event a line:
-//   tap X Y | drag X1 Y1 X2 Y2 MS | key NAME | text TEXT | compose TEXT | wait FRAMES |
-//   resize W H | shot FILE.png | dump FILE.json
-// NAME is an SDL key name, optionally prefixed with "Ctrl+". `text` types TEXT (UTF-8, the rest
+//   tap X Y | drag X1 Y1 X2 Y2 MS | wheel X Y NOTCHES | key NAME | text TEXT | compose TEXT |
+//   wait FRAMES | resize W H | shot FILE.png | dump FILE.json
+// `wheel` turns the mouse wheel over X Y, one notch a frame (positive: away from the user). NAME
+// is an SDL key name, optionally prefixed with "Ctrl+" and/or "Shift+". `text` types TEXT (UTF-8, the rest
 // of the line after one blank) as an input method commits it; `compose` sets an input method's
 // composition to TEXT (nothing after it: the composition ends). `dump` writes what the screen
 // shows as text (see the dump hook).
@@ -21,9 +22,9 @@ class Engine;
 }
 
 struct ScriptEvent {
-  enum class Kind { Tap, Drag, Key, Text, Compose, Wait, Resize, Shot, Dump } kind;
+  enum class Kind { Tap, Drag, Wheel, Key, Text, Compose, Wait, Resize, Shot, Dump } kind;
   engine::Vec2 from{}, to{};
-  int ms = 0, frames = 0, width = 0, height = 0;
+  int ms = 0, frames = 0, width = 0, height = 0;  // frames: wait frames, or wheel notches
   std::string text;  // key name, typed text or file name
   int line = 0;
 };
@@ -32,6 +33,7 @@ struct ScriptEvent {
 inline constexpr int kMaxScriptWindowSide = 8192;      // resize W H, each side in pixels
 inline constexpr int kMaxScriptDragMs = 60'000;        // drag duration
 inline constexpr int kMaxScriptWaitFrames = 1'000'000;  // wait
+inline constexpr int kMaxScriptWheelNotches = 10'000;  // wheel
 
 // Parses a whole script; on a bad line returns nullopt with "line N: reason" in `error`.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error);

@@ -11,6 +11,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
+#include "platform/ui/text_field.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
 
@@ -22,7 +23,8 @@ using prefs::PlayerPrefs;
 struct RestCase {
   const char* name;
   int menuType;      // 0 verse pager, 1 chapter view
-  bool exitDialog;   // the back key opened the exit dialog
+  const char* key = nullptr;    // pressed once loaded: Escape (exit dialog), Ctrl+F (search), Ctrl+B (bookmarks)
+  const char* typed = nullptr;  // then typed into the focused field, and Enter
 };
 
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
@@ -57,7 +59,16 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(loaded());
-  if (GetParam().exitDialog) engine.input().QueueKeyDown("Escape");
+  if (const std::string key = GetParam().key ? GetParam().key : ""; !key.empty()) {
+    for (int i = 0; i < 10; ++i) window.Frame(1.0 / 60);  // the screens have started
+    const bool ctrl = key.starts_with("Ctrl+");
+    engine.input().QueueKeyDown(ctrl ? key.substr(5) : key, ctrl);
+    window.Frame(1.0 / 60);
+  }
+  if (GetParam().typed) {
+    engine.input().QueueText(GetParam().typed);
+    engine.input().QueueKeyDown("Return");
+  }
 
   // Settled: a run of frames in which nothing was built.
   int quiet = 0;
@@ -74,11 +85,18 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   EXPECT_EQ(window.drawListBuilds(), builds);
   EXPECT_EQ(window.drawnFrames(), drawn);
   EXPECT_GT(engine.SecondsUntilWork(), 0);
+  if (GetParam().typed) {
+    auto* field = engine.FindObjectOfType<ui::TextField>();
+    ASSERT_TRUE(field && field->focused());
+    EXPECT_EQ(field->text(), GetParam().typed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
-                         ::testing::Values(RestCase{"Pager", 0, false}, RestCase{"Chapter", 1, false},
-                                           RestCase{"ExitDialog", 0, true}),
+                         ::testing::Values(RestCase{"Pager", 0}, RestCase{"Chapter", 1},
+                                           RestCase{"ExitDialog", 0, "Escape"},
+                                           RestCase{"SearchTyping", 0, "Ctrl+F", "love"},
+                                           RestCase{"BookmarkList", 0, "Ctrl+B"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_P(LayoutE2E, NoControlOverlapsOrLeavesItsCardAtAnySizeOrFont) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{720, 1280}, {1280, 720}, {360, 600}, {600, 360}};
+  const Size sizes[] = {{720, 1280}, {1280, 720}, {360, 600}, {600, 360}, {506, 900}};
   // From the stored 45: 45, then 25 (four steps down), then 70 (nine up).
   const struct {
     int font;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/reader_run.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "store/verse_marks.hpp"
 #include "support/scratch_folder.hpp"
@@ -20,9 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuild = LECTIO_TEST_BINARY_DIR;
-const fs::path kReader = kBuild / "lectio";
-const fs::path kCli = kBuild / "tools" / "lectio-cli" / "lectio-cli";
+const fs::path kCli = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-cli" / "lectio-cli";
 
 // Window pixels of the portrait search and bookmark cards at 720x1280.
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
@@ -52,8 +51,7 @@ std::string Output(const std::string& command) {
 class PagesE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / "data_bible_korean.lar"))
-      GTEST_SKIP() << "texts not imported";
+    if (!e2e::TextsImported("data_bible_korean.lar")) GTEST_SKIP() << "texts not imported";
   }
 
   std::string Prefs() const { return "LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' "; }
@@ -66,17 +64,11 @@ class PagesE2E : public ::testing::Test {
       if (line.starts_with("dump ")) line = "dump " + (dir_ / (line.substr(5) + ".json")).string();
       expanded += line + "\n";
     }
-    std::ofstream(dir_ / "script.txt") << expanded;
-    const std::string cmd = Prefs() + "'" + kReader.string() + "' --headless --frames 4000 --lang " +
-                            std::to_string(language) + " --script '" + (dir_ / "script.txt").string() +
-                            "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const e2e::ReaderRun run = e2e::RunReader(dir_, expanded, "--lang " + std::to_string(language));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
   }
 
-  nlohmann::json Dump(const std::string& name) const {
-    std::ifstream in(dir_ / (name + ".json"));
-    return nlohmann::json::parse(in, nullptr, false);
-  }
+  nlohmann::json Dump(const std::string& name) const { return e2e::ReadDump(dir_ / (name + ".json")); }
 
   // The shown label `name` (the end of its object path) inside the screen whose object name ends
   // with `screen`; null when none shows.

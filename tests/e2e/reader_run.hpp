@@ -14,7 +14,10 @@ namespace lectio::e2e {
 
 namespace fs = std::filesystem;
 
-inline const fs::path kReader = fs::path(LECTIO_TEST_BINARY_DIR) / "lectio";
+// LECTIO_E2E_READER runs the tests against another build of the reader (an older one, to see a
+// test catch the fault it was written for).
+inline const fs::path kReader = std::getenv("LECTIO_E2E_READER") ? fs::path(std::getenv("LECTIO_E2E_READER"))
+                                                                 : fs::path(LECTIO_TEST_BINARY_DIR) / "lectio";
 
 struct ReaderRun {
   int exitCode = -1;

@@ -11,6 +11,7 @@
 #include "delivery/servers.hpp"
 #include "faults/processes.hpp"
 #include "platform/archives/archive.hpp"
+#include "platform/archives/asset_bundle_manager.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio::faults {
@@ -47,17 +48,13 @@ void AssetFolder(const fs::path& root, const std::vector<uint8_t>& menus) {
   const fs::path dir = root / "AssetBundles" / "Linux";
   std::string error;
   archives::ArchiveWriter catalogue;
+  catalogue.Add(std::string(archives::kCatalogueAsset),
+                std::string_view("data_bible_menus_english.lar\ndata_bible_english.lar\ndata_bible_bookname_english.lar\n"));
   ASSERT_TRUE(catalogue.WriteFile(dir / "Linux.lar", &error, 1)) << error;
-  for (const char* name : {"Data_Bible_English", "Data_Bible_BookName_English"}) {
+  for (const char* name : {"data_bible_english.lar", "data_bible_bookname_english.lar"}) {
     archives::ArchiveWriter w;
-    w.Add(name, std::string_view("unused"));
-    ASSERT_TRUE(w.WriteFile(dir / (std::string(name) + ".lar"), &error, 1)) << error;
-  }
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string lower = e.path().filename().string();
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower != e.path().filename().string()) fs::rename(e.path(), dir / lower, ec);
+    w.Add("unused", std::string_view("unused"));
+    ASSERT_TRUE(w.WriteFile(dir / name, &error, 1)) << error;
   }
   archives::ArchiveWriter w;
   w.Add("Data_Bible_Menus_English", menus);
@@ -80,7 +77,8 @@ ToolRun RunTool(const fs::path& tool, const std::vector<std::string>& args, cons
 }
 
 // Crafted archives with a valid checksum: rows without fields, more rows than a table may hold
-// (15 KB unpacking to tens of millions of empty rows), and a data set beyond its budget.
+// (15 KB unpacking to tens of millions of empty rows), and a data set beyond its budget. The CLI
+// and the reader both refuse them with a line that says why.
 TEST(ToolsOnBadInput, CliRefusesCraftedArchivesWithOneLine) {
   const std::vector<std::pair<uint8_t, std::string>> menuFields{{1, "index"}, {2, "menu_name"}};
   std::vector<uint8_t> manyEmpty;  // 300,000 menu rows of index 0 and an empty name
@@ -107,6 +105,13 @@ TEST(ToolsOnBadInput, CliRefusesCraftedArchivesWithOneLine) {
                           dir.path());
     EXPECT_EQ(r.exit, 1) << r.err;
     EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    // The reader stays on its loading screen and ends normally.
+    const ToolRun reader = RunTool(kReader, {"--headless", "--frames", "300", "--lang", "10"},
+                                   {"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()},
+                                   dir.path());
+    EXPECT_EQ(reader.exit, 0) << reader.err;
+    EXPECT_NE(reader.out.find("\"loaded\":false"), std::string::npos) << reader.out;
+    EXPECT_NE(reader.err.find(c.expect), std::string::npos) << reader.err << reader.out;
   }
 }
 

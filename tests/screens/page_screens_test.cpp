@@ -113,6 +113,31 @@ TEST_F(PageScreensTest, BothCardsFitEveryWindowSize) {
   }
 }
 
+TEST_F(PageScreensTest, TheWheelScrollsTheResultsAndPageKeysPageThem) {
+  Key("F", true);
+  auto* search = Shown<SearchUI>();
+  ASSERT_NE(search, nullptr);
+  engine_.input().QueueText("love");
+  Key("Return");
+  Key("PageDown");  // the field has the keyboard: PageDown is not for the results
+  EXPECT_EQ(search->curPage(), 0);
+  Key("Escape");
+  ASSERT_TRUE(search->gameObject().activeSelf());
+
+  const float top = search->lbContents->gameObject().worldPosition().y;
+  engine::PointerEvent wheel{engine::PointerEvent::Type::Wheel, {360, 700}};
+  wheel.wheel = {0, -3};  // towards the user: further down the page
+  engine_.input().QueuePointer(wheel);
+  Frames(30);
+  EXPECT_GT(search->lbContents->gameObject().worldPosition().y, top);
+
+  Key("PageDown");
+  EXPECT_EQ(search->curPage(), 1);
+  EXPECT_EQ(search->lbPageState->text(), "2 / 2");
+  Key("PageUp");
+  EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+}
+
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {
   StringArrayPrefs::SetStringArray(kKeyForBookMark, {"1|1|2", "40|5|9", "1|1|3"});
   Key("B", true);

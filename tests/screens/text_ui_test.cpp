@@ -160,10 +160,14 @@ TEST_F(TextUITest, AKeyOfTwoPartsIsRefusedByEveryActionAndChangesNothing) {
   const std::string verse = Caption(panel_->lbCurVerse);
   LogCapture log;
   panel_->Setup("12|3");
-  for (void (TextUI::*action)() : {&TextUI::OnClick_CloseBT, &TextUI::OnClick_Move, &TextUI::OnClick_Copy,
-                                   &TextUI::OnClick_HighLight, &TextUI::OnClick_BookMark, &TextUI::OnClick_UnderLine,
-                                   &TextUI::OnClick_ShareText})
-    (panel_->*action)();
+  TextUI& p = *panel_;
+  p.OnClick_CloseBT();
+  p.OnClick_Move();
+  p.OnClick_Copy();
+  p.OnClick_HighLight();
+  p.OnClick_BookMark();
+  p.OnClick_UnderLine();
+  p.OnClick_ShareText();
   Frames(2);
   int refused = 0;
   for (const auto& line : log.lines()) refused += line.text == "strs.Length != 3";

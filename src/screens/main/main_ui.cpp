@@ -41,7 +41,9 @@ constexpr float kDim = 0.2f;
 int Next(int x) { return x == INT_MAX ? x : x + 1; }
 int Prev(int x) { return x == INT_MIN ? x : x - 1; }
 
-int StoredFontSize() { return PlayerPrefs::GetIntInRange("FontSize", 45, MainUI::kMinFontSize, MainUI::kMaxFontSize); }
+int StoredFontSize() {
+  return PlayerPrefs::GetIntInRange("FontSize", MainUI::kDefaultFontSize, MainUI::kMinFontSize, MainUI::kMaxFontSize);
+}
 
 // x / y * 100 in single precision with exactly two decimals.
 std::string Percent(int x, int y) {
@@ -158,7 +160,76 @@ void MainUI::HandleDesktopKeys() {
     else if (key.name == "PageDown") Click_NextJumpChapter();
     else if (key.name == "PageUp") Click_PrevJumpChapter();
     else if (key.name == "M") ToggleReadingMode();
+    else if (User::GetMenuType() == 1) ChapterKey(key.name, key.shift);
   }
+}
+
+// The chapter view scrolls like a page on the desktop: Up and Down by a step (as ▲ and ▼),
+// Space and Shift+Space by a screenful, Home and End to either end.
+void MainUI::ChapterKey(const std::string& name, bool shift) {
+  ui::Panel* panel = chpaterContentScrollView ? chpaterContentScrollView->panel() : nullptr;
+  if (!panel) return;
+  const float page = std::max(0.f, panel->GetViewSize().y - static_cast<float>(fontSize) * 1.5f);
+  if (name == "Down") OnClick_MoveChapterModeScroll_Next();
+  else if (name == "Up") OnClick_MoveChapterModeScroll_Pre();
+  else if (name == "Space") ChapterScrollBy(shift ? -page : page);
+  else if (name == "Home") ChapterScrollBy(-1e7f);
+  else if (name == "End") ChapterScrollBy(1e7f);
+}
+
+// Moves the chapter text by `dy` (positive: later lines come into view) and keeps it inside the
+// view; at an end that end's chapter button shows, as after a scroll step.
+void MainUI::ChapterScrollBy(float dy) {
+  ui::ScrollView* scroll = chpaterContentScrollView.get();
+  if (!scroll) return;
+  scroll->DisableSpring();
+  scroll->MoveRelative({0, dy, 0});
+  scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
+  const bool towardsEnd = dy > 0;
+  Show(towardsEnd ? ChapterMode_btPreChpater : ChapterMode_btNextChpater, false);
+  Show(towardsEnd ? ChapterMode_btNextChpater : ChapterMode_btPreChpater, AtChapterEdge(towardsEnd));
+}
+
+// Whether the chapter text shows its last (or first) line.
+bool MainUI::AtChapterEdge(bool end) const {
+  ui::ScrollView* scroll = chpaterContentScrollView.get();
+  ui::Label* text = chapterContentLabel.get();
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  if (!panel || !text) return false;
+  const ui::Vec4 clip = panel->finalClipRegion();
+  const auto c = text->localCorners();
+  const engine::Vec3 at = text->gameObject().localPosition();
+  const float top = at.y + c[1].y, bottom = at.y + c[0].y;
+  return end ? bottom >= clip.y - clip.w * 0.5f - 1 : top <= clip.y + clip.w * 0.5f + 1;
+}
+
+// Scrolls the chapter text so that the current verse is in view (near the top), or only when it
+// is out of view.
+void MainUI::ShowVerseInChapter(bool onlyIfHidden) {
+  ui::ScrollView* scroll = chpaterContentScrollView.get();
+  ui::Label* text = chapterContentLabel.get();
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  if (!panel || !text) return;
+  const std::string key = std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
+  const auto& layout = text->layout();
+  const auto& links = text->parsed().links;
+  for (const auto& box : layout.links) {
+    if (static_cast<size_t>(box.index) >= links.size() || links[static_cast<size_t>(box.index)] != key) continue;
+    const float originY = text->gameObject().localPosition().y + text->textOrigin().y;
+    const float boxTop = originY - box.y, boxBottom = boxTop - box.h;
+    const ui::Vec4 clip = panel->finalClipRegion();
+    const float clipTop = clip.y + clip.w * 0.5f, clipBottom = clip.y - clip.w * 0.5f;
+    if (onlyIfHidden && boxTop <= clipTop + 1 && boxBottom >= clipBottom - 1) return;
+    scroll->DisableSpring();
+    scroll->MoveRelative({0, clipTop - static_cast<float>(fontSize) * 0.5f - boxTop, 0});
+    scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
+    return;
+  }
+}
+
+void MainUI::ChapterViewResized() {
+  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+  if (started_ && _v > 1) ShowVerseInChapter(false);
 }
 
 bool MainUI::SubScreenOpen() const {
@@ -186,6 +257,8 @@ void MainUI::ApplyReadingMode() {
 
 // B. jumps
 void MainUI::Jump(int index) {
+  pagerTarget_ = -1;
+  lastJumpFrame_ = engine().time().frameCount;
   _index = index;
   scrollView->JumpToIndex(index);
   scrollView->AddCustomEvent(listener_);
@@ -290,14 +363,30 @@ void MainUI::SetChapterContent(const std::string& value) {
   if (!chapterContentLabel) return;
   SetChapterContent2(value);
   if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+  // A jump to a later verse shows it; a new chapter opens at its top.
+  if (_v > 1) ShowVerseInChapter(false);
 }
 
 void MainUI::SetChapterContent2(const std::string& value) {
   if (!chapterContentLabel) return;
   ApplyReadingMode();
   chapterContentLabel->autoResizeBoxCollider = true;
-  chapterContentLabel->SetText(value);
+  chapterContentLabel->SetText(MarkCurrentVerse(value));
   chapterContentLabel->ResizeCollider();
+}
+
+// A small accent-coloured arrow before the current verse's number in the chapter text, so Left
+// and Right show where they are; the verse's own markup stays as the store wrote it.
+std::string MainUI::MarkCurrentVerse(const std::string& chapter) const {
+  static constexpr std::string_view kNumber = "[sup][00FF00]", kUnderline = "[u]";
+  const std::string link = "[url=" + std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v) + "]";
+  const size_t at = chapter.find(link);
+  if (at == std::string::npos) return chapter;
+  size_t start = chapter.rfind(kNumber, at);
+  if (start == std::string::npos) return chapter;
+  if (start >= kUnderline.size() && chapter.compare(start - kUnderline.size(), kUnderline.size(), kUnderline) == 0)
+    start -= kUnderline.size();
+  return chapter.substr(0, start) + "[sup][8B5536]▸[-][/sup]" + chapter.substr(start);
 }
 
 void MainUI::ResetChapterContent() {
@@ -357,18 +446,31 @@ void MainUI::ShowVerse(int value) {
 }
 
 // F. navigation
-void MainUI::Click_NextPage() {
-  if (!started_ || !scrollView->HasNextPage()) return;
-  const int current = scrollView->GetCurPageNumber();
-  scrollView->MoveToNextIndex();
-  UpdateButton(current + 1);
-}
+void MainUI::Click_NextPage() { StepVerse(+1); }
+void MainUI::Click_PrevPage() { StepVerse(-1); }
 
-void MainUI::Click_PrevPage() {
-  if (!started_ || !scrollView->HasPrevPage()) return;
-  const int current = scrollView->GetCurPageNumber();
-  scrollView->MoveToPrevIndex();
-  UpdateButton(current - 1);
+// Every press moves exactly one verse from the verse the last press went to: a press while the
+// pager still springs towards that verse jumps straight to the next one (the spring would read the
+// row still centred and lose the press). With the pager hidden (chapter view) every step is a
+// jump, so the pager, the captions and the stored verse stay the same verse.
+void MainUI::StepVerse(int by) {
+  if (!started_) return;
+  int current = scrollView->GetCurPageNumber();
+  // The list settles a jump in the next frame, which would stop a spring started meanwhile.
+  const bool justJumped = engine().time().frameCount - lastJumpFrame_ <= 1;
+  const bool springing = (pagerTarget_ >= 0 && pagerTarget_ != current) || justJumped;
+  if (springing && pagerTarget_ >= 0) current = pagerTarget_;
+  if (by > 0 ? !scrollView->HasNextPage(current) : !scrollView->HasPrevPage(current)) return;
+  if (springing || !VerseMode || !VerseMode->activeInHierarchy()) {
+    Jump(current + by);
+    SetChapterContent2();
+    if (User::GetMenuType() == 1) ShowVerseInChapter(true);
+    return;
+  }
+  if (by > 0) scrollView->MoveToNextIndex();
+  else scrollView->MoveToPrevIndex();
+  pagerTarget_ = current + by;
+  UpdateButton(current + by);
 }
 
 void MainUI::Click_NextBook() {
@@ -457,6 +559,19 @@ void MainUI::Click_FontSizeDown() {
   ApplyChapterFont();
 }
 
+// A screen set shown again (after a turn) takes the size the other set stored meanwhile.
+void MainUI::OnEnable() {
+  if (!started_ || !PlayerPrefs::HasKey("FontSize")) return;
+  const int stored = StoredFontSize();
+  if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;
+  fontSize = stored;
+  if (scrollView) scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FontSizeUp), ItemValue(fontSize));
+  if (chapterContentLabel) {
+    chapterContentLabel->SetFontSize(fontSize);
+    chapterContentLabel->ResizeCollider();
+  }
+}
+
 void MainUI::ApplyChapterFont() {
   if (chapterContentLabel) {
     chapterContentLabel->SetFontSize(fontSize);
@@ -489,7 +604,10 @@ void MainUI::SetDragNotification() {
   ScrollView->onMomentumMove = [this] { onMomentumMove(); };
 }
 
-void MainUI::onDragStarted() { UpdateButton(scrollView->GetCurPageNumber()); }
+void MainUI::onDragStarted() {
+  pagerTarget_ = -1;  // the finger decides where the pager goes now
+  UpdateButton(scrollView->GetCurPageNumber());
+}
 void MainUI::onDragFinished() { UpdateButton(scrollView->GetCurPageNumber()); }
 void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
@@ -526,6 +644,18 @@ void MainUI::OnClick_OpenSetting() {
     setting->Update_lbCurLanguage();
     setting->Update_lbCurScreenOri();
   }
+}
+
+}  // namespace lectio
+
+namespace lectio {
+
+void MainUIPagerWheel::OnScroll(float delta) {
+  auto* ui = gameObject().GetComponentInParent<MainUI>();
+  if (!ui || !ui::Modal::TakesInput(gameObject())) return;
+  // Away from the user shows what lies above: the previous verse.
+  if (delta > 0) ui->Click_PrevPage();
+  else if (delta < 0) ui->Click_NextPage();
 }
 
 }  // namespace lectio

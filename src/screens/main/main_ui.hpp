@@ -1,9 +1,11 @@
 #pragma once
 // The main reader screen: the one-verse pager and the chapter view, captions, navigation and
 // font size, and the stored reading position.
+#include <string>
 #include <vector>
 
 #include "platform/engine/game_object.hpp"
+#include "platform/ui/event_receiver.hpp"
 #include "store/reader_screen.hpp"
 #include "widgets/item_events.hpp"
 
@@ -30,6 +32,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
   static constexpr int kMinFontSize = 25, kMaxFontSize = 70;
+  // Until "FontSize" is first stored the verse rows and the chapter text both show this size, so
+  // the first A+ (to 50) shows.
+  static constexpr int kDefaultFontSize = 45;
   int fontSize = 45;
   float BannerHeight = 60;
   bool isVerticalMode = true;
@@ -61,6 +66,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   void Start_Bible() override;
 
   void Update() override;
+  void OnEnable() override;
+  // The chapter view got a new size: back to its top, the current verse in view.
+  void ChapterViewResized();
 
   void JumpToIndex(int index);
   void JumpToIndex2(int index);
@@ -124,6 +132,12 @@ class MainUI : public engine::Component, public IReaderScreen {
   void HandleDesktopKeys();
   bool SubScreenOpen() const;
   void ToggleReadingMode();
+  void StepVerse(int by);
+  void ChapterKey(const std::string& name, bool shift);
+  void ChapterScrollBy(float dy);
+  bool AtChapterEdge(bool end) const;
+  void ShowVerseInChapter(bool onlyIfHidden);
+  std::string MarkCurrentVerse(const std::string& chapter) const;
   void Jump(int index);
   void ChapterScrollStep(bool next);
   void ApplyChapterFont();
@@ -131,6 +145,15 @@ class MainUI : public engine::Component, public IReaderScreen {
 
   ItemCustomListener listener_;
   bool started_ = false;
+  // The row the last verse step went to while the pager springs there; -1 when settled.
+  int pagerTarget_ = -1;
+  long lastJumpFrame_ = -10;
+};
+
+// On the pager's rows: one wheel notch steps one verse (the pager itself does not wheel-scroll).
+class MainUIPagerWheel : public engine::Component, public ui::EventReceiver {
+ public:
+  void OnScroll(float delta) override;
 };
 
 }  // namespace lectio

@@ -12,7 +12,7 @@ namespace lectio {
 
 void MainUIScrollItem::Start() {
   if (lbText) {
-    lbText->SetFontSize(prefs::PlayerPrefs::GetIntInRange("FontSize", 50, MainUI::kMinFontSize, MainUI::kMaxFontSize));
+    lbText->SetFontSize(prefs::PlayerPrefs::GetIntInRange("FontSize", MainUI::kDefaultFontSize, MainUI::kMinFontSize, MainUI::kMaxFontSize));
     lbText->autoResizeBoxCollider = true;
     lbText->ResizeCollider();
   }

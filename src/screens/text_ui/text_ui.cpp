@@ -1,5 +1,7 @@
 #include "screens/text_ui/text_ui.hpp"
 
+#include <charconv>
+
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
@@ -58,14 +60,13 @@ void TextUI::OpenVerse(const std::string& key) {
   OnClick_UnderLine();
 }
 
-// A. show a verse
 void TextUI::Setup(const std::string& value_) {
   value = value_;
   if (!CheckKey()) return;
+  // The reference shows chapter and verse as the key writes them.
   const std::vector<std::string_view> strs = DBBible::SplitVerseKey(value);
   int book = 0;
-  int ignored = 0;
-  DBBible::ParseVerseKey(value, &book, &ignored, &ignored);
+  std::from_chars(strs[0].data(), strs[0].data() + strs[0].size(), book);
   const DBBibleManager* store = DBBibleManager::Instance();
   const std::string name = store && book > 0 ? store->info.GetBookName(book - 1) : std::string();
   SetText(lbCurVerse, name + " " + std::string(strs[1]) + ":" + std::string(strs[2]));
@@ -125,7 +126,7 @@ void TextUI::RefreshLists() {
 
 void TextUI::OnClick_Close() { gameObject().SetActive(false); }
 
-// C. close for the current verse
+// The close button: the underline goes with the panel.
 void TextUI::OnClick_CloseBT() {
   if (!CheckKey()) return;
   if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
@@ -133,7 +134,6 @@ void TextUI::OnClick_CloseBT() {
   OnClick_Close();
 }
 
-// D. move the readers to the verse
 void TextUI::OnClick_Move() {
   if (!CheckKey()) return;
   if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
@@ -144,7 +144,7 @@ void TextUI::OnClick_Move() {
   if (row >= 0) ShowMessage("Success Move");
 }
 
-// E. copy
+// Copy leaves the panel open and the verse underlined.
 void TextUI::OnClick_Copy() {
   if (!CheckKey()) return;
   const int row = ResolveRow();
@@ -155,7 +155,7 @@ void TextUI::OnClick_Copy() {
   HideLists();
 }
 
-// F. highlight toggle; the caption keeps what the last Setup chose
+// The highlight caption keeps what the last Setup chose.
 void TextUI::OnClick_HighLight() {
   if (!CheckKey()) return;
   std::string message;
@@ -172,7 +172,7 @@ void TextUI::OnClick_HighLight() {
   RefreshLists();
 }
 
-// G. bookmark toggle
+// Adding a bookmark leaves the underline; removing one takes it too.
 void TextUI::OnClick_BookMark() {
   if (!CheckKey()) return;
   std::string message;
@@ -193,7 +193,7 @@ void TextUI::OnClick_BookMark() {
   }
 }
 
-// H. underline toggle: the last step of opening the panel
+// The last step of opening the panel: a second open of an underlined verse closes it.
 void TextUI::OnClick_UnderLine() {
   if (!CheckKey()) return;
   if (Contains(kKeyForUnderLine, value)) {
@@ -206,7 +206,6 @@ void TextUI::OnClick_UnderLine() {
   RefreshLists();
 }
 
-// I. share
 void TextUI::OnClick_ShareText() {
   if (!CheckKey()) return;
   const int row = ResolveRow();

@@ -47,6 +47,7 @@ struct PageParts {
 
 // The card of one paged screen:
 //   column { row { title ×1, close }; [row { keyword ×1, search }]; page ×1; row { ◀, page state ×1, ▶ } }
+// with the keyword and its button inside the header row in landscape.
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse) {
   PageParts p{};
@@ -65,17 +66,18 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::LayoutNode* header = kit::Row(e, "Header", column, 16);
   p.title = kit::Text(e, "lbTitle", &header->gameObject(), {}, 200, 64, 40, kInk);
   p.title->SetAlignment(ui::Label::Alignment::Left);
-  ui::build::Node(p.title)->Stretch(1);
-  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
-
+  ui::LayoutNode* titleNode = ui::build::Node(p.title)->Stretch(1);
   if (withKeyword) {
-    ui::LayoutNode* keywordRow = kit::Row(e, "KeywordRow", column, 16);
-    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", &keywordRow->gameObject(), {}, 200, kRowH, 32,
-                                         depth + 1, kPaper, kInk, kMuted);
+    // Portrait: the keyword on a row of its own; landscape: in the header, between title and close.
+    GameObject* keywordRow = portrait ? &kit::Row(e, "KeywordRow", column, 16)->gameObject() : &header->gameObject();
+    if (!portrait) titleNode->Stretch(0)->Cross(ui::LayoutAlign::Center);
+    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", keywordRow, {}, 200, kRowH, 32, depth + 1, kPaper,
+                                         kInk, kMuted);
     ui::build::Node(&p.keyword->gameObject())->Stretch(1);
-    p.search = kit::MakeButton(e, "btSearch", &keywordRow->gameObject(), {}, portrait ? 170 : 220, kRowH,
+    p.search = kit::MakeButton(e, "btSearch", keywordRow, {}, portrait ? 170 : 200, kRowH,
                                DBBibleManagerStrings::GetTitle_OfSearchUI(), 30, {});
   }
+  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
 
   // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the
   // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
@@ -121,42 +123,40 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   return p;
 }
 
-}  // namespace
-
-GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                              int depth, OpenVerse openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
-  auto* ui = p.screen->AddComponent<SearchUI>();
+// The screen component on the card, with the parts both screens have and their buttons.
+template <typename Screen>
+Screen* Attach(const PageParts& p, MainUI* mainUI) {
+  auto* ui = p.screen->AddComponent<Screen>();
   ui->mianUI = mainUI;
   ui->scrollView = p.scroll;
   ui->lbTitle = p.title;
   ui->lbClose = p.close.label;
   ui->lbContents = p.contents;
-  ui->lbKeywordForSearch = p.keyword;
   ui->lbPageState = p.pageState;
+  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
+  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
+  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
+  return ui;
+}
+
+}  // namespace
+
+GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
+                              int depth, OpenVerse openVerse) {
+  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
+  auto* ui = Attach<SearchUI>(p, mainUI);
+  ui->lbKeywordForSearch = p.keyword;
   // The scene's keyword text: the prompt, so the first opening finds nothing.
   p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
   p.keyword->onSubmit = [ui] { ui->OnClick_Search(); };
   p.search.button->onClick.push_back([ui] { ui->OnClick_Search(); });
-  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
-  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
-  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
   return p.screen;
 }
 
 GameObject* BuildBookMarkScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
                                 int depth, OpenVerse openVerse) {
   PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse);
-  auto* ui = p.screen->AddComponent<BookMarkUI>();
-  ui->mianUI = mainUI;
-  ui->scrollView = p.scroll;
-  ui->lbTitle = p.title;
-  ui->lbClose = p.close.label;
-  ui->lbContents = p.contents;
-  ui->lbPageState = p.pageState;
-  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
-  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
-  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
+  Attach<BookMarkUI>(p, mainUI);
   return p.screen;
 }
 

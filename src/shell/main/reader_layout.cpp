@@ -57,6 +57,8 @@ engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
     text->gameObject().AddComponent<ui::BoxCollider>();
     text->gameObject().AddComponent<ui::DragScrollView>();
     text->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+    row->AddComponent<MainUIPagerWheel>();
+    text->gameObject().AddComponent<MainUIPagerWheel>();
     auto* item = row->AddComponent<MainUIScrollItem>();
     item->lbText = text;
     return row;
@@ -99,7 +101,7 @@ void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
   text->gameObject().SetLocalPosition({0, std::floor(size.y * 0.5f) - 12, 0});
   text->SetWidth(static_cast<int>(size.x) - 24);
   text->ResizeCollider();
-  scroll->ResetPosition();
+  ui->ChapterViewResized();
 }
 
 }  // namespace
@@ -191,6 +193,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   kit::AddClipPanel(listObj, 2, rowSize->width, rowSize->height + 1);
   auto* scroll = listObj->AddComponent<ui::ScrollView>();
   scroll->movement = ui::ScrollView::Movement::Vertical;
+  scroll->scrollWheelFactor = 0;  // the wheel steps verses (MainUIPagerWheel)
   ui->ScrollView = scroll;
   // Rows span the whole clip width, so aligning the content's top-left with the view's keeps
   // them centred.

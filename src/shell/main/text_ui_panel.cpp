@@ -63,21 +63,19 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   actions->gameObject().AddComponent<AxisByShape>();
   const struct {
     const char* name;
-    void (TextUI::*click)();
+    std::function<void()> click;
     engine::Ref<ui::Label>* caption;
   } buttons[] = {
-      {"btMove", &TextUI::OnClick_Move, &ui->lbMove},
-      {"btCopy", &TextUI::OnClick_Copy, &ui->lbCopy},
-      {"btShareText", &TextUI::OnClick_ShareText, &ui->lbShareText},
-      {"btHighLight", &TextUI::OnClick_HighLight, &ui->lbHighLight},
-      {"btBookMark", &TextUI::OnClick_BookMark, &ui->lbBookMark},
+      {"btMove", [ui] { ui->OnClick_Move(); }, &ui->lbMove},
+      {"btCopy", [ui] { ui->OnClick_Copy(); }, &ui->lbCopy},
+      {"btShareText", [ui] { ui->OnClick_ShareText(); }, &ui->lbShareText},
+      {"btHighLight", [ui] { ui->OnClick_HighLight(); }, &ui->lbHighLight},
+      {"btBookMark", [ui] { ui->OnClick_BookMark(); }, &ui->lbBookMark},
   };
   GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(3)->gameObject(),
                          &kit::Row(e, "Actions2", &actions->gameObject(), kGap)->Stretch(2)->gameObject()};
   for (int i = 0; i < 5; ++i) {
-    auto click = buttons[i].click;
-    auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], {}, 180, 76, "", 26,
-                                 [ui, click] { (ui->*click)(); });
+    auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], {}, 180, 76, "", 26, buttons[i].click);
     parts.node->Stretch(1);
     *buttons[i].caption = parts.label;
   }

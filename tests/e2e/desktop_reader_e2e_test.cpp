@@ -1,0 +1,189 @@
+// The reader as a desktop user meets it: the README's paths, quick key presses, the chapter
+// view's ends, views that agree, one font size, and the keys and wheel a desktop reader expects.
+// Each test replays input headless and reads the screen back from `dump` files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "reader_run.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio::e2e {
+namespace {
+
+using nlohmann::json;
+
+class DesktopReaderE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TextsImported("data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+  }
+
+  // Runs `script` (after the texts load, in a 720x1280 window) on the test's preference store.
+  ReaderRun Play(const std::string& script) {
+    ReaderRun run = RunReader(dir_.path(), "resize 720 1280\nwait 200\n" + script, "--lang 10");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run;
+  }
+  std::string DumpAs(const std::string& name) { return "dump " + (dir_ / (name + ".json")).string() + "\n"; }
+  json Dump(const std::string& name) {
+    std::ifstream in(dir_ / (name + ".json"));
+    return json::parse(in, nullptr, false);
+  }
+  // The first shown label whose path ends in `suffix`; null when none.
+  static json Label(const json& dump, const std::string& suffix) {
+    if (!dump.is_object()) return nullptr;
+    for (const auto& l : dump["labels"])
+      if (l["path"].get<std::string>().ends_with(suffix)) return l;
+    return nullptr;
+  }
+  // The pager row on screen (rows off the card lie beyond the window).
+  static std::string ShownVerse(const json& dump) {
+    if (!dump.is_object()) return {};
+    for (const auto& l : dump["labels"]) {
+      const std::string path = l["path"];
+      const int y = l["centre"][1];
+      if (path.find("/VerseMode/") != std::string::npos && y > 0 && y < 1280) {
+        std::smatch m;
+        const std::string text = l["text"];
+        if (std::regex_search(text, m, std::regex(R"(\[url=([0-9|]+)\])"))) return m[1];
+      }
+    }
+    return {};
+  }
+  static std::string Tap(const json& label) {
+    return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) +
+           "\n";
+  }
+  static int Top(const json& label) { return label["rect"][1]; }
+  static int Bottom(const json& label) { return label["rect"][1].get<int>() + label["rect"][3].get<int>(); }
+
+  testing::ScratchFolder dir_;
+};
+
+constexpr const char* kChapterText = "chapterContentLabel";
+constexpr const char* kPositionLine = "lbCurPagePerAllPages";
+
+std::string Times(int n, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += line;
+  return out;
+}
+
+// The README names where the reader and the tools are; they are there after a build.
+TEST(ReadmePaths, TheReaderAndToolsAreWhereTheReadmeSays) {
+  std::ifstream in(fs::path(LECTIO_SOURCE_DIR) / "README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  // Paths that end at a blank or a backquote (not patterns such as lectio_*.deb).
+  const std::regex path(R"(build/release/([A-Za-z0-9_./-]+)(?=[\s`]))");
+  int checked = 0;
+  for (std::sregex_iterator it(readme.begin(), readme.end(), path), end; it != end; ++it) {
+    const std::string rel = (*it)[1];
+    if (rel.find('.') != std::string::npos || rel.ends_with("/")) continue;  // files the build writes, folders
+    const fs::path built = fs::path(LECTIO_TEST_BINARY_DIR) / rel;
+    if (rel.starts_with("tools/") && !fs::exists(built.parent_path())) continue;  // a tool this build leaves out
+    EXPECT_TRUE(fs::exists(built)) << "README names build/release/" << rel;
+    ++checked;
+  }
+  EXPECT_GE(checked, 2);
+  EXPECT_NE(readme.find("build/release/lectio "), std::string::npos);
+}
+
+// Ten presses one frame apart step ten verses, and the pager shows the verse the captions name;
+// ten back return to the start. Three wheel notches are three verses.
+TEST_F(DesktopReaderE2E, EveryPressAndNotchStepsExactlyOneVerse) {
+  Play(Times(10, "key Right\nwait 1\n") + "wait 60\n" + DumpAs("ten") + Times(10, "key Left\nwait 1\n") +
+       "wait 60\n" + DumpAs("back") + Times(3, "wheel 360 500 -1\nwait 1\n") + "wait 60\n" + DumpAs("wheel"));
+  EXPECT_EQ(ShownVerse(Dump("ten")), "1|1|11");
+  EXPECT_EQ(Label(Dump("ten"), "btVerse/Label")["text"], "Verse 11");
+  EXPECT_EQ(ShownVerse(Dump("back")), "1|1|1");
+  EXPECT_EQ(ShownVerse(Dump("wheel")), "1|1|4");
+  EXPECT_EQ(StoredInt(dir_.path(), "VerseIndex", -1), 4);
+}
+
+// The last verse of a chapter can be reached and read; ▼ at the end moves nothing; the next
+// chapter opens at its top; wheel turns in the pager do not move the chapter view.
+TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
+  // Where ▼ and the next-chapter button are, from a run of its own.
+  testing::ScratchFolder probeDir;
+  RunReader(probeDir.path(), "resize 720 1280\nwait 200\nkey M\nwait 20\nkey End\nwait 20\ndump " +
+                                 (probeDir / "probe.json").string() + "\n", "--lang 10");
+  const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
+  const json down = Label(probe, "btScrollNext/Label"), next = Label(probe, "ChapterMode_btNextChpater/Label");
+  ASSERT_TRUE(down.is_object() && next.is_object());
+
+  Play(Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
+       "key M\nwait 10\n" + Times(4, "wheel 360 500 1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
+       Tap(down) + "wait 40\n" + DumpAs("step") + "wheel 360 500 -400\nwait 90\n" + DumpAs("end") + Tap(down) +
+       "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + Tap(next) + "wait 40\n" + DumpAs("next"));
+  const int top = Top(Label(Dump("top"), kChapterText));
+  // Pager wheel turns and then one ▼: one step, not a leap.
+  const int moved = top - Top(Label(Dump("step"), kChapterText));
+  EXPECT_GT(moved, 0);
+  EXPECT_LE(moved, 80);
+  // The text ends inside the card, above the position line.
+  const json end = Dump("end");
+  const json last = Label(end, kChapterText);
+  ASSERT_TRUE(last.is_object());
+  EXPECT_LE(Bottom(last), Top(Label(end, kPositionLine)));
+  EXPECT_GT(Bottom(last), Top(Label(end, kPositionLine)) - 200);
+  // ▼ at the end: the text stays where it is.
+  EXPECT_NEAR(Top(Label(Dump("after"), kChapterText)), Top(last), 2);
+  // The next chapter opens at its top.
+  const json chapter2 = Label(Dump("next"), kChapterText);
+  EXPECT_NE(chapter2["text"].get<std::string>().find("[url=1|2|1]"), std::string::npos);
+  EXPECT_NEAR(Top(chapter2), top, 2);
+}
+
+// Steps in the chapter view, then back to the pager: the pager, the verse caption and the stored
+// verse are the same verse, and the chapter view marks it.
+TEST_F(DesktopReaderE2E, BothViewsCaptionsAndStoreAgreeOnTheVerse) {
+  Play("key M\nwait 20\n" + Times(3, "key Right\nwait 10\n") + DumpAs("chapter") + "key M\nwait 40\n" +
+       DumpAs("pager"));
+  EXPECT_EQ(ShownVerse(Dump("pager")), "1|1|4");
+  EXPECT_EQ(Label(Dump("pager"), "btVerse/Label")["text"], "Verse 4");
+  EXPECT_EQ(StoredInt(dir_.path(), "VerseIndex", -1), 4);
+  const std::string chapter = Label(Dump("chapter"), kChapterText)["text"];
+  EXPECT_NE(chapter.find("[sup][8B5536]▸[-][/sup][sup][00FF00]4[-][/sup][url=1|1|4]"), std::string::npos);
+  EXPECT_EQ(chapter.find("▸"), chapter.rfind("▸"));  // one verse marked
+}
+
+// One size for both screen sets after every turn; the first A+ on a fresh store shows.
+TEST_F(DesktopReaderE2E, OneFontSizeForBothSetsAndTheFirstStepShows) {
+  Play(DumpAs("fresh") + "key Ctrl+=\nwait 10\n" + DumpAs("first") + "key Ctrl+=\nwait 10\nresize 1280 720\nwait 40\n" +
+       "key Ctrl+=\nwait 10\nresize 720 1280\nwait 40\n" + DumpAs("back") + "key M\nwait 20\n" + DumpAs("chapter"));
+  auto rowFont = [this](const json& dump) {
+    for (const auto& l : dump["labels"])
+      if (l["path"].get<std::string>().find("/VerseMode/") != std::string::npos) return l["font"].get<int>();
+    return -1;
+  };
+  EXPECT_EQ(rowFont(Dump("fresh")), 45);
+  EXPECT_EQ(rowFont(Dump("first")), 50);
+  EXPECT_EQ(StoredInt(dir_.path(), "FontSize", -1), 60);
+  EXPECT_EQ(rowFont(Dump("back")), 60);
+  EXPECT_EQ(Label(Dump("chapter"), kChapterText)["font"], 60);
+}
+
+// Up, Down, Space, Shift+Space, Home and End scroll the chapter view.
+TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
+  Play("key M\nwait 20\n" + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
+       DumpAs("up") + "key Space\nwait 10\n" + DumpAs("page") + "key Shift+Space\nwait 10\n" + DumpAs("pageBack") +
+       "key End\nwait 10\n" + DumpAs("end") + "key Home\nwait 10\n" + DumpAs("home"));
+  const int top = Top(Label(Dump("top"), kChapterText));
+  EXPECT_LT(Top(Label(Dump("down"), kChapterText)), top);
+  EXPECT_NEAR(Top(Label(Dump("up"), kChapterText)), top, 2);
+  const int page = top - Top(Label(Dump("page"), kChapterText));
+  EXPECT_GT(page, 400);  // about a screenful
+  EXPECT_NEAR(Top(Label(Dump("pageBack"), kChapterText)), top, 2);
+  const json end = Dump("end");
+  EXPECT_LE(Bottom(Label(end, kChapterText)), Top(Label(end, kPositionLine)));
+  EXPECT_TRUE(Label(end, "ChapterMode_btNextChpater/Label").is_object());
+  EXPECT_NEAR(Top(Label(Dump("home"), kChapterText)), top, 2);
+}
+
+}  // namespace
+}  // namespace lectio::e2e
