@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/sdl/window.hpp"
@@ -237,6 +238,54 @@ TEST(Window, FramesAtRestAreNotDrawnAgain) {
   sprite->gameObject().SetLocalPosition({10, 0, 0});
   window.Frame(1.0 / 60);
   EXPECT_EQ(window.drawnFrames(), drawn + 1);
+}
+
+// A frame that redraws only where the list changed leaves the same pixels as the whole frame
+// drawn afresh: a rounded card, a translucent veil, text, a moved and a recoloured sprite.
+TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
+  UIScene s(720, 1280, 1);
+  auto* card = s.Add<Sprite>("card");
+  card->SetDimensions(400, 300);
+  card->cornerRadius = 24;
+  card->SetColor({0.9f, 0.85f, 0.8f, 1});
+  auto* label = s.Add<Label>("text");
+  label->SetDimensions(380, 200);
+  label->SetText("In the beginning [ff0000]was[-] the word");
+  label->SetColor({0.1f, 0.1f, 0.1f, 1});
+  auto* dot = s.Add<Sprite>("dot");
+  dot->SetDimensions(40, 40);
+  dot->SetColor({0, 0.5f, 1, 1});
+  auto* veil = s.Add<Sprite>("veil");
+  veil->SetDimensions(200, 900);
+  veil->SetColor({0, 0, 0, 0.4f});
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok());
+  window.Frame(1.0 / 60);
+  auto pixels = [&window] {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.renderer().ReadPixels(&px, &w, &h));
+    return px;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"moved", [&] { dot->gameObject().SetLocalPosition({150, -200, 0}); }},
+      {"recoloured", [&] { card->SetColor({0.7f, 0.9f, 0.7f, 1}); }},
+      {"new text", [&] { label->SetText("and the [00ff00]word[-] was with God"); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const long drawn = window.drawnFrames();
+    c.change();
+    window.Frame(1.0 / 60);
+    ASSERT_EQ(window.drawnFrames(), drawn + 1);
+    const auto partial = pixels();
+    window.ForceRedraw();
+    window.Frame(1.0 / 60);
+    EXPECT_TRUE(partial == pixels());
+  }
 }
 
 }  // namespace

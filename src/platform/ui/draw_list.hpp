@@ -69,6 +69,8 @@ class DrawList {
   const std::vector<ScreenRect>& clips() const { return clips_; }
   // The clip in force for commands added now, if any (widgets skip what lies outside it).
   const ScreenRect* currentClip() const { return clip_ < 0 ? nullptr : &clips_[clip_]; }
+  // Version of the image of command `i` when it was added (0 for other commands).
+  uint64_t imageVersion(size_t i) const { return versions_[i]; }
   // Same commands and the same versions of every image used.
   bool SamePictureAs(const DrawList& other) const;
 

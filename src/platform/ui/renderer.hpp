@@ -14,6 +14,12 @@ class Renderer {
   virtual ~Renderer() = default;
   // Draws the list over a cleared target (not yet shown).
   virtual void Render(const DrawList& list, engine::Color clear) = 0;
+  // The same, where the target still shows `previous`: a backend that keeps its target may
+  // redraw only where the two lists differ (Present then shows only that).
+  virtual void RenderChanges(const DrawList& list, engine::Color clear, const DrawList& previous) {
+    (void)previous;
+    Render(list, clear);
+  }
   // Shows what was drawn.
   virtual void Present() = 0;
   // The drawn target as straight-alpha ARGB8888 rows, top row first; false when unreadable.

@@ -10,6 +10,7 @@
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/sdl/sdl_renderer.hpp"
+#include "platform/ui/sdl/surface_renderer.hpp"
 #include "platform/ui/ui_root.hpp"
 
 namespace lectio::ui::sdl {
@@ -101,13 +102,14 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
     vsynced_ = sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   }
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdlRenderer_) {
+  if (!sdlRenderer_) renderer_ = SurfaceRenderer::Create(window_);
+  if (!sdlRenderer_ && !renderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_ && !renderer_) {
     error_ = std::string("SDL renderer: ") + SDL_GetError();
     engine::Log::Error(error_);
     return;
   }
-  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+  if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     refreshRate_ = mode.refresh_rate;
@@ -258,7 +260,11 @@ void Window::DrawFrame() {
   // Changes made while building (a label's height following its text) are in this list.
   builtRevision_ = engine_.sceneRevision();
   if (!forceRedraw_ && hasLast_ && current_.SamePictureAs(last_)) return;
-  renderer_->Render(current_, options_.clearColor);
+  if (!forceRedraw_ && hasLast_) {
+    renderer_->RenderChanges(current_, options_.clearColor, last_);
+  } else {
+    renderer_->Render(current_, options_.clearColor);
+  }
   renderer_->Present();
   presented_ = true;
   ++drawn_;

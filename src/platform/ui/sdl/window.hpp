@@ -24,8 +24,9 @@
 // on every size change, forced to disk when the window closes); by default not when headless,
 // so headless runs always start at the size they ask for.
 //
-// Headless: SDL's offscreen video driver with the software renderer; the same code runs, only
-// nothing is shown. Software rendering can also be forced in a window.
+// Headless: SDL's offscreen video driver, drawn in software; the same code runs, only nothing is
+// shown. Software drawing (SurfaceRenderer, into the window's surface) can also be forced in a
+// window and is chosen without a GPU; with a GPU, SDL's accelerated renderer draws.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,0 +1,280 @@
+#include "platform/ui/sdl/surface_renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.hpp"
+
+namespace lectio::ui::sdl {
+namespace {
+
+uint32_t Byte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// x / 255 rounded, for x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Blends `rgb` at alpha `a` (0..255) over the pixel `d`, two channels at a time.
+inline uint32_t Blend(uint32_t d, uint32_t rgb, uint32_t a) {
+  if (a >= 255) return 0xFF000000u | rgb;
+  const uint32_t na = 255 - a;
+  uint32_t rb = (rgb & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na;
+  uint32_t g = (rgb & 0x0000FF00u) * a + (d & 0x0000FF00u) * na;
+  rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  g = ((g + 0x00008000u + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+  return 0xFF000000u | rb | g;
+}
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  Box Meet(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+  Box Join(const Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+// Clips round outwards to whole pixels.
+Box ClipBox(const DrawList& list, int clip) {
+  if (clip < 0) return {-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
+  const ScreenRect& c = list.clips()[static_cast<size_t>(clip)];
+  return {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)), static_cast<int>(std::ceil(c.x + c.w)),
+          static_cast<int>(std::ceil(c.y + c.h))};
+}
+
+// The pixels a command covers before clipping, as SDL's software renderer rounds them.
+Box CommandBox(const DrawCmd& cmd) {
+  switch (cmd.op) {
+    case DrawOp::Rect: {
+      const int x = static_cast<int>(cmd.dst.x), y = static_cast<int>(cmd.dst.y);
+      return {x, y, x + std::max(static_cast<int>(cmd.dst.w), 1), y + std::max(static_cast<int>(cmd.dst.h), 1)};
+    }
+    case DrawOp::RoundRect:
+      return {static_cast<int>(std::lround(cmd.dst.x)), static_cast<int>(std::lround(cmd.dst.y)),
+              static_cast<int>(std::lround(cmd.dst.x + cmd.dst.w)), static_cast<int>(std::lround(cmd.dst.y + cmd.dst.h))};
+    case DrawOp::Image: {
+      const int x = static_cast<int>(cmd.dst.x), y = static_cast<int>(cmd.dst.y);
+      return {x, y, x + static_cast<int>(cmd.dst.w), y + static_cast<int>(cmd.dst.h)};
+    }
+  }
+  return {};
+}
+
+// The same drawing: equal commands under equal clips, images at the same version.
+bool SameCommand(const DrawList& a, size_t i, const DrawList& b, size_t j) {
+  DrawCmd ca = a.commands()[i], cb = b.commands()[j];
+  if ((ca.clip < 0) != (cb.clip < 0)) return false;
+  if (ca.clip >= 0 && !(a.clips()[static_cast<size_t>(ca.clip)] == b.clips()[static_cast<size_t>(cb.clip)]))
+    return false;
+  ca.clip = cb.clip = 0;
+  return ca == cb && a.imageVersion(i) == b.imageVersion(j);
+}
+
+void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
+  if (b.empty() || a == 0) return;
+  for (int y = b.y0; y < b.y1; ++y) {
+    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+    if (a >= 255) {
+      std::fill(row + b.x0, row + b.x1, 0xFF000000u | rgb);
+    } else {
+      for (int x = b.x0; x < b.x1; ++x) row[x] = Blend(row[x], rgb, a);
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SurfaceRenderer> SurfaceRenderer::Create(SDL_Window* window) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  if (!s) {
+    engine::Log::Error(std::string("no window surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(window));
+}
+
+SDL_Surface* SurfaceRenderer::Surface() const { return SDL_GetWindowSurface(window_); }
+
+int SurfaceRenderer::outputWidth() const {
+  SDL_Surface* s = Surface();
+  return s ? s->w : 0;
+}
+
+int SurfaceRenderer::outputHeight() const {
+  SDL_Surface* s = Surface();
+  return s ? s->h : 0;
+}
+
+// Coverage of a disc of diameter 2r with an antialiased edge; a quarter is one rounded corner.
+const std::vector<uint8_t>& SurfaceRenderer::Disc(int r) {
+  auto [it, fresh] = discs_.try_emplace(r);
+  if (!fresh) return it->second;
+  const int d = 2 * r;
+  it->second.resize(static_cast<size_t>(d) * d);
+  const float rad = static_cast<float>(r);
+  for (int y = 0; y < d; ++y) {
+    for (int x = 0; x < d; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - rad, dy = static_cast<float>(y) + 0.5f - rad;
+      const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      it->second[static_cast<size_t>(y) * d + x] = static_cast<uint8_t>(Byte(cover));
+    }
+  }
+  return it->second;
+}
+
+void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, int ry0, int rx1, int ry1) {
+  SDL_Surface* s = Surface();
+  if (!s) return;
+  const Box region = Box{rx0, ry0, rx1, ry1}.Meet({0, 0, s->w, s->h});
+  lastArea_ = region.area();
+  if (region.empty()) return;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  const int pitch = s->pitch / 4;
+  FillBox(px, pitch, region, (Byte(clear.r) << 16) | (Byte(clear.g) << 8) | Byte(clear.b), 255);
+
+  for (const DrawCmd& cmd : list.commands()) {
+    const Box full = CommandBox(cmd);
+    const Box box = full.Meet(ClipBox(list, cmd.clip)).Meet(region);
+    if (box.empty()) continue;
+    const uint32_t rgb = (Byte(cmd.color.r) << 16) | (Byte(cmd.color.g) << 8) | Byte(cmd.color.b);
+    const uint32_t alpha = Byte(cmd.color.a);
+    switch (cmd.op) {
+      case DrawOp::Rect: FillBox(px, pitch, box, rgb, alpha); break;
+      case DrawOp::RoundRect: {
+        const int w = full.x1 - full.x0, h = full.y1 - full.y0;
+        const int r = std::min({static_cast<int>(std::lround(cmd.radius)), w / 2, h / 2});
+        if (r < 1) {
+          FillBox(px, pitch, box, rgb, alpha);
+          break;
+        }
+        const std::vector<uint8_t>& disc = Disc(r);
+        const int d = 2 * r;
+        // Bands: the middle column full height, the side columns between the corners.
+        FillBox(px, pitch, Box{full.x0 + r, full.y0, full.x1 - r, full.y1}.Meet(box), rgb, alpha);
+        FillBox(px, pitch, Box{full.x0, full.y0 + r, full.x0 + r, full.y1 - r}.Meet(box), rgb, alpha);
+        FillBox(px, pitch, Box{full.x1 - r, full.y0 + r, full.x1, full.y1 - r}.Meet(box), rgb, alpha);
+        // Corners: a quarter of the disc each (its left or right, top or bottom half).
+        const Box corners[4] = {{full.x0, full.y0, full.x0 + r, full.y0 + r},
+                                {full.x1 - r, full.y0, full.x1, full.y0 + r},
+                                {full.x0, full.y1 - r, full.x0 + r, full.y1},
+                                {full.x1 - r, full.y1 - r, full.x1, full.y1}};
+        const int sx[4] = {0, r, 0, r}, sy[4] = {0, 0, r, r};
+        for (int c = 0; c < 4; ++c) {
+          const Box b = corners[c].Meet(box);
+          for (int y = b.y0; y < b.y1; ++y) {
+            uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+            const uint8_t* cov = disc.data() + static_cast<size_t>(sy[c] + y - corners[c].y0) * d;
+            for (int x = b.x0; x < b.x1; ++x) {
+              const uint32_t a = Div255(cov[sx[c] + x - corners[c].x0] * alpha);
+              if (a) row[x] = Blend(row[x], rgb, a);
+            }
+          }
+        }
+        break;
+      }
+      case DrawOp::Image: {
+        const Image* img = cmd.image;
+        if (!img || alpha == 0) break;
+        const int srcX = static_cast<int>(cmd.src.x), srcY = static_cast<int>(cmd.src.y);
+        const int srcW = static_cast<int>(cmd.src.w), srcH = static_cast<int>(cmd.src.h);
+        const int dstW = full.x1 - full.x0, dstH = full.y1 - full.y0;
+        if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) break;
+        const uint32_t* ipx = img->pixels();
+        const int iw = img->width(), ih = img->height();
+        const uint32_t mr = Byte(cmd.color.r), mg = Byte(cmd.color.g), mb = Byte(cmd.color.b);
+        const bool scaled = srcW != dstW || srcH != dstH;
+        for (int y = box.y0; y < box.y1; ++y) {
+          const int iy = srcY + (scaled ? static_cast<int>((static_cast<int64_t>(y - full.y0) * srcH) / dstH) : y - full.y0);
+          if (iy < 0 || iy >= ih) continue;
+          const uint32_t* src = ipx + static_cast<ptrdiff_t>(iy) * iw;
+          uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+          for (int x = box.x0; x < box.x1; ++x) {
+            const int ix = srcX + (scaled ? static_cast<int>((static_cast<int64_t>(x - full.x0) * srcW) / dstW) : x - full.x0);
+            if (ix < 0 || ix >= iw) continue;
+            const uint32_t p = src[ix];
+            const uint32_t a = Div255((p >> 24) * alpha);
+            if (a == 0) continue;
+            // Glyphs are white: the tint is their colour.
+            const uint32_t c = (p & 0x00FFFFFFu) == 0x00FFFFFFu
+                                   ? rgb
+                                   : (Div255(((p >> 16) & 0xFF) * mr) << 16) | (Div255(((p >> 8) & 0xFF) * mg) << 8) |
+                                         Div255((p & 0xFF) * mb);
+            row[x] = Blend(row[x], c, a);
+          }
+        }
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void SurfaceRenderer::Render(const DrawList& list, engine::Color clear) {
+  Draw(list, clear, 0, 0, 1 << 29, 1 << 29);
+  wholeShown_ = true;
+}
+
+void SurfaceRenderer::RenderChanges(const DrawList& list, engine::Color clear, const DrawList& previous) {
+  if (list.screenWidth() != previous.screenWidth() || list.screenHeight() != previous.screenHeight()) {
+    Render(list, clear);
+    return;
+  }
+  // The lists share a beginning and an end; what lies between changed, in either list.
+  const size_t n = list.commands().size(), m = previous.commands().size();
+  size_t head = 0;
+  while (head < n && head < m && SameCommand(list, head, previous, head)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && SameCommand(list, n - 1 - tail, previous, m - 1 - tail)) ++tail;
+  Box damage;
+  auto add = [&damage](const DrawList& l, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const DrawCmd& c = l.commands()[i];
+      damage = damage.Join(CommandBox(c).Meet(ClipBox(l, c.clip)));
+    }
+  };
+  add(list, head, n - tail);
+  add(previous, head, m - tail);
+  const int w = outputWidth(), h = outputHeight();
+  damage = damage.Meet({0, 0, w, h});
+  // Most of the screen changed: one whole frame is as cheap and shows at once.
+  if (damage.area() * 10 > static_cast<long>(w) * h * 6) {
+    Render(list, clear);
+    return;
+  }
+  Draw(list, clear, damage.x0, damage.y0, damage.x1, damage.y1);
+  wholeShown_ = false;
+  damage_[0] = damage.x0, damage_[1] = damage.y0, damage_[2] = damage.x1, damage_[3] = damage.y1;
+}
+
+void SurfaceRenderer::Present() {
+  if (wholeShown_) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  if (damage_[2] <= damage_[0] || damage_[3] <= damage_[1]) return;
+  const SDL_Rect r{damage_[0], damage_[1], damage_[2] - damage_[0], damage_[3] - damage_[1]};
+  SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+}
+
+bool SurfaceRenderer::ReadPixels(std::vector<uint32_t>* argb, int* width, int* height) {
+  SDL_Surface* s = Surface();
+  if (!s || s->w <= 0 || s->h <= 0) return false;
+  argb->assign(static_cast<size_t>(s->w) * s->h, 0);
+  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, argb->data(),
+                        s->w * 4) != 0) {
+    engine::Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  for (auto& p : *argb) p |= 0xFF000000u;
+  *width = s->w;
+  *height = s->h;
+  return true;
+}
+
+}  // namespace lectio::ui::sdl

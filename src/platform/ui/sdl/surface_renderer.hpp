@@ -1,0 +1,53 @@
+#pragma once
+// Software drawing straight into the window's surface, for windows without a GPU and headless
+// runs. SDL's own software renderer blends every glyph through its generic modulating blitter
+// (about 9 ns a pixel: a chapter page of glyphs took 1.4 ms of a 1.6 ms frame); these loops do
+// the same arithmetic on whole rows. The surface keeps the last picture, so a frame that changes
+// a part of the list redraws and shows only the rectangle where the two lists differ.
+//
+// Rounding follows SDL's software renderer: destination rectangles truncate to whole pixels,
+// images are sampled at the nearest pixel when scaled, clips round outwards.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/renderer.hpp"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace lectio::ui::sdl {
+
+class SurfaceRenderer : public Renderer {
+ public:
+  // Null when the window's surface has a pixel layout these loops do not write (not 32-bit RGB).
+  static std::unique_ptr<SurfaceRenderer> Create(SDL_Window* window);
+
+  void Render(const DrawList& list, engine::Color clear) override;
+  void RenderChanges(const DrawList& list, engine::Color clear, const DrawList& previous) override;
+  void Present() override;
+  bool ReadPixels(std::vector<uint32_t>* argb, int* width, int* height) override;
+  int outputWidth() const override;
+  int outputHeight() const override;
+  bool software() const override { return true; }
+  std::string name() const override { return "surface"; }
+
+  // Pixels drawn by the last Render or RenderChanges (for benchmarks and tests).
+  long lastDrawnArea() const { return lastArea_; }
+
+ private:
+  explicit SurfaceRenderer(SDL_Window* window) : window_(window) {}
+  SDL_Surface* Surface() const;
+  // Draws the list over the clear colour inside `region` (whole pixels).
+  void Draw(const DrawList& list, engine::Color clear, int x0, int y0, int x1, int y1);
+  const std::vector<uint8_t>& Disc(int radius);
+
+  SDL_Window* window_;
+  std::unordered_map<int, std::vector<uint8_t>> discs_;  // corner coverage by radius
+  bool wholeShown_ = true;
+  int damage_[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 of the last partial draw
+  long lastArea_ = 0;
+};
+
+}  // namespace lectio::ui::sdl
