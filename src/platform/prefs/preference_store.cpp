@@ -182,7 +182,7 @@ ConnectResult Connect(const fs::path& path) {
   r.readOnly = sqlite3_db_readonly(c.db, "main") == 1;
 
   // Preparing the writes also proves the table has the columns and key constraint they need. Done
-  // before anything is written, so a file that is not ours is moved aside exactly as it was.
+  // before anything is written, so a file that is not ours is left (or moved aside) as it was.
   auto loadAndPrepare = [&]() -> std::optional<ConnectResult> {
     if ((rc = LoadRows(c.db, r.rows)) == SQLITE_OK && (rc = c.upsert.Prepare(c.db, kUpsert)) == SQLITE_OK &&
         (rc = c.erase.Prepare(c.db, kDelete)) == SQLITE_OK) {
