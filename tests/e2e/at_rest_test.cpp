@@ -12,6 +12,7 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/text_field.hpp"
+#include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
 
@@ -25,6 +26,7 @@ struct RestCase {
   int menuType;      // 0 verse pager, 1 chapter view
   const char* key = nullptr;    // pressed once loaded: Escape (exit dialog), Ctrl+F (search), Ctrl+B (bookmarks)
   const char* typed = nullptr;  // then typed into the focused field, and Enter
+  bool settings = false;        // the settings screen is open
 };
 
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
@@ -65,6 +67,13 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
     engine.input().QueueKeyDown(ctrl ? key.substr(5) : key, ctrl);
     window.Frame(1.0 / 60);
   }
+  if (GetParam().settings) {
+    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+    ASSERT_TRUE(manager->MainUI_V);
+    auto* reader = static_cast<MainUI*>(manager->MainUI_V.get());
+    reader->OnClick_OpenSetting();
+    ASSERT_TRUE(reader->settingUI->activeInHierarchy());
+  }
   if (GetParam().typed) {
     engine.input().QueueText(GetParam().typed);
     engine.input().QueueKeyDown("Return");
@@ -85,6 +94,13 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   EXPECT_EQ(window.drawListBuilds(), builds);
   EXPECT_EQ(window.drawnFrames(), drawn);
   EXPECT_GT(engine.SecondsUntilWork(), 0);
+  if (GetParam().settings) {
+    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+    ASSERT_TRUE(manager->MainUI_V);
+    auto* reader = static_cast<MainUI*>(manager->MainUI_V.get());
+    reader->OnClick_OpenSetting();
+    ASSERT_TRUE(reader->settingUI->activeInHierarchy());
+  }
   if (GetParam().typed) {
     auto* field = engine.FindObjectOfType<ui::TextField>();
     ASSERT_TRUE(field && field->focused());
@@ -96,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
                          ::testing::Values(RestCase{"Pager", 0}, RestCase{"Chapter", 1},
                                            RestCase{"ExitDialog", 0, "Escape"},
                                            RestCase{"SearchTyping", 0, "Ctrl+F", "love"},
-                                           RestCase{"BookmarkList", 0, "Ctrl+B"}),
+                                           RestCase{"BookmarkList", 0, "Ctrl+B"},
+                                           RestCase{"Settings", 0, nullptr, nullptr, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 using namespace e2e;
 
 constexpr const char* kLandscape = "resize 1280 720\nwait 200\n";
+constexpr const char* kPortrait = "resize 720 1280\nwait 200\n";
 constexpr const char* kRestart = "wait 200\n";
 constexpr const char* kSecondVerse = "key Right\nwait 20\n";
 const std::string kSetting = "MainUI_HOR_setting/Frame/Area/Card/";
@@ -33,16 +34,21 @@ class SettingsE2E : public ::testing::Test {
     lectio::testing::ScratchFolder layout;
     // Each probe starts afresh (the reader would open where the last one left it) and dumps.
     int probes = 0;
-    auto probe = [&](const std::string& script) {
+    auto probe = [&](const std::string& script, const char* window = kLandscape) {
       const fs::path dir = layout / std::to_string(++probes);
       fs::create_directories(dir);
-      RunReader(dir, std::string(kLandscape) + script + "dump " + (dir / "dump.json").string() + "\n", {}, "LC_ALL=C");
+      RunReader(dir, std::string(window) + script + "dump " + (dir / "dump.json").string() + "\n", {}, "LC_ALL=C");
       return dir / "dump.json";
     };
+    // The portrait window's settings button and its orientation choice Auto.
+    taps_["portrait settings"] = TapOn(DumpedLabelEntry(probe("", kPortrait), "btSetting/Label"));
+    taps_["portrait Orientation_Auto"] = TapOn(DumpedLabelEntry(
+        probe(taps_["portrait settings"] + "wait 10\n", kPortrait), "/Orientation_Auto/Row/btSelect/Label"));
     taps_["settings"] = TapOn(DumpedLabelEntry(probe(""), "btSetting/Label"));
     const fs::path settings = probe(taps_["settings"] + "wait 10\n");
     for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Orientation_Land"})
       taps_[choice] = TapOn(DumpedLabelEntry(settings, std::string("/") + choice + "/Row/btSelect/Label"));
+    taps_["Orientation_Por"] = TapOn(DumpedLabelEntry(settings, "/Orientation_Por/Row/btSelect/Label"));
     taps_["close"] = TapOn(DumpedLabelEntry(settings, kSetting + "Foot/btClose/Label"));
     // The second verse, and the highlight button of the panel a tap on it opens.
     taps_["verse"] = TapOn(DumpedLabelEntryWith(probe(kSecondVerse), "[url=1|1|2]"));
@@ -53,7 +59,8 @@ class SettingsE2E : public ::testing::Test {
   static std::string Tap(const char* what) {
     const std::string tap = taps_[what];
     EXPECT_FALSE(tap.empty()) << what << " not found on the screen";
-    return tap + (std::string(what) == "settings" || std::string(what) == "close" ? "wait 10\n" : "");
+    const std::string name = what;
+    return tap + (name.ends_with("settings") || name == "close" ? "wait 10\n" : "");
   }
 
   // The device speaks English; the first run starts in English.
@@ -113,6 +120,20 @@ TEST_F(SettingsE2E, LandscapeHoldsAfterTheRestart) {
   ExpectRunning(run, 10, "English");
   EXPECT_EQ(Pref("ScreenOrientation"), 3);
   EXPECT_EQ(run.summary["set"], "landscape");
+}
+
+// Portrait turns a landscape window; from the portrait screen the settings bring Auto back.
+TEST_F(SettingsE2E, PortraitTurnsTheWindowAndItsSettingsChooseAutoAgain) {
+  ReaderRun portrait = Start(std::string(kLandscape) + Tap("settings") + Tap("Orientation_Por") + kRestart);
+  ExpectRunning(portrait, 10, "English");
+  EXPECT_EQ(Pref("ScreenOrientation"), 1);
+  EXPECT_EQ(portrait.summary["set"], "portrait");
+
+  ReaderRun automatic = Start(std::string(kPortrait) + Tap("portrait settings") + Tap("portrait Orientation_Auto") +
+                              kRestart + "resize 1280 720\nwait 30\n");
+  ExpectRunning(automatic, 10, "English");
+  EXPECT_EQ(Pref("ScreenOrientation"), 5);
+  EXPECT_EQ(automatic.summary["set"], "landscape");
 }
 
 // Italian has no texts here: English shows with a notice, the choice stays Italian, and the
