@@ -127,6 +127,7 @@ void Engine::Destroy(GameObject* obj) {
   };
   mark(obj);
   pendingDestroy_.push_back(obj);
+  MarkSceneChanged();  // what it drew goes with it
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
