@@ -25,9 +25,11 @@
 //    (MarkLayoutDirty), a node's visibility or a leaf label's text or font (Widget::changeCount)
 //    changed since the last pass; drawing then sees the new layout.
 //
-// Builders (see layout_build in ui_build.hpp) make screens read like their picture:
-//   auto* col = Column(e, "Screen", parent)->Pad(24)->Spacing(12);
-//   Row(e, "Header", col->gameObject())->Spacing(8);  ...
+// The builders in ui_build.hpp make screens read like their picture:
+//   LayoutNode* screen = build::Column(e, "Screen", parent, 12)->Pad(24);
+//   LayoutNode* header = build::Row(e, "Header", &screen->gameObject(), 8);
+//   build::MakeButton(e, "btBook", &header->gameObject(), ...).node->Stretch(2);
+//   build::Anchor(screen);  // the whole window
 #include <functional>
 #include <string>
 #include <vector>

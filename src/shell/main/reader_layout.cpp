@@ -305,6 +305,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
+  // Takes the input while open; the back key closes it.
   if (!out.setting->GetComponent<ui::Modal>()) out.setting->AddComponent<ui::Modal>();
   ui->settingUI = out.setting;
   return out;
