@@ -249,6 +249,7 @@ TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
 
 TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   panel_->OpenVerse("2|1|1");
+  Frames(2);  // the sheet is laid out
   panel_->SearchUI_H.screen->SetActive(true);
   host::Activity::Current().getSystemService(host::Activity::CLIPBOARD_SERVICE)
       ->setPrimaryClip(host::ClipData::newPlainText("t", "before"));
@@ -256,6 +257,13 @@ TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   EXPECT_EQ(Toast(), "Success Copy");
   EXPECT_EQ(Clipboard(), "before");  // posted, not awaited
   Frame();
+  // The message stands above the sheet, so the buttons stay free to tap.
+  const ui::Widget* toast = ui::Toast::Showing(engine_)->gameObject().GetComponent<ui::Widget>();
+  const ui::Widget* sheet = engine_.Find("Card")->GetComponent<ui::Widget>();
+  float toastBottom = 1e9f, sheetTop = -1e9f;
+  for (const engine::Vec3& c : toast->worldCorners()) toastBottom = std::min(toastBottom, c.y);
+  for (const engine::Vec3& c : sheet->worldCorners()) sheetTop = std::max(sheetTop, c.y);
+  EXPECT_GT(toastBottom, sheetTop);
   EXPECT_EQ(Clipboard(), RealText(3));
   EXPECT_EQ(RealText(3).rfind("[English Book2 1 : 1] He said", 0), 0u);
   EXPECT_TRUE(Open());
