@@ -1,6 +1,7 @@
 #include "platform/ui/text_field.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/clipboard.hpp"
 #include "platform/ui/input_router.hpp"
@@ -105,7 +106,23 @@ void TextField::LateUpdate() {
   if (focused_) RequestTextArea();
 }
 
-void TextField::OnClick() { Focus(); }
+// A tap focuses the field and puts the caret at the character boundary nearest to it.
+void TextField::OnClick() {
+  Focus();
+  UIInputRouter* router = UIInputRouter::Current();
+  if (!router || !label || !focused_ || !composition_.empty() || value_.empty()) return;
+  const float x = label->gameObject().InverseTransformPoint(router->lastWorldPosition()).x;
+  size_t best = 0;
+  float pen = 0, bestDistance = std::abs(x);
+  for (size_t i = 0; i < value_.size();) {
+    const size_t next = CharAfter(value_, i);
+    pen += Advance(std::u32string_view(value_).substr(i, next - i));
+    if (std::abs(x - pen) < bestDistance) bestDistance = std::abs(x - pen), best = next;
+    i = next;
+  }
+  caret_ = best;
+  Refresh();
+}
 
 void TextField::OnKeyboardFocus(bool focused) {
   focused_ = focused;

@@ -3,7 +3,7 @@
 // target through a BoxCollider) and a clipping panel of the same size (FitToBox keeps it so); `label` (a child with a
 // left pivot that resizes freely) draws the text, `caret` (a thin widget) the caret.
 //
-// A tap focuses the field: it takes the keyboard (UIInputRouter::SetKeyboardFocus) and the
+// A tap focuses the field and puts the caret where it landed: the field takes the keyboard (UIInputRouter::SetKeyboardFocus) and the
 // platform is asked for typed text, with the input method's candidate window at the field.
 // Typed text arrives as UTF-8; an input method's composition shows underlined at the caret
 // until it is committed. Backspace and Delete remove a whole character (a base letter with the
