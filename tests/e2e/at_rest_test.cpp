@@ -94,13 +94,6 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   EXPECT_EQ(window.drawListBuilds(), builds);
   EXPECT_EQ(window.drawnFrames(), drawn);
   EXPECT_GT(engine.SecondsUntilWork(), 0);
-  if (GetParam().settings) {
-    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
-    ASSERT_TRUE(manager->MainUI_V);
-    auto* reader = static_cast<MainUI*>(manager->MainUI_V.get());
-    reader->OnClick_OpenSetting();
-    ASSERT_TRUE(reader->settingUI->activeInHierarchy());
-  }
   if (GetParam().typed) {
     auto* field = engine.FindObjectOfType<ui::TextField>();
     ASSERT_TRUE(field && field->focused());

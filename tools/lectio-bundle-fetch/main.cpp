@@ -1,7 +1,6 @@
 // lectio-bundle-fetch: downloads a server's bundle table and its archives through the archive
 // cache, the way a host's BundleManager does, printing progress until every download has ended
 // or failed, then one JSON line with the outcome.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -12,6 +11,8 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "fetch_args.hpp"
 
 #include "delivery/archive_cache.hpp"
 #include "delivery/bundle_manager.hpp"
@@ -31,14 +32,6 @@ constexpr const char* kUsage =
     "  --max-body BYTES     largest table or archive accepted (default 536870912)\n"
     "Exits 0 only when the table and every archive it lists arrived and were stored.\n";
 
-// A whole positive number, or nothing.
-std::optional<long long> Positive(const std::string& text) {
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v <= 0) return std::nullopt;
-  return v;
-}
-
 std::string Percent(float progress) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", progress * 100.0f);
@@ -48,38 +41,19 @@ std::string Percent(float progress) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string url;
-  std::filesystem::path cache;
-  lectio::delivery::DownloadLimits limits;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (arg == "--connect-timeout" || arg == "--low-speed-time" || arg == "--max-body") {
-      const auto value = i + 1 < argc ? Positive(argv[i + 1]) : std::nullopt;
-      if (!value) {
-        std::cerr << "lectio-bundle-fetch: " << arg << " needs a whole number above 0\n" << kUsage;
-        return 2;
-      }
-      ++i;
-      if (arg == "--connect-timeout") limits.connectTimeoutSeconds = static_cast<long>(*value);
-      if (arg == "--low-speed-time") limits.lowSpeedSeconds = static_cast<long>(*value);
-      if (arg == "--max-body") limits.maxBodyBytes = *value;
-    } else if (arg == "--cache" && i + 1 < argc) {
-      cache = argv[++i];
-    } else if (url.empty() && !arg.starts_with("--")) {
-      url = arg;
-    } else {
-      std::cerr << kUsage;
-      return 2;
-    }
+  const lectio::fetch::CommandLine line = lectio::fetch::ParseCommandLine(argc, argv);
+  if (line.outcome == lectio::fetch::CommandLine::Outcome::Help) {
+    std::cout << kUsage;
+    return 0;
   }
-  if (url.empty()) {
+  if (line.outcome == lectio::fetch::CommandLine::Outcome::Usage) {
+    if (!line.why.empty()) std::cerr << "lectio-bundle-fetch: " << line.why << "\n";
     std::cerr << kUsage;
     return 2;
   }
+  const std::string& url = line.options.url;
+  const std::filesystem::path& cache = line.options.cache;
+  const lectio::delivery::DownloadLimits& limits = line.options.limits;
   if (!cache.empty()) lectio::delivery::ArchiveCache::Default().SetFolder(cache);
   lectio::delivery::Download::SetLimits(limits);
 

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli_args.hpp"
+
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
@@ -52,21 +54,6 @@ int Usage(const std::string& why) {
   return 2;
 }
 
-std::optional<int> ParseInt(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  size_t i = s[0] == '-' ? 1 : 0;
-  if (i == s.size()) return std::nullopt;
-  long long v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return std::nullopt;
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  if (s[0] == '-') v = -v;
-  if (v > 2147483647LL) return std::nullopt;
-  return static_cast<int>(v);
-}
-
 void Line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
@@ -75,39 +62,18 @@ void Line(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<int> lang;
-  bool markup = false;
-  std::optional<int> page;
-  std::vector<std::string> args;
-  bool positionalOnly = false;  // after "--", so a keyword may begin with "--"
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (positionalOnly) {
-      args.emplace_back(a);
-    } else if (a == "--") {
-      positionalOnly = true;
-    } else if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (a == "--markup") {
-      markup = true;
-    } else if (a == "--lang" || a == "--page") {
-      if (i + 1 >= argc) return Usage(std::string(a) + " needs a number");
-      auto n = ParseInt(argv[++i]);
-      if (!n) return Usage(std::string(a) + " needs a number, not " + argv[i]);
-      (a == "--lang" ? lang : page) = *n;
-    } else if (a.size() > 2 && a.substr(0, 2) == "--") {
-      return Usage("unknown option " + std::string(a));
-    } else {
-      args.emplace_back(a);
-    }
+  const cli::CommandLine line = cli::ParseCommandLine(argc, argv);
+  if (line.outcome == cli::CommandLine::Outcome::Help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  if (args.empty()) return Usage("no command");
-  const std::string& command = args[0];
-  auto expectArgs = [&](size_t n) { return args.size() == n + 1; };
+  if (line.outcome == cli::CommandLine::Outcome::Usage) return Usage(line.why);
+  const cli::Command& cmd = line.command;
+  const std::string& command = cmd.name;
+  const bool markup = cmd.markup;
+  const std::vector<int>& numbers = cmd.numbers;
 
   if (command == "marks") {
-    if (!expectArgs(0)) return Usage("marks takes no arguments");
     nlohmann::json j;
     j["highlight"] = TextUI::GetHighLightList();
     j["underline"] = TextUI::GetUnderLineList();
@@ -116,24 +82,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::vector<int> numbers;
-  if (command == "info" || command == "verse" || command == "chapter") {
-    const size_t want = command == "info" ? 0 : command == "verse" ? 3 : 2;
-    if (!expectArgs(want)) return Usage(command + " takes " + std::to_string(want) + " numbers");
-    for (size_t i = 1; i < args.size(); ++i) {
-      auto n = ParseInt(args[i]);
-      if (!n) return Usage("not a number: " + args[i]);
-      numbers.push_back(*n);
-    }
-  } else if (command == "search") {
-    if (!expectArgs(1)) return Usage("search takes one keyword");
-    if (page && *page < 1) return Usage("pages count from 1");
-  } else {
-    return Usage("unknown command " + command);
-  }
-  if (page && command != "search") return Usage("--page belongs to search");
-
-  const LanguageCode code = lang ? *lang : User::GetLanguage();
+  const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
   const LanguageSets& sets = LanguageSetsFor(code);
   DBBible::Info info;
   std::string error;
@@ -175,9 +124,9 @@ int main(int argc, char** argv) {
         if (r.book == b && r.chapter == c) Line(std::to_string(++n) + " " + StripMarkup(r.text));
     }
   } else {  // search
-    const std::string& keyword = args[1];
+    const std::string& keyword = cmd.keyword;
     Line(std::to_string(info.GetCountBySearchKeyword(keyword)));
-    for (const std::string& e : info.GetEntriesBySearchKeyword(page.value_or(1) - 1, kPageCount, keyword)) Line(plain(e));
+    for (const std::string& e : info.GetEntriesBySearchKeyword(cmd.page.value_or(1) - 1, kPageCount, keyword)) Line(plain(e));
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "shell/main/text_ui_panel.hpp"
 
 #include "platform/ui/modal.hpp"
+#include "platform/ui/toast.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 
@@ -45,6 +46,7 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, kGap})->Above(banner);
   ui::Sprite* cardBG = kit::Rect(e, "Card", &sheet->gameObject(), {}, 4, 4, kBand, 28, 0);
   ui::build::Touchable(cardBG);  // taps beside the buttons stay on the sheet
+  ui::Toast::KeepAbove(&cardBG->gameObject());  // the panel's messages leave its buttons free
   ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(24)->Spacing(16);
   card->maxSize = {kMaxWidth, -1};
   GameObject* content = &card->gameObject();

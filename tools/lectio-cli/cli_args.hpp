@@ -1,0 +1,30 @@
+#pragma once
+// The command line of lectio-cli, read apart from running it (the fuzz target reads it too).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lectio::cli {
+
+struct Command {
+  std::optional<int> lang;
+  bool markup = false;
+  std::optional<int> page;  // search only, from 1
+  std::string name;         // info, verse, chapter, search or marks
+  std::vector<int> numbers;  // verse: B C V; chapter: B C
+  std::string keyword;      // search
+};
+
+struct CommandLine {
+  enum class Outcome { Run, Help, Usage } outcome = Outcome::Usage;
+  Command command;  // Run
+  std::string why;  // Usage: what is wrong
+};
+
+// A whole number in the int range, or nothing.
+std::optional<int> ParseInt(std::string_view s);
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace lectio::cli
