@@ -56,50 +56,6 @@ inline int StoredInt(const fs::path& dir, const char* key, int fallback) {
   return store->GetInt(key, fallback);
 }
 
-// The first shown label whose object path ends in `pathEnd`, from a script's `dump FILE.json`
-// (path, text and centre in window pixels); null when none.
-inline nlohmann::json DumpedLabelEntry(const fs::path& dump, const std::string& pathEnd) {
-  std::ifstream in(dump);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return nullptr;
-  for (const auto& label : j["labels"]) {
-    const std::string path = label["path"];
-    if (path.size() >= pathEnd.size() && path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
-      return label;
-  }
-  return nullptr;
-}
-
-// Its text; empty when there is no such label.
-inline std::string DumpedLabel(const fs::path& dump, const std::string& pathEnd) {
-  const nlohmann::json label = DumpedLabelEntry(dump, pathEnd);
-  return label.is_object() ? label["text"].get<std::string>() : std::string();
-}
-
-// A script line that taps a dumped label's centre; empty for no label.
-inline std::string TapOn(const nlohmann::json& label) {
-  if (!label.is_object() || !label.contains("centre")) return {};
-  return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) +
-         "\n";
-}
-
-// The first shown label whose text contains `part`; null when none.
-inline nlohmann::json DumpedLabelEntryWith(const fs::path& dump, const std::string& part) {
-  std::ifstream in(dump);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return nullptr;
-  for (const auto& label : j["labels"]) {
-    if (label["text"].get<std::string>().find(part) != std::string::npos) return label;
-  }
-  return nullptr;
-}
-
-// Its text; empty when there is no such label.
-inline std::string DumpedLabelWith(const fs::path& dump, const std::string& part) {
-  const nlohmann::json label = DumpedLabelEntryWith(dump, part);
-  return label.is_object() ? label["text"].get<std::string>() : std::string();
-}
-
 // A screen dump (the script's `dump FILE`); null when it cannot be read.
 inline nlohmann::json ReadDump(const fs::path& file) {
   std::ifstream in(file);
