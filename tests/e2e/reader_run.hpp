@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/preference_store.hpp"
@@ -74,6 +77,32 @@ inline nlohmann::json DumpedLabel(const nlohmann::json& dump, const std::string&
 // A script line tapping a point [x, y] (a dumped label's "centre", say).
 inline std::string TapLine(const nlohmann::json& at) {
   return "tap " + std::to_string(at[0].get<int>()) + " " + std::to_string(at[1].get<int>()) + "\n";
+}
+
+// The pixels (ARGB) of a rectangle of a screenshot, row by row; empty when the file cannot be
+// read or the rectangle leaves the picture.
+inline std::vector<uint32_t> ShotRegion(const fs::path& png, int x, int y, int w, int h) {
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return {};
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  std::vector<uint32_t> out;
+  if (img && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= img->w && y + h <= img->h) {
+    for (int row = y; row < y + h; ++row) {
+      const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + row * img->pitch);
+      out.insert(out.end(), line + x, line + x + w);
+    }
+  }
+  SDL_FreeSurface(img);
+  return out;
+}
+
+// Pixels dark enough to be text ink.
+inline long InkPixels(const std::vector<uint32_t>& pixels) {
+  long ink = 0;
+  for (uint32_t p : pixels)
+    if (((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100) ++ink;
+  return ink;
 }
 
 inline bool TextsImported(const char* set) {

@@ -15,9 +15,10 @@ namespace {
 
 using namespace e2e;
 
-constexpr const char* kLandscape = "resize 1280 720\nwait 200\n";
-constexpr const char* kPortrait = "resize 720 1280\nwait 200\n";
-constexpr const char* kRestart = "wait 200\n";
+// Loading the texts takes a few hundred frames at most, also on a busy machine.
+constexpr const char* kLandscape = "resize 1280 720\nwait 300\n";
+constexpr const char* kPortrait = "resize 720 1280\nwait 300\n";
+constexpr const char* kRestart = "wait 300\n";
 constexpr const char* kSecondVerse = "key Right\nwait 20\n";
 const std::string kSetting = "MainUI_HOR_setting/Frame/Area/Card/";
 
