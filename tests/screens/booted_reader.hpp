@@ -1,14 +1,17 @@
 #pragma once
-// The reader booted headless from made-up English texts, English in force, for screen tests.
+// A reader booted headless from made-up texts (the given English verses, the other languages'
+// sample sets) on an in-memory preference store. Each frame runs the layout pass and then the
+// host's UI-thread tasks, as the shell does.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/engine/engine.hpp"
+#include "platform/host/activity.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
@@ -20,9 +23,9 @@
 
 namespace lectio::testing {
 
-class BootedReader {
- public:
-  // Writes the texts (`verses` as the English ones) and starts the reader until they are loaded.
+class BootedReader : public ::testing::Test {
+ protected:
+  // Starts the reader in English on `verses` and runs until the texts are loaded.
   void Boot(const std::vector<storetest::Verse>& verses) {
     storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
@@ -39,8 +42,6 @@ class BootedReader {
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(Loaded());
-    Frames(5);
   }
 
   static bool Loaded() {
@@ -48,7 +49,10 @@ class BootedReader {
     return manager && manager->isLoad;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0 / 60);
+    for (int i = 0; i < n; ++i) {
+      window_->Frame(1.0 / 60);
+      host::Activity::Current().RunUiThreadTasks();
+    }
   }
 
   storetest::ScratchDir dir_;

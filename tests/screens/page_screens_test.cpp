@@ -6,17 +6,22 @@
 #include "platform/ui/text_field.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/booted_reader.hpp"
+#include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
 
 namespace lectio {
 namespace {
 
-class PageScreensTest : public ::testing::Test, public testing::BootedReader {
+using prefs::PlayerPrefs;
+
+class PageScreensTest : public testing::BootedReader {
  protected:
   void SetUp() override {
     std::vector<storetest::Verse> verses;
     for (int v = 1; v <= 40; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
     Boot(verses);
+    ASSERT_TRUE(Loaded());
+    Frames(5);
   }
 
   void Key(const char* name, bool ctrl = false) {
@@ -93,6 +98,25 @@ TEST_F(PageScreensTest, TheWheelScrollsTheResultsAndPageKeysPageThem) {
   EXPECT_EQ(search->lbPageState->text(), "2 / 2");
   Key("PageUp");
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+}
+
+TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndAnEmptyKeywordFindsEveryVerse) {
+  auto* main = engine_.FindObjectOfType<MainUI>();
+  ASSERT_NE(main, nullptr);
+  main->OnClick_OpenSearchUI();
+  Frames(2);
+  auto* search = Shown<SearchUI>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->lbKeywordForSearch->promptShown());
+  EXPECT_EQ(search->lbKeywordForSearch->text(), "Input Keyword Here For Search");
+  EXPECT_EQ(search->lbPageState->text(), "1 / 1");
+  EXPECT_EQ(search->lbContents->text(), "");
+
+  search->lbKeywordForSearch->Focus();  // the prompt clears: the keyword is empty
+  Key("Return");
+  EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+  const auto& info = DBBibleManager::Instance()->info;
+  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, ""));
 }
 
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {

@@ -14,7 +14,7 @@
 namespace lectio {
 namespace {
 
-class PickersLayoutTest : public ::testing::Test, public testing::BootedReader {
+class PickersLayoutTest : public testing::BootedReader {
  protected:
   void SetUp() override {
     // Book 1 has 30 chapters; its first chapter 20 verses.
@@ -22,6 +22,8 @@ class PickersLayoutTest : public ::testing::Test, public testing::BootedReader {
     for (int v = 1; v <= 20; ++v) verses.push_back({1, 1, v, "A made-up verse " + std::to_string(v) + "."});
     for (int c = 2; c <= 30; ++c) verses.push_back({1, c, 1, "A made-up chapter " + std::to_string(c) + "."});
     Boot(verses);
+    ASSERT_TRUE(Loaded());
+    Frames(5);
   }
 
   // What is wrong with an open sheet: its layout, and rows that are not as wide as its list.

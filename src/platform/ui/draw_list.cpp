@@ -88,6 +88,14 @@ void DrawList::AddImage(const Image* img, ScreenRect src, ScreenRect dst, engine
   versions_.push_back(img->version());
 }
 
+void DrawList::Append(const std::vector<DrawCmd>& commands) {
+  for (DrawCmd cmd : commands) {
+    cmd.clip = clip_;
+    versions_.push_back(cmd.image ? cmd.image->version() : 0);
+    cmds_.push_back(cmd);
+  }
+}
+
 bool DrawList::SamePictureAs(const DrawList& o) const {
   if (screenW_ != o.screenW_ || screenH_ != o.screenH_) return false;
   if (cmds_ != o.cmds_ || clips_ != o.clips_ || versions_ != o.versions_) return false;

@@ -107,6 +107,7 @@ void Label::SetMaxLineCount(int lines) {
 }
 
 void Label::OnDisable() {
+  Widget::OnDisable();
   layout_ = {};
   dirty_ = true;
 }

@@ -255,7 +255,7 @@ void Window::SyncTextInput() {
 void Window::DrawFrame() {
   presented_ = false;
   if (!forceRedraw_ && hasLast_ && engine_.sceneRevision() == builtRevision_) return;
-  BuildDrawList(engine_, current_);
+  tree_.Build(engine_, current_);
   ++builds_;
   // Changes made while building (a label's height following its text) are in this list.
   builtRevision_ = engine_.sceneRevision();
