@@ -75,7 +75,9 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefsTurnNull) {
   GameObject* go = engine.CreateObject("gone");
   go->AddComponent<Recorder>("g");
   Ref<GameObject> ref(go);
+  const uint64_t revision = engine.sceneRevision();
   engine.Destroy(go);
+  EXPECT_GT(engine.sceneRevision(), revision);  // a window at rest draws the scene without it
   EXPECT_TRUE(ref);  // still there until the frame ends
   engine.Step(0.016);
   EXPECT_FALSE(ref);
