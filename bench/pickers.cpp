@@ -12,6 +12,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -33,6 +34,7 @@ constexpr int kPsalms = 19;
 struct Reader {
   engine::Engine engine;
   ui::UIInputRouter router{engine};
+  ui::LayoutPass layout{engine};
   std::unique_ptr<ui::sdl::Window> window;
   MainUI* screen = nullptr;
 

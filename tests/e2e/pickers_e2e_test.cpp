@@ -41,7 +41,7 @@ class PickersE2E : public ::testing::TestWithParam<int> {
   }
   // A tap on the centre of the label of `screen` whose path ends with `suffix` (and, when given,
   // whose text is `text`); empty, with a failure, when it is not inside the window.
-  static std::string TapOn(const nlohmann::json& dump, const std::string& screen, const std::string& suffix,
+  static std::string TapOnShown(const nlohmann::json& dump, const std::string& screen, const std::string& suffix,
                            const std::string& text = {}) {
     if (dump.is_object()) {
       for (const auto& l : dump["labels"]) {
@@ -73,12 +73,12 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   std::string script = std::string(kLoad) + kOpenBooks;
   for (int i = 0; i < 3; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
   script += "wait 150\ndrag 360 900 360 600 600\nwait 150\n";
-  script += TapOn(DumpAfter(script), set + "select", "/item39/lbText");
+  script += TapOnShown(DumpAfter(script), set + "select", "/item39/lbText");
   // Book 40 has 28 chapters: a grid that fits the sheet, so a drag leaves it where it is.
   script += std::string(kOpenChapters) + "drag 360 400 360 800 300\nwait 90\n";
-  script += TapOn(DumpAfter(script), set + "chapter", "/Label", "5");
+  script += TapOnShown(DumpAfter(script), set + "chapter", "/Label", "5");
   script += kOpenVerses;
-  script += TapOn(DumpAfter(script), set + "verse", "/Label", "7");
+  script += TapOnShown(DumpAfter(script), set + "verse", "/Label", "7");
   // The reader has the keys again only once the picker is closed: one verse on.
   script += "key Right\nwait 20\n";
   ReaderRun chosen = RunReader(dir_.path(), script, Language());
@@ -88,8 +88,8 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   // steps one verse on. Then the menu's second row, its first, and its second again: the
   // chapter view, showing the verse the reader had reached.
   const nlohmann::json menu = DumpAfter(std::string(kLoad) + kOpenMenu);
-  const std::string verseMode = TapOn(menu, set + "menus", "/item0/lbText");
-  const std::string chapterMode = TapOn(menu, set + "menus", "/item1/lbText");
+  const std::string verseMode = TapOnShown(menu, set + "menus", "/item0/lbText");
+  const std::string chapterMode = TapOnShown(menu, set + "menus", "/item1/lbText");
   script = std::string(kLoad) + kOpenBooks + "key Escape\nwait 10\nkey Right\nwait 20\n";
   for (const std::string& row : {chapterMode, verseMode, chapterMode}) script += kOpenMenu + row;
   ReaderRun modes = RunReader(dir_.path(), script);
@@ -111,7 +111,7 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
     for (const char* k = keys; *k; ++k)
       if (*k != ' ') script += std::string("key ") + *k + "\n";
     script += "wait 10\n";
-    script += TapOn(DumpAfter(script), set + "select", row);
+    script += TapOnShown(DumpAfter(script), set + "select", row);
     lectio::testing::ScratchFolder dir;
     ReaderRun run = RunReader(dir.path(), script, Language());
     ExpectAt(run, book, 1, 1);

@@ -2,62 +2,28 @@
 // sheet lays out inside the window without overlaps, and its rows are as wide as its list.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <optional>
-#include <thread>
-
-#include "platform/engine/engine.hpp"
-#include "platform/prefs/preference_store.hpp"
-#include "platform/ui/input_router.hpp"
-#include "platform/ui/layout_box.hpp"
-#include "platform/ui/sdl/window.hpp"
+#include "screens/booted_reader.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
-#include "shell/app.hpp"
-#include "store/db_bible_manager.hpp"
-#include "store/store_fixtures.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
 namespace {
 
-using prefs::PlayerPrefs;
-
-class PickersLayoutTest : public ::testing::Test {
+class PickersLayoutTest : public testing::BootedReader {
  protected:
   void SetUp() override {
     // Book 1 has 30 chapters; its first chapter 20 verses.
     std::vector<storetest::Verse> verses;
     for (int v = 1; v <= 20; ++v) verses.push_back({1, 1, v, "A made-up verse " + std::to_string(v) + "."});
     for (int c = 2; c <= 30; ++c) verses.push_back({1, c, 1, "A made-up chapter " + std::to_string(c) + "."});
-    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
-    env_.emplace("LECTIO_ASSETS", dir_.path().string());
-    PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
-    PlayerPrefs::SetInt("Lang_Auto", 0);
-    PlayerPrefs::SetInt("Lang", 10);
-    ui::sdl::WindowOptions options;
-    options.headless = true;
-    window_ = std::make_unique<ui::sdl::Window>(engine_, options);
-    RegisterScenes(engine_);
-    engine_.LoadSceneNow("scIntro");
-    for (int i = 0; i < 600 && !Loaded(); ++i) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Boot(verses);
     ASSERT_TRUE(Loaded());
     Frames(5);
-  }
-
-  static bool Loaded() {
-    auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
-    return manager && manager->isLoad;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0 / 60);
   }
 
   // What is wrong with an open sheet: its layout, and rows that are not as wide as its list.
@@ -76,12 +42,6 @@ class PickersLayoutTest : public ::testing::Test {
     return out;
   }
 
-  storetest::ScratchDir dir_;
-  std::optional<storetest::ScopedEnv> env_;
-  engine::Engine engine_;
-  ui::UIInputRouter router_{engine_};
-  ui::LayoutPass layout_{engine_};
-  std::unique_ptr<ui::sdl::Window> window_;
 };
 
 TEST_F(PickersLayoutTest, EverySheetFitsEveryWindowSize) {
