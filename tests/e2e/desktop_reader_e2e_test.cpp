@@ -86,7 +86,8 @@ TEST(ReadmePaths, TheReaderAndToolsAreWhereTheReadmeSays) {
     const std::string rel = (*it)[1];
     if (rel.find('.') != std::string::npos || rel.ends_with("/")) continue;  // files the build writes, folders
     const fs::path built = fs::path(LECTIO_TEST_BINARY_DIR) / rel;
-    if (rel.starts_with("tools/") && !fs::exists(built.parent_path())) continue;  // a tool this build leaves out
+    // A tool or the benchmarks this build leaves out.
+    if ((rel.starts_with("tools/") || rel.starts_with("bench/")) && !fs::exists(built.parent_path())) continue;
     EXPECT_TRUE(fs::exists(built)) << "README names build/release/" << rel;
     ++checked;
   }

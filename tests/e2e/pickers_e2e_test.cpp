@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "e2e/reader_run.hpp"
 #include "support/scratch_folder.hpp"
@@ -116,6 +118,26 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
     ReaderRun run = RunReader(dir.path(), script, Language());
     ExpectAt(run, book, 1, 1);
     EXPECT_EQ(StoredInt(dir.path(), "MenuType", -1), -1) << keys;
+  }
+}
+
+// The mouse wheel turned towards the user over the book list and over the chapter grid of book 1
+// (50 chapters, more rows than the sheet shows) scrolls each on from its first row.
+TEST_P(PickersE2E, TheWheelScrollsTheLists) {
+  const std::string set = "MainUI_VER_";
+  for (const auto& [open, screen] : {std::pair{kOpenBooks, "select"}, {kOpenChapters, "chapter"}}) {
+    const nlohmann::json dump = DumpAfter(std::string(kLoad) + open + "wheel 360 700 -8\nwait 90\n");
+    ASSERT_TRUE(dump.is_object());
+    // The first data row still on the sheet (below its title bar).
+    int first = 1 << 30;
+    for (const auto& l : dump["labels"]) {
+      const std::string path = l["path"];
+      const size_t item = path.find("/item");
+      if (path.find("/" + set + screen + "/") == std::string::npos || item == std::string::npos) continue;
+      if (l["centre"][1].get<int>() > 110) first = std::min(first, std::stoi(path.substr(item + 5)));
+    }
+    EXPECT_GT(first, 0) << screen;
+    EXPECT_LT(first, 1 << 30) << screen;
   }
 }
 

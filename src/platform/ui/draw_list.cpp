@@ -23,6 +23,8 @@ Image::Image(int width, int height)
 
 Image::~Image() {
   std::lock_guard lock(g_freedMutex);
+  // Without a backend that takes them the list stays short; a backend also sweeps unused uploads.
+  if (g_freed.size() >= 1024) g_freed.clear();
   g_freed.push_back(id_);
 }
 

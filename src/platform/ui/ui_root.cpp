@@ -31,26 +31,6 @@ void AlphaChain(const UIRect* r, std::vector<const UIRect*>& out) {
   }
 }
 
-// What Panel::GetWorldClip gives, from the remembered chain of panels.
-bool WorldClip(const std::vector<const Panel*>& panels, engine::Rect* out) {
-  bool any = false;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (const Panel* p : panels) {
-    if (!p->hasClipping()) continue;
-    const auto c = p->worldCorners();
-    const float ax0 = std::min(c[0].x, c[2].x), ax1 = std::max(c[0].x, c[2].x);
-    const float ay0 = std::min(c[0].y, c[2].y), ay1 = std::max(c[0].y, c[2].y);
-    if (!any) {
-      x0 = ax0, x1 = ax1, y0 = ay0, y1 = ay1;
-      any = true;
-    } else {
-      x0 = std::max(x0, ax0), x1 = std::min(x1, ax1), y0 = std::max(y0, ay0), y1 = std::min(y1, ay1);
-    }
-  }
-  if (any) *out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-  return any;
-}
-
 }  // namespace
 
 void DrawTree::Walk(engine::Engine& engine) {
@@ -76,7 +56,7 @@ void DrawTree::Walk(engine::Engine& engine) {
     for (const Panel* panel : order) {
       Group g;
       if (panel) {
-        for (const Panel* p = panel; p; p = p->parentPanel()) g.panels.push_back(p);
+        g.panels = panel->chain();
         widgets = panel->CollectWidgets();
       } else {
         widgets.clear();
@@ -113,7 +93,7 @@ void DrawTree::Build(engine::Engine& engine, DrawList& out) {
   for (const Group& g : groups_) {
     ScreenRect view = screen;
     engine::Rect clip;
-    if (!g.panels.empty() && WorldClip(g.panels, &clip)) {
+    if (!g.panels.empty() && Panel::WorldClipOf(g.panels, &clip)) {
       view = view.Intersect(out.WorldToScreen(clip));
       if (view.w <= 0 || view.h <= 0) continue;
       out.SetClip(&view);

@@ -115,20 +115,23 @@ int SurfaceRenderer::outputHeight() const {
   return s ? s->h : 0;
 }
 
-// Coverage of a disc of diameter 2r with an antialiased edge; a quarter is one rounded corner.
-const std::vector<uint8_t>& SurfaceRenderer::Disc(int r) {
-  auto [it, fresh] = discs_.try_emplace(r);
-  if (!fresh) return it->second;
+std::vector<uint8_t> DiscCoverage(int r) {
   const int d = 2 * r;
-  it->second.resize(static_cast<size_t>(d) * d);
+  std::vector<uint8_t> out(static_cast<size_t>(d) * d);
   const float rad = static_cast<float>(r);
   for (int y = 0; y < d; ++y) {
     for (int x = 0; x < d; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - rad, dy = static_cast<float>(y) + 0.5f - rad;
       const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      it->second[static_cast<size_t>(y) * d + x] = static_cast<uint8_t>(Byte(cover));
+      out[static_cast<size_t>(y) * d + x] = static_cast<uint8_t>(Byte(cover));
     }
   }
+  return out;
+}
+
+const std::vector<uint8_t>& SurfaceRenderer::Disc(int r) {
+  auto [it, fresh] = discs_.try_emplace(r);
+  if (fresh) it->second = DiscCoverage(r);
   return it->second;
 }
 
