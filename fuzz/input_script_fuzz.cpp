@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (e.kind == ScriptEvent::Kind::Drag) FUZZ_CHECK(e.ms >= 0 && e.ms <= kMaxScriptDragMs);
     if (e.kind == ScriptEvent::Kind::Wait) FUZZ_CHECK(e.frames >= 0 && e.frames <= kMaxScriptWaitFrames);
+    if (e.kind == ScriptEvent::Kind::Wheel) {
+      FUZZ_CHECK(e.frames != 0 && e.frames >= -kMaxScriptWheelNotches && e.frames <= kMaxScriptWheelNotches);
+    }
   }
 
   // Play it: the hooks stand for the window, which only ever sees the sizes checked above.
