@@ -20,7 +20,6 @@ std::filesystem::path g_folder, g_resource;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
   // The reader finds its resources under the data folder, here a scratch one of our own; in
   // memory where there is a tmpfs, as a file on disk per run is twenty times slower.
   std::error_code ec;

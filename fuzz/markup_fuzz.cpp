@@ -11,7 +11,6 @@
 using namespace lectio;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
   // Without a font every advance is 0 and line breaking is never reached.
   if (!ui::text::FontLibrary::Get().ok()) {
     std::fprintf(stderr, "fuzz_markup: no usable font (%s)\n", ui::text::FontLibrary::Get().error().c_str());
