@@ -12,6 +12,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -33,6 +34,7 @@ constexpr int kPsalms = 19;
 struct Reader {
   engine::Engine engine;
   ui::UIInputRouter router{engine};
+  ui::LayoutPass layout{engine};
   std::unique_ptr<ui::sdl::Window> window;
   MainUI* screen = nullptr;
 
@@ -122,9 +124,11 @@ BENCHMARK(BM_OpenVersePicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 void BM_OpenMenu(benchmark::State& state) { OpenAndDraw(state, &MainUI::OnClick_OpenMenuUI, &MainUI::menuUI); }
 BENCHMARK(BM_OpenMenu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
 
-// A finger held on the list moves it 24 pixels a frame, turning at either end; every frame is
-// timed (with the drawing when `draw`). `rows_created` counts row objects made meanwhile, which
-// must stay 0: scrolling moves row objects, only their slots are made and destroyed.
+// A finger strokes the list 24 pixels a frame, 600 pixels a stroke, lifting and coming back
+// between strokes, towards the end of the list until its last row shows, then back to the top,
+// and so on; every frame is timed (with the drawing when `draw`). `rows_created` counts row
+// objects made meanwhile, which must stay 0: scrolling moves row objects, only their slots are
+// made and destroyed.
 template <typename Sheet>
 void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet, bool draw) {
   Reader& r = TheReader();
@@ -137,26 +141,30 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
   Sheet* s = (r.screen->*sheet).get();
   UIInfiniteScrollView* list = s->scrollView.get();
   const long created = list->rowsCreated();
-  // The finger goes down in the middle of the list and travels up and down over 600 pixels, the
-  // content following it; it stays down, so the list never stops.
+  const int last = list->GetLastIndex() - 1;
   using engine::PointerEvent;
   const float x = 360, top = 340, bottom = 940, step = 24;
-  float y = bottom, dir = -1;
-  r.engine.input().QueuePointer({PointerEvent::Type::Down, {x, y}});
-  r.window->Frame(1.0 / 60);
-  long moves = 0;
-  std::vector<int> before;
+  bool towardsEnd = true;
+  float y = bottom;
+  bool down = false;
+  long moves = 0, turns = 0;
   auto shown = [&] {
     std::vector<int> out;
     for (int i = 0; i < list->poolSize(); ++i) out.push_back(list->ItemInSlot(i)->itemDataIndex);
     return out;
   };
-  before = shown();
-  int furthest = 0;
+  std::vector<int> before = shown();
   for (auto _ : state) {
-    y += step * dir;
-    if (y <= top || y >= bottom) dir = -dir;
-    r.engine.input().QueuePointer({PointerEvent::Type::Move, {x, y}});
+    if (!down) {
+      // A new stroke from the far side of the list's middle.
+      y = towardsEnd ? bottom : top;
+      r.engine.input().QueuePointer({PointerEvent::Type::Down, {x, y}});
+      down = true;
+    } else {
+      y += towardsEnd ? -step : step;
+      r.engine.input().QueuePointer({y <= top || y >= bottom ? PointerEvent::Type::Up : PointerEvent::Type::Move, {x, y}});
+      if (y <= top || y >= bottom) down = false;
+    }
     if (draw) {
       r.window->ForceRedraw();
       r.window->Frame(1.0 / 60);
@@ -166,16 +174,20 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
     state.PauseTiming();
     const std::vector<int> now = shown();
     if (now != before) ++moves;
-    for (int d : now) furthest = std::max(furthest, d);
     before = now;
+    const int lo = *std::min_element(now.begin(), now.end()), hi = *std::max_element(now.begin(), now.end());
+    if ((towardsEnd && hi == last) || (!towardsEnd && lo == 0)) {
+      towardsEnd = !towardsEnd;
+      ++turns;
+    }
     state.ResumeTiming();
   }
-  r.engine.input().QueuePointer({PointerEvent::Type::Up, {x, y}});
+  if (down) r.engine.input().QueuePointer({PointerEvent::Type::Up, {x, y}});
   s->OnClick_Close();
   for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
   state.counters["rows_created"] = static_cast<double>(list->rowsCreated() - created);
   state.counters["frames_that_recycled"] = static_cast<double>(moves);
-  state.counters["furthest_row"] = furthest;
+  state.counters["ends_reached"] = static_cast<double>(turns);
   if (list->rowsCreated() != created) state.SkipWithError("scrolling made row objects");
 }
 

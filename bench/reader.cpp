@@ -266,8 +266,10 @@ void BM_Soak(benchmark::State& state) {
     const char* key;
     bool ctrl;
   };
-  const Move moves[] = {{"Right", false}, {"Right", false}, {"PageDown", false}, {"Left", false},
-                        {"=", true},      {"M", false},     {"Right", false},    {"PageUp", false},
+  // Reading on: mostly forward through the text, now and then a chapter on, a font change and
+  // a look at the whole chapter.
+  const Move moves[] = {{"Right", false}, {"Right", false}, {"Right", false}, {"Right", false},
+                        {"PageDown", false}, {"=", true}, {"M", false}, {"Right", false},
                         {"-", true},      {"M", false}};
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {

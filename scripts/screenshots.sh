@@ -68,16 +68,10 @@ wait 5
 tap 300 680
 wait 5
 tap 470 1120
-# Closed and opened again, without the message of the last toggle.
+# The message of the last toggle goes after two seconds.
 wait 5
-tap 586 82
-wait 5
-tap 586 82
-wait 200
-key Ctrl+B
-wait 10
 tap 360 980
-wait 20
+wait 200
 shot docs/bookmarks-$name-portrait.png
 SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \

@@ -18,6 +18,11 @@ bool AtlasSprite::MakePixelPerfect() {
   return true;
 }
 
+uint64_t AtlasSprite::drawState() const {
+  const ui::Image* texture = atlas_ ? atlas_->texture() : nullptr;
+  return (changes_ * 1099511628211ull) ^ (texture ? texture->id() : 0);
+}
+
 void AtlasSprite::Fill(ui::DrawList& out, float alpha) {
   const UISpriteData* sprite = atlas_ ? atlas_->GetSprite(spriteName_) : nullptr;
   const ui::Image* texture = atlas_ ? atlas_->texture() : nullptr;

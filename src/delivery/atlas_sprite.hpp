@@ -25,6 +25,8 @@ class AtlasSprite : public ui::Widget {
   bool MakePixelPerfect();
 
   void Fill(ui::DrawList& out, float alpha) override;
+  // The atlas's texture is bound later, by its table: drawing follows it.
+  uint64_t drawState() const override;
 
  private:
   std::shared_ptr<const UIAtlas> atlas_;

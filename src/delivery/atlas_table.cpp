@@ -173,6 +173,7 @@ void BundleManager::InitAtlasTextures() {
     std::optional<Asset> texture = Load(material->name(), AssetType::Texture);
     material->mainTexture = texture ? DecodeTexture(texture->bytes, material->name()) : nullptr;
   }
+  MarkSceneChanged();  // sprites of these atlases draw now
 }
 
 }  // namespace lectio

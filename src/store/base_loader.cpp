@@ -24,7 +24,10 @@ const std::string& LinuxFolder() {
 }
 
 std::string ArchiveFolderOf(const std::string& assetFolder) {
-  return assetFolder + std::string(BaseLoader::kAssetBundlesPath) + LinuxFolder();
+  std::string folder = assetFolder;
+  folder += BaseLoader::kAssetBundlesPath;
+  folder += LinuxFolder();
+  return folder;
 }
 
 }  // namespace

@@ -445,12 +445,18 @@ TEST_F(BundleLoaderTest, FinishedDownloadsGiveTheirThreadsBack) {
     return 0l;
   };
   constexpr int kArchives = 96;
+  auto name = [](int i, const char* ending) {
+    std::string n = "t";
+    n += std::to_string(i);
+    n += ending;
+    return n;
+  };
   auto table = [&](int version) {
     std::vector<std::pair<std::string, int>> list;
-    for (int i = 0; i < kArchives; ++i) list.emplace_back("t" + std::to_string(i) + ".lar", version);
+    for (int i = 0; i < kArchives; ++i) list.emplace_back(name(i, ".lar"), version);
     WriteText(www() / "BundleTable.txt", Table(list));
   };
-  for (int i = 0; i < kArchives; ++i) WriteArchive(www() / ("t" + std::to_string(i) + ".lar"), "t" + std::to_string(i), "t");
+  for (int i = 0; i < kArchives; ++i) WriteArchive(www() / name(i, ".lar"), name(i, ""), "t");
   table(1);
   Nginx nginx(dir / "nginx", www());
   // A first round settles what the process keeps anyway (allocator arenas, reused stacks).

@@ -27,6 +27,7 @@ struct RestCase {
   const char* key = nullptr;    // pressed once loaded: Escape (exit dialog), Ctrl+F (search), Ctrl+B (bookmarks)
   const char* typed = nullptr;  // then typed into the focused field, and Enter
   bool settings = false;        // the settings screen is open
+  void (MainUI::*open)() = nullptr;  // a picker or the menu opened by the portrait reader
 };
 
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
@@ -74,6 +75,11 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
     reader->OnClick_OpenSetting();
     ASSERT_TRUE(reader->settingUI->activeInHierarchy());
   }
+  if (GetParam().open) {
+    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
+    ASSERT_TRUE(manager->MainUI_V);
+    (static_cast<MainUI*>(manager->MainUI_V.get())->*GetParam().open)();
+  }
   if (GetParam().typed) {
     engine.input().QueueText(GetParam().typed);
     engine.input().QueueKeyDown("Return");
@@ -94,13 +100,6 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   EXPECT_EQ(window.drawListBuilds(), builds);
   EXPECT_EQ(window.drawnFrames(), drawn);
   EXPECT_GT(engine.SecondsUntilWork(), 0);
-  if (GetParam().settings) {
-    auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
-    ASSERT_TRUE(manager->MainUI_V);
-    auto* reader = static_cast<MainUI*>(manager->MainUI_V.get());
-    reader->OnClick_OpenSetting();
-    ASSERT_TRUE(reader->settingUI->activeInHierarchy());
-  }
   if (GetParam().typed) {
     auto* field = engine.FindObjectOfType<ui::TextField>();
     ASSERT_TRUE(field && field->focused());
@@ -113,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
                                            RestCase{"ExitDialog", 0, "Escape"},
                                            RestCase{"SearchTyping", 0, "Ctrl+F", "love"},
                                            RestCase{"BookmarkList", 0, "Ctrl+B"},
-                                           RestCase{"Settings", 0, nullptr, nullptr, true}),
+                                           RestCase{"Settings", 0, nullptr, nullptr, true},
+                                           RestCase{"BookPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectBookUI},
+                                           RestCase{"ChapterPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectChapterUI},
+                                           RestCase{"VersePicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectVerseUI},
+                                           RestCase{"Menu", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenMenuUI}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

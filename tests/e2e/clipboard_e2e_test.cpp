@@ -24,7 +24,7 @@ json IntoLabel(const json& label) {
 }
 
 TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
-  for (const char* tool : {"xvfb-run", "xclip"})
+  for (const char* tool : {"xvfb-run", "xauth", "xclip"})
     if (host::FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
   lectio::testing::ScratchFolder dir;
   storetest::WriteAllLanguages(dir / "assets", {}, {},

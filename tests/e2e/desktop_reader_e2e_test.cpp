@@ -28,6 +28,7 @@ class DesktopReaderE2E : public ::testing::Test {
     return run;
   }
   std::string DumpAs(const std::string& name) { return "dump " + (dir_ / (name + ".json")).string() + "\n"; }
+  std::string ShotAs(const std::string& name) { return "shot " + (dir_ / (name + ".png")).string() + "\n"; }
   json Dump(const std::string& name) {
     std::ifstream in(dir_ / (name + ".json"));
     return json::parse(in, nullptr, false);
@@ -85,7 +86,8 @@ TEST(ReadmePaths, TheReaderAndToolsAreWhereTheReadmeSays) {
     const std::string rel = (*it)[1];
     if (rel.find('.') != std::string::npos || rel.ends_with("/")) continue;  // files the build writes, folders
     const fs::path built = fs::path(LECTIO_TEST_BINARY_DIR) / rel;
-    if (rel.starts_with("tools/") && !fs::exists(built.parent_path())) continue;  // a tool this build leaves out
+    // A tool or the benchmarks this build leaves out.
+    if ((rel.starts_with("tools/") || rel.starts_with("bench/")) && !fs::exists(built.parent_path())) continue;
     EXPECT_TRUE(fs::exists(built)) << "README names build/release/" << rel;
     ++checked;
   }
@@ -118,8 +120,9 @@ TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
 
   Play(Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
        "key M\nwait 10\n" + Times(4, "wheel 360 500 1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
-       Tap(down) + "wait 40\n" + DumpAs("step") + "wheel 360 500 -400\nwait 90\n" + DumpAs("end") + Tap(down) +
-       "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + Tap(next) + "wait 40\n" + DumpAs("next"));
+       Tap(down) + "wait 40\n" + DumpAs("step") + "wheel 360 500 -400\nwait 90\n" + DumpAs("end") + ShotAs("end") +
+       Tap(down) + "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + ShotAs("after") + Tap(next) +
+       "wait 40\n" + DumpAs("next"));
   const int top = Top(Label(Dump("top"), kChapterText));
   // Pager wheel turns and then one ▼: one step, not a leap.
   const int moved = top - Top(Label(Dump("step"), kChapterText));
@@ -131,8 +134,14 @@ TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
   ASSERT_TRUE(last.is_object());
   EXPECT_LE(Bottom(last), Top(Label(end, kPositionLine)));
   EXPECT_GT(Bottom(last), Top(Label(end, kPositionLine)) - 200);
-  // ▼ at the end: the text stays where it is.
+  // ▼ at the end: the text stays where it is, and the card still shows it.
   EXPECT_NEAR(Top(Label(Dump("after"), kChapterText)), Top(last), 2);
+  const int y0 = Bottom(Label(end, "btBook/Label")) + 30, y1 = Top(Label(end, kPositionLine)) - 20;
+  const auto before = ShotRegion(dir_ / "end.png", 30, y0, 560, y1 - y0);
+  const auto after = ShotRegion(dir_ / "after.png", 30, y0, 560, y1 - y0);
+  ASSERT_FALSE(before.empty());
+  EXPECT_GT(InkPixels(after), 2000);
+  EXPECT_TRUE(before == after) << "the chapter text changed under ▼ at the end";
   // The next chapter opens at its top.
   const json chapter2 = Label(Dump("next"), kChapterText);
   EXPECT_NE(chapter2["text"].get<std::string>().find("[url=1|2|1]"), std::string::npos);

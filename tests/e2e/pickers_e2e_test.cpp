@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "e2e/reader_run.hpp"
 #include "support/scratch_folder.hpp"
@@ -41,7 +43,7 @@ class PickersE2E : public ::testing::TestWithParam<int> {
   }
   // A tap on the centre of the label of `screen` whose path ends with `suffix` (and, when given,
   // whose text is `text`); empty, with a failure, when it is not inside the window.
-  static std::string TapOn(const nlohmann::json& dump, const std::string& screen, const std::string& suffix,
+  static std::string TapOnShown(const nlohmann::json& dump, const std::string& screen, const std::string& suffix,
                            const std::string& text = {}) {
     if (dump.is_object()) {
       for (const auto& l : dump["labels"]) {
@@ -73,12 +75,12 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   std::string script = std::string(kLoad) + kOpenBooks;
   for (int i = 0; i < 3; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
   script += "wait 150\ndrag 360 900 360 600 600\nwait 150\n";
-  script += TapOn(DumpAfter(script), set + "select", "/item39/lbText");
+  script += TapOnShown(DumpAfter(script), set + "select", "/item39/lbText");
   // Book 40 has 28 chapters: a grid that fits the sheet, so a drag leaves it where it is.
   script += std::string(kOpenChapters) + "drag 360 400 360 800 300\nwait 90\n";
-  script += TapOn(DumpAfter(script), set + "chapter", "/Label", "5");
+  script += TapOnShown(DumpAfter(script), set + "chapter", "/Label", "5");
   script += kOpenVerses;
-  script += TapOn(DumpAfter(script), set + "verse", "/Label", "7");
+  script += TapOnShown(DumpAfter(script), set + "verse", "/Label", "7");
   // The reader has the keys again only once the picker is closed: one verse on.
   script += "key Right\nwait 20\n";
   ReaderRun chosen = RunReader(dir_.path(), script, Language());
@@ -88,8 +90,8 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   // steps one verse on. Then the menu's second row, its first, and its second again: the
   // chapter view, showing the verse the reader had reached.
   const nlohmann::json menu = DumpAfter(std::string(kLoad) + kOpenMenu);
-  const std::string verseMode = TapOn(menu, set + "menus", "/item0/lbText");
-  const std::string chapterMode = TapOn(menu, set + "menus", "/item1/lbText");
+  const std::string verseMode = TapOnShown(menu, set + "menus", "/item0/lbText");
+  const std::string chapterMode = TapOnShown(menu, set + "menus", "/item1/lbText");
   script = std::string(kLoad) + kOpenBooks + "key Escape\nwait 10\nkey Right\nwait 20\n";
   for (const std::string& row : {chapterMode, verseMode, chapterMode}) script += kOpenMenu + row;
   ReaderRun modes = RunReader(dir_.path(), script);
@@ -111,11 +113,31 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
     for (const char* k = keys; *k; ++k)
       if (*k != ' ') script += std::string("key ") + *k + "\n";
     script += "wait 10\n";
-    script += TapOn(DumpAfter(script), set + "select", row);
+    script += TapOnShown(DumpAfter(script), set + "select", row);
     lectio::testing::ScratchFolder dir;
     ReaderRun run = RunReader(dir.path(), script, Language());
     ExpectAt(run, book, 1, 1);
     EXPECT_EQ(StoredInt(dir.path(), "MenuType", -1), -1) << keys;
+  }
+}
+
+// The mouse wheel turned towards the user over the book list and over the chapter grid of book 1
+// (50 chapters, more rows than the sheet shows) scrolls each on from its first row.
+TEST_P(PickersE2E, TheWheelScrollsTheLists) {
+  const std::string set = "MainUI_VER_";
+  for (const auto& [open, screen] : {std::pair{kOpenBooks, "select"}, {kOpenChapters, "chapter"}}) {
+    const nlohmann::json dump = DumpAfter(std::string(kLoad) + open + "wheel 360 700 -8\nwait 90\n");
+    ASSERT_TRUE(dump.is_object());
+    // The first data row still on the sheet (below its title bar).
+    int first = 1 << 30;
+    for (const auto& l : dump["labels"]) {
+      const std::string path = l["path"];
+      const size_t item = path.find("/item");
+      if (path.find("/" + set + screen + "/") == std::string::npos || item == std::string::npos) continue;
+      if (l["centre"][1].get<int>() > 110) first = std::min(first, std::stoi(path.substr(item + 5)));
+    }
+    EXPECT_GT(first, 0) << screen;
+    EXPECT_LT(first, 1 << 30) << screen;
   }
 }
 

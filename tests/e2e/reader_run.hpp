@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/preference_store.hpp"
@@ -53,50 +56,6 @@ inline int StoredInt(const fs::path& dir, const char* key, int fallback) {
   return store->GetInt(key, fallback);
 }
 
-// The first shown label whose object path ends in `pathEnd`, from a script's `dump FILE.json`
-// (path, text and centre in window pixels); null when none.
-inline nlohmann::json DumpedLabelEntry(const fs::path& dump, const std::string& pathEnd) {
-  std::ifstream in(dump);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return nullptr;
-  for (const auto& label : j["labels"]) {
-    const std::string path = label["path"];
-    if (path.size() >= pathEnd.size() && path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
-      return label;
-  }
-  return nullptr;
-}
-
-// Its text; empty when there is no such label.
-inline std::string DumpedLabel(const fs::path& dump, const std::string& pathEnd) {
-  const nlohmann::json label = DumpedLabelEntry(dump, pathEnd);
-  return label.is_object() ? label["text"].get<std::string>() : std::string();
-}
-
-// A script line that taps a dumped label's centre; empty for no label.
-inline std::string TapOn(const nlohmann::json& label) {
-  if (!label.is_object() || !label.contains("centre")) return {};
-  return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) +
-         "\n";
-}
-
-// The first shown label whose text contains `part`; null when none.
-inline nlohmann::json DumpedLabelEntryWith(const fs::path& dump, const std::string& part) {
-  std::ifstream in(dump);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return nullptr;
-  for (const auto& label : j["labels"]) {
-    if (label["text"].get<std::string>().find(part) != std::string::npos) return label;
-  }
-  return nullptr;
-}
-
-// Its text; empty when there is no such label.
-inline std::string DumpedLabelWith(const fs::path& dump, const std::string& part) {
-  const nlohmann::json label = DumpedLabelEntryWith(dump, part);
-  return label.is_object() ? label["text"].get<std::string>() : std::string();
-}
-
 // A screen dump (the script's `dump FILE`); null when it cannot be read.
 inline nlohmann::json ReadDump(const fs::path& file) {
   std::ifstream in(file);
@@ -118,6 +77,32 @@ inline nlohmann::json DumpedLabel(const nlohmann::json& dump, const std::string&
 // A script line tapping a point [x, y] (a dumped label's "centre", say).
 inline std::string TapLine(const nlohmann::json& at) {
   return "tap " + std::to_string(at[0].get<int>()) + " " + std::to_string(at[1].get<int>()) + "\n";
+}
+
+// The pixels (ARGB) of a rectangle of a screenshot, row by row; empty when the file cannot be
+// read or the rectangle leaves the picture.
+inline std::vector<uint32_t> ShotRegion(const fs::path& png, int x, int y, int w, int h) {
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return {};
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  std::vector<uint32_t> out;
+  if (img && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= img->w && y + h <= img->h) {
+    for (int row = y; row < y + h; ++row) {
+      const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + row * img->pitch);
+      out.insert(out.end(), line + x, line + x + w);
+    }
+  }
+  SDL_FreeSurface(img);
+  return out;
+}
+
+// Pixels dark enough to be text ink.
+inline long InkPixels(const std::vector<uint32_t>& pixels) {
+  long ink = 0;
+  for (uint32_t p : pixels)
+    if (((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100) ++ink;
+  return ink;
 }
 
 inline bool TextsImported(const char* set) {

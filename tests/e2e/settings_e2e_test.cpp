@@ -15,11 +15,25 @@ namespace {
 
 using namespace e2e;
 
-constexpr const char* kLandscape = "resize 1280 720\nwait 200\n";
-constexpr const char* kPortrait = "resize 720 1280\nwait 200\n";
-constexpr const char* kRestart = "wait 200\n";
+// Loading the texts takes a few hundred frames at most, also on a busy machine.
+constexpr const char* kLandscape = "resize 1280 720\nwait 300\n";
+constexpr const char* kPortrait = "resize 720 1280\nwait 300\n";
+constexpr const char* kRestart = "wait 300\n";
 constexpr const char* kSecondVerse = "key Right\nwait 20\n";
 const std::string kSetting = "MainUI_HOR_setting/Frame/Area/Card/";
+
+// The text of the first shown label whose path holds `pathPart` and whose text holds
+// `textPart`; empty when none.
+std::string Shown(const fs::path& dump, const std::string& pathPart, const std::string& textPart = {}) {
+  const nlohmann::json label = DumpedLabel(ReadDump(dump), pathPart, textPart);
+  return label.is_object() ? label["text"].get<std::string>() : std::string();
+}
+
+// A script line tapping that label's centre; empty when there is none.
+std::string TapOn(const fs::path& dump, const std::string& pathPart, const std::string& textPart = {}) {
+  const nlohmann::json label = DumpedLabel(ReadDump(dump), pathPart, textPart);
+  return label.is_object() ? TapLine(label["centre"]) : std::string();
+}
 
 class SettingsE2E : public ::testing::Test {
  protected:
@@ -41,19 +55,19 @@ class SettingsE2E : public ::testing::Test {
       return dir / "dump.json";
     };
     // The portrait window's settings button and its orientation choice Auto.
-    taps_["portrait settings"] = TapOn(DumpedLabelEntry(probe("", kPortrait), "btSetting/Label"));
-    taps_["portrait Orientation_Auto"] = TapOn(DumpedLabelEntry(
-        probe(taps_["portrait settings"] + "wait 10\n", kPortrait), "/Orientation_Auto/Row/btSelect/Label"));
-    taps_["settings"] = TapOn(DumpedLabelEntry(probe(""), "btSetting/Label"));
+    taps_["portrait settings"] = TapOn(probe("", kPortrait), "btSetting/Label");
+    taps_["portrait Orientation_Auto"] =
+        TapOn(probe(taps_["portrait settings"] + "wait 10\n", kPortrait), "/Orientation_Auto/Row/btSelect/Label");
+    taps_["settings"] = TapOn(probe(""), "btSetting/Label");
     const fs::path settings = probe(taps_["settings"] + "wait 10\n");
     for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Orientation_Land"})
-      taps_[choice] = TapOn(DumpedLabelEntry(settings, std::string("/") + choice + "/Row/btSelect/Label"));
-    taps_["Orientation_Por"] = TapOn(DumpedLabelEntry(settings, "/Orientation_Por/Row/btSelect/Label"));
-    taps_["close"] = TapOn(DumpedLabelEntry(settings, kSetting + "Foot/btClose/Label"));
+      taps_[choice] = TapOn(settings, std::string("/") + choice + "/Row/btSelect/Label");
+    taps_["Orientation_Por"] = TapOn(settings, "/Orientation_Por/Row/btSelect/Label");
+    taps_["close"] = TapOn(settings, kSetting + "Foot/btClose/Label");
     // The second verse, and the highlight button of the panel a tap on it opens.
-    taps_["verse"] = TapOn(DumpedLabelEntryWith(probe(kSecondVerse), "[url=1|1|2]"));
+    taps_["verse"] = TapOn(probe(kSecondVerse), "", "[url=1|1|2]");
     taps_["highlight"] =
-        TapOn(DumpedLabelEntry(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label"));
+        TapOn(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label");
   }
   // "settings" opens the settings screen (then waits), a choice taps its SELECT button.
   static std::string Tap(const char* what) {
@@ -89,11 +103,11 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   EXPECT_EQ(Pref("Lang_Auto"), 0);
   EXPECT_EQ(Pref("Lang"), 22);
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定する");
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", "btChapter/Label"), "1 章");
-  EXPECT_EQ(DumpedLabel(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
+  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定する");
+  EXPECT_EQ(Shown(dir_ / "ja.json", "btChapter/Label"), "1 章");
+  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
   // The back key closes the screen, and only the screen.
-  EXPECT_EQ(DumpedLabel(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");
+  EXPECT_EQ(Shown(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");
   std::ifstream closed(dir_ / "ja-closed.json");
   const std::string shown(std::istreambuf_iterator<char>(closed), {});
   EXPECT_EQ(shown.find("ExitUI/"), std::string::npos);
@@ -110,7 +124,7 @@ TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
                        Dump("zh.json"));
   ExpectRunning(zh, 6, "Chinese_S");
   EXPECT_EQ(Pref("Lang"), 6);
-  EXPECT_EQ(DumpedLabel(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 中文簡体字");
+  EXPECT_EQ(Shown(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 中文簡体字");
 }
 
 // Landscape is kept even when the window is made tall again: it turns back.
@@ -145,13 +159,13 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
                        "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
   ExpectRunning(it, 21, "English");
   EXPECT_EQ(it.summary["verse"], 2);
-  EXPECT_EQ(DumpedLabel(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]S[-]earch");
+  EXPECT_EQ(Shown(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]S[-]earch");
   EXPECT_EQ(Pref("Lang"), 21);
   EXPECT_NE(it.err.find("data set Data_Bible_Italian is missing"), std::string::npos) << it.err;
-  EXPECT_EQ(DumpedLabel(dir_ / "it.json", "Toast/Text"),
+  EXPECT_EQ(Shown(dir_ / "it.json", "Toast/Text"),
             "Italiano: the Bible texts are not installed; the English texts are shown.");
-  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : Italiano");
-  EXPECT_EQ(DumpedLabel(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "not installed");
+  EXPECT_EQ(Shown(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : Italiano");
+  EXPECT_EQ(Shown(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "not installed");
 
   ReaderRun ko = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_23") + kRestart);
   ExpectRunning(ko, 23, "Korean");
@@ -167,9 +181,9 @@ TEST_F(SettingsE2E, AMarkFollowsTheVerseIntoAnotherLanguage) {
   ExpectRunning(run, 23, "Korean");
   auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
   EXPECT_EQ(StringArrayPrefs::GetStringArray(*store, kKeyForHightLight), std::vector<std::string>{"1|1|2"});
-  EXPECT_TRUE(DumpedLabelWith(dir_ / "en.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
-  EXPECT_TRUE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|2]").starts_with("[b][FF0000]"));
-  EXPECT_FALSE(DumpedLabelWith(dir_ / "ko.json", "[url=1|1|1]").starts_with("[b][FF0000]"));
+  EXPECT_TRUE(Shown(dir_ / "en.json", "", "[url=1|1|2]").starts_with("[b][FF0000]"));
+  EXPECT_TRUE(Shown(dir_ / "ko.json", "", "[url=1|1|2]").starts_with("[b][FF0000]"));
+  EXPECT_FALSE(Shown(dir_ / "ko.json", "", "[url=1|1|1]").starts_with("[b][FF0000]"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,9 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefsTurnNull) {
   GameObject* go = engine.CreateObject("gone");
   go->AddComponent<Recorder>("g");
   Ref<GameObject> ref(go);
+  const uint64_t revision = engine.sceneRevision();
   engine.Destroy(go);
+  EXPECT_GT(engine.sceneRevision(), revision);  // a window at rest draws the scene without it
   EXPECT_TRUE(ref);  // still there until the frame ends
   engine.Step(0.016);
   EXPECT_FALSE(ref);
@@ -161,6 +164,49 @@ TEST_F(EngineTest, RoutinesAwaitFramesChildrenOperationsAndTime) {
   engine.Step(0.6);
   EXPECT_EQ(log.back(), "outer-4");
   EXPECT_TRUE(h.done());
+}
+
+Routine WaitTwoSeconds() { co_await WaitForSeconds{2.0}; }
+Routine WaitFor(Flag* flag) { co_await *flag; }
+
+// What lets a window sleep between frames, and for how long.
+TEST_F(EngineTest, WorkComesDueFromRequestsInputRoutinesAndInvokes) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  auto* c = engine.CreateObject("w")->AddComponent<Recorder>("w");
+  engine.Step(0.1);
+  EXPECT_EQ(engine.SecondsUntilWork(), kNever);
+
+  engine.RequestFrame();
+  EXPECT_EQ(engine.SecondsUntilWork(), 0);
+  engine.Step(0.1);  // a request holds for one frame
+  EXPECT_EQ(engine.SecondsUntilWork(), kNever);
+
+  engine.input().QueueKeyDown("Right");
+  EXPECT_EQ(engine.SecondsUntilWork(), 0);
+  engine.Step(0.1);
+
+  c->Invoke([] {}, 3);
+  EXPECT_NEAR(engine.SecondsUntilWork(), 3, 1e-6);
+  RoutineHandle timed = engine.StartRoutine(c, WaitTwoSeconds());
+  EXPECT_NEAR(engine.SecondsUntilWork(), 2, 1e-6);
+  // Time that passes asleep counts for what is due, and the next frame's delta leaves it out.
+  engine.PassTime(1.5);
+  EXPECT_NEAR(engine.SecondsUntilWork(), 0.5, 1e-6);
+  engine.SetTimeScale(0.5);
+  EXPECT_NEAR(engine.SecondsUntilWork(), 1, 1e-6);
+  engine.SetTimeScale(1);
+  engine.Step(0.6);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.6f);
+  EXPECT_TRUE(timed.done());
+  EXPECT_NEAR(engine.SecondsUntilWork(), 0.9, 1e-6);
+
+  Flag flag;
+  RoutineHandle waiting = engine.StartRoutine(c, WaitFor(&flag));
+  EXPECT_EQ(engine.SecondsUntilWork(), 0);  // an operation is polled every frame
+  flag.done = true;
+  engine.Step(0.1);
+  EXPECT_TRUE(waiting.done());
+  EXPECT_NEAR(engine.SecondsUntilWork(), 0.8, 1e-6);
 }
 
 TEST_F(EngineTest, RoutinesStopWithTheirOwner) {

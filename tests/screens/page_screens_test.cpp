@@ -2,59 +2,28 @@
 // window size, and a bookmark naming no verse of the text still shows on its page.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "platform/engine/engine.hpp"
-#include "platform/prefs/preference_store.hpp"
-#include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
-#include "platform/ui/layout_box.hpp"
-#include "platform/ui/sdl/window.hpp"
 #include "platform/ui/text_field.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/booted_reader.hpp"
+#include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
-#include "shell/app.hpp"
-#include "store/db_bible_manager.hpp"
-#include "store/store_fixtures.hpp"
-#include "store/verse_marks.hpp"
 
 namespace lectio {
 namespace {
 
 using prefs::PlayerPrefs;
 
-class PageScreensTest : public ::testing::Test {
+class PageScreensTest : public testing::BootedReader {
  protected:
   void SetUp() override {
     std::vector<storetest::Verse> verses;
     for (int v = 1; v <= 40; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
-    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
-    env_.emplace("LECTIO_ASSETS", dir_.path().string());
-    PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
-    PlayerPrefs::SetInt("Lang_Auto", 0);
-    PlayerPrefs::SetInt("Lang", 10);
-    ClearMarkCache();
-    ui::sdl::WindowOptions options;
-    options.headless = true;
-    window_ = std::make_unique<ui::sdl::Window>(engine_, options);
-    RegisterScenes(engine_);
-    engine_.LoadSceneNow("scIntro");
-    for (int i = 0; i < 600 && !Loaded(); ++i) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Boot(verses);
     ASSERT_TRUE(Loaded());
     Frames(5);
   }
 
-  static bool Loaded() {
-    auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
-    return manager && manager->isLoad;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0 / 60);
-  }
   void Key(const char* name, bool ctrl = false) {
     engine_.input().QueueKeyDown(name, ctrl);
     Frames(2);
@@ -71,13 +40,6 @@ class PageScreensTest : public ::testing::Test {
     for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
     return all.empty() ? nullptr : all.front();
   }
-
-  storetest::ScratchDir dir_;
-  std::optional<storetest::ScopedEnv> env_;
-  engine::Engine engine_;
-  ui::UIInputRouter router_{engine_};
-  ui::LayoutPass layout_{engine_};
-  std::unique_ptr<ui::sdl::Window> window_;
 };
 
 TEST_F(PageScreensTest, BothCardsFitEveryWindowSize) {
@@ -136,6 +98,25 @@ TEST_F(PageScreensTest, TheWheelScrollsTheResultsAndPageKeysPageThem) {
   EXPECT_EQ(search->lbPageState->text(), "2 / 2");
   Key("PageUp");
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+}
+
+TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndAnEmptyKeywordFindsEveryVerse) {
+  auto* main = engine_.FindObjectOfType<MainUI>();
+  ASSERT_NE(main, nullptr);
+  main->OnClick_OpenSearchUI();
+  Frames(2);
+  auto* search = Shown<SearchUI>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->lbKeywordForSearch->promptShown());
+  EXPECT_EQ(search->lbKeywordForSearch->text(), "Input Keyword Here For Search");
+  EXPECT_EQ(search->lbPageState->text(), "1 / 1");
+  EXPECT_EQ(search->lbContents->text(), "");
+
+  search->lbKeywordForSearch->Focus();  // the prompt clears: the keyword is empty
+  Key("Return");
+  EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+  const auto& info = DBBibleManager::Instance()->info;
+  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, ""));
 }
 
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {

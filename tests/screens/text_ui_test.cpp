@@ -8,23 +8,14 @@
 #include <thread>
 
 #include "diagnostics/orv_debug.hpp"
-#include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
-#include "platform/host/activity.hpp"
-#include "platform/prefs/preference_store.hpp"
-#include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
-#include "platform/ui/layout_box.hpp"
-#include "platform/ui/sdl/window.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
+#include "screens/booted_reader.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "shell/app.hpp"
-#include "store/db_bible_manager.hpp"
-#include "store/store_fixtures.hpp"
-#include "store/verse_marks.hpp"
 
 namespace lectio {
 namespace {
@@ -32,34 +23,15 @@ namespace {
 using engine::LogCapture;
 using prefs::PlayerPrefs;
 using storetest::ScopedEnv;
-using storetest::ScratchDir;
 
-class TextUITest : public ::testing::Test {
+class TextUITest : public testing::BootedReader {
  protected:
   void SetUp() override {
+    OrvDebug::SetDebugBuildForTesting(true);
     // Made up; the last verse carries what a shell would act on.
     const std::string tricky = "He said \"go\"; 'stay' $(touch " + (dir_ / "ran").string() + ") `touch " +
                                (dir_ / "ran2").string() + "`\nand a second line.";
-    storetest::WriteAllLanguages(dir_.path(), {}, {},
-                                 {{1, 1, 1, "Alpha one one."},
-                                  {1, 1, 2, "Alpha one two."},
-                                  {1, 2, 1, "Alpha two one."},
-                                  {2, 1, 1, tricky}});
-    env_.emplace("LECTIO_ASSETS", dir_.path().string());
-    PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
-    PlayerPrefs::SetInt("Lang_Auto", 0);
-    PlayerPrefs::SetInt("Lang", 10);
-    OrvDebug::SetDebugBuildForTesting(true);
-    ClearMarkCache();
-    ui::sdl::WindowOptions options;
-    options.headless = true;
-    window_ = std::make_unique<ui::sdl::Window>(engine_, options);
-    RegisterScenes(engine_);
-    engine_.LoadSceneNow("scIntro");
-    for (int i = 0; i < 600 && !Loaded(); ++i) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Boot({{1, 1, 1, "Alpha one one."}, {1, 1, 2, "Alpha one two."}, {1, 2, 1, "Alpha two one."}, {2, 1, 1, tricky}});
     ASSERT_TRUE(Loaded());
     Frames(5);
     panel_ = TextUI::Instance();
@@ -67,17 +39,7 @@ class TextUITest : public ::testing::Test {
   }
   void TearDown() override { OrvDebug::SetDebugBuildForTesting(false); }
 
-  static bool Loaded() {
-    auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
-    return manager && manager->isLoad;
-  }
-  void Frame() {
-    window_->Frame(1.0 / 60);
-    host::Activity::Current().RunUiThreadTasks();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
+  void Frame() { Frames(1); }
   bool Open() const { return panel_->gameObject().activeSelf(); }
   static std::string Caption(const engine::Ref<ui::Label>& label) { return label ? label->text() : "<none>"; }
   static std::string Toast() {
@@ -115,12 +77,6 @@ class TextUITest : public ::testing::Test {
     Frames(2);
   }
 
-  ScratchDir dir_;
-  std::optional<ScopedEnv> env_;
-  engine::Engine engine_;
-  ui::UIInputRouter router_{engine_};
-  ui::LayoutPass layout_{engine_};
-  std::unique_ptr<ui::sdl::Window> window_;
   TextUI* panel_ = nullptr;
 };
 
@@ -249,6 +205,7 @@ TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
 
 TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   panel_->OpenVerse("2|1|1");
+  Frames(2);  // the sheet is laid out
   panel_->SearchUI_H.screen->SetActive(true);
   host::Activity::Current().getSystemService(host::Activity::CLIPBOARD_SERVICE)
       ->setPrimaryClip(host::ClipData::newPlainText("t", "before"));
@@ -256,6 +213,13 @@ TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   EXPECT_EQ(Toast(), "Success Copy");
   EXPECT_EQ(Clipboard(), "before");  // posted, not awaited
   Frame();
+  // The message stands above the sheet, so the buttons stay free to tap.
+  const ui::Widget* toast = ui::Toast::Showing(engine_)->gameObject().GetComponent<ui::Widget>();
+  const ui::Widget* sheet = engine_.Find("Card")->GetComponent<ui::Widget>();
+  float toastBottom = 1e9f, sheetTop = -1e9f;
+  for (const engine::Vec3& c : toast->worldCorners()) toastBottom = std::min(toastBottom, c.y);
+  for (const engine::Vec3& c : sheet->worldCorners()) sheetTop = std::max(sheetTop, c.y);
+  EXPECT_GT(toastBottom, sheetTop);
   EXPECT_EQ(Clipboard(), RealText(3));
   EXPECT_EQ(RealText(3).rfind("[English Book2 1 : 1] He said", 0), 0u);
   EXPECT_TRUE(Open());

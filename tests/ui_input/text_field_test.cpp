@@ -109,6 +109,22 @@ TEST(TextField, EditingKeysWorkOnWholeCharacters) {
   }
 }
 
+TEST(TextField, ATapPutsTheCaretAtTheNearestCharacter) {
+  FieldScene s;
+  s.Tap({0, 200});
+  s.Type("abcdef");
+  const float left = -200 + s.field->padding;
+  const float half = s.field->label->printedSize().x / 2;
+  s.Tap({left + half + 1, 200});
+  EXPECT_EQ(s.field->caretIndex(), 3u);
+  s.Tap({left - 5, 200});
+  EXPECT_EQ(s.field->caretIndex(), 0u);
+  s.Tap({190, 200});
+  EXPECT_EQ(s.field->caretIndex(), 6u);
+  s.Type("!");
+  EXPECT_EQ(s.field->text(), "abcdef!");
+}
+
 TEST(TextField, CompositionShowsUnderlinedUntilCommitted) {
   FieldScene s;
   s.Tap({0, 200});

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/tween.hpp"
+#include "platform/ui/ui_build.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "ui_scene.hpp"
 
@@ -117,6 +119,39 @@ TEST(Button, ClickRunsCallbacksAndTintsOnlyTheColourWhileHeld) {
   s.Up({0, 0}, 1);
   s.Frame();
   EXPECT_EQ(clicks, 1);
+}
+
+// WCAG contrast ratio of two colours.
+float Contrast(engine::Color a, engine::Color b) {
+  auto lum = [](engine::Color c) {
+    auto ch = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+  };
+  const float x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+TEST(Button, ABuiltButtonKeepsItsCaptionReadableWhenHoveredAndPressed) {
+  struct Case {
+    const char* name;
+    engine::Color fill, ink;
+  };
+  const Case cases[] = {
+      {"dark fill, light caption", {0.545f, 0.333f, 0.212f, 1}, {1, 0.98f, 0.95f, 1}},
+      {"light fill, dark caption", {0.93f, 0.90f, 0.85f, 1}, {0.2f, 0.17f, 0.15f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIScene s;
+    const auto parts = build::MakeButton(s.engine, "b", s.root, {}, 120, 60, "Go", 30, nullptr, c.fill, c.ink);
+    parts.button->duration = 0;
+    const float atRest = Contrast(parts.sprite->color(), c.ink);
+    parts.button->OnHover(true);
+    EXPECT_NE(parts.sprite->color().r, c.fill.r) << "hover shows";
+    EXPECT_GT(Contrast(parts.sprite->color(), c.ink), std::min(4.5f, atRest * 0.8f));
+    parts.button->OnPress(true);
+    EXPECT_GT(Contrast(parts.sprite->color(), c.ink), std::min(4.5f, atRest * 0.8f));
+  }
 }
 
 }  // namespace

@@ -47,6 +47,25 @@ TEST(Markup, ColourStackPopsToPreviousAndKeepsBase) {
   EXPECT_EQ(color(5), base);  // popping an empty stack leaves the label's colour
 }
 
+TEST(Markup, LightColoursDarkenOnlyUnderDarkInk) {
+  const Color darkInk{0.15f, 0.13f, 0.1f, 1}, lightInk{1, 1, 1, 1};
+  const char* text = "[FFFF00]u[-][00FF00]n[-][FF0000]h[-]";
+  MarkupText onPaper = ParseMarkup(text, darkInk);
+  KeepColorsLegible(onPaper, darkInk);
+  auto color = [](const MarkupText& t, size_t i) { return t.styles[t.style[i]].color; };
+  auto luma = [](Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+  for (size_t i : {0u, 1u}) EXPECT_LE(luma(color(onPaper, i)), 0.41f) << i;
+  const Color yellow = color(onPaper, 0);
+  EXPECT_FLOAT_EQ(yellow.r, yellow.g);  // the hue stays
+  EXPECT_EQ(yellow.b, 0);
+  EXPECT_EQ(color(onPaper, 2), (Color{1, 0, 0, 1}));  // red reads already
+
+  MarkupText onDark = ParseMarkup(text, lightInk);
+  KeepColorsLegible(onDark, lightInk);
+  EXPECT_EQ(color(onDark, 0), (Color{1, 1, 0, 1}));
+  EXPECT_EQ(color(onDark, 1), (Color{0, 1, 0, 1}));
+}
+
 TEST(Markup, StylesAndLinks) {
   const MarkupText t =
       ParseMarkup("[url=1|1|1][b]A[/b][u]B[/u][sup]C[/sup][/url]D[url=2|2|2]E[/url]", {1, 1, 1, 1});

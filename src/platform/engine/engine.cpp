@@ -37,6 +37,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(obj));
+  MarkStructureChanged();
   return raw;
 }
 
@@ -127,6 +128,7 @@ void Engine::Destroy(GameObject* obj) {
   };
   mark(obj);
   pendingDestroy_.push_back(obj);
+  MarkStructureChanged();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
@@ -151,6 +153,7 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 void Engine::DestroyNow(GameObject* obj) {
+  MarkStructureChanged();
   // Hooks first, children before parents, then the memory.
   std::function<void(GameObject*)> hooks = [&](GameObject* g) {
     g->destroyed_ = true;

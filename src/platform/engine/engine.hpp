@@ -123,6 +123,14 @@ class Engine {
   // components switched, widgets changed. A window at rest redraws nothing while it stands still.
   uint64_t sceneRevision() const { return revision_; }
   void MarkSceneChanged() { ++revision_; }
+  // Counts changes of the scene's shape: objects made, removed, re-parented, shown or hidden,
+  // components added, removed, switched on or off, draw order changed. Whoever walks the tree
+  // to find what to draw walks it again only when this moved (each also counts as a change).
+  uint64_t structureRevision() const { return structure_; }
+  void MarkStructureChanged() {
+    ++structure_;
+    ++revision_;
+  }
   // Something animates (a tween, a glide, a spring, a timed message): the next frame is wanted
   // soon, not only at the next input. Holds until the next frame begins.
   void RequestFrame() { frameRequested_ = true; }
@@ -198,6 +206,7 @@ class Engine {
   bool inFrame_ = false;
   bool frameRequested_ = false;
   uint64_t revision_ = 0;
+  uint64_t structure_ = 0;
   Engine* previous_ = nullptr;
 };
 

@@ -16,10 +16,14 @@ void Component::MarkSceneChanged() const {
   if (owner_) owner_->engine().MarkSceneChanged();
 }
 
+void Component::MarkStructureChanged() const {
+  if (owner_) owner_->engine().MarkStructureChanged();
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  MarkSceneChanged();
+  MarkStructureChanged();
   if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (on && !onEnableCalled_) {
     onEnableCalled_ = true;
@@ -55,7 +59,7 @@ void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   const bool was = activeInHierarchy();
   activeSelf_ = on;
-  engine_->MarkSceneChanged();
+  engine_->MarkStructureChanged();
   if (was != activeInHierarchy()) PropagateActivation(was);
 }
 
@@ -107,7 +111,7 @@ void GameObject::SetParent(GameObject* newParent) {
   from.erase(it);
   parent_ = newParent;
   (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
-  engine_->MarkSceneChanged();
+  engine_->MarkStructureChanged();
   if (was != activeInHierarchy()) PropagateActivation(was);
 }
 
@@ -130,14 +134,14 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  engine_->MarkSceneChanged();
+  engine_->MarkStructureChanged();
   engine_->RegisterComponent(raw);
 }
 
 void GameObject::DestroyComponent(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
-  engine_->MarkSceneChanged();
+  engine_->MarkStructureChanged();
   engine_->StopRoutines(c);
   if (c->onEnableCalled_) {
     c->onEnableCalled_ = false;

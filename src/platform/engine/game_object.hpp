@@ -78,8 +78,10 @@ class Component : public Object {
   void Invoke(std::function<void()> fn, float delay);
 
  protected:
-  // What this component draws or how it sits changed (see Engine::sceneRevision).
+  // What this component draws or how it sits changed (see Engine::sceneRevision), or where it
+  // comes in the drawing order (Engine::structureRevision).
   void MarkSceneChanged() const;
+  void MarkStructureChanged() const;
 
  public:
   virtual void Awake() {}

@@ -58,6 +58,12 @@ void Button::SetDefaultColor(engine::Color c) {
 }
 
 engine::Color Button::ColorOf(State s) const {
+  if (shadeFromDefault && (s == State::Hover || s == State::Pressed)) {
+    const float luma = 0.299f * default_.r + 0.587f * default_.g + 0.114f * default_.b;
+    const engine::Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+    if (s == State::Pressed) return LerpRgb(default_, black, 0.18f);
+    return luma < 0.5f ? LerpRgb(default_, white, 0.08f) : LerpRgb(default_, black, 0.07f);
+  }
   switch (s) {
     case State::Normal: return default_;
     case State::Hover: return hover;

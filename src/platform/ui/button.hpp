@@ -22,6 +22,10 @@ class Button : public engine::Component, public EventReceiver {
   engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};
   engine::Color disabledColor{0.5f, 0.5f, 0.5f, 1};
   float duration = 0.2f;
+  // Hover and press shade the rest colour instead of using the fixed colours above: hover
+  // lightens a dark colour and darkens a light one a little, press darkens. A caption drawn on
+  // the button keeps its contrast in every state, whatever the button's fill.
+  bool shadeFromDefault = false;
   std::vector<std::function<void()>> onClick;
 
   // The button being clicked while its callbacks run; null otherwise.

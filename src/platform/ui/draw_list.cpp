@@ -23,6 +23,8 @@ Image::Image(int width, int height)
 
 Image::~Image() {
   std::lock_guard lock(g_freedMutex);
+  // Without a backend that takes them the list stays short; a backend also sweeps unused uploads.
+  if (g_freed.size() >= 1024) g_freed.clear();
   g_freed.push_back(id_);
 }
 
@@ -86,6 +88,14 @@ void DrawList::AddImage(const Image* img, ScreenRect src, ScreenRect dst, engine
   cmd.clip = clip_;
   cmds_.push_back(cmd);
   versions_.push_back(img->version());
+}
+
+void DrawList::Append(const std::vector<DrawCmd>& commands) {
+  for (DrawCmd cmd : commands) {
+    cmd.clip = clip_;
+    versions_.push_back(cmd.image ? cmd.image->version() : 0);
+    cmds_.push_back(cmd);
+  }
 }
 
 bool DrawList::SamePictureAs(const DrawList& o) const {

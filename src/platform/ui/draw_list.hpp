@@ -64,6 +64,8 @@ class DrawList {
   void AddRect(ScreenRect dst, engine::Color c);
   void AddRoundRect(ScreenRect dst, float radius, engine::Color c);
   void AddImage(const Image* img, ScreenRect src, ScreenRect dst, engine::Color tint);
+  // Commands made earlier (a widget's kept drawing), under the clip in force now.
+  void Append(const std::vector<DrawCmd>& commands);
 
   const std::vector<DrawCmd>& commands() const { return cmds_; }
   const std::vector<ScreenRect>& clips() const { return clips_; }

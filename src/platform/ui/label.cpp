@@ -107,6 +107,7 @@ void Label::SetMaxLineCount(int lines) {
 }
 
 void Label::OnDisable() {
+  Widget::OnDisable();
   layout_ = {};
   dirty_ = true;
 }
@@ -142,6 +143,7 @@ void Label::UpdateLayout() const {
   if (!styled_ && (parsedDirty_ || !SameRgb(parsedColor_, color_))) {
     parsedColor_ = color_;
     parsed_ = ParseMarkup(text_, {color_.r, color_.g, color_.b, 1}, encoding_);
+    KeepColorsLegible(parsed_, color_);
     parsedDirty_ = false;
   }
   if (!dirty_) return;

@@ -183,6 +183,23 @@ MarkupText ParseMarkup(std::string_view s, engine::Color base, bool encoding) {
   return out;
 }
 
+namespace {
+float Luma(const engine::Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+}  // namespace
+
+void KeepColorsLegible(MarkupText& text, engine::Color ink) {
+  // Above this luma a colour on white is hard to read; pure red (0.30) passes, yellow and
+  // bright green do not.
+  constexpr float kDarkInk = 0.5f, kReadable = 0.4f;
+  if (Luma(ink) >= kDarkInk) return;
+  for (TextStyle& style : text.styles) {
+    const float luma = Luma(style.color);
+    if (luma <= kReadable) continue;
+    const float k = kReadable / luma;
+    style.color = {style.color.r * k, style.color.g * k, style.color.b * k, style.color.a};
+  }
+}
+
 std::string StripMarkup(std::string_view utf8) { return EncodeUtf8(ParseMarkup(utf8, {}).text); }
 
 }  // namespace lectio::ui

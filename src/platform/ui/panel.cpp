@@ -107,10 +107,18 @@ float Panel::finalPanelAlpha() const {
   return a;
 }
 
-bool Panel::GetWorldClip(engine::Rect* out) const {
+std::vector<const Panel*> Panel::chain() const {
+  std::vector<const Panel*> out;
+  for (const Panel* p = this; p; p = p->parentPanel()) out.push_back(p);
+  return out;
+}
+
+bool Panel::GetWorldClip(engine::Rect* out) const { return WorldClipOf(chain(), out); }
+
+bool Panel::WorldClipOf(const std::vector<const Panel*>& panels, engine::Rect* out) {
   bool any = false;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (const Panel* p = this; p; p = p->parentPanel()) {
+  for (const Panel* p : panels) {
     if (!p->hasClipping()) continue;
     const auto c = p->worldCorners();
     const float ax0 = std::min(c[0].x, c[2].x), ax1 = std::max(c[0].x, c[2].x);

@@ -60,6 +60,10 @@ class Panel : public UIRect {
   // World rectangle that drawing is clipped to (this and all enclosing clips intersected);
   // false when nothing clips.
   bool GetWorldClip(engine::Rect* out) const;
+  // The same for a chain of panels found before (this one and those around it, inner first).
+  static bool WorldClipOf(const std::vector<const Panel*>& chain, engine::Rect* out);
+  // This panel and every enclosing one, inner first.
+  std::vector<const Panel*> chain() const;
 
   // Widgets this panel draws (active, enabled, nearest panel is this), in draw order.
   std::vector<Widget*> CollectWidgets() const;

@@ -57,6 +57,7 @@ bool ScrollView::shouldMove() const {
 
 void ScrollView::UpdateScrollbars(bool recalculateBounds) {
   if (recalculateBounds) InvalidateBounds();
+  if (onScrolled) onScrolled();
 }
 
 Vec3 ScrollView::ConstrainedDelta(Vec3 d) const {

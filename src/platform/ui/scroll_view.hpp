@@ -6,7 +6,8 @@
 //
 // Notifications, in the order they come for one gesture: onDragStarted (first drag step),
 // onDragFinished (release), onMomentumMove (every frame the content glides), onStoppedMoving
-// (once the glide and any spring have ended).
+// (once the glide and any spring have ended). onScrolled comes after every move of the content
+// or of its clip region, so a scroll bar can follow without watching every frame.
 #include <functional>
 
 #include "platform/engine/game_object.hpp"
@@ -45,6 +46,7 @@ class ScrollView : public engine::Component {
   std::function<void()> onDragFinished;
   std::function<void()> onStoppedMoving;
   std::function<void()> onMomentumMove;
+  std::function<void()> onScrolled;
 
   // Set by a CenterOnChild below; the release and the glide recentre through it.
   engine::Ref<CenterOnChild> centerOnChild;
@@ -61,7 +63,7 @@ class ScrollView : public engine::Component {
   Bounds bounds() const;
   // Bounds are measured when asked; kept for callers that signal a content change.
   void InvalidateBounds() {}
-  // There are no scroll bars; recalculating only refreshes the bounds.
+  // Tells onScrolled that the content moved; recalculating also refreshes the bounds.
   void UpdateScrollbars(bool recalculateBounds);
 
   // World-space glide speed per frame step; zero at rest.

@@ -30,6 +30,18 @@ std::shared_ptr<Image> Sprite::LoadImageFile(const std::string& path) {
   return img;
 }
 
+uint64_t Sprite::drawState() const {
+  auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; };
+  auto bits = [](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<uint64_t>(u);
+  };
+  uint64_t h = mix(1469598103934665603ull, changes_);
+  for (float f : {cornerRadius, borderWidth, borderColor.r, borderColor.g, borderColor.b, borderColor.a}) h = mix(h, bits(f));
+  return mix(h, reinterpret_cast<uintptr_t>(image_.get()));
+}
+
 void Sprite::Fill(DrawList& out, float alpha) {
   const auto c = worldCorners();
   const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);

@@ -25,6 +25,7 @@ class Sprite : public Widget {
   static std::shared_ptr<Image> LoadImageFile(const std::string& path);
 
   void Fill(DrawList& out, float alpha) override;
+  uint64_t drawState() const override;
 
  private:
   std::shared_ptr<const Image> image_;

@@ -1,6 +1,7 @@
 #include "platform/ui/text_field.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/clipboard.hpp"
 #include "platform/ui/input_router.hpp"
@@ -105,7 +106,23 @@ void TextField::LateUpdate() {
   if (focused_) RequestTextArea();
 }
 
-void TextField::OnClick() { Focus(); }
+// A tap focuses the field and puts the caret at the character boundary nearest to it.
+void TextField::OnClick() {
+  Focus();
+  UIInputRouter* router = UIInputRouter::Current();
+  if (!router || !label || !focused_ || !composition_.empty() || value_.empty()) return;
+  const float x = label->gameObject().InverseTransformPoint(router->lastWorldPosition()).x;
+  size_t best = 0;
+  float pen = 0, bestDistance = std::abs(x);
+  for (size_t i = 0; i < value_.size();) {
+    const size_t next = CharAfter(value_, i);
+    pen += Advance(std::u32string_view(value_).substr(i, next - i));
+    if (std::abs(x - pen) < bestDistance) bestDistance = std::abs(x - pen), best = next;
+    i = next;
+  }
+  caret_ = best;
+  Refresh();
+}
 
 void TextField::OnKeyboardFocus(bool focused) {
   focused_ = focused;
@@ -186,10 +203,10 @@ void TextField::Changed() {
   if (onChange) onChange();
 }
 
-float TextField::Advance(std::u32string_view text) const {
+float TextField::Advance(std::u32string_view text, int size) const {
   if (!label || text.empty()) return 0;
+  if (size <= 0) size = label->fontSize();
   text::FontLibrary& fonts = text::FontLibrary::Get();
-  const int size = label->fontSize();
   float w = 0;
   for (char32_t cp : text) {
     const int a = fonts.Advance(fonts.FaceFor(cp, false), size, cp);
@@ -216,13 +233,21 @@ void TextField::Refresh() {
     std::fill_n(shown.style.begin() + static_cast<long>(caret_), composition_.size(), 1);
   }
   for (auto& st : shown.styles) st.color.a = 1;
-  label->SetStyledText(std::move(shown));
 
   const auto* box = gameObject().GetComponent<Widget>();
   const float width = box ? static_cast<float>(box->width()) : 0;
   const float left = box ? box->localCorners()[0].x : 0;
   const float centreY = box ? box->localCenter().y : 0;
   const float room = std::max(0.0f, width - 2 * padding);
+  // A prompt longer than the field shrinks to fit it (to half the size at most); typed text
+  // keeps the size and scrolls.
+  if (fontSize_ == 0) fontSize_ = label->fontSize();
+  int size = fontSize_;
+  if (const float w = prompt ? Advance(prompt_, fontSize_) : 0; w > room && room > 0)
+    size = std::max(fontSize_ / 2, static_cast<int>(static_cast<float>(fontSize_) * room / w));
+  label->SetFontSize(size);
+  label->SetStyledText(std::move(shown));
+
   const float before = prompt ? 0
                               : Advance(std::u32string_view(value_).substr(0, caret_)) +
                                     Advance(std::u32string_view(composition_).substr(0, compositionCaret_));

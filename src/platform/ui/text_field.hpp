@@ -3,7 +3,7 @@
 // target through a BoxCollider) and a clipping panel of the same size (FitToBox keeps it so); `label` (a child with a
 // left pivot that resizes freely) draws the text, `caret` (a thin widget) the caret.
 //
-// A tap focuses the field: it takes the keyboard (UIInputRouter::SetKeyboardFocus) and the
+// A tap focuses the field and puts the caret where it landed: the field takes the keyboard (UIInputRouter::SetKeyboardFocus) and the
 // platform is asked for typed text, with the input method's candidate window at the field.
 // Typed text arrives as UTF-8; an input method's composition shows underlined at the caret
 // until it is committed. Backspace and Delete remove a whole character (a base letter with the
@@ -13,7 +13,8 @@
 //
 // The prompt: ShowPrompt puts a text in the field that shows in the prompt colour and stands as
 // the field's text until the field takes focus, which clears it; an empty field out of focus
-// shows the prompt again without taking it for its text.
+// shows the prompt again without taking it for its text. A prompt longer than the field is
+// drawn smaller to fit.
 #include <functional>
 #include <string>
 
@@ -65,7 +66,8 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   void Insert(std::u32string_view text);
   void Changed();
   void Refresh();
-  float Advance(std::u32string_view text) const;
+  // Width of `text` at `size` (0: the label's font size).
+  float Advance(std::u32string_view text, int size = 0) const;
   void RequestTextArea();
 
   std::u32string value_, prompt_, composition_;
@@ -73,6 +75,7 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   int compositionCaret_ = 0;
   bool promptShown_ = false;
   bool focused_ = false;
+  int fontSize_ = 0;     // the label's own size; a long prompt is drawn smaller
   float scroll_ = 0;     // how far the text is moved left to keep the caret in view
   float caretX_ = 0;     // caret, from the left edge of the box
 };

@@ -19,6 +19,12 @@ constexpr int kFontSize = 30;
 constexpr int kMaxTextWidth = 560;
 constexpr int kPadX = 32, kPadY = 20;
 constexpr float kAboveBottom = 200;
+constexpr float kFloorGap = 16;
+
+engine::Ref<engine::GameObject>& Floor() {
+  static engine::Ref<engine::GameObject> floor;
+  return floor;
+}
 
 std::vector<engine::Ref<Toast>>& Live() {
   static std::vector<engine::Ref<Toast>> list;
@@ -34,6 +40,8 @@ Toast* Toast::Showing(engine::Engine& engine) {
   }
   return nullptr;
 }
+
+void Toast::KeepAbove(engine::GameObject* obj) { Floor() = obj; }
 
 Toast* Toast::Show(engine::Engine& engine, std::string text, std::function<void(bool)> done, float seconds) {
   if (Toast* old = Showing(engine)) old->Dismiss(false);
@@ -81,11 +89,37 @@ void Toast::Build() {
   bg->SetDimensions(static_cast<int>(size.x) + 2 * kPadX, static_cast<int>(size.y) + 2 * kPadY);
   go.AddComponent<BoxCollider>();
   bg->ResizeCollider();
+  Place();
+}
+
+// Above the bottom of the screen, or above the floor object while that is shown.
+void Toast::Place() {
+  auto* anchor = gameObject().GetComponent<Anchor>();
+  UICamera* cam = UICamera::Main();
+  if (!anchor || !cam) return;
+  float offset = kAboveBottom;
+  engine::GameObject* floor = Floor().get();
+  if (floor && &floor->engine() == &engine() && floor->activeInHierarchy()) {
+    float top = -1e9f;
+    std::vector<Widget*> widgets;
+    floor->GetComponentsInChildren<Widget>(widgets);
+    for (Widget* w : widgets)
+      for (const engine::Vec3& c : w->worldCorners()) top = std::max(top, c.y);
+    float half = 0;
+    if (auto* bg = gameObject().GetComponent<Sprite>()) half = static_cast<float>(bg->height()) * 0.5f;
+    const float scale = cam->scale() > 0 ? cam->scale() : 1;
+    if (top > -1e9f) offset = std::max(offset, (top - cam->WorldScreenRect().y) / scale + kFloorGap + half);
+  }
+  if (anchor->offset.y != offset) {
+    anchor->offset.y = offset;
+    anchor->Reposition();
+  }
 }
 
 void Toast::Update() {
   if (finished_) return;
   engine().RequestFrame();  // counts its seconds frame by frame
+  Place();
   elapsed_ += engine().time().unscaledDeltaTime;
   if (elapsed_ >= seconds_) Dismiss(false);
 }

@@ -26,6 +26,9 @@ class Toast : public engine::Component, public EventReceiver {
                      float seconds = kDefaultSeconds);
   // The toast showing now in `engine`, null when none.
   static Toast* Showing(engine::Engine& engine);
+  // While `obj` is shown, toasts sit above the top of its widgets (a sheet across the bottom of
+  // the window keeps its buttons free). Null: none.
+  static void KeepAbove(engine::GameObject* obj);
 
   const std::string& text() const { return text_; }
   float remainingSeconds() const { return seconds_ - elapsed_; }
@@ -38,6 +41,7 @@ class Toast : public engine::Component, public EventReceiver {
 
  private:
   void Build();
+  void Place();
 
   std::string text_;
   std::function<void(bool)> done_;

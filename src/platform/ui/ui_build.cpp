@@ -99,6 +99,7 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   parts.object = &parts.sprite->gameObject();
   Touchable(parts.sprite);
   parts.button = parts.object->AddComponent<Button>();
+  parts.button->shadeFromDefault = true;
   if (onClick) parts.button->onClick.push_back(std::move(onClick));
   parts.label = Text(e, "Label", parts.object, {}, w - 8, h - 4, fontSize, ink, caption, Label::Overflow::ShrinkContent, 2);
   parts.label->SetAlignment(Label::Alignment::Center);

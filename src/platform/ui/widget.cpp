@@ -163,7 +163,7 @@ void Widget::Repaint() {
 void Widget::SetDepth(int d) {
   if (d == depth_) return;
   depth_ = d;
-  MarkSceneChanged();
+  MarkStructureChanged();
 }
 
 void Widget::SetColor(engine::Color c) {
@@ -181,5 +181,8 @@ void Widget::SetAlpha(float a) {
 }
 
 void Widget::Fill(DrawList&, float) {}
+
+// A hidden widget lets its drawing go; it is filled again when shown.
+void Widget::OnDisable() { drawn_ = {}; }
 
 }  // namespace lectio::ui

@@ -4,14 +4,16 @@
 // four corners. Corner order everywhere: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/ui/draw_list.hpp"
 
 namespace lectio::ui {
 
 class Panel;
-class DrawList;
+class DrawTree;
 
 // x, y: centre; z, w: width, height (clip regions).
 struct Vec4 {
@@ -96,8 +98,13 @@ class Widget : public UIRect {
   virtual void MarkAsChanged();
   // Counts MarkAsChanged calls; the renderer and layout caches compare it.
   uint64_t changeCount() const { return changes_; }
+  // Everything of the widget's own that its drawing depends on, as one number: what was drawn
+  // is used again while it (and the widget's place, alpha and clip) stays. Widgets with public
+  // drawing fields mix them in.
+  virtual uint64_t drawState() const { return changes_; }
 
-  // Adds this widget's drawing in screen pixels; `alpha` is the final alpha.
+  // Adds this widget's drawing in screen pixels; `alpha` is the final alpha. Depends only on the
+  // widget's own state (drawState), its place on screen, `alpha` and the list's clip.
   virtual void Fill(DrawList& out, float alpha);
   // Brings derived state up to date before drawing or hit tests (labels lay out here).
   virtual void UpdateLayout() const {}
@@ -107,11 +114,29 @@ class Widget : public UIRect {
   // Looks change, the size and layout do not (colour, alpha).
   void Repaint();
 
+  void OnDisable() override;
+
   int width_ = 100, height_ = 100;
   Pivot pivot_ = Pivot::Center;
   int depth_ = 0;
   engine::Color color_{};
   uint64_t changes_ = 0;
+
+ private:
+  friend class DrawTree;
+  // What the last Fill was made for, and what it added.
+  struct DrawnAs {
+    uint64_t state = 0;
+    ScreenRect rect, view;
+    float alpha = 0, screenW = 0, screenH = 0;
+    uint64_t glyphs = 0;
+    bool operator==(const DrawnAs&) const = default;
+  };
+  struct Drawn {
+    DrawnAs as;
+    std::vector<DrawCmd> commands;
+    bool valid = false;
+  } drawn_;
 };
 
 }  // namespace lectio::ui

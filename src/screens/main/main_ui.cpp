@@ -130,6 +130,8 @@ void MainUI::Start_Bible() {
 void MainUI::Update() {
   ApplyReadingMode();
   HandleDesktopKeys();
+  // New text, a new font or a new view size change the thumb without a scroll.
+  UpdateChapterScrollBar();
 }
 
 // Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
@@ -201,6 +203,31 @@ bool MainUI::AtChapterEdge(bool end) const {
   const engine::Vec3 at = text->gameObject().localPosition();
   const float top = at.y + c[1].y, bottom = at.y + c[0].y;
   return end ? bottom >= clip.y - clip.w * 0.5f - 1 : top <= clip.y + clip.w * 0.5f + 1;
+}
+
+void MainUI::UpdateChapterScrollBar() {
+  ui::ScrollView* scroll = chpaterContentScrollView.get();
+  ui::Label* text = chapterContentLabel.get();
+  ui::Widget* track = ChapterMode_ScrollBar_BG.get();
+  ui::Widget* thumb = ChapterMode_ScrollBar_ICON.get();
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  if (!panel || !text || !track || !thumb) return;
+  const ui::Vec4 clip = panel->finalClipRegion();
+  const auto c = text->localCorners();
+  const float top = text->gameObject().localPosition().y + c[1].y;
+  const float textHeight = c[1].y - c[0].y;
+  const float view = clip.w, range = textHeight - view;
+  const float trackHeight = static_cast<float>(track->height());
+  // A text that fits fills the track; a longer one gets the share it shows, never too small to grab.
+  const float share = textHeight > view && textHeight > 0 ? view / textHeight : 1.f;
+  const int thumbHeight = static_cast<int>(std::lround(std::clamp(trackHeight * share, std::min(trackHeight, 40.f), trackHeight)));
+  const float scrolled = top - (clip.y + clip.w * 0.5f);
+  const float at = range > 0 ? std::clamp(scrolled / range, 0.f, 1.f) : 0.f;
+  const float offset = std::round((trackHeight - static_cast<float>(thumbHeight)) * at);
+  thumb->SetDimensions(track->width(), thumbHeight);
+  // The track's origin is its centre; the thumb hangs from the track's top edge.
+  const engine::Vec3 z = thumb->gameObject().localPosition();
+  thumb->gameObject().SetLocalPosition({0, std::round(trackHeight * 0.5f) - offset - static_cast<float>(thumbHeight) * 0.5f, z.z});
 }
 
 // Scrolls the chapter text so that the current verse is in view (near the top), or only when it

@@ -69,6 +69,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   void OnEnable() override;
   // The chapter view got a new size: back to its top, the current verse in view.
   void ChapterViewResized();
+  // Sizes and places the chapter view's scroll-bar thumb for how much of the text shows and
+  // where; changes nothing when the text has not moved.
+  void UpdateChapterScrollBar();
 
   void JumpToIndex(int index);
   void JumpToIndex2(int index);

@@ -8,13 +8,6 @@
 
 namespace lectio {
 
-void MenuUIScrollItem::Start() {
-  thisScrollItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
-    if (type == ItemEventType::Start) Refresh();
-  });
-  if (thisScrollItem) Refresh();
-}
-
 void MenuUIScrollItem::Refresh() {
   if (!thisScrollItem) return;
   const int d = thisScrollItem->itemDataIndex;

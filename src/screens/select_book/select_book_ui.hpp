@@ -15,9 +15,6 @@ class SelectBookUI : public SelectScreen {
   void Update() override;
   void Refill() override;
 
-  // The letters typed so far (folded to lower case); they are forgotten after a pause.
-  const std::string& typed() const { return typed_; }
-
  protected:
   void CallBack_Event(const ItemValue& event_type, const ItemValue& value) override;
 
@@ -25,6 +22,7 @@ class SelectBookUI : public SelectScreen {
   void ShowBook(int position);
   void Type(const std::string& key);
 
+  // The letters typed so far (folded to lower case); forgotten after a pause.
   std::string typed_;
   double typedAt_ = -1;
 };

@@ -7,13 +7,6 @@
 
 namespace lectio {
 
-void SelectBookUIScrollItem::Start() {
-  thisScrollItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
-    if (type == ItemEventType::Start) Refresh();
-  });
-  if (thisScrollItem) Refresh();
-}
-
 void SelectBookUIScrollItem::Refresh() {
   if (!thisScrollItem) return;
   const int position = thisScrollItem->itemDataIndex;

@@ -23,6 +23,13 @@ int CurrentPosition(const UIInfiniteScrollItem* item) {
   return position ? *position : -1;
 }
 
+void SelectListRow::Start() {
+  thisScrollItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
+    if (type == ItemEventType::Start) Refresh();
+  });
+  if (thisScrollItem) Refresh();
+}
+
 void SelectGridSlot::Refresh() {
   if (lbText) lbText->SetText(std::to_string(itemDataIndex + 1));
   if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetSelect_OfSelectUI());

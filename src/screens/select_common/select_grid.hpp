@@ -27,6 +27,24 @@ void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const 
 // The position the list marks as the reader's own (its shared data), or -1.
 int CurrentPosition(const UIInfiniteScrollItem* item);
 
+// A list row of the book picker or the menu: a name and a caption on a button, refreshed whenever
+// the list gives the row a data row.
+class SelectListRow : public engine::Component {
+ public:
+  engine::Ref<ui::Label> lbText;
+  engine::Ref<ui::Label> lbSelectText;
+  engine::Ref<UIInfiniteScrollItem> thisScrollItem;
+
+  engine::Ref<ui::Button> button;
+  RowLook look{};
+
+  void Start() override;
+  virtual void Refresh() = 0;
+
+ private:
+  ItemNotifyCallback listener_;
+};
+
 class SelectGridSlot : public engine::Component {
  public:
   engine::Ref<ui::Label> lbText;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/ui/center_on_child.hpp"
-#include "platform/ui/collider.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/panel.hpp"
@@ -27,13 +25,35 @@ namespace lectio {
 namespace {
 
 using engine::GameObject;
-using engine::Vec3;
 using namespace kit::colors;
 
 constexpr RowLook kRowLook{kCard, kInk, kMuted, kAccent, kOnAccent};
 
 constexpr int kMargin = 16;
 constexpr int kTitleBar = 104;
+
+// A recycling list on `obj`: a clipping panel of `width` x `height` with a vertical drag-scrolled
+// panel, and a table below it that parents the rows of `rowHeight`.
+UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, GameObject* obj, int depth, int width, int height,
+                                       float rowHeight, engine::Template row) {
+  kit::AddClipPanel(obj, depth, width, height);
+  auto* scroll = obj->AddComponent<ui::ScrollView>();
+  scroll->movement = ui::ScrollView::Movement::Vertical;
+  // A list that fits stays put instead of being dragged away from its top.
+  scroll->disableDragIfFits = true;
+  GameObject* tableObj = kit::Object(e, "Table", obj);
+  auto* table = tableObj->AddComponent<ui::Table>();
+  table->columns = 1;
+  table->pivot = ui::Pivot::Top;
+  auto* list = obj->AddComponent<UIInfiniteScrollView>();
+  list->table = table;
+  list->draggablePanel = scroll;
+  list->movement = ui::ScrollView::Movement::Vertical;
+  list->itemWidth = static_cast<float>(width);
+  list->itemHeight = rowHeight;
+  list->itemPrefab = std::move(row);
+  return list;
+}
 
 // What a list's row templates build from: the width the layout gave the list and, for a grid,
 // its columns. Rows are made again when it changes.
@@ -50,9 +70,10 @@ struct ListShape {
 };
 using Shape = std::shared_ptr<ListShape>;
 
-// A hidden card over a dimmed reader that fills the window above the banner: a title bar with
-// the title and a close button, and below it the list. The back key, a tap on the dimmed area
-// and the close button hide it. The screen component `Screen` goes on the card's root.
+// A hidden modal card: a title bar with the title and a close button, and below it the list.
+// `Full` makes it a sheet over the whole reader above the banner; `Centre` a card as large as its
+// content over the dimmed reader. The back key, a tap beside the card and the close button hide
+// it. The screen component `Screen` goes on the card's root.
 template <typename Screen>
 Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
                    const Shape& shape, engine::Template row,
@@ -140,30 +161,26 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, co
   return p;
 }
 
-engine::Template BookRow(Shape shape) {
-  return [shape](engine::Engine& e, GameObject* parent) {
-    RowParts p = MakeListRow(e, parent, "BookRow", *shape, 36);
-    auto* item = p.row->AddComponent<SelectBookUIScrollItem>();
+// A row of the book picker or the menu whose button calls the row's `onClick`.
+template <typename Item, void (Item::*onClick)()>
+engine::Template NamedRow(Shape shape, const char* name, int fontSize) {
+  return [shape, name, fontSize](engine::Engine& e, GameObject* parent) {
+    RowParts p = MakeListRow(e, parent, name, *shape, fontSize);
+    auto* item = p.row->AddComponent<Item>();
     item->lbText = p.text;
     item->lbSelectText = p.caption;
     item->button = p.button;
     item->look = kRowLook;
-    p.button->onClick.push_back([item] { item->OnClick_SelectBook(); });
+    p.button->onClick.push_back([item] { (item->*onClick)(); });
     return p.row;
   };
 }
 
+engine::Template BookRow(Shape shape) {
+  return NamedRow<SelectBookUIScrollItem, &SelectBookUIScrollItem::OnClick_SelectBook>(std::move(shape), "BookRow", 36);
+}
 engine::Template MenuRow(Shape shape) {
-  return [shape](engine::Engine& e, GameObject* parent) {
-    RowParts p = MakeListRow(e, parent, "MenuRow", *shape, 38);
-    auto* item = p.row->AddComponent<MenuUIScrollItem>();
-    item->lbText = p.text;
-    item->lbSelectText = p.caption;
-    item->button = p.button;
-    item->look = kRowLook;
-    p.button->onClick.push_back([item] { item->OnClick_(); });
-    return p.row;
-  };
+  return NamedRow<MenuUIScrollItem, &MenuUIScrollItem::OnClick_>(std::move(shape), "MenuRow", 38);
 }
 
 // One numbered slot: a square button with the number and the select caption below it.
@@ -227,27 +244,6 @@ Screen* BuildRowSheet(engine::Engine& e, GameObject* set, const std::string& nam
 }
 
 }  // namespace
-
-UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, GameObject* obj, int depth, int width, int height,
-                                       float rowHeight, engine::Template row) {
-  kit::AddClipPanel(obj, depth, width, height);
-  auto* scroll = obj->AddComponent<ui::ScrollView>();
-  scroll->movement = ui::ScrollView::Movement::Vertical;
-  // A list that fits stays put instead of being dragged away from its top.
-  scroll->disableDragIfFits = true;
-  GameObject* tableObj = kit::Object(e, "Table", obj);
-  auto* table = tableObj->AddComponent<ui::Table>();
-  table->columns = 1;
-  table->pivot = ui::Pivot::Top;
-  auto* list = obj->AddComponent<UIInfiniteScrollView>();
-  list->table = table;
-  list->draggablePanel = scroll;
-  list->movement = ui::ScrollView::Movement::Vertical;
-  list->itemWidth = static_cast<float>(width);
-  list->itemHeight = rowHeight;
-  list->itemPrefab = std::move(row);
-  return list;
-}
 
 PickerSheets BuildPickerSheets(engine::Engine& e, GameObject* set, bool portrait, MainUI* ui, int depth) {
   const int columns = portrait ? kGridColumnsPortrait : kGridColumnsLandscape;

@@ -1,12 +1,12 @@
 #pragma once
 // Scene data of the sheets that open over a main reader screen: the book, chapter and verse
-// pickers and the menu, each a full-height card with a title bar, a close button and its list.
+// pickers (sheets over the whole reader) and the menu (a card), each with a title bar, a close
+// button and its list.
 #include "platform/engine/engine.hpp"
 
 namespace lectio {
 
 class MainUI;
-class UIInfiniteScrollView;
 
 struct PickerSheets {
   engine::GameObject *book = nullptr, *chapter = nullptr, *verse = nullptr, *menu = nullptr;
@@ -18,11 +18,6 @@ inline constexpr int kGridColumnsLandscape = 8;
 
 // Builds the four sheets (hidden) under `set` and hands them to `ui`.
 PickerSheets BuildPickerSheets(engine::Engine& e, engine::GameObject* set, bool portrait, MainUI* ui, int depth);
-
-// A recycling list on `obj`: a clipping panel of `width` x `height` with a vertical drag-scrolled
-// panel, and a table below it that parents the rows of `rowHeight`.
-UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, engine::GameObject* obj, int depth, int width, int height,
-                                       float rowHeight, engine::Template row);
 
 // The sheet's bottom edge stays above the banner strip while the banner shows.
 void KeepAboveBanner(engine::GameObject* sheet, engine::GameObject* banner);

@@ -227,6 +227,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   chapterScroll->movement = ui::ScrollView::Movement::Vertical;
   chapterScroll->contentPivot = ui::Pivot::Top;
   ui->chpaterContentScrollView = chapterScroll;
+  chapterScroll->onScrolled = [ui] { ui->UpdateChapterScrollBar(); };
   ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {}, 580, 100, 45, kInk, {},
                                      ui::Label::Overflow::ResizeHeight, 3);
   chapterText->SetPivot(ui::Pivot::Top);
@@ -238,9 +239,10 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   ui->chapterContentLabel = chapterText;
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
   ui->ChapterMode_ScrollBar_BG = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
-  ui->ChapterMode_ScrollBar_ICON = kit::Rect(e, "ChapterMode_ScrollBar_ICON", &bar->gameObject(), {}, 6, 4, kMuted, 3, 1);
   kit::Node(ui->ChapterMode_ScrollBar_BG.get());
-  kit::Node(ui->ChapterMode_ScrollBar_ICON.get());
+  // The thumb is placed on its track by MainUI as the text scrolls, not by the layout.
+  ui->ChapterMode_ScrollBar_ICON =
+      kit::Rect(e, "ChapterMode_ScrollBar_ICON", &ui->ChapterMode_ScrollBar_BG->gameObject(), {}, 6, 4, kMuted, 3, 2);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   ui->ChapterMode_ScrollBar_ICON->autoResizeBoxCollider = true;
   ui::LayoutNode* steps = kit::Column(e, "ScrollSteps", chapterObj, 8)->FixedWidth(60);

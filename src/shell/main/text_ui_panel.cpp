@@ -1,6 +1,7 @@
 #include "shell/main/text_ui_panel.hpp"
 
 #include "platform/ui/modal.hpp"
+#include "platform/ui/toast.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/main/ui_kit.hpp"
 
@@ -42,9 +43,10 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   // Across the bottom of the window above the banner, as tall as its content; no scrim, so the
   // verse stays in sight.
   ui::LayoutNode* sheet = kit::Stack(e, "Sheet", panel)->Pad({0, 0, 0, kGap});
-  kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, kGap})->Above(banner);
+  kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, 0})->Above(banner);
   ui::Sprite* cardBG = kit::Rect(e, "Card", &sheet->gameObject(), {}, 4, 4, kBand, 28, 0);
   ui::build::Touchable(cardBG);  // taps beside the buttons stay on the sheet
+  ui::Toast::KeepAbove(&cardBG->gameObject());  // the panel's messages leave its buttons free
   ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(24)->Spacing(16);
   card->maxSize = {kMaxWidth, -1};
   GameObject* content = &card->gameObject();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/log.hpp"
+#include "platform/ui/sdl/surface_renderer.hpp"
 
 namespace lectio::ui::sdl {
 namespace {
@@ -31,15 +32,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer) {
 SDL_Texture* SdlRenderer::DiscFor(int r) {
   if (auto it = discs_.find(r); it != discs_.end()) return it->second;
   const int d = 2 * r;
-  std::vector<uint32_t> px(static_cast<size_t>(d) * d);
-  const float rad = static_cast<float>(r);
-  for (int y = 0; y < d; ++y) {
-    for (int x = 0; x < d; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - rad, dy = static_cast<float>(y) + 0.5f - rad;
-      const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      px[static_cast<size_t>(y) * d + x] = (static_cast<uint32_t>(Byte(cover)) << 24) | 0x00FFFFFFu;
-    }
-  }
+  const std::vector<uint8_t> cover = DiscCoverage(r);
+  std::vector<uint32_t> px(cover.size());
+  for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(cover[i]) << 24) | 0x00FFFFFFu;
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, d, d);
   if (t) {
     SDL_UpdateTexture(t, nullptr, px.data(), d * 4);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/log.hpp"
 
@@ -76,13 +77,17 @@ bool SameCommand(const DrawList& a, size_t i, const DrawList& b, size_t j) {
 
 void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
   if (b.empty() || a == 0) return;
+  uint32_t* first = px + static_cast<ptrdiff_t>(b.y0) * pitch + b.x0;
+  const size_t w = static_cast<size_t>(b.x1 - b.x0);
+  if (a >= 255) {
+    // One row filled, the others copied from it: memcpy moves whole cache lines.
+    std::fill(first, first + w, 0xFF000000u | rgb);
+    for (int y = b.y0 + 1; y < b.y1; ++y) std::memcpy(first + static_cast<ptrdiff_t>(y - b.y0) * pitch, first, w * 4);
+    return;
+  }
   for (int y = b.y0; y < b.y1; ++y) {
     uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
-    if (a >= 255) {
-      std::fill(row + b.x0, row + b.x1, 0xFF000000u | rgb);
-    } else {
-      for (int x = b.x0; x < b.x1; ++x) row[x] = Blend(row[x], rgb, a);
-    }
+    for (int x = b.x0; x < b.x1; ++x) row[x] = Blend(row[x], rgb, a);
   }
 }
 
@@ -110,20 +115,23 @@ int SurfaceRenderer::outputHeight() const {
   return s ? s->h : 0;
 }
 
-// Coverage of a disc of diameter 2r with an antialiased edge; a quarter is one rounded corner.
-const std::vector<uint8_t>& SurfaceRenderer::Disc(int r) {
-  auto [it, fresh] = discs_.try_emplace(r);
-  if (!fresh) return it->second;
+std::vector<uint8_t> DiscCoverage(int r) {
   const int d = 2 * r;
-  it->second.resize(static_cast<size_t>(d) * d);
+  std::vector<uint8_t> out(static_cast<size_t>(d) * d);
   const float rad = static_cast<float>(r);
   for (int y = 0; y < d; ++y) {
     for (int x = 0; x < d; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - rad, dy = static_cast<float>(y) + 0.5f - rad;
       const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      it->second[static_cast<size_t>(y) * d + x] = static_cast<uint8_t>(Byte(cover));
+      out[static_cast<size_t>(y) * d + x] = static_cast<uint8_t>(Byte(cover));
     }
   }
+  return out;
+}
+
+const std::vector<uint8_t>& SurfaceRenderer::Disc(int r) {
+  auto [it, fresh] = discs_.try_emplace(r);
+  if (fresh) it->second = DiscCoverage(r);
   return it->second;
 }
 

@@ -19,6 +19,10 @@ struct SDL_Surface;
 
 namespace lectio::ui::sdl {
 
+// Coverage (0..255) of a disc of diameter 2r with an antialiased edge, row by row; a quarter of
+// it is one rounded corner.
+std::vector<uint8_t> DiscCoverage(int radius);
+
 class SurfaceRenderer : public Renderer {
  public:
   // Null when the window's surface has a pixel layout these loops do not write (not 32-bit RGB).

@@ -41,7 +41,7 @@ std::pair<bool, bool> AllowedShapes(const engine::Device& d) {
 
 // Without a GPU (no render node), OpenGL is Mesa's software rasteriser: it loads LLVM (about
 // 90 MB resident) and runs every fill and glyph through a generic shading pipeline on a dozen
-// threads, five times the CPU of SDL's own software renderer for these flat 2D frames. A renderer
+// threads, over three times the CPU of software drawing for these flat 2D frames. A renderer
 // the user picked through SDL_RENDER_DRIVER is left alone.
 bool WithoutGpu() {
   if (std::getenv("SDL_RENDER_DRIVER")) return false;
@@ -255,7 +255,7 @@ void Window::SyncTextInput() {
 void Window::DrawFrame() {
   presented_ = false;
   if (!forceRedraw_ && hasLast_ && engine_.sceneRevision() == builtRevision_) return;
-  BuildDrawList(engine_, current_);
+  tree_.Build(engine_, current_);
   ++builds_;
   // Changes made while building (a label's height following its text) are in this list.
   builtRevision_ = engine_.sceneRevision();

@@ -35,6 +35,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/ui/draw_list.hpp"
 #include "platform/ui/renderer.hpp"
+#include "platform/ui/ui_root.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -109,6 +110,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  DrawTree tree_;
   DrawList current_, last_;
   bool hasLast_ = false;
   bool forceRedraw_ = true;
