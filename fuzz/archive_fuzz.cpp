@@ -152,7 +152,6 @@ void CheckStore(const std::shared_ptr<Data>& set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
   prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   return 0;
 }

@@ -2,6 +2,7 @@
 // whether the first line names the columns; the rest is the resource's text.
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,13 +20,15 @@ std::filesystem::path g_folder, g_resource;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
   // The reader finds its resources under the data folder, here a scratch one of our own; in
   // memory where there is a tmpfs, as a file on disk per run is twenty times slower.
   std::error_code ec;
   std::string folder = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
   folder += "/lectio-fuzz-csv-XXXXXX";
-  if (!mkdtemp(folder.data())) return 1;
+  if (!mkdtemp(folder.data())) {
+    std::perror("fuzz_csv: mkdtemp");
+    std::exit(1);
+  }
   setenv("LECTIO_ASSETS", folder.c_str(), 1);
   g_folder = folder;
   std::filesystem::create_directories(g_folder / "Resources");

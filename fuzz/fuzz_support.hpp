@@ -1,18 +1,8 @@
 #pragma once
-// Shared by the fuzz targets: a quiet log and a check that stops the run like a crash does.
+// Shared by the fuzz targets: a check that stops the run like a crash does. Every target also
+// links fuzz_support.cpp, which keeps the log quiet.
 #include <cstdio>
 #include <cstdlib>
-
-#include "platform/engine/log.hpp"
-
-namespace lectio::fuzz {
-
-// Bad input logs a line per run; writing millions of them would be most of the work.
-inline void QuietLog() {
-  engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-}
-
-}  // namespace lectio::fuzz
 
 // A broken promise of the code under test is a finding, in release builds too.
 #define FUZZ_CHECK(cond)                                                                 \

@@ -7,11 +7,6 @@
 
 using namespace lectio;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
@@ -28,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (e.kind == ScriptEvent::Kind::Drag) FUZZ_CHECK(e.ms >= 0 && e.ms <= kMaxScriptDragMs);
     if (e.kind == ScriptEvent::Kind::Wait) FUZZ_CHECK(e.frames >= 0 && e.frames <= kMaxScriptWaitFrames);
+    if (e.kind == ScriptEvent::Kind::Wheel) {
+      FUZZ_CHECK(e.frames != 0 && e.frames >= -kMaxScriptWheelNotches && e.frames <= kMaxScriptWheelNotches);
+    }
   }
 
   // Play it: the hooks stand for the window, which only ever sees the sizes checked above.

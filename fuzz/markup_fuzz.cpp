@@ -5,12 +5,17 @@
 
 #include "fuzz_support.hpp"
 #include "platform/ui/markup.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/text/layout.hpp"
 
 using namespace lectio;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
+  // Without a font every advance is 0 and line breaking is never reached.
+  if (!ui::text::FontLibrary::Get().ok()) {
+    std::fprintf(stderr, "fuzz_markup: no usable font (%s)\n", ui::text::FontLibrary::Get().error().c_str());
+    std::exit(1);
+  }
   return 0;
 }
 

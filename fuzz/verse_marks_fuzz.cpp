@@ -18,7 +18,6 @@ bool ValidUtf8(const std::string& s) { return ui::EncodeUtf8(ui::DecodeUtf8(s)) 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
   prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   return 0;
 }

@@ -6,11 +6,6 @@
 
 using namespace lectio;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto base = fuzz::ReadAndRoundTrip<DBJson::BibleVersionKeyBase>(text);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the fuzz targets (clang, ASan + UBSan) and runs each for SECONDS (default 60), two at a
-# time, from the seeds in fuzz/corpus: ./scripts/fuzz.sh [SECONDS] [TARGET...]
+# time, from the seeds in fuzz/corpus and the words in fuzz/dict: ./scripts/fuzz.sh [SECONDS] [TARGET...]
 # Any crash, sanitizer report, leak, slow input or out-of-memory fails the run; the input that
 # shows it is kept in build/fuzz/runs/TARGET/ and its log is printed.
 set -eu
@@ -22,8 +22,11 @@ export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 run() {
   t="$1"
   mkdir -p "$runs/$t/corpus"
+  dict=""
+  [ -f "fuzz/dict/$t.dict" ] && dict="-dict=fuzz/dict/$t.dict"
   rc=0
-  "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  # shellcheck disable=SC2086
+  "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 $dict \
     -print_final_stats=1 -artifact_prefix="$runs/$t/" "$runs/$t/corpus" "fuzz/corpus/$t" \
     >"$runs/$t/log" 2>&1 || rc=$?
   echo "$rc" >"$runs/$t/rc"

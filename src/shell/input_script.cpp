@@ -37,8 +37,9 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
            e.ms <= kMaxScriptDragMs;
     } else if (verb == "wheel") {
       e.kind = ScriptEvent::Kind::Wheel;
+      // Compared on both sides: std::abs of the smallest int overflows.
       ok = static_cast<bool>(in >> e.from.x >> e.from.y >> e.frames) && e.frames != 0 &&
-           std::abs(e.frames) <= kMaxScriptWheelNotches;
+           e.frames >= -kMaxScriptWheelNotches && e.frames <= kMaxScriptWheelNotches;
     } else if (verb == "key") {
       e.kind = ScriptEvent::Kind::Key;
       ok = static_cast<bool>(in >> e.text);

@@ -33,6 +33,9 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"resize 2147483648 10\n", "line 1: bad arguments for resize"},
       {"drag 1 1 2 2 2147483647\n", "line 1: bad arguments for drag"},
       {"wait 2000000000\n", "line 1: bad arguments for wait"},
+      {"wheel 1 1 0\n", "line 1: bad arguments for wheel"},
+      {"wheel 1 1 10001\n", "line 1: bad arguments for wheel"},
+      {"wheel 1 1 -2147483648\n", "line 1: bad arguments for wheel"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -40,7 +43,7 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
     EXPECT_EQ(error, message) << text;
   }
   std::string error;
-  EXPECT_TRUE(ParseInputScript("resize 8192 8192\ndrag 1 1 2 2 60000\n", &error)) << error;
+  EXPECT_TRUE(ParseInputScript("resize 8192 8192\ndrag 1 1 2 2 60000\nwheel 1 1 -10000\n", &error)) << error;
 }
 
 }  // namespace

@@ -94,6 +94,21 @@ TEST_F(LayoutTest, JapaneseKeepsClosingMarksOffLineStarts) {
   }
 }
 
+// The line breaker takes U+FFFF for the end of the text and aborts on what follows it.
+TEST_F(LayoutTest, NoncharacterFFFFBreaksLikeTheReplacementCharacter) {
+  const MarkupText t = ParseMarkup("ab\xEF\xBF\xBF cd ef", {});
+  const MarkupText replaced = ParseMarkup("ab\xEF\xBF\xBD cd ef", {});
+  ASSERT_EQ(t.text, U"ab\uFFFF cd ef");
+  for (float width : {0.0f, 1.0f, 40.0f}) {
+    const TextLayout l = Lay(t, width), r = Lay(replaced, width);
+    ASSERT_EQ(l.lines.size(), r.lines.size()) << width;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+      EXPECT_EQ(l.lines[i].firstChar, r.lines[i].firstChar) << width;
+      EXPECT_EQ(l.lines[i].charCount, r.lines[i].charCount) << width;
+    }
+  }
+}
+
 TEST_F(LayoutTest, LinksGetOneBoxPerLine) {
   const MarkupText t = ParseMarkup("before [url=43|3|16]a link that surely wraps over lines[/url] after", {});
   const TextLayout l = Lay(t, 160);

@@ -47,7 +47,16 @@ TextLayout Layout(const MarkupText& mt, const LayoutParams& p) {
   std::call_once(once, [] { init_linebreak(); });
   std::vector<char> brks(n);
   static_assert(sizeof(utf32_t) == sizeof(char32_t));
-  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(mt.text.data()), n, p.language, brks.data());
+  // libunibreak reads U+FFFF as the end of the text and aborts on what follows it; for the
+  // breaks it stands in as the replacement character, which breaks the same way.
+  const char32_t* breakText = mt.text.data();
+  std::u32string withoutFFFF;
+  if (mt.text.find(char32_t{0xFFFF}) != std::u32string::npos) {
+    withoutFFFF = mt.text;
+    std::replace(withoutFFFF.begin(), withoutFFFF.end(), char32_t{0xFFFF}, char32_t{0xFFFD});
+    breakText = withoutFFFF.data();
+  }
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(breakText), n, p.language, brks.data());
   // Korean is wrapped between words (the spaces), not between syllables: a break between two
   // letters of which one is Hangul is taken away. A word wider than the line is still cut.
   for (size_t i = 0; i + 1 < n; ++i) {
