@@ -316,6 +316,9 @@ TEST_F(TextUITest, TheSheetFitsEveryWindowAboveTheBanner) {
     const engine::GameObject* card = engine_.Find("Card");
     ASSERT_TRUE(strip && card);
     EXPECT_GE(lowest(card->GetComponent<ui::Widget>()), highest(strip->GetComponent<ui::Widget>())) << w << "x" << h;
+    // ...and meets it: no sliver of the reader's buttons shows between the two.
+    EXPECT_LT(lowest(card->GetComponent<ui::Widget>()) - highest(strip->GetComponent<ui::Widget>()), 1.f)
+        << w << "x" << h;
     panel_->OnClick_CloseBT();
   }
 }

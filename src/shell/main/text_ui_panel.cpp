@@ -41,8 +41,8 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   modal->blocksTaps = false;
 
   // Across the bottom of the window above the banner, as tall as its content; no scrim, so the
-  // verse stays in sight.
-  ui::LayoutNode* sheet = kit::Stack(e, "Sheet", panel)->Pad({0, 0, 0, kGap});
+  // verse stays in sight. It stands on the banner: no sliver of the buttons behind shows below.
+  ui::LayoutNode* sheet = kit::Stack(e, "Sheet", panel);
   kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, 0})->Above(banner);
   ui::Sprite* cardBG = kit::Rect(e, "Card", &sheet->gameObject(), {}, 4, 4, kBand, 28, 0);
   ui::build::Touchable(cardBG);  // taps beside the buttons stay on the sheet
