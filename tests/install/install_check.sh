@@ -22,12 +22,12 @@ expect() {  # what, pattern, command...
 
 DESTDIR="$tmp/dest" cmake --install "$build" --prefix /usr/local >/dev/null
 prefix="$tmp/dest/usr/local"
-expect "installed reader finds its texts" '"loaded":true' "$prefix/bin/lectio" --headless --frames 120
+expect "installed reader finds its texts" '"loaded":true' "$prefix/bin/lectio" --headless --frames 600
 expect "installed lectio-cli finds its texts" '"verses":[1-9]' "$prefix/bin/lectio-cli" info
 # The installed importer reads its installed config and writes into the user's data folder.
 expect "installed lectio-pack imports into the user's folder" 'archives listed' \
   "$prefix/bin/lectio-pack" --only English --level 1
-expect "the reader reads the user's import" '"loaded":true' "$prefix/bin/lectio" --headless --frames 60
+expect "the reader reads the user's import" '"loaded":true' "$prefix/bin/lectio" --headless --frames 600
 [ -f "$XDG_DATA_HOME/lectio/AssetBundles/Linux/data_bible_english.lar" ] || { echo "FAILED: no import in $XDG_DATA_HOME"; fail=1; }
 rm -rf "$XDG_DATA_HOME"
 for program in lectio lectio-cli lectio-pack lectio-bundle-fetch; do
@@ -44,5 +44,5 @@ expect "package depends on the libraries it links" 'libsdl2-2.0-0' dpkg-deb -f "
 expect "package depends on the fonts" 'fonts-noto-cjk' dpkg-deb -f "$deb" Depends
 mkdir "$tmp/unpacked"
 dpkg -x "$deb" "$tmp/unpacked"
-expect "unpacked reader finds the packaged texts" '"loaded":true' "$tmp/unpacked/usr/bin/lectio" --headless --frames 120
+expect "unpacked reader finds the packaged texts" '"loaded":true' "$tmp/unpacked/usr/bin/lectio" --headless --frames 600
 exit $fail

@@ -100,23 +100,30 @@ TEST_F(PageScreensTest, TheWheelScrollsTheResultsAndPageKeysPageThem) {
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
 }
 
-TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndAnEmptyKeywordFindsEveryVerse) {
+// The first opening searches for the prompt (which finds nothing); the field then takes the
+// keyboard, still showing the prompt, so what the user types goes into it at once.
+TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTyping) {
   auto* main = engine_.FindObjectOfType<MainUI>();
   ASSERT_NE(main, nullptr);
   main->OnClick_OpenSearchUI();
   Frames(2);
   auto* search = Shown<SearchUI>();
   ASSERT_NE(search, nullptr);
-  EXPECT_TRUE(search->lbKeywordForSearch->promptShown());
-  EXPECT_EQ(search->lbKeywordForSearch->text(), "Input Keyword Here For Search");
   EXPECT_EQ(search->lbPageState->text(), "1 / 1");
   EXPECT_EQ(search->lbContents->text(), "");
+  EXPECT_TRUE(search->lbKeywordForSearch->focused());
+  EXPECT_EQ(search->lbKeywordForSearch->text(), "") << "the focused field's keyword is empty";
+  EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Input Keyword Here For Search") << "the prompt still shows";
 
-  search->lbKeywordForSearch->Focus();  // the prompt clears: the keyword is empty
-  Key("Return");
+  Key("Return");  // an empty keyword finds every verse
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
   const auto& info = DBBibleManager::Instance()->info;
   EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, ""));
+  engine_.input().QueueText("number 7.");
+  Frames(2);
+  Key("Return");
+  EXPECT_EQ(search->lbKeywordForSearch->text(), "number 7.");
+  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, "number 7."));
 }
 
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {

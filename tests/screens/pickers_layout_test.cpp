@@ -2,6 +2,10 @@
 // sheet lays out inside the window without overlaps, and its rows are as wide as its list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
 #include "screens/booted_reader.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -9,6 +13,7 @@
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
+#include "support/contrast.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
@@ -70,6 +75,40 @@ TEST_F(PickersLayoutTest, EverySheetFitsEveryWindowSize) {
       s.sheet->OnClick_Close();
       Frames(1);
     }
+  }
+}
+
+// Hovering a row or a slot, the current one too (dark fill, light caption), keeps its caption
+// readable: the hover shades the row's own colour.
+TEST_F(PickersLayoutTest, HoveredRowsAndSlotsKeepTheirCaptionsReadable) {
+  MainUI* reader = engine_.FindObjectOfType<MainUI>(false);
+  ASSERT_NE(reader, nullptr);
+  for (void (MainUI::*open)() : {&MainUI::OnClick_OpenSelectBookUI, &MainUI::OnClick_OpenSelectChapterUI,
+                                 &MainUI::OnClick_OpenSelectVerseUI, &MainUI::OnClick_OpenMenuUI}) {
+    std::invoke(open, reader);
+    Frames(3);
+    std::vector<ui::Button*> buttons;
+    for (SelectScreen* sheet : {static_cast<SelectScreen*>(reader->selectBookUI.get()),
+                                static_cast<SelectScreen*>(reader->selectChapterUI.get()),
+                                static_cast<SelectScreen*>(reader->selectVerseUI.get()),
+                                static_cast<SelectScreen*>(reader->menuUI.get())})
+      if (sheet->gameObject().activeInHierarchy()) sheet->scrollView->gameObject().GetComponentsInChildren(buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (ui::Button* button : buttons) {
+      engine::GameObject& target = button->tweenTarget ? *button->tweenTarget : button->gameObject();
+      const ui::Widget* back = target.GetComponent<ui::Widget>();
+      const ui::Label* caption = button->gameObject().GetComponentInChildren<ui::Label>();
+      if (!back || !caption || !button->gameObject().activeInHierarchy()) continue;
+      button->duration = 0;
+      const float atRest = lectio::testing::Contrast(back->color(), caption->color());
+      button->OnHover(true);
+      EXPECT_GT(lectio::testing::Contrast(back->color(), caption->color()), std::min(4.5f, atRest * 0.8f))
+          << button->gameObject().name() << " \"" << caption->text() << "\"";
+      button->OnHover(false);
+    }
+    Frames(1);
+    engine_.input().QueueKeyDown("Escape");
+    Frames(3);
   }
 }
 

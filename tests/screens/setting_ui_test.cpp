@@ -148,6 +148,19 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
+      // Each caption heads its own choices: in portrait the orientation caption sits between the
+      // last language and the first orientation, not with the language caption at the top.
+      const SettingUI* s = screen->GetComponent<SettingUI>();
+      const float captionTop = s->lbCurScreenOri->worldCorners()[1].y;
+      const float captionBottom = s->lbCurScreenOri->worldCorners()[0].y;
+      const float lastLanguageBottom = s->lbNotInstalled.back().second->worldCorners()[0].y;
+      const float firstOrientationTop = s->lbOrientation_Auto->worldCorners()[1].y;
+      if (portrait) {
+        EXPECT_LT(captionTop, lastLanguageBottom);
+        EXPECT_GT(captionBottom, firstOrientationTop);
+      } else {
+        EXPECT_GT(captionBottom, s->lbLanguage_Auto->worldCorners()[1].y);
+      }
     }
   }
 }

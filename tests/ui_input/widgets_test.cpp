@@ -6,6 +6,7 @@
 #include "platform/ui/tween.hpp"
 #include "platform/ui/ui_build.hpp"
 #include "platform/ui/ui_math.hpp"
+#include "support/contrast.hpp"
 #include "ui_scene.hpp"
 
 namespace lectio::ui::testing {
@@ -121,17 +122,8 @@ TEST(Button, ClickRunsCallbacksAndTintsOnlyTheColourWhileHeld) {
   EXPECT_EQ(clicks, 1);
 }
 
-// WCAG contrast ratio of two colours.
-float Contrast(engine::Color a, engine::Color b) {
-  auto lum = [](engine::Color c) {
-    auto ch = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
-  };
-  const float x = lum(a), y = lum(b);
-  return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
-}
-
 TEST(Button, ABuiltButtonKeepsItsCaptionReadableWhenHoveredAndPressed) {
+  using lectio::testing::Contrast;
   struct Case {
     const char* name;
     engine::Color fill, ink;

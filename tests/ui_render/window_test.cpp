@@ -225,6 +225,25 @@ TEST(Window, SizesBeyondTheDisplayAreClamped) {
   prefs::PlayerPrefs::Use(nullptr);
 }
 
+// A window that grows (a portrait window turned landscape) is moved back inside the display.
+TEST(Window, AGrownWindowIsPlacedBackInsideTheDisplay) {
+  const sdl::ScreenRect display{0, 0, 1400, 1400};
+  struct Case {
+    const char* what;
+    sdl::ScreenRect window;
+    std::pair<int, int> at;
+  };
+  const Case cases[] = {
+      {"fits: stays", {346, 70, 708, 1260}, {346, 70}},
+      {"turned landscape: back from the right edge", {346, 70, 1260, 708}, {140, 70}},
+      {"past the bottom edge", {100, 900, 700, 800}, {100, 600}},
+      {"off to the left and top", {-50, -20, 700, 700}, {0, 0}},
+      {"larger than the display: top-left corner", {300, 300, 2000, 1500}, {0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::PlaceInside(c.window, display), c.at) << c.what;
+  EXPECT_EQ(sdl::PlaceInside({1900, 10, 800, 600}, {1920, 0, 1280, 1024}), std::make_pair(1920, 10)) << "second display";
+}
+
 TEST(Window, FramesAtRestAreNotDrawnAgain) {
   UIScene s(720, 1280, 1);
   auto* sprite = s.Add<Sprite>("sprite");

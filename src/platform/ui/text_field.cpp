@@ -218,7 +218,9 @@ float TextField::Advance(std::u32string_view text, int size) const {
 void TextField::Refresh() {
   if (!label) return;
   MarkupText shown;
-  const bool prompt = promptShown_ || (!focused_ && value_.empty() && composition_.empty());
+  // An empty field shows the prompt, focused too (in the prompt colour, the caret at its start),
+  // so a field focused as its screen opens still says what to type.
+  const bool prompt = promptShown_ || (value_.empty() && composition_.empty());
   if (prompt) {
     shown.text = prompt_;
     shown.styles.push_back({promptColor});

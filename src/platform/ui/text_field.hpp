@@ -12,8 +12,8 @@
 // and Escape leaves the field. While the input method composes, the editing keys are its own.
 //
 // The prompt: ShowPrompt puts a text in the field that shows in the prompt colour and stands as
-// the field's text until the field takes focus, which clears it; an empty field out of focus
-// shows the prompt again without taking it for its text. A prompt longer than the field is
+// the field's text until the field takes focus, which clears it; an empty field shows the prompt
+// again (focused or not) without taking it for its text. A prompt longer than the field is
 // drawn smaller to fit.
 #include <functional>
 #include <string>

@@ -148,7 +148,6 @@ void MainUI::HandleDesktopKeys() {
       else if (key.name == "-" || key.name == "Keypad -") Click_FontSizeDown();
       else if (key.name == "F") {
         OnClick_OpenSearchUI();
-        if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->FocusKeyword();
         return;
       } else if (key.name == "B" && bookMarkUI) {
         bookMarkUI->SetActive(true);
@@ -662,8 +661,11 @@ void MainUI::OnClick_OpenSelectVerseUI() {
 
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() {
-  if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->OnClick_Search();
+  auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr;
+  if (search) search->OnClick_Search();
   Show(searchUI, true);
+  // The keyword field takes the keyboard at once: a desktop user opens the search and types.
+  if (search) search->FocusKeyword();
 }
 void MainUI::OnClick_OpenSetting() {
   Show(settingUI, true);

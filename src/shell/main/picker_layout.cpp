@@ -151,6 +151,7 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, co
   ui::Sprite* back = kit::Rect(e, "Back", p.row, {}, w - 8, h - 12, kRowLook.back, 20, 0);
   p.button = p.row->AddComponent<ui::Button>();
   p.button->tweenTarget = &back->gameObject();
+  p.button->shadeFromDefault = true;  // the current row is dark: hover shades each row its own way
   const int captionW = std::min(260, w / 3);
   const int textW = w - captionW - 5 * kMargin;
   p.text = kit::Text(e, "lbText", p.row, {-w * 0.5f + 2 * kMargin + textW * 0.5f, 0, 0}, textW, h - 24, fontSize, kInk);

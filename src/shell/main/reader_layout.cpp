@@ -106,19 +106,6 @@ void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
 
 }  // namespace
 
-GameObject* BuildPlaceholderScreen(engine::Engine& e, GameObject* parent, const char* name, const std::string& title,
-                                   int depth) {
-  auto card = kit::SubScreen(e, name, parent, depth);
-  card.card->Min(560, 0);
-  GameObject* content = &card.card->gameObject();
-  kit::Node(kit::Text(e, "lbTitle", content, {}, 480, 70, 40, kInk, "[b]" + title + "[/b]"));
-  GameObject* screen = card.screen;
-  kit::MakeButton(e, "btClose", content, {}, 240, 80, DBBibleManagerStrings::GetClose_OfSelectUI(), 32,
-                  [screen] { screen->SetActive(false); })
-      .node->Cross(ui::LayoutAlign::Center);
-  return screen;
-}
-
 // One builder for both orientations; they differ in where search and settings sit (the header
 // in landscape, a row above the navigation bar, under the thumb, in portrait):
 //   column { header(row { book x2, chapter, verse, [search, settings], menu });

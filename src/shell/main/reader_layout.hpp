@@ -25,9 +25,4 @@ struct ReaderSet {
 // `textUI` is the verse action panel shared by both sets.
 ReaderSet BuildReaderSet(engine::Engine& engine, engine::GameObject* root, bool portrait, TextUI* textUI);
 
-// A sub-screen whose own screen is not built yet: a modal titled card (kit::SubScreen) that
-// opens when its object is shown and closes by its button, the back key or a tap beside it.
-engine::GameObject* BuildPlaceholderScreen(engine::Engine& engine, engine::GameObject* parent, const char* name,
-                                           const std::string& title, int depth);
-
 }  // namespace lectio

@@ -80,12 +80,15 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   kit::Node(setting->lbTitle.get())->Cross(LayoutAlign::Center);
   LayoutNode* current = portrait ? kit::Column(e, "Current", content, 4) : kit::Row(e, "Current", content, kGap);
   setting->lbCurLanguage = Caption(e, "lbCurLanguage", &current->gameObject(), 30, kInk);
-  setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), 30, kInk);
-  // Over the columns below: the language column takes two shares, the orientations one.
-  for (LayoutNode* node : current->Children()) {
+  // Each caption heads its own choices: in landscape the two sit over the columns below (the
+  // language column takes two shares, the orientations one); in portrait the orientation caption
+  // moves down to the orientation choices, so the two "Auto" choices are not read as one list.
+  if (!portrait) setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), 30, kInk);
+  auto captionLeaf = [](LayoutNode* node) {
     node->measureText = false;
     node->Min(0, 38);
-  }
+  };
+  for (LayoutNode* node : current->Children()) captionLeaf(node);
   current->Children().front()->Stretch(portrait ? 1 : 2);
   current->Children().back()->Stretch(1);
 
@@ -103,6 +106,10 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   }
 
   LayoutNode* side = kit::Column(e, "Orientations", &body->gameObject(), kGap)->Stretch(portrait ? 2 : 1);
+  if (portrait) {
+    setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &side->gameObject(), 30, kInk);
+    captionLeaf(side->Children().back());
+  }
   const struct {
     const char* name;
     engine::Ref<ui::Label>* label;

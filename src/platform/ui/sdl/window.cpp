@@ -52,7 +52,29 @@ bool WithoutGpu() {
   return true;
 }
 
+// A window that grows past the display's edge (a portrait window turned landscape keeps its
+// top-left corner) moves back onto it, so no control ends up off the screen.
+void KeepOnDisplay(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const auto [fx, fy] = PlaceInside({x - left, y - top, w + left + right, h + top + bottom},
+                                    {usable.x, usable.y, usable.w, usable.h});
+  if (fx + left != x || fy + top != y) SDL_SetWindowPosition(window, fx + left, fy + top);
+}
+
 }  // namespace
+
+std::pair<int, int> PlaceInside(ScreenRect window, ScreenRect area) {
+  const int x = std::max(area.x, std::min(window.x, area.x + area.w - window.w));
+  const int y = std::max(area.y, std::min(window.y, area.y + area.h - window.h));
+  return {x, y};
+}
 
 Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
   if (options_.headless) {
@@ -143,6 +165,7 @@ void Window::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   ClampToDisplay(options_.headless, width, height);
   SDL_SetWindowSize(window_, width, height);
+  if (!options_.headless) KeepOnDisplay(window_);
   SDL_PumpEvents();
   SyncScreen();
 }

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/draw_list.hpp"
@@ -53,6 +54,15 @@ struct WindowOptions {
   std::optional<bool> rememberSize = std::nullopt;  // default: when not headless
   engine::Color clearColor{0, 0, 0, 1};
 };
+
+// A rectangle on the desktop: a window with its frame, a display's usable area.
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// Where a window's top-left corner goes so that the window stays inside `area`: moved back from
+// the right and bottom edges, and never past the left and top ones (a window larger than the
+// area keeps its top-left corner at the area's).
+std::pair<int, int> PlaceInside(ScreenRect window, ScreenRect area);
 
 class Window {
  public:
