@@ -21,9 +21,9 @@ constexpr int kPadX = 32, kPadY = 20;
 constexpr float kAboveBottom = 200;
 constexpr float kFloorGap = 16;
 
-engine::Ref<engine::GameObject>& Floor() {
-  static engine::Ref<engine::GameObject> floor;
-  return floor;
+std::vector<engine::Ref<engine::GameObject>>& Floors() {
+  static std::vector<engine::Ref<engine::GameObject>> floors;
+  return floors;
 }
 
 std::vector<engine::Ref<Toast>>& Live() {
@@ -41,7 +41,12 @@ Toast* Toast::Showing(engine::Engine& engine) {
   return nullptr;
 }
 
-void Toast::KeepAbove(engine::GameObject* obj) { Floor() = obj; }
+void Toast::KeepAbove(engine::GameObject* obj) {
+  auto& floors = Floors();
+  std::erase_if(floors, [](const engine::Ref<engine::GameObject>& f) { return !f; });
+  if (!obj) floors.clear();
+  else floors.emplace_back(obj);
+}
 
 Toast* Toast::Show(engine::Engine& engine, std::string text, std::function<void(bool)> done, float seconds) {
   if (Toast* old = Showing(engine)) old->Dismiss(false);
@@ -92,23 +97,25 @@ void Toast::Build() {
   Place();
 }
 
-// Above the bottom of the screen, or above the floor object while that is shown.
+// Above the bottom of the screen, or above the highest floor object shown.
 void Toast::Place() {
   auto* anchor = gameObject().GetComponent<Anchor>();
   UICamera* cam = UICamera::Main();
   if (!anchor || !cam) return;
   float offset = kAboveBottom;
-  engine::GameObject* floor = Floor().get();
-  if (floor && &floor->engine() == &engine() && floor->activeInHierarchy()) {
-    float top = -1e9f;
-    std::vector<Widget*> widgets;
+  float top = -1e9f;
+  std::vector<Widget*> widgets;
+  for (const auto& floor : Floors()) {
+    if (!floor || &floor->engine() != &engine() || !floor->activeInHierarchy()) continue;
     floor->GetComponentsInChildren<Widget>(widgets);
     for (Widget* w : widgets)
       for (const engine::Vec3& c : w->worldCorners()) top = std::max(top, c.y);
+  }
+  if (top > -1e9f) {
     float half = 0;
     if (auto* bg = gameObject().GetComponent<Sprite>()) half = static_cast<float>(bg->height()) * 0.5f;
     const float scale = cam->scale() > 0 ? cam->scale() : 1;
-    if (top > -1e9f) offset = std::max(offset, (top - cam->WorldScreenRect().y) / scale + kFloorGap + half);
+    offset = std::max(offset, (top - cam->WorldScreenRect().y) / scale + kFloorGap + half);
   }
   if (anchor->offset.y != offset) {
     anchor->offset.y = offset;

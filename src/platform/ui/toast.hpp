@@ -26,8 +26,9 @@ class Toast : public engine::Component, public EventReceiver {
                      float seconds = kDefaultSeconds);
   // The toast showing now in `engine`, null when none.
   static Toast* Showing(engine::Engine& engine);
-  // While `obj` is shown, toasts sit above the top of its widgets (a sheet across the bottom of
-  // the window keeps its buttons free). Null: none.
+  // While `obj` is shown, toasts sit above the top of its widgets (a sheet or a button bar across
+  // the bottom of the window keeps its buttons free, since a tap on the toast is the toast's).
+  // Each call adds one; the highest shown counts. Null forgets them all.
   static void KeepAbove(engine::GameObject* obj);
 
   const std::string& text() const { return text_; }

@@ -8,6 +8,7 @@
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/center_on_child.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
@@ -251,6 +252,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   ui::LayoutNode* nav = kit::Node(kit::Rect(e, "NavBand", screenObj, {}, 4, 4, kBand), ui::LayoutKind::Column)
                             ->Pad(ui::Insets::Symmetric(12, 10))
                             ->Spacing(10);
+  ui::Toast::KeepAbove(&nav->gameObject());  // messages leave the reader's buttons free to tap
   if (portrait) searchAndSettings(&kit::Row(e, "Tools", &nav->gameObject(), 10)->gameObject(), 200, 64);
   ui::LayoutNode* steps8 = kit::Row(e, "NavigationBar", &nav->gameObject(), 8)->Justify(ui::LayoutAlign::Center);
   struct NavButton {
