@@ -2,7 +2,8 @@
 # Builds the fuzz targets (clang, ASan + UBSan) and runs each for SECONDS (default 60), two at a
 # time, from the seeds in fuzz/corpus and the words in fuzz/dict: ./scripts/fuzz.sh [SECONDS] [TARGET...]
 # Any crash, sanitizer report, leak, slow input or out-of-memory fails the run; the input that
-# shows it is kept in build/fuzz/runs/TARGET/ and its log is printed.
+# shows it is kept in build/fuzz/runs/TARGET/ and its log is printed. One input again:
+#   LSAN_OPTIONS=suppressions=.ci/lsan.supp build/fuzz/fuzz/fuzz_TARGET FILE
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
