@@ -34,8 +34,8 @@ TEST(Label, LinkUnderTouchInWrappedKoreanText) {
   label->SetWidth(300);
   label->SetFontSize(30);
   label->SetText(
-      "[url=19|119|1]1 행위가 온전하여 여호와의 율법을 따라 행하는 자들은 복이 있음이여[/url]\n"
-      "[url=19|119|2][b][FF0000]2 여호와의 증거를 지키고 전심으로 여호와를 구하는 자는 복이 있도다[-][/b][/url]");
+      "[url=19|119|1]1 아침 햇살이 작은 마을의 좁은 골목을 따라 천천히 번져 가는 중이다[/url]\n"
+      "[url=19|119|2][b][FF0000]2 저녁 바람이 언덕 위의 오래된 나무들 사이로 조용히 지나가고 있다[-][/b][/url]");
   ASSERT_GE(label->layout().links.size(), 4u);  // both verses wrap
   // Every box of a link reports that link's payload, the last box of verse 1 included.
   std::string firstPayloads, lastPayload;

@@ -29,7 +29,7 @@ class LayoutTest : public ::testing::Test {
 };
 
 TEST_F(LayoutTest, LatinWrapsAtSpacesAndLinesFit) {
-  const MarkupText t = ParseMarkup("Blessed are the undefiled in the way, who walk in the law.", {});
+  const MarkupText t = ParseMarkup("Quiet rivers carry the lanterns of the old town toward the sea.", {});
   const TextLayout l = Lay(t, 200);
   ASSERT_GT(l.lines.size(), 1u);
   // Every line but the last ends after a space: words are never split.
@@ -57,7 +57,7 @@ TEST_F(LayoutTest, MandatoryBreaksAndOverlongWords) {
 }
 
 TEST_F(LayoutTest, KoreanWrapsBetweenWordsAndCutsOnlyOverlongOnes) {
-  const MarkupText t = ParseMarkup("행위가 온전하여 여호와의 율법을 따라 행하는 자들은 복이 있음이여", {});
+  const MarkupText t = ParseMarkup("아침 햇살이 작은 마을의 좁은 골목을 따라 천천히 번져 가는 중이다", {});
   const TextLayout l = Lay(t, 150, "ko");
   ASSERT_GT(l.lines.size(), 2u);
   const auto lines = Lines(t, l);
@@ -75,7 +75,7 @@ TEST_F(LayoutTest, KoreanWrapsBetweenWordsAndCutsOnlyOverlongOnes) {
 
 TEST_F(LayoutTest, JapaneseKeepsClosingMarksOffLineStarts) {
   // At every width, no line may start with a closing mark or end with an opening one.
-  const MarkupText t = ParseMarkup("「さいわいなことよ。」全き道を歩み、主のおしえによって歩む人々。", {});
+  const MarkupText t = ParseMarkup("「おはようございます。」小さな町の坂道を、子どもたちが並んで歩いていく。", {});
   for (float width = 60; width <= 300; width += 7) {
     const TextLayout l = Lay(t, width, "ja");
     const auto lines = Lines(t, l);
