@@ -41,7 +41,7 @@ TEST(Archive, RoundTripInMemoryAndThroughAFile) {
   ArchiveWriter w;
   w.Add("Data_Bible_English", big);
   w.Add("empty", std::vector<uint8_t>{});
-  w.Add("text", std::string_view("In the beginning was a test."));
+  w.Add("text", std::string_view("A small made-up text for the test."));
   w.Add("text", std::string_view("replaced"));
 
   std::string error;

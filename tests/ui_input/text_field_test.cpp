@@ -156,13 +156,13 @@ TEST(TextField, PasteTurnsLineBreaksIntoSpacesAtTheCaret) {
   s.field->Focus();
   s.Type("[]");
   s.Key("Left");
-  Clipboard::SetText("in the\r\nbeginning\nwas\r[b]");
+  Clipboard::SetText("on the\r\nquiet\nhill\r[b]");
   s.Key("V", true);
-  EXPECT_EQ(s.field->text(), "[in the beginning was [b]]");
+  EXPECT_EQ(s.field->text(), "[on the quiet hill [b]]");
   // Markup in the text is drawn as it stands.
-  EXPECT_EQ(s.field->label->plainText(), "[in the beginning was [b]]");
+  EXPECT_EQ(s.field->label->plainText(), "[on the quiet hill [b]]");
   s.Key("Insert", false, true);
-  EXPECT_EQ(s.field->text(), "[in the beginning was [b]in the beginning was [b]]");
+  EXPECT_EQ(s.field->text(), "[on the quiet hill [b]on the quiet hill [b]]");
 }
 
 TEST(TextField, APressElsewhereOrHidingLeavesTheField) {

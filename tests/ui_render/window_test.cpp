@@ -269,7 +269,7 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
   card->SetColor({0.9f, 0.85f, 0.8f, 1});
   auto* label = s.Add<Label>("text");
   label->SetDimensions(380, 200);
-  label->SetText("In the beginning [ff0000]was[-] the word");
+  label->SetText("On the hill [ff0000]stood[-] a lamp");
   label->SetColor({0.1f, 0.1f, 0.1f, 1});
   auto* dot = s.Add<Sprite>("dot");
   dot->SetDimensions(40, 40);
