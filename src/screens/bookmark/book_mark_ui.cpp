@@ -4,6 +4,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "screens/select_common/paging.hpp"
 #include "store/db_bible_manager.hpp"
 #include "screens/text_ui/text_ui.hpp"
 
@@ -29,26 +30,22 @@ void BookMarkUI::OnClick_Search() {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
   const int n = static_cast<int>(TextUI::GetBookMarkList().size());
-  AllPage = n > 0 ? (n - 1) / _pageCount : 0;
+  AllPage = paging::LastPage(n, _pageCount);
   if (lbContents) {
     lbContents->autoResizeBoxCollider = true;
     lbContents->SetText(store->info.GetStringByBookMarkList(CurPage, _pageCount));
     lbContents->ResizeCollider();
   }
-  if (lbPageState) lbPageState->SetText(std::to_string(CurPage + 1) + " / " + std::to_string(AllPage + 1));
+  if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
   if (scrollView) scrollView->ResetPosition();
 }
 
 void BookMarkUI::OnClick_NextPage() {
-  if (CurPage + 1 > AllPage) return;
-  ++CurPage;
-  OnClick_Search();
+  if (paging::Next(CurPage, AllPage)) OnClick_Search();
 }
 
 void BookMarkUI::OnClick_PrePage() {
-  if (CurPage - 1 < 0) return;
-  --CurPage;
-  OnClick_Search();
+  if (paging::Prev(CurPage)) OnClick_Search();
 }
 
 void BookMarkUI::OnClick_Close() { gameObject().SetActive(false); }

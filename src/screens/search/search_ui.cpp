@@ -5,6 +5,7 @@
 #include "platform/ui/modal.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_field.hpp"
+#include "screens/select_common/paging.hpp"
 #include "store/db_bible_manager.hpp"
 
 namespace lectio {
@@ -45,26 +46,22 @@ void SearchUI::Search(bool toTop) {
   if (!store) return;
   const std::string keyword = lbKeywordForSearch ? lbKeywordForSearch->text() : std::string();
   const int count = store->info.GetCountBySearchKeyword(keyword);
-  AllPage = count > 0 ? (count - 1) / _pageCount : 0;
+  AllPage = paging::LastPage(count, _pageCount);
   if (lbContents) {
     lbContents->autoResizeBoxCollider = true;
     lbContents->SetText(store->info.GetStringBySearchKeyword(CurPage, _pageCount, keyword));
     lbContents->ResizeCollider();
   }
-  if (lbPageState) lbPageState->SetText(std::to_string(CurPage + 1) + " / " + std::to_string(AllPage + 1));
+  if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
   if (toTop && scrollView) scrollView->ResetPosition();
 }
 
 void SearchUI::OnClick_NextPage() {
-  if (CurPage + 1 > AllPage) return;
-  ++CurPage;
-  SearchKeyword();
+  if (paging::Next(CurPage, AllPage)) SearchKeyword();
 }
 
 void SearchUI::OnClick_PrePage() {
-  if (CurPage - 1 < 0) return;
-  --CurPage;
-  SearchKeyword();
+  if (paging::Prev(CurPage)) SearchKeyword();
 }
 
 void SearchUI::OnClick_Close() {
