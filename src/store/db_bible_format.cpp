@@ -248,7 +248,7 @@ std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const 
       continue;
     }
     int parts[3];
-    if (!ParseVerseKey(key, &parts[0], &parts[1], &parts[2])) {
+    if (!ParseInt(strs[0], &parts[0]) || !ParseInt(strs[1], &parts[1]) || !ParseInt(strs[2], &parts[2])) {
       OrvDebug::DebugLog("bookmark key is not three numbers: " + std::string(key));
       continue;
     }

@@ -270,10 +270,6 @@ bool LanguageTagMatches(std::string_view language, std::string_view tag) {
   return false;
 }
 
-namespace {
-
-}  // namespace
-
 ModuleLibrary::ModuleLibrary(std::filesystem::path zipDir) : zipDir_(std::move(zipDir)) {
   // SWORD reports every locale and conf quirk on stderr; only errors matter here.
   sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
@@ -304,6 +300,7 @@ ModuleLookup ModuleLibrary::Find(const std::string& moduleName) {
 }
 
 std::vector<std::pair<std::string, std::string>> ModuleLibrary::ZipTexts(const std::filesystem::path& zip) {
+  if (auto it = zipTexts_.find(zip); it != zipTexts_.end()) return it->second;
   std::vector<std::pair<std::string, std::string>> texts;
   std::string error;
   if (!EnsureTempDir(&error)) return texts;
@@ -319,6 +316,7 @@ std::vector<std::pair<std::string, std::string>> ModuleLibrary::ZipTexts(const s
     const ConfHead head = ReadConfHead(conf);
     if (!head.name.empty() && IsTextDriver(head.driver)) texts.emplace_back(head.name, head.lang);
   }
+  zipTexts_.emplace(zip, texts);
   return texts;
 }
 

@@ -4,6 +4,7 @@
 // the system's SWORD folders). A language without a module of its own is served by any Bible
 // text whose conf names that language, found in the same places in the same order.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,8 @@ class ModuleLibrary {
   ModuleLookup OpenZip(const std::string& moduleName, const std::filesystem::path& zip);
   bool EnsureTempDir(std::string* error);
   sword::SWMgr& Installed();
-  // Module name and Lang of every text module conf in a zip, read without unpacking the data.
+  // Module name and Lang of every text module conf in a zip, read without unpacking the data
+  // (once per zip: every language looked up by its tag goes through all the zips).
   std::vector<std::pair<std::string, std::string>> ZipTexts(const std::filesystem::path& zip);
 
   std::filesystem::path zipDir_;
@@ -57,6 +59,7 @@ class ModuleLibrary {
   std::unique_ptr<sword::SWMgr> installed_;
   std::vector<std::unique_ptr<sword::SWMgr>> unpacked_;
   int peeked_ = 0;
+  std::map<std::filesystem::path, std::vector<std::pair<std::string, std::string>>> zipTexts_;
 };
 
 }  // namespace lectio::pack

@@ -40,9 +40,9 @@ void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
 int32_t PlayerPrefs::GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) {
   PreferenceStore& store = Store();
   if (!store.HasKey(key)) return defaultValue;
-  // A sentinel outside the range tells a text value from an integer one.
-  const bool isInt = store.GetInt(key, 0) == store.GetInt(key, 1);
-  const int32_t value = store.GetInt(key, defaultValue);
+  // Read with two defaults: they differ only for a value that is not an integer.
+  const int32_t value = store.GetInt(key, 0);
+  const bool isInt = value == store.GetInt(key, 1);
   if (isInt && value >= min && value <= max) return value;
   const std::string what = isInt ? std::to_string(value) : "a text";
   Global& g = TheGlobal();

@@ -66,13 +66,6 @@ void Show(const engine::Ref<Screen>& screen, bool on) {
   if (screen) screen->gameObject().SetActive(on);
 }
 
-bool Open(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeSelf(); }
-
-template <typename Screen>
-bool Open(const engine::Ref<Screen>& screen) {
-  return screen && screen->gameObject().activeSelf();
-}
-
 }  // namespace
 
 const DBBibleManager* MainUI::Store() { return DBBibleManager::Instance(); }
@@ -140,7 +133,7 @@ void MainUI::Update() {
 // over the reader has the keys to itself.
 void MainUI::HandleDesktopKeys() {
   // An open card or dialog takes the keys.
-  if (!started_ || SubScreenOpen() || !ui::Modal::TakesInput(gameObject())) return;
+  if (!started_ || !ui::Modal::TakesInput(gameObject())) return;
   const auto& input = engine().input();
   for (const auto& key : input.keys()) {
     if (key.ctrl) {
@@ -256,14 +249,6 @@ void MainUI::ShowVerseInChapter(bool onlyIfHidden) {
 void MainUI::ChapterViewResized() {
   if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
   if (started_ && _v > 1) ShowVerseInChapter(false);
-}
-
-bool MainUI::SubScreenOpen() const {
-  if (Open(selectBookUI) || Open(selectChapterUI) || Open(selectVerseUI) || Open(menuUI)) return true;
-  for (const auto* sub : {&searchUI, &settingUI, &bookMarkUI}) {
-    if (Open(*sub)) return true;
-  }
-  return textUI && textUI->gameObject().activeSelf();
 }
 
 // Like the menu screen's reading-mode entries, but the captions follow the verse on screen

@@ -133,7 +133,6 @@ class MainUI : public engine::Component, public IReaderScreen {
   void ShowVerse(int value);
   void ApplyReadingMode();
   void HandleDesktopKeys();
-  bool SubScreenOpen() const;
   void ToggleReadingMode();
   void StepVerse(int by);
   void ChapterKey(const std::string& name, bool shift);
