@@ -109,20 +109,14 @@ void OpenAndDraw(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sh
   state.counters["shown_next_frame"] = static_cast<double>(shown) / static_cast<double>(frames);
 }
 
-void BM_OpenBookPicker(benchmark::State& state) {
-  OpenAndDraw(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI);
-}
-BENCHMARK(BM_OpenBookPicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
-void BM_OpenChapterPicker(benchmark::State& state) {
-  OpenAndDraw(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI);
-}
-BENCHMARK(BM_OpenChapterPicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
-void BM_OpenVersePicker(benchmark::State& state) {
-  OpenAndDraw(state, &MainUI::OnClick_OpenSelectVerseUI, &MainUI::selectVerseUI);
-}
-BENCHMARK(BM_OpenVersePicker)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
-void BM_OpenMenu(benchmark::State& state) { OpenAndDraw(state, &MainUI::OnClick_OpenMenuUI, &MainUI::menuUI); }
-BENCHMARK(BM_OpenMenu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+BENCHMARK_CAPTURE(OpenAndDraw, BookPicker, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+BENCHMARK_CAPTURE(OpenAndDraw, ChapterPicker, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+BENCHMARK_CAPTURE(OpenAndDraw, VersePicker, &MainUI::OnClick_OpenSelectVerseUI, &MainUI::selectVerseUI)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+BENCHMARK_CAPTURE(OpenAndDraw, Menu, &MainUI::OnClick_OpenMenuUI, &MainUI::menuUI)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
 
 // A finger strokes the list 24 pixels a frame, 600 pixels a stroke, lifting and coming back
 // between strokes, towards the end of the list until its last row shows, then back to the top,
@@ -191,22 +185,14 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
   if (list->rowsCreated() != created) state.SkipWithError("scrolling made row objects");
 }
 
-void BM_ScrollPsalmsGrid(benchmark::State& state) {
-  Scroll(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, true);
-}
-BENCHMARK(BM_ScrollPsalmsGrid)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
-void BM_ScrollPsalmsGridLogic(benchmark::State& state) {
-  Scroll(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, false);
-}
-BENCHMARK(BM_ScrollPsalmsGridLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
-void BM_ScrollBookList(benchmark::State& state) {
-  Scroll(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, true);
-}
-BENCHMARK(BM_ScrollBookList)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
-void BM_ScrollBookListLogic(benchmark::State& state) {
-  Scroll(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, false);
-}
-BENCHMARK(BM_ScrollBookListLogic)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+BENCHMARK_CAPTURE(Scroll, PsalmsGrid, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, true)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+BENCHMARK_CAPTURE(Scroll, PsalmsGridLogic, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, false)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+BENCHMARK_CAPTURE(Scroll, BookList, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, true)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+BENCHMARK_CAPTURE(Scroll, BookListLogic, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, false)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
 
 }  // namespace
 
@@ -229,11 +215,9 @@ void DrawOpen(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet
   (r.screen->*sheet)->OnClick_Close();
   for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
 }
-void BM_DrawPsalmsGrid(benchmark::State& state) {
-  DrawOpen(state, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI);
-}
-BENCHMARK(BM_DrawPsalmsGrid)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-void BM_DrawBookList(benchmark::State& state) { DrawOpen(state, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI); }
-BENCHMARK(BM_DrawBookList)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(DrawOpen, PsalmsGrid, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(DrawOpen, BookList, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI)
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
