@@ -343,12 +343,14 @@ struct Box {
   float x0, y0, x1, y1;
 };
 
+Box WorldBox(const Widget& w) {
+  const auto c = w.worldCorners();
+  return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
 Box WorldBox(const LayoutNode& n) {
   const GameObject& go = n.gameObject();
-  if (const auto* w = go.GetComponent<Widget>()) {
-    const auto c = w->worldCorners();
-    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
-  }
+  if (const auto* w = go.GetComponent<Widget>()) return WorldBox(*w);
   const Rect& r = n.rect();
   const GameObject* p = go.parent();
   Vec3 a{r.x, r.y, 0}, b{r.x + r.width, r.y + r.height, 0};
@@ -358,6 +360,11 @@ Box WorldBox(const LayoutNode& n) {
 
 bool Overlap(const Box& a, const Box& b, float tol) {
   return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > tol && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > tol;
+}
+
+bool TextOverflows(const Label& label, Vec2 printed, float tolLocal) {
+  return printed.x > static_cast<float>(label.width()) + tolLocal ||
+         printed.y > static_cast<float>(label.height()) + tolLocal;
 }
 
 bool Inside(const Box& in, const Box& out, float tol) {
@@ -375,12 +382,8 @@ void CheckContent(const GameObject& g, const std::string& leafPath, const Box& l
     const bool clips = clipped || (panel && panel->hasClipping());
     if (const auto* label = child->GetComponent<Label>(); label && label->isActiveAndEnabled() && label->isVisible()) {
       const std::string path = PathOf(*child);
-      const Vec2 printed = label->printedSize();
-      if (printed.x > static_cast<float>(label->width()) + tolLocal ||
-          printed.y > static_cast<float>(label->height()) + tolLocal)
-        out.push_back(path + " text does not fit");
-      const auto c = label->worldCorners();
-      const Box b{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+      if (TextOverflows(*label, label->printedSize(), tolLocal)) out.push_back(path + " text does not fit");
+      const Box b = WorldBox(*label);
       const bool inside = clips ? b.x0 >= leaf.x0 - tol && b.x1 <= leaf.x1 + tol : Inside(b, leaf, tol);
       if (!inside) out.push_back(path + " leaves its parent " + leafPath);
     }
@@ -395,8 +398,7 @@ void Check(const LayoutNode& n, const Box& window, float tol, float tolLocal, st
   if (n.kind == LayoutKind::Leaf) {
     if (const auto* label = n.gameObject().GetComponent<Label>()) {
       const Vec2 printed = label->printedSize();
-      if (printed.x > static_cast<float>(label->width()) + tolLocal ||
-          printed.y > static_cast<float>(label->height()) + tolLocal)
+      if (TextOverflows(*label, printed, tolLocal))
         out.push_back(path + " text does not fit (" + std::to_string(printed.x) + "x" + std::to_string(printed.y) +
                       " in " + std::to_string(label->width()) + "x" + std::to_string(label->height()) + ")");
     }

@@ -17,6 +17,11 @@ bool Inside(const engine::GameObject* obj, const engine::GameObject& ancestor) {
   return false;
 }
 
+// Open in `engine` and shown.
+bool Showing(const Modal* m, const engine::Engine& engine) {
+  return &m->engine() == &engine && m->isActiveAndEnabled() && !m->gameObject().destroyed();
+}
+
 }  // namespace
 
 void Modal::Back() {
@@ -40,8 +45,7 @@ void Modal::OnDestroy() { OnDisable(); }
 Modal* Modal::Top(const engine::Engine& engine) {
   auto& list = Open();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    Modal* m = *it;
-    if (&m->engine() == &engine && m->isActiveAndEnabled() && !m->gameObject().destroyed()) return m;
+    if (Showing(*it, engine)) return *it;
   }
   return nullptr;
 }
@@ -57,7 +61,7 @@ bool Modal::AcceptsTap(const engine::GameObject& obj) {
   auto& list = Open();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Modal* m = *it;
-    if (&m->engine() != &obj.engine() || !m->isActiveAndEnabled() || m->gameObject().destroyed()) continue;
+    if (!Showing(m, obj.engine())) continue;
     if (Inside(&obj, m->gameObject())) return true;
     if (m->blocksTaps) return false;
   }

@@ -265,9 +265,10 @@ void Window::SyncTextInput() {
   const float sy = screenH_ > 0 ? static_cast<float>(wh) / static_cast<float>(screenH_) : 1.0f;
   SDL_Rect r{static_cast<int>(want->x * sx), static_cast<int>(want->y * sy),
              std::max(1, static_cast<int>(want->width * sx)), std::max(1, static_cast<int>(want->height * sy))};
-  if (!textInputOn_ || r.x != textRect_.x || r.y != textRect_.y || r.w != textRect_.w || r.h != textRect_.h) {
+  const ScreenRect rect{r.x, r.y, r.w, r.h};
+  if (!textInputOn_ || rect != textRect_) {
     SDL_SetTextInputRect(&r);
-    textRect_ = {r.x, r.y, r.w, r.h};
+    textRect_ = rect;
   }
   if (!textInputOn_) SDL_StartTextInput();
   textInputOn_ = true;

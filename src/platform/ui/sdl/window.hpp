@@ -58,6 +58,7 @@ struct WindowOptions {
 // A rectangle on the desktop: a window with its frame, a display's usable area.
 struct ScreenRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 // Where a window's top-left corner goes so that the window stays inside `area`: moved back from
 // the right and bottom edges, and never past the left and top ones (a window larger than the
@@ -135,9 +136,7 @@ class Window {
   int refreshRate_ = 60;
   std::function<void()> onResize_;
   bool textInputOn_ = false;
-  struct {
-    int x = 0, y = 0, w = 0, h = 0;
-  } textRect_;
+  ScreenRect textRect_;
 };
 
 }  // namespace lectio::ui::sdl
