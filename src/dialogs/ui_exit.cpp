@@ -2,7 +2,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
-#include "shell/user.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 namespace {
@@ -12,7 +12,7 @@ void Set(const engine::Ref<ui::Label>& label, const char* text) {
 }  // namespace
 
 void UIExit::Start() {
-  if (User::GetLanguage() == language::Korean) {
+  if (ReaderSettings::Language() == language::Korean) {
     Set(lbTitle, "종료하기");
     Set(lbText, "앱을 종료 하시겠습니까?");
     Set(lbYES, "예");

@@ -2,7 +2,7 @@
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/engine.hpp"
-#include "shell/user.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 namespace {
@@ -12,7 +12,7 @@ engine::Ref<DBJsonManager> g_instance;
 enum class Table { Japanese, Korean, Other };
 
 Table Current() {
-  switch (User::GetLanguage()) {
+  switch (ReaderSettings::Language()) {
     case language::Japanese:
       return Table::Japanese;
     case language::Korean:

@@ -1,17 +1,11 @@
 #pragma once
 // The one gateway to the language in force and the reading mode. Holds no state: every answer
-// is read from the preference store when asked, so a settings change is seen by the next query.
+// is read from the preference store when asked (`ReaderSettings`), so a settings change is seen
+// by the next query.
 #include "platform/engine/game_object.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
-
-using LanguageCode = int;
-
-namespace language {
-inline constexpr LanguageCode Arabic = 1, Chinese = 6, English = 10, French = 14, German = 15, Italian = 21,
-                              Japanese = 22, Korean = 23, Portuguese = 28, Russian = 30, Spanish = 34,
-                              ChineseSimplified = 40, ChineseTraditional = 41;
-}
 
 class User : public engine::Component {
  public:
@@ -19,11 +13,10 @@ class User : public engine::Component {
   // when the scene has none.
   static User* Instance();
 
-  static LanguageCode GetLanguage();
-  static int GetMenuType();
-  static void SetMenuType(int menuType_);
-  // The language the device reports now (the platform's locale).
-  static LanguageCode DeviceLanguage();
+  static LanguageCode GetLanguage() { return ReaderSettings::Language(); }
+  static int GetMenuType() { return ReaderSettings::MenuType(); }
+  static void SetMenuType(int menuType_) { ReaderSettings::SetMenuType(menuType_); }
+  static LanguageCode DeviceLanguage() { return ReaderSettings::DeviceLanguage(); }
 
   void Initialize() {}
 };

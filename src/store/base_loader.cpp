@@ -11,6 +11,7 @@
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
 #include "store/records.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 
@@ -54,7 +55,7 @@ std::string FindAssetFolder(const archives::DataFolderSearch& search, LanguageCo
 
 std::string ReadOnlyAssetFolder(LanguageCode code) { return FindAssetFolder(AssetFolderSearch(), code); }
 
-std::string ReadOnlyAssetFolder() { return ReadOnlyAssetFolder(User::GetLanguage()); }
+std::string ReadOnlyAssetFolder() { return ReadOnlyAssetFolder(ReaderSettings::Language()); }
 
 std::string ArchiveFolder(LanguageCode code) { return ArchiveFolderOf(ReadOnlyAssetFolder(code)); }
 

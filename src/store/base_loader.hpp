@@ -11,7 +11,7 @@
 #include "platform/engine/device.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/routine.hpp"
-#include "shell/user.hpp"
+#include "platform/engine/language_code.hpp"
 
 namespace lectio {
 

@@ -3,7 +3,7 @@
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
-#include "shell/user.hpp"
+#include "store/reader_settings.hpp"
 #include "store/language_sets.hpp"
 
 namespace lectio {
@@ -62,7 +62,7 @@ bool DBBibleManager::HasSlot(std::string_view className) const {
 }
 
 const LanguageSets& DBBibleManager::SetsInForce() const {
-  return usesEnglishInstead() ? EnglishSets() : LanguageSetsFor(User::GetLanguage());
+  return usesEnglishInstead() ? EnglishSets() : LanguageSetsFor(ReaderSettings::Language());
 }
 
 void DBBibleManager::UseEnglishSets(std::string missingSet) { replacedSet_ = std::move(missingSet); }
@@ -125,7 +125,7 @@ void DBBibleManager::SetComplete(bool value) {
   if (MainUI_H) MainUI_H->Start_Bible();
   if (MainUI_V) MainUI_V->Start_Bible();
   if (usesEnglishInstead() && onEnglishInstead)
-    onEnglishInstead(GetEnglishInstead_OfLoading(LanguageDisplayName(User::GetLanguage())));
+    onEnglishInstead(GetEnglishInstead_OfLoading(LanguageDisplayName(ReaderSettings::Language())));
 }
 
 #undef LECTIO_FOR_EACH_LANGUAGE

@@ -1,11 +1,11 @@
 #include "store/db_bible_manager_strings.hpp"
 
-#include "shell/user.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 
 std::string Localized(const char* english, const char* korean, const char* japanese) {
-  const LanguageCode lang = User::GetLanguage();
+  const LanguageCode lang = ReaderSettings::Language();
   if (lang == language::Korean) return korean;
   if (japanese && lang == language::Japanese) return japanese;
   return english;
@@ -64,7 +64,7 @@ std::string DBBibleManagerStrings::GetNotInstalled_OfLoading() {
 }
 
 std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string& language) {
-  const LanguageCode lang = User::GetLanguage();
+  const LanguageCode lang = ReaderSettings::Language();
   if (lang == language::Korean) return language + ": 성경 본문이 설치되어 있지 않아 영어 본문을 보여 줍니다.";
   if (lang == language::Japanese) return language + ": 聖書本文がインストールされていないため、英語の本文を表示しています。";
   return language + ": the Bible texts are not installed; the English texts are shown.";

@@ -3,7 +3,7 @@
 // texts of their own (English, Arabic, Portuguese and every unknown code) read the English sets.
 #include <string_view>
 
-#include "shell/user.hpp"
+#include "platform/engine/language_code.hpp"
 
 namespace lectio {
 

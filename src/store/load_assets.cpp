@@ -5,7 +5,7 @@
 #include "platform/archives/asset_bundle_manager.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
-#include "shell/user.hpp"
+#include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
 
@@ -65,7 +65,7 @@ engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled) 
 
 engine::Routine LoadAssets::Run() {
   co_await Initialize();
-  const LanguageSets& sets = LanguageSetsFor(User::GetLanguage());
+  const LanguageSets& sets = LanguageSetsFor(ReaderSettings::Language());
   // Sets the catalogue does not list are not asked for: the language is simply not installed.
   std::string missing = UninstalledSet(sets);
   if (missing.empty()) {

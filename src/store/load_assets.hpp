@@ -5,7 +5,7 @@
 // logs one error line naming the missing set and loads the English sets instead.
 #include <string>
 
-#include "shell/user.hpp"
+#include "platform/engine/language_code.hpp"
 #include "store/base_loader.hpp"
 #include "store/language_sets.hpp"
 

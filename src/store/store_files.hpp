@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/user.hpp"
+#include "platform/engine/language_code.hpp"
 #include "store/db_bible.hpp"
 #include "store/records.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the scene tree and runs the frame loop. One frame, in order:
 //   time advances -> systems' PreUpdate (input dispatch) -> Start of newly active components ->
-//   Update -> due Invokes -> routines -> LateUpdate -> systems' PostLateUpdate (layout, drawing) ->
+//   Update -> due Invokes -> routines -> LateUpdate -> systems' PostLateUpdate (layout) ->
 //   end of frame: destroyed objects are removed, then a requested scene load replaces the scene.
 // Tests drive it with Step(dt) and injected input; the desktop shell drives it from SDL events.
 #include <chrono>

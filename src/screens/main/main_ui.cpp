@@ -25,9 +25,9 @@
 #include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "shell/config.hpp"
-#include "shell/user.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
@@ -76,7 +76,9 @@ void MainUI::Start_Bible() {
   const auto& info = store->info;
 
   // A. start-up
-  const float scale = orv::Single<Config>::Instance().GetResizeScale();
+  // The scene base scaled the UI camera to the screen.
+  const ui::UICamera* camera = ui::UICamera::Main();
+  const float scale = camera ? camera->gameObject().localScale().x : 1.0f;
   BannerHeight = static_cast<float>(static_cast<int>(90 * scale));
   OrvDebug::DebugLog("시작  ");
   fontSize = StoredFontSize();
@@ -154,7 +156,7 @@ void MainUI::HandleDesktopKeys() {
     else if (key.name == "PageDown") Click_NextJumpChapter();
     else if (key.name == "PageUp") Click_PrevJumpChapter();
     else if (key.name == "M") ToggleReadingMode();
-    else if (User::GetMenuType() == 1) ChapterKey(key.name, key.shift);
+    else if (ReaderSettings::MenuType() == 1) ChapterKey(key.name, key.shift);
   }
 }
 
@@ -254,14 +256,14 @@ void MainUI::ChapterViewResized() {
 // Like the menu screen's reading-mode entries, but the captions follow the verse on screen
 // rather than the last jump, so the key never moves the reader.
 void MainUI::ToggleReadingMode() {
-  User::SetMenuType(User::GetMenuType() == 1 ? 0 : 1);
+  ReaderSettings::SetMenuType(ReaderSettings::MenuType() == 1 ? 0 : 1);
   ApplyReadingMode();
   UpdateButton(scrollView->GetCurPageNumber());
   SetChapterContent();
 }
 
 void MainUI::ApplyReadingMode() {
-  const bool chapter = User::GetMenuType() == 1;
+  const bool chapter = ReaderSettings::MenuType() == 1;
   Show(VerseMode, !chapter);
   Show(ChapterMode, chapter);
 }
@@ -305,7 +307,7 @@ void MainUI::UpdateButton(int index) {
   const int pj = info.GetCurJustChapterCount(b, c), nj = info.GetJustChapterCount(b);
 
   std::string caption = info.GetBookName(b - 1) + " ";
-  if (User::GetMenuType() != 1) {
+  if (ReaderSettings::MenuType() != 1) {
     caption += std::to_string(pb) + " / " + std::to_string(nb) + " ( " + Percent(pb, nb) + "% )" + " _ " +
                DBBible::Info::GetALL_OfMainUI() + " : " + std::to_string(index + 1) + " / " +
                std::to_string(N) + " ( " + Percent(index + 1, N) + "% )";
@@ -361,12 +363,12 @@ int MainUI::CaptionedRow() const {
 
 // D. chapter view
 void MainUI::SetChapterContent() {
-  if (User::GetMenuType() != 1 || !Store()) return;
+  if (ReaderSettings::MenuType() != 1 || !Store()) return;
   SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
 }
 
 void MainUI::SetChapterContent2() {
-  if (User::GetMenuType() != 1 || !Store()) return;
+  if (ReaderSettings::MenuType() != 1 || !Store()) return;
   SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
 }
 
@@ -441,7 +443,7 @@ void MainUI::ShowBook(int value) {
 }
 
 void MainUI::ShowChapter(int value) {
-  const int lang = User::GetLanguage();
+  const int lang = ReaderSettings::Language();
   const std::string n = std::to_string(value);
   if (lbChapter) lbChapter->SetText(lang == 22 ? n + " 章" : lang == 23 ? n + " 장" : "Chapter " + n);
   _c = value;
@@ -449,7 +451,7 @@ void MainUI::ShowChapter(int value) {
 }
 
 void MainUI::ShowVerse(int value) {
-  const int lang = User::GetLanguage();
+  const int lang = ReaderSettings::Language();
   const std::string n = std::to_string(value);
   if (lbVerse) lbVerse->SetText(lang == 22 ? n + " 節" : lang == 23 ? n + " 절" : "Verse " + n);
   _v = value;
@@ -475,7 +477,7 @@ void MainUI::StepVerse(int by) {
   if (springing || !VerseMode || !VerseMode->activeInHierarchy()) {
     Jump(current + by);
     SetChapterContent2();
-    if (User::GetMenuType() == 1) ShowVerseInChapter(true);
+    if (ReaderSettings::MenuType() == 1) ShowVerseInChapter(true);
     return;
   }
   if (by > 0) scrollView->MoveToNextIndex();

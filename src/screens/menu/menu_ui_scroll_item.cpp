@@ -1,7 +1,7 @@
 #include "screens/menu/menu_ui_scroll_item.hpp"
 
 #include "platform/ui/label.hpp"
-#include "shell/user.hpp"
+#include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -15,7 +15,7 @@ void MenuUIScrollItem::Refresh() {
   if (lbText) lbText->SetText(store ? store->info.GetMenuName(d) : std::string());
   if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetTitle_OfMenuUI());
   // The reading mode in force stands out among the two mode rows.
-  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == User::GetMenuType());
+  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == ReaderSettings::MenuType());
 }
 
 void MenuUIScrollItem::OnClick_() {
@@ -26,7 +26,7 @@ void MenuUIScrollItem::OnClick_() {
   } else if (d == 2) {
     thisScrollItem->SendCustomEvent(EventType::Open_BookMarkUI, ItemValue(2));
   } else {
-    User::SetMenuType(d);
+    ReaderSettings::SetMenuType(d);
     thisScrollItem->SendCustomEvent(EventType::SelectBook, ItemValue(0));
   }
 }

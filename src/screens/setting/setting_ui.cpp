@@ -6,6 +6,7 @@
 #include "store/db_bible_manager_strings.hpp"
 #include "store/language_sets.hpp"
 #include "store/load_assets.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 
@@ -62,7 +63,7 @@ void SettingUI::Update_lbCurScreenOri() {
   SetText(lbCurScreenOri, Strings::GetOrientation_OfSettingUI() + " : " + GetStrScreenOri());
 }
 
-std::string SettingUI::GetStrLanguage() { return LanguageDisplayName(User::GetLanguage()); }
+std::string SettingUI::GetStrLanguage() { return LanguageDisplayName(ReaderSettings::Language()); }
 
 std::string SettingUI::GetStrScreenOri() {
   switch (PlayerPrefs::GetInt("ScreenOrientation", 5)) {

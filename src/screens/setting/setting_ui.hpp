@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.hpp"
-#include "shell/user.hpp"
+#include "platform/engine/language_code.hpp"
 
 namespace lectio {
 

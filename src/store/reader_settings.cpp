@@ -1,0 +1,33 @@
+#include "store/reader_settings.hpp"
+
+#include "platform/engine/engine.hpp"
+#include "platform/prefs/preference_store.hpp"
+
+namespace lectio {
+
+using prefs::PlayerPrefs;
+
+LanguageCode ReaderSettings::DeviceLanguage() {
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().device().systemLanguage
+                                      : engine::Device::LanguageFromEnvironment();
+}
+
+LanguageCode ReaderSettings::Language() {
+  // Only the exact value 1 follows the device. Codes outside the platform's numbering read as
+  // their default.
+  constexpr int kFirstCode = 0, kLastCode = 42;
+  if (PlayerPrefs::GetInt("Lang_Auto", 1) == 1)
+    return PlayerPrefs::GetIntInRange("Language", DeviceLanguage(), kFirstCode, kLastCode);
+  return PlayerPrefs::GetIntInRange("Lang", language::English, kFirstCode, kLastCode);
+}
+
+int ReaderSettings::MenuType() {
+  // Out-of-range values are corrected in the store (not forced to disk).
+  if (PlayerPrefs::GetInt("MenuType", 0) < 0) PlayerPrefs::SetInt("MenuType", 0);
+  if (PlayerPrefs::GetInt("MenuType", 0) >= 2) PlayerPrefs::SetInt("MenuType", 1);
+  return PlayerPrefs::GetInt("MenuType", 0);
+}
+
+void ReaderSettings::SetMenuType(int menuType) { PlayerPrefs::SetInt("MenuType", menuType); }
+
+}  // namespace lectio

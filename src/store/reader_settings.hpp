@@ -1,0 +1,17 @@
+#pragma once
+// The language in force and the reading mode, read from the preference store at every ask so a
+// settings change is seen by the next query. `User` in the shell answers with these; the layers
+// below it ask here.
+#include "platform/engine/language_code.hpp"
+
+namespace lectio {
+
+struct ReaderSettings {
+  static LanguageCode Language();
+  // The language the device reports now (the platform's locale).
+  static LanguageCode DeviceLanguage();
+  static int MenuType();
+  static void SetMenuType(int menuType);
+};
+
+}  // namespace lectio
