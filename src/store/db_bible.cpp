@@ -201,6 +201,41 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
   return complete;
 }
 
+template <typename Bibles, typename Names>
+bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::shared_ptr<const Names>& bibleName) {
+  if (bible) {
+    sources_.push_back(bible);
+    dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
+    for (const auto& r : bible->_dataList)
+      dataList_.bibleList.push_back({r.book, r.chapter, r.verse, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
+  }
+  if (bibleName) {
+    sources_.push_back(bibleName);
+    for (const auto& r : bibleName->_dataList) dataList_.bookNameList.push_back({r.book, r.book_name});
+  }
+  Reindex();
+  return bible && bibleName;
+}
+
+#define LECTIO_SECOND_SETUP(Lang)                                                                              \
+  bool Info::SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible,                                \
+                                std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                 \
+    return SetupVerses(bible, bibleName);                                                                      \
+  }
+LECTIO_SECOND_SETUP(English)
+LECTIO_SECOND_SETUP(Korean)
+LECTIO_SECOND_SETUP(Japanese)
+LECTIO_SECOND_SETUP(German)
+LECTIO_SECOND_SETUP(French)
+LECTIO_SECOND_SETUP(Russian)
+LECTIO_SECOND_SETUP(Spanish)
+LECTIO_SECOND_SETUP(Chinese_S)
+LECTIO_SECOND_SETUP(Chinese_T)
+LECTIO_SECOND_SETUP(Italian)
+LECTIO_SECOND_SETUP(Portuguese)
+LECTIO_SECOND_SETUP(Arabic)
+#undef LECTIO_SECOND_SETUP
+
 #define LECTIO_SETUP(Lang, MenuLang)                                                                            \
   bool Info::Setup_##Lang(std::shared_ptr<const Data_Bible_Menus_##MenuLang> menus,                            \
                           std::shared_ptr<const Data_Bible_##Lang> bible,                                      \
@@ -235,6 +270,21 @@ int Info::GetCount_ByMenu() const { return static_cast<int>(dataList_.menuList.s
 int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
   const auto* k = index_->FindVerse(b, c, v);
   return k ? k->row : GetCount_ByBible();
+}
+
+int Info::FindRow(int b, int c, int v) const {
+  const auto* k = index_->FindVerse(b, c, v);
+  return k ? k->row : -1;
+}
+
+std::vector<int> Info::ChapterVerseNumbers(int b, int c) const {
+  const auto& keys = index_->verses;  // sorted by book, chapter, verse; each verse once
+  auto first = std::lower_bound(keys.begin(), keys.end(), std::pair(b, c), [](const Index::VerseKey& k, const auto& t) {
+    return std::pair(k.b, k.c) < t;
+  });
+  std::vector<int> out;
+  for (auto it = first; it != keys.end() && it->b == b && it->c == c; ++it) out.push_back(it->v);
+  return out;
 }
 
 int Info::GetNearestIndex(int b, int c, int v) const {

@@ -87,6 +87,25 @@ class Info {
   bool Setup_Arabic(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_Arabic> bible,
                     std::shared_ptr<const Data_Bible_BookName_Arabic> bibleName);
 
+  // --- set-up of a text shown beside the first: verses and book names only (the menus and every
+  // caption come from the first text). False when a set is missing. ---
+#define LECTIO_SECOND_SETUP(Lang)                                             \
+  bool SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible,   \
+                          std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName);
+  LECTIO_SECOND_SETUP(English)
+  LECTIO_SECOND_SETUP(Korean)
+  LECTIO_SECOND_SETUP(Japanese)
+  LECTIO_SECOND_SETUP(German)
+  LECTIO_SECOND_SETUP(French)
+  LECTIO_SECOND_SETUP(Russian)
+  LECTIO_SECOND_SETUP(Spanish)
+  LECTIO_SECOND_SETUP(Chinese_S)
+  LECTIO_SECOND_SETUP(Chinese_T)
+  LECTIO_SECOND_SETUP(Italian)
+  LECTIO_SECOND_SETUP(Portuguese)
+  LECTIO_SECOND_SETUP(Arabic)
+#undef LECTIO_SECOND_SETUP
+
   // --- navigation queries. b, c, v are stored numbers (1-based); GetBookName and GetMenuName
   // take a 0-based position (number - 1). Values not in the store give the list size, the count
   // of the whole book, 0 or the empty text, never an error. ---
@@ -98,6 +117,10 @@ class Info {
   // nearest chapter in it, then the nearest verse in that chapter (ties go to the lower number).
   // 0 for an empty store.
   int GetNearestIndex(int b, int c, int v) const;
+  // The first row holding exactly b:c:v; -1 when this text has no such verse.
+  int FindRow(int b, int c, int v) const;
+  // The verse numbers of chapter b:c in ascending order, each once.
+  std::vector<int> ChapterVerseNumbers(int b, int c) const;
   std::string GetBookName(int b) const;
   std::string GetMenuName(int index) const;
   int GetCurBookCount(int b, int c, int v) const;
@@ -115,6 +138,9 @@ class Info {
   std::string GetText2(int itemDataIndex) const;
   std::string GetRealText(int itemDataIndex) const;
   std::string GetChpaterContent(int b, int c) const;
+  // One verse in the chapter text's form, numbered with its stored verse number (the chapter
+  // view of two texts, where each verse stands beside its partner).
+  std::string GetChapterVerse(int itemDataIndex) const;
   // The word for "all" that ends the main screen's position line.
   static std::string GetALL_OfMainUI();
 
@@ -134,6 +160,8 @@ class Info {
   template <typename Menus, typename Bibles, typename Names>
   bool Setup(const std::shared_ptr<const Menus>& menus, const std::shared_ptr<const Bibles>& bible,
              const std::shared_ptr<const Names>& bibleName);
+  template <typename Bibles, typename Names>
+  bool SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::shared_ptr<const Names>& bibleName);
   void Reindex();
   void AppendReference(std::string& out, const Bible& r, std::string_view separator) const;
   // The bookmark row form of a record (GetText2 without the row lookup).

@@ -59,6 +59,25 @@ bool ParseInt(std::string_view s, int* out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// One verse of the chapter text, numbered `number`; `key` is scratch space.
+void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, long number, const Marks& marks) {
+  key.clear();
+  AppendKey(key, r);
+  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+  if (u) out += "[u]";
+  out += "[sup][00FF00]";
+  AppendInt(out, number);
+  out += "[-][/sup][url=";
+  out += key;
+  out += ']';
+  if (h) out += kHighOpen;
+  if (u) out += "[FFFF00]";
+  out += r.text;
+  out += "[/url] ";
+  if (u) out += kUnderClose;
+  if (h) out += kHighClose;
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitVerseKey(std::string_view key) {
@@ -154,29 +173,23 @@ std::string Info::GetChpaterContent(int b, int c) const {
   const auto [firstRow, count] = ChapterRows(b, c);
   if (count == 0) return out;
   int counter = 0;
-  std::string key;
+  std::string key;  // reused for every verse
   // The walk starts at the chapter's first record and ends after its last.
   const auto& list = dataList_.bibleList;
   for (size_t i = static_cast<size_t>(firstRow); i < list.size() && counter < count; ++i) {
     const Bible& r = list[i];
     if (r.book != b || r.chapter != c) continue;
     ++counter;
-    key.clear();
-    AppendKey(key, r);
-    const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
-    if (u) out += "[u]";
-    out += "[sup][00FF00]";
-    AppendInt(out, counter);
-    out += "[-][/sup][url=";
-    out += key;
-    out += ']';
-    if (h) out += kHighOpen;
-    if (u) out += "[FFFF00]";
-    out += r.text;
-    out += "[/url] ";
-    if (u) out += kUnderClose;
-    if (h) out += kHighClose;
+    AppendChapterVerse(out, key, r, counter, marks);
   }
+  return out;
+}
+
+std::string Info::GetChapterVerse(int itemDataIndex) const {
+  if (!RowInRange(itemDataIndex, "GetChapterVerse")) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  std::string out, key;
+  AppendChapterVerse(out, key, r, r.verse, Marks());
   return out;
 }
 

@@ -73,12 +73,31 @@ std::string DBBibleManager::FirstEmptySlot(const LanguageSets& sets) const {
   return {};
 }
 
+std::optional<LanguageCode> DBBibleManager::secondLanguage() const {
+  return SecondSets() ? ReaderSettings::SecondLanguage() : std::nullopt;
+}
+
+const LanguageSets* DBBibleManager::SecondSets() const {
+  const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
+  if (!second) return nullptr;
+  const LanguageSets& sets = LanguageSetsFor(*second);
+  return &sets == &SetsInForce() ? nullptr : &sets;
+}
+
 void DBBibleManager::SetData(std::string_view assetName, std::shared_ptr<Data> obj_) {
   const LanguageSets& sets = SetsInForce();
   for (std::string_view className : {sets.bookNameSet, sets.verseSet, sets.menuSet}) {
     if (assetName != className) continue;
     StoreInSlot(className, LoadData(className, std::move(obj_)));
     return;
+  }
+  // The second text brings its verses and book names; its menus are never read.
+  if (const LanguageSets* second = SecondSets()) {
+    for (std::string_view className : {second->bookNameSet, second->verseSet}) {
+      if (assetName != className) continue;
+      StoreInSlot(className, LoadData(className, std::move(obj_)));
+      return;
+    }
   }
 }
 
@@ -108,6 +127,14 @@ bool DBBibleManager::RunSetup(std::string_view language) {
   return false;
 }
 
+bool DBBibleManager::RunSecondSetup(std::string_view language) {
+#define LECTIO_RUN(Lang) \
+  if (language == #Lang) return secondInfo.SetupSecond_##Lang(data_Bible_##Lang, data_Bible_BookName_##Lang);
+  LECTIO_FOR_EACH_LANGUAGE(LECTIO_RUN)
+#undef LECTIO_RUN
+  return false;
+}
+
 void DBBibleManager::SetComplete(bool value) {
   const LanguageSets& sets = SetsInForce();
   if (!RunSetup(sets.language)) {
@@ -118,6 +145,13 @@ void DBBibleManager::SetComplete(bool value) {
                        missingDataSet_ + " was not loaded");
     if (onNotInstalled) onNotInstalled(notInstalledMessage_);
     return;
+  }
+  if (const LanguageSets* second = SecondSets()) {
+    hasSecond_ = RunSecondSetup(second->language);
+    // Without its texts the reader shows the first text alone; the choice stays stored.
+    if (!hasSecond_)
+      engine::Log::Error("The " + std::string(second->language) +
+                         " Bible texts chosen as the second text are not installed; the reader shows one text");
   }
   isLoad = value;
   OrvDebug::DebugLog(std::string("데이타 로드 완료 : ") + (isLoad ? "True" : "False"));

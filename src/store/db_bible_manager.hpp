@@ -16,6 +16,7 @@
 // instead of waiting silently.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ class DBBibleManager : public DBBibleManagerStrings {
   ReaderScreenRef MainUI_V;
   bool isLoad = false;
   DBBible::Info info;
+  // The text shown beside the first one (ReaderSettings::SecondLanguage); empty unless
+  // hasSecond(). Captions and menus always come from `info`.
+  DBBible::Info secondInfo;
 
   // Called once, with the localized not-installed message, when a set-up lacks a data set.
   std::function<void(const std::string& message)> onNotInstalled;
@@ -96,6 +100,14 @@ class DBBibleManager : public DBBibleManagerStrings {
   // True when the slot of that data set class holds a set.
   bool HasSlot(std::string_view className) const;
 
+  // The verse and book-name sets of the second text, or null when none is chosen or it reads
+  // the same sets as the first (also after the fall-back to English).
+  const LanguageSets* SecondSets() const;
+  // The second text's language, when a second text is chosen.
+  std::optional<LanguageCode> secondLanguage() const;
+  // True once SetComplete built the second store: the reader shows two texts.
+  bool hasSecond() const { return hasSecond_; }
+
   // Class name of the first data set that was missing at SetComplete; empty otherwise.
   const std::string& missingDataSet() const { return missingDataSet_; }
   // True once a set-up failed for want of a data set.
@@ -106,10 +118,12 @@ class DBBibleManager : public DBBibleManagerStrings {
  private:
   bool StoreInSlot(std::string_view className, const std::shared_ptr<Data>& obj);
   bool RunSetup(std::string_view language);
+  bool RunSecondSetup(std::string_view language);
 
   std::string missingDataSet_;
   std::string replacedSet_;
   std::string notInstalledMessage_;
+  bool hasSecond_ = false;
 };
 
 }  // namespace lectio

@@ -52,8 +52,9 @@ std::string UninstalledSet(const LanguageSets& sets) {
 
 bool TextsInstalled(LanguageCode code) { return UninstalledSet(LanguageSetsFor(code)).empty(); }
 
-engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled) {
+engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, bool withMenus) {
   for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+    if (!withMenus && className == sets.menuSet) continue;
     // Looked up at each step: the manager belongs to the scene, which may go while this waits.
     const DBBibleManager* db = skipFilled ? DBBibleManager::Instance() : nullptr;
     if (db && db->HasSlot(className)) continue;
@@ -78,6 +79,17 @@ engine::Routine LoadAssets::Run() {
                        " is missing); the English texts are loaded instead");
     if (DBBibleManager* db = DBBibleManager::Instance()) db->UseEnglishSets(missing);
     co_await LoadSets(EnglishSets(), true);
+  }
+  // The second text, only when one is chosen, after the first and through the same archive
+  // manager; sets already loaded for the first are not asked for again.
+  const LanguageSets* second = nullptr;
+  if (DBBibleManager* db = DBBibleManager::Instance()) second = db->SecondSets();
+  if (second) {
+    // Its menus are never read, so only its verses and book names have to be there.
+    const std::string absent = UninstalledSet({second->language, second->verseSet, second->verseSet, second->bookNameSet});
+    if (absent.empty()) co_await LoadSets(*second, true, false);
+    else engine::Log::Error("The " + std::string(second->language) + " Bible texts are not installed (data set " +
+                            absent + " is missing); no second text is shown");
   }
   if (DBBibleManager* db = DBBibleManager::Instance()) db->SetComplete(true);
 }

@@ -50,8 +50,9 @@ class LoadAssets : public BaseLoader {
 
  private:
   engine::Routine Run();
-  // Loads the sets one after another; with `skipFilled`, only those whose slot is still empty.
-  engine::Routine LoadSets(const LanguageSets& sets, bool skipFilled);
+  // Loads the sets one after another; with `skipFilled`, only those whose slot is still empty;
+  // without `withMenus`, the verse and book-name sets alone.
+  engine::Routine LoadSets(const LanguageSets& sets, bool skipFilled, bool withMenus = true);
   // The field holding the asset name of a data set class.
   const std::string& AssetName(std::string_view className) const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "store/language_sets.hpp"
 
 namespace lectio {
 
@@ -29,5 +30,18 @@ int ReaderSettings::MenuType() {
 }
 
 void ReaderSettings::SetMenuType(int menuType) { PlayerPrefs::SetInt("MenuType", menuType); }
+
+std::optional<LanguageCode> ReaderSettings::SecondLanguage() {
+  constexpr int kLastCode = 42;
+  const int stored = PlayerPrefs::GetInt(kSecondLanguageKey, -1);
+  if (stored < 0 || stored > kLastCode) return std::nullopt;
+  if (&LanguageSetsFor(stored) == &LanguageSetsFor(Language())) return std::nullopt;
+  return stored;
+}
+
+void ReaderSettings::SetSecondLanguage(std::optional<LanguageCode> code) {
+  PlayerPrefs::SetInt(kSecondLanguageKey, code ? *code : -1);
+  PlayerPrefs::Save();
+}
 
 }  // namespace lectio

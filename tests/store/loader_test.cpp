@@ -12,6 +12,7 @@
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/load_assets.hpp"
+#include "store/reader_settings.hpp"
 #include "store_fixtures.hpp"
 
 namespace lectio {
@@ -198,6 +199,62 @@ TEST_F(LoaderTest, MissingEnglishSetKeepsTheLoadingScreenAndSaysWhy) {
     EXPECT_EQ(s.manager->info.GetCount_ByMenu(), 4);
     EXPECT_EQ(s.manager->info.GetCount_ByBible(), 0);
   }
+}
+
+// A second text loads its verses and book names after the first text's three sets, only when
+// one is chosen; one that reads the first text's sets, or is not installed, leaves one text.
+TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
+  WriteAllLanguages(dir.path(), {}, {"Data_Bible_Italian", "Data_Bible_BookName_Italian"});
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  const std::vector<std::string> english{"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"};
+  struct Case {
+    int first;
+    std::optional<int> second;
+    std::vector<std::string> alsoRequested;
+    std::string secondText;  // first verse of the second store; empty: one text
+  } cases[] = {
+      {10, std::nullopt, {}, ""},
+      {10, 23, {"Data_Bible_Korean", "Data_Bible_BookName_Korean"}, "Korean 1:1:1"},
+      {10, 30, {"Data_Bible_Russian", "Data_Bible_BookName_Russian"}, "Russian 1:1:1"},
+      {10, 28, {}, ""},  // Portuguese reads the English sets: the first text itself
+      {10, 10, {}, ""},
+      {10, 21, {}, ""},  // not installed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second.value_or(-1));
+    UseLanguage(10, c.first);
+    ReaderSettings::SetSecondLanguage(c.second);
+    Engine e;
+    LogCapture log;
+    Scene s = Build(e);
+    Run(e, s);
+    ASSERT_TRUE(s.manager->isLoad);
+    std::vector<std::string> expected = english;
+    expected.insert(expected.end(), c.alsoRequested.begin(), c.alsoRequested.end());
+    EXPECT_EQ(Requested(log), expected);
+    EXPECT_EQ(s.manager->hasSecond(), !c.secondText.empty());
+    EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), "English 1:1:1");
+    if (!c.secondText.empty()) {
+      EXPECT_EQ(std::string(s.manager->secondInfo.dataList().bibleList.at(0).text), c.secondText);
+      EXPECT_EQ(s.manager->secondInfo.GetCount_ByBible(), 3);
+      EXPECT_EQ(s.manager->secondInfo.GetCount_ByMenu(), 0);
+    }
+    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "no second text is shown"), c.second == 21);
+    EXPECT_EQ(s.h->started, 1);
+  }
+  // Korean first with English second reads the Korean menus and the English verses.
+  UseLanguage(10, 23);
+  ReaderSettings::SetSecondLanguage(10);
+  Engine e;
+  LogCapture log;
+  Scene s = Build(e);
+  Run(e, s);
+  ASSERT_TRUE(s.manager->hasSecond());
+  EXPECT_EQ(Requested(log), (std::vector<std::string>{"Data_Bible_Menus_Korean", "Data_Bible_Korean",
+                                                      "Data_Bible_BookName_Korean", "Data_Bible_English",
+                                                      "Data_Bible_BookName_English"}));
+  EXPECT_EQ(s.manager->secondInfo.GetBookName(0), "English Book1");
+  EXPECT_EQ(s.manager->info.GetBookName(0), "Korean Book1");
 }
 
 TEST_F(LoaderTest, SetDataKeepsOnlyTheRowsSetsOfTheirClass) {
