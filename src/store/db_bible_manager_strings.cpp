@@ -72,5 +72,10 @@ std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string
 std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
   return Localized("not installed", "설치되지 않음", "未インストール");
 }
+std::string DBBibleManagerStrings::GetSecondText_OfSettingUI() {
+  return Localized("[FF6333]S[-]econd text", "[FF6333]두[-] 번째 본문", "[FF6333]2[-]番目の本文");
+}
+std::string DBBibleManagerStrings::GetNone_OfSettingUI() { return Localized("none", "없음", "なし"); }
+std::string DBBibleManagerStrings::GetSearchIn_OfSearchUI() { return Localized("Search in", "검색 대상", "検索対象"); }
 
 }  // namespace lectio

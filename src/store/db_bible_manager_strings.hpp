@@ -39,6 +39,11 @@ class DBBibleManagerStrings : public engine::Component {
   static std::string GetEnglishInstead_OfLoading(const std::string& language);
   // Marks a language choice of the settings screen whose texts are not installed.
   static std::string GetNotInstalled_OfSettingUI();
+  // The settings screen's choice of a text shown beside the first one, and its "none".
+  static std::string GetSecondText_OfSettingUI();
+  static std::string GetNone_OfSettingUI();
+  // The search screen's choice of the text searched.
+  static std::string GetSearchIn_OfSearchUI();
 };
 
 // Picks one of the three texts for the language in force (a null Japanese text means English).

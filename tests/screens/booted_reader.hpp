@@ -25,13 +25,15 @@ namespace lectio::testing {
 
 class BootedReader : public ::testing::Test {
  protected:
-  // Starts the reader in English on `verses` and runs until the texts are loaded.
-  void Boot(const std::vector<storetest::Verse>& verses) {
+  // Starts the reader in English on `verses` (with the text of `second` beside it, when given)
+  // and runs until the texts are loaded.
+  void Boot(const std::vector<storetest::Verse>& verses, std::optional<int> second = std::nullopt) {
     storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", 10);
+    if (second) prefs::PlayerPrefs::SetInt("SecondLang", *second);
     ClearMarkCache();
     ui::sdl::WindowOptions options;
     options.headless = true;

@@ -127,6 +127,37 @@ TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
   }
 }
 
+// The second text is stored under its own key beside the language, forced to disk, and the
+// reader starts again; "none" and a text reading the first text's sets show one text.
+TEST_F(SettingUITest, SecondTextIsStoredBesideTheLanguageAndRestarts) {
+  PlayerPrefs::SetInt("Lang_Auto", 0);
+  PlayerPrefs::SetInt("Lang", language::English);
+  setting->lbCurSecondText = Label();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Text(setting->lbCurSecondText), "[FF6333]S[-]econd text : none");
+  const struct {
+    std::optional<LanguageCode> choice;
+    int stored;
+    const char* shown;
+  } cases[] = {{language::Korean, 23, "한국어"}, {language::Russian, 30, "русский"},
+               {std::nullopt, -1, "none"},       {language::Portuguese, 28, "none"}};
+  int restarts = 0;
+  for (const auto& c : cases) {
+    setting->ChooseSecondText(c.choice);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(intros, ++restarts);
+    auto disk = prefs::PreferenceStore::Open(folder / "prefs.sqlite");
+    EXPECT_EQ(disk->GetInt("SecondLang", -99), c.stored);
+    EXPECT_EQ(disk->GetInt("Lang", -1), language::English);  // the language stays
+    EXPECT_EQ(SettingUI::GetStrSecondText(), c.shown);
+    setting = engine.CreateObject("SettingUI")->AddComponent<SettingUI>();
+  }
+  // A second text equal to a later first language is no second text.
+  PlayerPrefs::SetInt("SecondLang", language::Korean);
+  PlayerPrefs::SetInt("Lang", language::Korean);
+  EXPECT_EQ(SettingUI::GetStrSecondText(), "없음");
+}
+
 // The screen as built for the reader fits both orientations in every caption language: nothing
 // overlaps, leaves the card or the window, or loses text.
 TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
@@ -144,10 +175,19 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       screen->SetActive(true);
       e.Step(1.0 / 60);
       ui::LayoutPass::Run(e);
-      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 13u);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 14u);
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
+      // The second text's choices, every one shown, fit over the card too.
+      engine::GameObject* sheet = screen->GetComponent<SettingUI>()->secondTextSheet.get();
+      ASSERT_TRUE(sheet);
+      sheet->SetActive(true);
+      e.Step(1.0 / 60);
+      ui::LayoutPass::Run(e);
+      auto* sheetRoot = sheet->GetComponentInChildren<ui::LayoutRoot>();
+      ASSERT_TRUE(sheetRoot);
+      for (const std::string& problem : ui::CheckLayoutBounds(sheetRoot->gameObject())) ADD_FAILURE() << problem;
       // Each caption heads its own choices: in portrait the orientation caption sits between the
       // last language and the first orientation, not with the language caption at the top.
       const SettingUI* s = screen->GetComponent<SettingUI>();

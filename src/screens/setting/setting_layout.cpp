@@ -5,6 +5,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
+#include "store/db_bible_manager_strings.hpp"
 #include "store/language_sets.hpp"
 
 namespace lectio {
@@ -61,6 +62,38 @@ GameObject* GridRow(engine::Engine& e, LayoutNode* grid, int i, int perRow) {
   const auto rows = grid->Children();
   if (i % perRow == 0) return &kit::Row(e, kNames[(i / perRow) % 6], &grid->gameObject(), kGap)->Stretch(1)->gameObject();
   return &rows.back()->gameObject();
+}
+
+// The second text: a row with its caption and a SELECT button that opens a sheet of choices,
+// "none" first, two to a row, over the settings card.
+void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* content, SettingUI* setting, int depth) {
+  LayoutNode* row = kit::Row(e, "SecondText", content, kGap);
+  setting->lbCurSecondText = Caption(e, "lbCurSecondText", &row->gameObject(), 30, kInk);
+  LayoutNode* captionNode = row->Children().back();
+  captionNode->measureText = false;
+  captionNode->Min(0, 38)->Stretch(1)->Cross(LayoutAlign::Center);
+  auto open = kit::MakeButton(e, "btSecondText", &row->gameObject(), {}, 160, 56, "", 24,
+                              [setting] { setting->OnClick_OpenSecondText(); });
+  setting->lbSelect.push_back(open.label);
+
+  auto sheet = kit::SubScreen(e, "SecondTextSheet", screen, depth + 2);
+  setting->secondTextSheet = sheet.screen;
+  LayoutNode* card = sheet.card->Spacing(kGap);
+  ui::Label* title = kit::Text(e, "lbTitle", &card->gameObject(), {}, 400, 48, 34, kInk,
+                               DBBibleManagerStrings::GetSecondText_OfSettingUI());
+  kit::Node(title)->Cross(LayoutAlign::Center);
+  LayoutNode* grid = kit::Column(e, "Choices", &card->gameObject(), kGap);
+  std::vector<std::optional<LanguageCode>> codes{std::nullopt};
+  for (const auto& choice : SettingUI::LanguageChoices()) codes.push_back(choice.code);
+  int i = 0;
+  for (const std::optional<LanguageCode>& code : codes) {
+    const std::string caption = code ? LanguageDisplayName(*code) : DBBibleManagerStrings::GetNone_OfSettingUI();
+    const std::string name = code ? "Second_" + std::to_string(*code) : std::string("Second_None");
+    auto bt = kit::MakeButton(e, name.c_str(), GridRow(e, grid, i++, 2), {}, 220, 60, caption, 26,
+                              [setting, code] { setting->ChooseSecondText(code); }, kPaper, kInk);
+    bt.node->Stretch(1);
+    setting->secondTextChoices.emplace_back(code, bt.object);
+  }
 }
 
 }  // namespace
@@ -128,6 +161,8 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   } else {
     kit::Spacer(e, &side->gameObject(), 2);  // the three rows line up with the languages' first three
   }
+
+  BuildSecondTextChoice(e, screen, content, setting, depth);
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);
   setting->lbBundleVersion = Caption(e, "lbBundleVersion", &foot->gameObject(), 24, kMuted);

@@ -47,6 +47,7 @@ void SettingUI::Start() {
   SetText(lbOrientation_Por, Strings::GetPor_SettingUI());
   SetText(lbOrientation_Land, Strings::GetLand_SettingUI());
   SetText(lbBundleVersion, CurrentBundleVersion::version);
+  Update_lbCurSecondText();
   for (auto& [code, label] : lbNotInstalled) {
     if (!label) continue;
     const bool installed = TextsInstalled(code);
@@ -64,6 +65,32 @@ void SettingUI::Update_lbCurScreenOri() {
 }
 
 std::string SettingUI::GetStrLanguage() { return LanguageDisplayName(ReaderSettings::Language()); }
+
+void SettingUI::Update_lbCurSecondText() {
+  SetText(lbCurSecondText, Strings::GetSecondText_OfSettingUI() + " : " + GetStrSecondText());
+}
+
+std::string SettingUI::GetStrSecondText() {
+  const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
+  return second ? LanguageDisplayName(*second) : Strings::GetNone_OfSettingUI();
+}
+
+void SettingUI::OnClick_OpenSecondText() {
+  if (!secondTextSheet) return;
+  // Offered: the installed texts other than the one read first (that one is already shown).
+  const LanguageSets& first = LanguageSetsFor(ReaderSettings::Language());
+  for (auto& [code, button] : secondTextChoices) {
+    if (!button) continue;
+    button->SetActive(!code || (TextsInstalled(*code) && &LanguageSetsFor(*code) != &first));
+  }
+  secondTextSheet->SetActive(true);
+}
+
+void SettingUI::ChooseSecondText(std::optional<LanguageCode> code) {
+  ReaderSettings::SetSecondLanguage(code);
+  if (secondTextSheet) secondTextSheet->SetActive(false);
+  Restart();
+}
 
 std::string SettingUI::GetStrScreenOri() {
   switch (PlayerPrefs::GetInt("ScreenOrientation", 5)) {

@@ -2,6 +2,7 @@
 // The settings screen: the language (automatic, or one of nine fixed languages) and the screen
 // orientation, plus the content version. Every choice is stored and saved at once and the
 // application starts again from the intro scene, which rebuilds everything for the new setting.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ class SettingUI : public engine::Component {
   // stays selectable, so the stored choice is what the user picked).
   std::vector<std::pair<LanguageCode, engine::Ref<ui::Label>>> lbNotInstalled;
 
+  // The text shown beside the first one: its caption, the button opening its choices, and the
+  // sheet of choices ("none", then each installed language other than the first), each choice
+  // with its code (nullopt: none).
+  engine::Ref<ui::Label> lbCurSecondText;
+  engine::Ref<engine::GameObject> secondTextSheet;
+  std::vector<std::pair<std::optional<LanguageCode>, engine::Ref<engine::GameObject>>> secondTextChoices;
+
   // First activation: captions, current values, version and the not-installed marks.
   void Start() override;
 
@@ -50,6 +58,13 @@ class SettingUI : public engine::Component {
   void Update_lbCurScreenOri();
   static std::string GetStrLanguage();
   static std::string GetStrScreenOri();
+  void Update_lbCurSecondText();
+  // "none" or the display name of the stored second text.
+  static std::string GetStrSecondText();
+  // Opens the sheet with the choices that can be shown now.
+  void OnClick_OpenSecondText();
+  // Stores the second text and starts again, like a language choice.
+  void ChooseSecondText(std::optional<LanguageCode> code);
 
   void OnClick_Lang_Auto();
   void OnClick_Lang_Korean();

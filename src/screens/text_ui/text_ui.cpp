@@ -12,6 +12,7 @@
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/parallel_text.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio {
@@ -101,6 +102,20 @@ int TextUI::ResolveRow() const {
   return row;
 }
 
+// The copy and share text: the first text's verse, with the second text's below it while two
+// texts are shown. A verse only the second text has gives that one alone; empty when none has it.
+std::string TextUI::VerseText() const {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  int b = 0, c = 0, v = 0;
+  if (!store || !DBBible::ParseVerseKey(value, &b, &c, &v)) {
+    engine::Log::Warning("No verse " + value + " in this text");
+    return {};
+  }
+  std::string text = DBBible::PairedRealText(store->info, store->hasSecond() ? &store->secondInfo : nullptr, b, c, v);
+  if (text.empty()) engine::Log::Warning("No verse " + value + " in this text");
+  return text;
+}
+
 void TextUI::JumpBoth(int row, bool keepChapterScroll) {
   if (row < 0) return;
   for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()}) {
@@ -147,11 +162,11 @@ void TextUI::OnClick_Move() {
 // Copy leaves the panel open and the verse underlined.
 void TextUI::OnClick_Copy() {
   if (!CheckKey()) return;
-  const int row = ResolveRow();
-  if (row < 0) return;
-  ClipBoard::ExportString(DBBibleManager::Instance()->info.GetRealText(row));
+  const std::string text = VerseText();
+  if (text.empty()) return;
+  ClipBoard::ExportString(text);
   ShowMessage("Success Copy");
-  JumpBoth(row, true);
+  JumpBoth(ResolveRow(), true);
   HideLists();
 }
 
@@ -208,9 +223,9 @@ void TextUI::OnClick_UnderLine() {
 
 void TextUI::OnClick_ShareText() {
   if (!CheckKey()) return;
-  const int row = ResolveRow();
-  if (row < 0) return;
-  shareText("BIBLE", DBBibleManager::Instance()->info.GetRealText(row));
+  const std::string text = VerseText();
+  if (text.empty()) return;
+  shareText("BIBLE", text);
 }
 
 void TextUI::shareText(std::string_view subject_, std::string_view body_) {

@@ -79,6 +79,7 @@ class TextUI : public engine::Component {
  private:
   bool CheckKey() const;
   int ResolveRow() const;
+  std::string VerseText() const;
   void JumpBoth(int row, bool keepChapterScroll);
   void RefreshLists();
   void HideLists();
