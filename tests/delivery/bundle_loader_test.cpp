@@ -25,6 +25,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 #include "servers.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -52,7 +53,7 @@ std::string Table(const std::vector<std::pair<std::string, int>>& archives, cons
 class BundleLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Nginx::Available()) GTEST_SKIP() << "nginx is not installed";
+    LECTIO_REQUIRE(Nginx::Available(), "nginx");
     ArchiveCache::Default().SetFolder(dir / "cache");
     BundleLoader::SetReachabilityProbe([](const std::string&) { return true; });
     wasDebugBuild = OrvDebug::IsDebugBuild();
@@ -230,7 +231,7 @@ TEST_F(BundleLoaderTest, UnreachableServersAndRefusedConnectionsAreReported) {
 }
 
 TEST_F(BundleLoaderTest, AServerWithAnUntrustedCertificateIsRefused) {
-  if (access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "openssl is not installed";
+  LECTIO_REQUIRE(access("/usr/bin/openssl", X_OK) == 0, "openssl");
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
   const std::string make = "/usr/bin/openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
                            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
