@@ -1,5 +1,7 @@
-// Writes small made-up data sets (English and Korean) in the reader's archive layout, so that
-// screenshots and demos need no real Bible text: lectio-sample --out DIR
+// Writes small made-up data sets (English, Korean, German and Russian) in the reader's archive
+// layout, so that screenshots and demos need no real Bible text: lectio-sample --out DIR
+// The German texts lack verse 3 of each book's first chapter and the Russian ones have a verse
+// 13 there, so two texts side by side show a verse only one of them has.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,8 @@ struct Language {
   const char* bookWord;  // book names are "<word> <n>"
   std::vector<std::string> sentences;
   std::vector<std::string> menus;
+  int missingVerse = 0;  // in chapter 1 of each book; 0 for none
+  int extraVerse = 0;    // in chapter 1 of each book, after the twelve; 0 for none
 };
 
 const Language kLanguages[] = {
@@ -37,6 +41,25 @@ const Language kLanguages[] = {
       "이어지는지를 보여 줍니다.",
       "짧은 줄도 괜찮습니다."},
      {"절 보기", "장 보기", "책갈피", "설정"}},
+    {"German",
+     "Buch",
+     {"Dies ist ein Beispielvers, geschrieben für das Layout des Lesers und für nichts anderes.",
+      "Jede Zeile hier ist erfunden, damit der Bildschirm ohne echten Text gezeigt werden kann.",
+      "Ein längerer Beispielvers zeigt, wie ein Absatz über mehrere Zeilen der Seite umbricht und vom linken "
+      "bis zum rechten Rand einen ruhigen, gleichmäßigen Fluss behält.",
+      "Kurze Zeilen gehen auch."},
+     {"Versansicht", "Kapitelansicht", "Lesezeichen", "Einstellungen"},
+     3},
+    {"Russian",
+     "Книга",
+     {"Это пример стиха, написанный для раскладки читателя и ни для чего больше.",
+      "Каждая строка здесь придумана, чтобы экран можно было показать без настоящего текста.",
+      "Более длинный пример стиха показывает, как абзац переносится на несколько строк страницы и сохраняет "
+      "спокойный, ровный ритм от левого поля до правого.",
+      "Короткие строки тоже подходят."},
+     {"Стихи", "Главы", "Закладки", "Настройки"},
+     0,
+     13},
 };
 
 }  // namespace
@@ -57,7 +80,9 @@ int main(int argc, char** argv) {
     for (const CanonBook& book : CanonBooks()) {
       names.push_back({&book, std::string(lang.bookWord) + " " + std::to_string(book.number)});
       for (int chapter = 1; chapter <= 3; ++chapter) {
-        for (int verse = 1; verse <= 12; ++verse) {
+        const int last = chapter == 1 && lang.extraVerse ? lang.extraVerse : 12;
+        for (int verse = 1; verse <= last; ++verse) {
+          if (chapter == 1 && verse == lang.missingVerse) continue;
           const auto& s = lang.sentences[static_cast<size_t>(verse + chapter) % lang.sentences.size()];
           verses.push_back({book.number, chapter, verse, s});
         }
@@ -65,7 +90,10 @@ int main(int argc, char** argv) {
     }
     std::vector<MenuEntry> menus;
     for (size_t i = 0; i < lang.menus.size(); ++i) menus.push_back({static_cast<int>(i + 1), lang.menus[i]});
-    for (const auto& table : {VerseTable(*layout, verses), BookNameTable(*layout, names), MenuTable(lang.name, menus)}) {
+    std::vector<lectio::archives::RecordTable> tables{VerseTable(*layout, verses), BookNameTable(*layout, names)};
+    // Only English and Korean have menu sets of their own; the others read the English menus.
+    if (std::string(lang.name) == "English" || std::string(lang.name) == "Korean") tables.push_back(MenuTable(lang.name, menus));
+    for (const auto& table : tables) {
       WrittenArchive archive;
       if (!WriteDataSet(dir, table, 3, &archive, &error)) {
         std::fprintf(stderr, "lectio-sample: %s\n", error.c_str());

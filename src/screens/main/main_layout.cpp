@@ -59,6 +59,17 @@ engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
     text->gameObject().AddComponent<MainUIPagerWheel>();
     auto* item = row->AddComponent<MainUIScrollItem>();
     item->lbText = text;
+    // The second text, shown by the row only while one is loaded.
+    ui::Label* second = kit::Text(e, "lbSecond", row, {}, size->textWidth(), 10, 40, kMuted, {},
+                                  ui::Label::Overflow::ResizeHeight, 3);
+    second->SetAlignment(ui::Label::Alignment::Left);
+    second->SetLineSpacing(8);
+    second->gameObject().AddComponent<ui::BoxCollider>();
+    second->gameObject().AddComponent<ui::DragScrollView>();
+    second->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+    second->gameObject().AddComponent<MainUIPagerWheel>();
+    second->gameObject().SetActive(false);
+    item->lbSecond = second;
     return row;
   };
 }
@@ -78,8 +89,10 @@ void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
     GameObject* row = list->GetItemFromPool(i);
     if (!row) break;
     if (auto* w = row->GetComponent<ui::Widget>()) w->SetDimensions(rows->width, rows->height);
-    if (auto* item = row->GetComponent<MainUIScrollItem>(); item && item->lbText)
+    if (auto* item = row->GetComponent<MainUIScrollItem>(); item && item->lbText) {
       item->lbText->SetDimensions(rows->textWidth(), rows->height);
+      item->FitTexts();
+    }
     row->GetComponent<ui::Widget>()->ResizeCollider();
   }
   // Rebuild the pool around the verse on screen, centred in the new size.
