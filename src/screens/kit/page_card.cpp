@@ -64,6 +64,9 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
     ui::build::Node(&p.keyword->gameObject())->Stretch(1);
     p.search = kit::MakeButton(e, "btSearch", keywordRow, {}, portrait ? 170 : 200, kRowH,
                                DBBibleManagerStrings::GetTitle_OfSearchUI(), 30, {});
+    // Which of two texts is searched; shown only while two are.
+    p.searchText = kit::MakeButton(e, "btSearchText", keywordRow, {}, portrait ? 200 : 230, kRowH, "", 22, {}, kBand, kInk);
+    p.searchText.object->SetActive(false);
   }
   p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
 

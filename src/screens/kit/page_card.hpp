@@ -23,7 +23,7 @@ struct PageParts {
   ui::Label *title, *contents, *pageState;
   ui::ScrollView* scroll;
   ui::TextField* keyword = nullptr;
-  kit::ButtonParts close{}, search{}, prev{}, next{};
+  kit::ButtonParts close{}, search{}, searchText{}, prev{}, next{};
 };
 
 // The card of one paged screen:

@@ -17,6 +17,9 @@ GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* na
   p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
   p.keyword->onSubmit = [ui] { ui->OnClick_Search(); };
   p.search.button->onClick.push_back([ui] { ui->OnClick_Search(); });
+  p.searchText.button->onClick.push_back([ui] { ui->OnClick_SearchText(); });
+  ui->btSearchText = p.searchText.object;
+  ui->lbSearchText = p.searchText.label;
   return p.screen;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/text_field.hpp"
 #include "screens/select_common/paging.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/language_sets.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 
@@ -15,6 +17,25 @@ void SearchUI::Start() {
   if (lbTitle) lbTitle->SetText(DBBibleManager::GetTitle_OfSearchUI());
   if (lbClose) lbClose->SetText(DBBibleManager::GetClose_OfSelectUI());
   if (lbKeywordForSearch) lbKeywordForSearch->ShowPrompt(DBBibleManager::GetTitle_OfSearchKeyUI());
+  ShowSearchText();
+}
+
+void SearchUI::ShowSearchText() {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  const bool two = store && store->hasSecond();
+  if (!two) searchSecond = false;
+  if (btSearchText) btSearchText->SetActive(two);
+  if (!two || !lbSearchText) return;
+  const LanguageCode code = searchSecond ? *store->secondLanguage() : ReaderSettings::Language();
+  lbSearchText->SetText(DBBibleManager::GetSearchIn_OfSearchUI() + ": " + LanguageDisplayName(code));
+}
+
+void SearchUI::OnClick_SearchText() {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (!store || !store->hasSecond()) return;
+  searchSecond = !searchSecond;
+  ShowSearchText();
+  OnClick_Search();
 }
 
 // Desktop habits; while the keyword field has the keyboard these keys are its own.
@@ -45,11 +66,12 @@ void SearchUI::Search(bool toTop) {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
   const std::string keyword = lbKeywordForSearch ? lbKeywordForSearch->text() : std::string();
-  const int count = store->info.GetCountBySearchKeyword(keyword);
+  const DBBible::Info& info = searchSecond && store->hasSecond() ? store->secondInfo : store->info;
+  const int count = info.GetCountBySearchKeyword(keyword);
   AllPage = paging::LastPage(count, _pageCount);
   if (lbContents) {
     lbContents->autoResizeBoxCollider = true;
-    lbContents->SetText(store->info.GetStringBySearchKeyword(CurPage, _pageCount, keyword));
+    lbContents->SetText(info.GetStringBySearchKeyword(CurPage, _pageCount, keyword));
     lbContents->ResizeCollider();
   }
   if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));

@@ -23,6 +23,11 @@ class SearchUI : public engine::Component {
   engine::Ref<ui::Label> lbContents;
   engine::Ref<ui::TextField> lbKeywordForSearch;
   engine::Ref<ui::Label> lbPageState;
+  // While two texts are shown: which one is searched (the first unless chosen), and the
+  // button that switches, captioned with the text searched.
+  engine::Ref<engine::GameObject> btSearchText;
+  engine::Ref<ui::Label> lbSearchText;
+  bool searchSecond = false;
 
   // From page 1: with the view at the top of the results / where it is.
   void OnClick_Search();
@@ -33,6 +38,8 @@ class SearchUI : public engine::Component {
   void OnClick_NextPage();
   void OnClick_PrePage();
   void OnClick_Close();
+  // Searches the other text from page 1 (the second only while one is shown).
+  void OnClick_SearchText();
   // Shows the screen (if hidden) with the keyword field taking the keyboard.
   void FocusKeyword();
 
@@ -44,6 +51,7 @@ class SearchUI : public engine::Component {
 
  private:
   void Search(bool toTop);
+  void ShowSearchText();
 
   int CurPage = 0;
   int AllPage = 0;
