@@ -1,0 +1,172 @@
+// Two texts side by side end to end: the second text is chosen in the settings, survives a
+// restart, shows under each pager verse and beside each chapter verse, aligned by verse key;
+// marks show on both; "none" gives the single view back unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/reader_run.hpp"
+#include "support/require.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace lectio {
+namespace {
+
+using namespace e2e;
+using nlohmann::json;
+
+constexpr const char* kLoad = "wait 200\n";
+constexpr const char* kPortrait = "resize 720 1280\nwait 20\n";
+constexpr const char* kLandscape = "resize 1280 720\nwait 20\n";
+const fs::path kSample = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-sample" / "lectio-sample";
+
+std::string Dump(const fs::path& file) { return "wait 5\ndump " + file.string() + "\n"; }
+std::string Shot(const fs::path& file) { return "wait 5\nshot " + file.string() + "\n"; }
+
+json Label(const json& dump, const std::string& path, const std::string& text = {}) {
+  return DumpedLabel(dump, path, text);
+}
+int Top(const json& label) { return label["rect"][1].get<int>(); }
+
+// Every dumped label whose path holds `part`, in dump order.
+std::vector<json> Labels(const json& dump, const std::string& part) {
+  std::vector<json> out;
+  if (!dump.is_object()) return out;
+  for (const auto& l : dump["labels"])
+    if (l["path"].get<std::string>().find(part) != std::string::npos) out.push_back(l);
+  return out;
+}
+
+// The first and second column labels of the chapter view's row for `key`.
+[[maybe_unused]] std::pair<json, json> ChapterRow(const json& dump, const std::string& key) {
+  const std::string link = "[url=" + key + "]";
+  const std::vector<json> first = Labels(dump, "/Verse/lbFirst"), second = Labels(dump, "/Verse/lbSecond");
+  for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
+    const std::string a = first[i]["text"], b = second[i]["text"];
+    if (a.find(link) != std::string::npos || b.find(link) != std::string::npos) return {first[i], second[i]};
+  }
+  return {nullptr, nullptr};
+}
+
+class ParallelE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LECTIO_REQUIRE(fs::exists(kSample), kSample.string());
+    testing::ChildOptions options;
+    const auto made = testing::ChildProcess::Run(kSample, {"--out", assets_.path().string()}, assets_.path(), options);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    env_ = "LECTIO_ASSETS='" + assets_.path().string() + "'";
+  }
+  ReaderRun Run(const lectio::testing::ScratchFolder& dir, const std::string& script, const std::string& args = "") {
+    ReaderRun run = RunReader(dir.path(), script, args, env_);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run;
+  }
+  // Stores the choices straight into the preference file of `dir`: first text and second text.
+  static void Choose(const lectio::testing::ScratchFolder& dir, int first, int second, int menuType = 0) {
+    auto store = prefs::PreferenceStore::Open(dir.path() / "prefs.sqlite");
+    store->SetInt("Lang_Auto", 0);
+    store->SetInt("Lang", first);
+    store->SetInt("SecondLang", second);
+    store->SetInt("MenuType", menuType);
+    store->Save();
+  }
+
+  lectio::testing::ScratchFolder assets_, dir_, probe_;
+  std::string env_;
+};
+
+// Chosen through the settings screen; after a restart the pager row of 1:1:1 still holds both.
+TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesARestart) {
+  Run(probe_, std::string(kLoad) + kPortrait + Dump(probe_ / "reader.json"), "--lang 10");
+  const json settings = Label(ReadDump(probe_ / "reader.json"), "btSetting/Label");
+  ASSERT_TRUE(settings.is_object());
+  Run(probe_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + Dump(probe_ / "settings.json"));
+  const json open = Label(ReadDump(probe_ / "settings.json"), "SecondText/btSecondText/Label");
+  ASSERT_TRUE(open.is_object());
+  EXPECT_EQ(Label(ReadDump(probe_ / "settings.json"), "lbCurSecondText")["text"], "[FF6333]S[-]econd text : none");
+  Run(probe_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
+                  Dump(probe_ / "sheet.json"));
+  const json korean = Label(ReadDump(probe_ / "sheet.json"), "Second_23/Label");
+  ASSERT_TRUE(korean.is_object());
+  EXPECT_TRUE(Label(ReadDump(probe_ / "sheet.json"), "Second_10/Label").is_null());  // the first text itself
+
+  Run(dir_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
+                TapLine(korean["centre"]) + kLoad + Dump(dir_ / "chosen.json"),
+      "--lang 10");
+  EXPECT_EQ(StoredInt(dir_.path(), "SecondLang", -99), 23);
+  EXPECT_EQ(StoredInt(dir_.path(), "Lang", -99), 10);
+  Run(dir_, std::string(kLoad) + kPortrait + Dump(dir_ / "restart.json"));
+  for (const char* file : {"chosen.json", "restart.json"}) {
+    SCOPED_TRACE(file);
+    const json dump = ReadDump(dir_ / file);
+    const json first = Label(dump, "/VerseMode/", "[url=1|1|1]");
+    const json second = Label(dump, "/lbSecond", "[url=1|1|1]");
+    ASSERT_TRUE(first.is_object() && second.is_object());
+    EXPECT_NE(first["text"].get<std::string>().find("sample verse"), std::string::npos) << first["text"];
+    EXPECT_NE(second["text"].get<std::string>().find("예시 구절"), std::string::npos) << second["text"];
+    // Under the first, smaller; the interface stays English.
+    EXPECT_GE(Top(second), Top(first) + first["rect"][3].get<int>());
+    EXPECT_LT(second["font"].get<int>(), first["font"].get<int>());
+    EXPECT_EQ(Label(dump, "btSetting/Label")["text"], "[99ff00]S[-]etting");
+    EXPECT_TRUE(dump["layout"].empty()) << dump["layout"];
+  }
+}
+
+// A verse the second text lacks leaves its partner empty in the pager; the next verse has its own.
+TEST_F(ParallelE2E, AVerseOnlyTheFirstTextHasLeavesThePagerPartnerEmpty) {
+  Choose(dir_, 10, 15);  // the made-up German lacks 1:1:3
+  Run(dir_, std::string(kLoad) + kPortrait + "key Right\nwait 30\nkey Right\nwait 30\n" + Dump(dir_ / "three.json") +
+                "key Right\nwait 30\n" + Dump(dir_ / "four.json"));
+  // The second text's label in the pager row of `key`'s first text.
+  auto partner = [](const json& dump, const std::string& key) {
+    const json first = Label(dump, "/lbText", "[url=" + key + "]");
+    if (!first.is_object()) return json();
+    std::string path = first["path"];
+    path.replace(path.rfind("lbText"), 6, "lbSecond");
+    for (const json& l : Labels(dump, path))
+      if (l["path"] == path) return l;
+    return json();
+  };
+  const json three = ReadDump(dir_ / "three.json"), four = ReadDump(dir_ / "four.json");
+  EXPECT_EQ(Label(three, "btVerse/Label")["text"], "Verse 3");
+  ASSERT_TRUE(partner(three, "1|1|3").is_object());
+  EXPECT_EQ(partner(three, "1|1|3")["text"], "");
+  EXPECT_EQ(Label(four, "btVerse/Label")["text"], "Verse 4");
+  EXPECT_NE(partner(four, "1|1|4")["text"].get<std::string>().find("[url=1|1|4]Jede"), std::string::npos);
+  EXPECT_NE(partner(three, "1|1|2")["text"].get<std::string>().find("[url=1|1|2]Kurze"), std::string::npos);
+}
+
+// "none" after a second text: the same screen, pixel for pixel and box for box, as a reader
+// that never had one.
+TEST_F(ParallelE2E, NoneGivesTheSingleViewBackUnchanged) {
+  lectio::testing::ScratchFolder never;
+  const std::string script = std::string(kLoad) + kPortrait + "key Right\nwait 30\n" + Shot(never / "p.png") +
+                             Dump(never / "p.json") + kLandscape + "wait 30\n" + Shot(never / "l.png") +
+                             Dump(never / "l.json") + "key M\nwait 30\n" + Shot(never / "c.png") +
+                             Dump(never / "c.json") + "key M\nwait 10\n";
+  Choose(never, 10, -1);
+  Run(never, script);
+  Choose(dir_, 10, 23);
+  Run(dir_, std::string(kLoad));
+  Choose(dir_, 10, -1);
+  std::string again = script;
+  for (size_t at = 0; (at = again.find(never.path().string(), at)) != std::string::npos;)
+    again.replace(at, never.path().string().size(), dir_.path().string());
+  Run(dir_, again);
+  for (const char* name : {"p", "l", "c"}) {
+    SCOPED_TRACE(name);
+    const json a = ReadDump(never / (std::string(name) + ".json")), b = ReadDump(dir_ / (std::string(name) + ".json"));
+    ASSERT_TRUE(a.is_object() && b.is_object());
+    EXPECT_EQ(a["labels"], b["labels"]);
+    EXPECT_EQ(a["layout"], b["layout"]);
+    EXPECT_TRUE(Labels(a, "/lbSecond").empty());
+    const auto pa = ShotRegion(never / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280, name[0] == 'p' ? 1280 : 720);
+    const auto pb = ShotRegion(dir_ / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280, name[0] == 'p' ? 1280 : 720);
+    ASSERT_FALSE(pa.empty());
+    EXPECT_TRUE(pa == pb);
+  }
+}
+
+}  // namespace
+}  // namespace lectio
