@@ -10,6 +10,7 @@
 #include "platform/host/activity.hpp"
 #include "store/store_fixtures.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -25,7 +26,7 @@ json IntoLabel(const json& label) {
 
 TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
   for (const char* tool : {"xvfb-run", "xauth", "xclip"})
-    if (host::FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    LECTIO_REQUIRE(!host::FindProgram(tool).empty(), tool);
   lectio::testing::ScratchFolder dir;
   storetest::WriteAllLanguages(dir / "assets", {}, {},
                                {{1, 1, 1, "Alpha «ü» \"1\"."}, {1, 1, 2, "Alpha one two."}});

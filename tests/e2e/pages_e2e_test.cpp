@@ -15,6 +15,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "store/verse_marks.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -51,7 +52,7 @@ std::string Output(const std::string& command) {
 class PagesE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::TextsImported("data_bible_korean.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported texts");
   }
 
   std::string Prefs() const { return "LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' "; }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/reader_run.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -20,8 +21,8 @@ using namespace e2e;
 class ReaderE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
-      GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"),
+                   "the imported texts");
     dir_ = fs::temp_directory_path() / ("lectio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -292,7 +292,7 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
   } changes[] = {
       {"moved", [&] { dot->gameObject().SetLocalPosition({150, -200, 0}); }},
       {"recoloured", [&] { card->SetColor({0.7f, 0.9f, 0.7f, 1}); }},
-      {"new text", [&] { label->SetText("and the [00ff00]word[-] was with God"); }},
+      {"new text", [&] { label->SetText("and the [00ff00]kettle[-] was on the stove"); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.what);
