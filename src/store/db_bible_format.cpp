@@ -6,7 +6,7 @@
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "store/db_bible.hpp"
-#include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio::DBBible {
@@ -193,7 +193,7 @@ std::string Info::GetChapterVerse(int itemDataIndex) const {
   return out;
 }
 
-std::string Info::GetALL_OfMainUI() { return Localized("ALL", "전체", "全体"); }
+std::string Info::GetALL_OfMainUI() { return Tr("ALL"); }
 
 // --- keyword search ---
 

@@ -218,7 +218,7 @@ TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
   const auto shown = Dump("shown");
   EXPECT_EQ(Label(shown, "bookmark", "lbPageState"), "2 / 2");
   EXPECT_TRUE(Label(shown, "bookmark", "lbContents").starts_with("[url=1|1|31]"));
-  EXPECT_EQ(Label(Dump("panel"), "", "btBookMark/Label"), "Delete BookMark");
+  EXPECT_EQ(Label(Dump("panel"), "", "btBookMark/Label"), "Remove Bookmark");
 
   const auto removed = Dump("removed");
   EXPECT_EQ(Label(removed, "bookmark", "lbPageState"), "2 / 1");

@@ -108,7 +108,7 @@ TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesA
     // Under the first, smaller; the interface stays English.
     EXPECT_GE(Top(second), Top(first) + first["rect"][3].get<int>());
     EXPECT_LT(second["font"].get<int>(), first["font"].get<int>());
-    EXPECT_EQ(Label(dump, "btSetting/Label")["text"], "[99ff00]S[-]etting");
+    EXPECT_EQ(Label(dump, "btSetting/Label")["text"], settings["text"]);
     EXPECT_TRUE(dump["layout"].empty()) << dump["layout"];
   }
 }
