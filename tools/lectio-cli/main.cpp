@@ -16,6 +16,8 @@
 
 #include "cli_args.hpp"
 
+#include "platform/prefs/preference_store.hpp"
+
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
@@ -30,6 +32,8 @@ namespace {
 using namespace lectio;
 
 constexpr int kPageCount = 30;
+// A preference file another program holds locked is waited for this long.
+constexpr double kStoreWaitSeconds = 5;
 
 const char kUsage[] =
     "usage: lectio-cli [--lang CODE] [--markup] COMMAND\n"
@@ -72,6 +76,17 @@ int main(int argc, char** argv) {
   const std::string& command = cmd.name;
   const bool markup = cmd.markup;
   const std::vector<int>& numbers = cmd.numbers;
+
+  // The marks, the reader's language and the marked-up text come from the preference store; a
+  // store that cannot be read is an error, not an empty one.
+  if (command == "marks" || !cmd.lang || markup) {
+    prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
+    if (!store.WaitUntilRead(kStoreWaitSeconds)) {
+      std::fprintf(stderr, "lectio-cli: the preferences at %s could not be read: %s\n", store.path().c_str(),
+                   store.readProblem().c_str());
+      return 1;
+    }
+  }
 
   if (command == "marks") {
     nlohmann::json j;
