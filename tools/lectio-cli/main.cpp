@@ -4,6 +4,7 @@
 //
 // It reads the same archives and preference store as the reader;
 // without --lang the language is the reader's (its settings, else the locale).
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -66,6 +67,8 @@ void Line(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails like a full disk and is reported; it does not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const cli::CommandLine line = cli::ParseCommandLine(argc, argv);
   if (line.outcome == cli::CommandLine::Outcome::Help) {
     std::fputs(kUsage, stdout);

@@ -476,7 +476,9 @@ class Store final : public PreferenceStore {
     }
     Queue();
     if (urgency == Urgency::Now) {
+      // Tried at once, whatever pause an earlier failure left: the user hears soon if it fails.
       wantNow_ = true;
+      retryAt_ = Clock::time_point::min();
     } else if (!wantSoon_) {
       wantSoon_ = true;
       soonDue_ = std::max(Clock::now(), lastCommit_ + kCoalesce);
