@@ -15,6 +15,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio::faults {
 namespace {
@@ -77,7 +78,7 @@ TEST(FullDisk, AFailedForceKeepsTheOldValuesAndTheNextOneWritesEverything) {
 // start) reads the stored values all the same and goes on reading: its saves fail with one
 // line, and what was stored before stays a whole, valid position with its marks.
 TEST(FullDisk, TheReaderOutlivesAFileSizeLimit) {
-  if (!fs::exists(kArchives / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+  LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
   lectio::testing::ScratchFolder dir;
   const fs::path path = dir / "prefs.sqlite";
   Seed(path);

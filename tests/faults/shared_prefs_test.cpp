@@ -17,6 +17,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "store/verse_marks.hpp"
+#include "support/require.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio::faults {
@@ -73,7 +74,7 @@ class LockHolder {
 class SharedPrefs : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kArchives / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
   }
   void TearDown() override { PlayerPrefs::Use(nullptr); }
 
