@@ -26,7 +26,7 @@
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
 #include "shell/main/sc_main.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "shell/user.hpp"
 

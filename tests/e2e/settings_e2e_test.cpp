@@ -9,6 +9,7 @@
 #include "e2e/reader_run.hpp"
 #include "store/verse_marks.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -40,7 +41,7 @@ class SettingsE2E : public ::testing::Test {
   void SetUp() override {
     for (const char* set : {"data_bible_english.lar", "data_bible_korean.lar", "data_bible_japanese.lar",
                             "data_bible_chinese_s.lar"})
-      if (!TextsImported(set)) GTEST_SKIP() << set << " not imported";
+      LECTIO_REQUIRE(TextsImported(set), set);
   }
 
   // Where the buttons are in the landscape window, read once from the screen itself.

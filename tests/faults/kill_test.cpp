@@ -18,6 +18,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio::faults {
 namespace {
@@ -28,7 +29,7 @@ using prefs::PreferenceStore;
 class ReaderKill : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kArchives / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
     std::string error;
     ASSERT_TRUE(LoadStore(kArchives, language::English, text_, &error)) << error;
   }

@@ -7,7 +7,7 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/setting/setting_ui.hpp"
-#include "shell/main/setting_layout.hpp"
+#include "screens/setting/setting_layout.hpp"
 #include "shell/user.hpp"
 #include "support/scratch_folder.hpp"
 

@@ -1,4 +1,4 @@
-#include "shell/main/page_screens.hpp"
+#include "screens/kit/page_card.hpp"
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/ui/collider.hpp"
@@ -6,10 +6,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
-#include "screens/bookmark/book_mark_ui.hpp"
-#include "screens/main/main_ui.hpp"
-#include "screens/search/search_ui.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 
 namespace lectio {
@@ -37,17 +34,8 @@ class PageLinkTap : public engine::Component, public ui::EventReceiver {
   }
 };
 
-struct PageParts {
-  GameObject* screen;
-  ui::Label *title, *contents, *pageState;
-  ui::ScrollView* scroll;
-  ui::TextField* keyword = nullptr;
-  kit::ButtonParts close{}, search{}, prev{}, next{};
-};
+}  // namespace
 
-// The card of one paged screen:
-//   column { row { title ×1, close }; [row { keyword ×1, search }]; page ×1; row { ◀, page state ×1, ▶ } }
-// with the keyword and its button inside the header row in landscape.
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse) {
   PageParts p{};
@@ -121,43 +109,6 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Node(p.pageState)->Stretch(1);
   p.next = kit::MakeButton(e, "btNextPage", &footer->gameObject(), {}, 150, kRowH, "▶", 34, {});
   return p;
-}
-
-// The screen component on the card, with the parts both screens have and their buttons.
-template <typename Screen>
-Screen* Attach(const PageParts& p, MainUI* mainUI) {
-  auto* ui = p.screen->AddComponent<Screen>();
-  ui->mianUI = mainUI;
-  ui->scrollView = p.scroll;
-  ui->lbTitle = p.title;
-  ui->lbClose = p.close.label;
-  ui->lbContents = p.contents;
-  ui->lbPageState = p.pageState;
-  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
-  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
-  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
-  return ui;
-}
-
-}  // namespace
-
-GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                              int depth, OpenVerse openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
-  auto* ui = Attach<SearchUI>(p, mainUI);
-  ui->lbKeywordForSearch = p.keyword;
-  // The scene's keyword text: the prompt, so the first opening finds nothing.
-  p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
-  p.keyword->onSubmit = [ui] { ui->OnClick_Search(); };
-  p.search.button->onClick.push_back([ui] { ui->OnClick_Search(); });
-  return p.screen;
-}
-
-GameObject* BuildBookMarkScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                                int depth, OpenVerse openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse);
-  Attach<BookMarkUI>(p, mainUI);
-  return p.screen;
 }
 
 }  // namespace lectio

@@ -1,10 +1,10 @@
-#include "shell/main/setting_layout.hpp"
+#include "screens/setting/setting_layout.hpp"
 
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/modal.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
-#include "shell/main/ui_kit.hpp"
 #include "store/language_sets.hpp"
 
 namespace lectio {
