@@ -49,7 +49,6 @@ const char* LanguageDisplayName(LanguageCode code) {
     case language::Italian: return "Italiano";
     case language::Japanese: return "日本語";
     case language::Korean: return "한국어";
-    case language::Portuguese: return "Português";
     case language::Russian: return "русский";
     case language::Spanish: return "español";
     default: return "English";
