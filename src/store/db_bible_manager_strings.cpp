@@ -73,4 +73,46 @@ std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
   return Localized("not installed", "설치되지 않음", "未インストール");
 }
 
+std::string DBBibleManagerStrings::GetFound_OfSearchUI(int count) {
+  const std::string n = std::to_string(count);
+  const LanguageCode lang = ReaderSettings::Language();
+  if (lang == language::Korean) return n + "개 구절을 찾았습니다";
+  if (lang == language::Japanese) return n + " 節が見つかりました";
+  return n + (count == 1 ? " verse found" : " verses found");
+}
+std::string DBBibleManagerStrings::GetNothingFound_OfSearchUI() {
+  return Localized("No verse holds what you searched for", "찾는 말이 들어 있는 구절이 없습니다",
+                   "該当する節はありません");
+}
+std::string DBBibleManagerStrings::GetMatchCase_OfSearchUI() {
+  return Localized("Match case", "대소문자 구분", "大文字小文字を区別");
+}
+std::string DBBibleManagerStrings::GetScope_OfSearchUI(int scope) {
+  switch (scope) {
+    case 1: return Localized("Old Testament", "구약", "旧約");
+    case 2: return Localized("New Testament", "신약", "新約");
+    case 3: return Localized("This book", "이 책", "この書");
+    default: return Localized("Whole Bible", "성경 전체", "聖書全体");
+  }
+}
+std::string DBBibleManagerStrings::GetGoTo_OfSearchUI(const std::string& place) {
+  const LanguageCode lang = ReaderSettings::Language();
+  if (lang == language::Korean) return place + " 바로가기";
+  if (lang == language::Japanese) return place + " へ移動";
+  return "Go to " + place;
+}
+std::string DBBibleManagerStrings::GetNoSuchPlace_OfSearchUI(const std::string& place) {
+  const LanguageCode lang = ReaderSettings::Language();
+  if (lang == language::Korean) return place + ": 이 본문에 없는 곳입니다";
+  if (lang == language::Japanese) return place + " はこの本文にありません";
+  return place + " is not in this text";
+}
+std::string DBBibleManagerStrings::GetReferencePrompt_OfSearchUI() {
+  return Localized("Type a place, e.g. John 3:16", "갈 곳을 입력하세요 (예: 요 3:16)",
+                   "移動先を入力してください(例: ヨハネ 3:16)");
+}
+std::string DBBibleManagerStrings::GetNoBookFound_OfSelectBookUI() {
+  return Localized("No book by that name", "그런 이름의 책이 없습니다", "その名前の書はありません");
+}
+
 }  // namespace lectio
