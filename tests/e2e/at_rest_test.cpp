@@ -15,6 +15,7 @@
 #include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -33,7 +34,7 @@ struct RestCase {
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
  protected:
   void SetUp() override {
-    if (!e2e::TextsImported("data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(e2e::TextsImported("data_bible_english.lar"), "the imported texts");
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", 10);

@@ -9,6 +9,7 @@
 
 #include "reader_run.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio::e2e {
 namespace {
@@ -18,7 +19,7 @@ using nlohmann::json;
 class DesktopReaderE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TextsImported("data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(TextsImported("data_bible_english.lar"), "the imported texts");
   }
 
   // Runs `script` (after the texts load, in a 720x1280 window) on the test's preference store.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/reader_run.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -20,8 +21,8 @@ using namespace e2e;
 class ReaderE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
-      GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"),
+                   "the imported texts");
     dir_ = fs::temp_directory_path() / ("lectio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -146,18 +147,15 @@ TEST(ReaderE2ENotInstalled, LoadingScreenSaysTheTextsAreMissing) {
   const fs::path dir = fs::temp_directory_path() / ("lectio-e2e-missing-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "script.txt") << "wait 60\nkey Escape\nwait 10\n" << kExitYesTap << "wait 600\n";
-  const std::string cmd = "LECTIO_ASSETS='" + (dir / "none").string() + "' LECTIO_PREFS='" + (dir / "p.sqlite").string() +
-                          "' '" + kReader.string() + "' --headless --script '" + (dir / "script.txt").string() + "' > '" +
-                          (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::ifstream out(dir / "out.txt");
-  std::string line;
-  std::getline(out, line);
-  const auto summary = nlohmann::json::parse(line, nullptr, false);
+  // No frame limit: only the exit dialog ends it.
+  testing::ChildOptions options;
+  options.env = {"LECTIO_ASSETS=" + (dir / "none").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()};
+  const auto run = testing::ChildProcess::Run(kReader, {"--headless", "--script", (dir / "script.txt").string()}, dir,
+                                              options);
+  ASSERT_EQ(run.exitCode, 0);
+  const auto summary = nlohmann::json::parse(run.out.substr(0, run.out.find('\n')), nullptr, false);
   EXPECT_FALSE(summary["loaded"].get<bool>());
-  std::stringstream err;
-  err << std::ifstream(dir / "err.txt").rdbuf();
-  EXPECT_NE(err.str().find("not installed"), std::string::npos);
+  EXPECT_NE(run.err.find("not installed"), std::string::npos);
   fs::remove_all(dir);
 }
 
