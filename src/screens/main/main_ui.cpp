@@ -425,24 +425,24 @@ void MainUI::ResetChapterContent() {
 // from another.
 void MainUI::SetBook(int value) {
   ShowBook(value);
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 void MainUI::SetChapter(int value) {
   ShowChapter(value);
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 void MainUI::SetVerse(int value) {
   ShowVerse(value);
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 void MainUI::SetPosition(int b, int c, int v) {
   ShowBook(b);
   ShowChapter(c);
   ShowVerse(v);
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 void MainUI::ShowBook(int value) {
@@ -598,7 +598,7 @@ void MainUI::ApplyChapterFont() {
   }
   if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
   PlayerPrefs::SetInt("FontSize", fontSize);
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 // J. verse tap
