@@ -233,10 +233,13 @@ TEST_F(BundleLoaderTest, UnreachableServersAndRefusedConnectionsAreReported) {
 TEST_F(BundleLoaderTest, AServerWithAnUntrustedCertificateIsRefused) {
   LECTIO_REQUIRE(access("/usr/bin/openssl", X_OK) == 0, "openssl");
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-  const std::string make = "/usr/bin/openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                           "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                           key + " -out " + cert + " 2>/dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  ASSERT_EQ(lectio::testing::ChildProcess::Run("/usr/bin/openssl",
+                                               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                                "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                                "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert},
+                                               dir.path())
+                .exitCode,
+            0);
   WriteText(www() / "BundleTable.txt", Table({}));
   Nginx nginx(dir / "nginx", www(), "ssl_certificate " + cert + ";\n    ssl_certificate_key " + key + ";", true);
   ASSERT_TRUE(nginx.running());

@@ -3,7 +3,6 @@
 // the still underlined verse closes the panel again; from the pager and from the chapter view.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "e2e/reader_run.hpp"
@@ -16,7 +15,6 @@ namespace {
 using namespace e2e;
 using nlohmann::json;
 
-const fs::path kCli = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-cli" / "lectio-cli";
 constexpr const char* kLoad = "wait 200\n";
 
 std::string Dump(const fs::path& file) { return "wait 5\ndump " + file.string() + "\n"; }
@@ -44,17 +42,7 @@ class VersePanelE2E : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run;
   }
-  std::string Marks() {
-    const std::string cmd =
-        env_ + " LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' '" + kCli.string() + "' marks";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-      char buf[256];
-      while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-      ::pclose(p);
-    }
-    return out;
-  }
+  std::string Marks() { return RunCli(dir_.path(), {"marks"}, env_).out; }
 
   lectio::testing::ScratchFolder assets_, dir_, probe_;
   std::string env_;

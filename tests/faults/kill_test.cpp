@@ -131,7 +131,7 @@ TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
   const std::string verse = TapOn(dump, "lbText", "url=1|1|1]");
   reader = Start("wait 200\n" + verse + "wait 20\ndump " + dump + "\n", 1, 1, 1);
   ASSERT_EQ(ExitCode(reader->Wait()), 0);
-  const std::string highlight = TapOn(dump, "TextUI", "Add HightLight"), close = TapOn(dump, "TextUI", "CLOSE");
+  const std::string highlight = TapOn(dump, "TextUI", "Add Highlight"), close = TapOn(dump, "TextUI", "CLOSE");
   ASSERT_FALSE(HasFailure());
 
   std::string script = "wait 1\n";

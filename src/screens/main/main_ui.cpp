@@ -27,6 +27,7 @@
 #include "screens/text_ui/text_ui.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/interface_strings.hpp"
 #include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
@@ -443,17 +444,13 @@ void MainUI::ShowBook(int value) {
 }
 
 void MainUI::ShowChapter(int value) {
-  const int lang = ReaderSettings::Language();
-  const std::string n = std::to_string(value);
-  if (lbChapter) lbChapter->SetText(lang == 22 ? n + " 章" : lang == 23 ? n + " 장" : "Chapter " + n);
+  if (lbChapter) lbChapter->SetText(FillIn(Tr("Chapter {n}"), {{"n", std::to_string(value)}}));
   _c = value;
   PlayerPrefs::SetInt("ChapterIndex", value);
 }
 
 void MainUI::ShowVerse(int value) {
-  const int lang = ReaderSettings::Language();
-  const std::string n = std::to_string(value);
-  if (lbVerse) lbVerse->SetText(lang == 22 ? n + " 節" : lang == 23 ? n + " 절" : "Verse " + n);
+  if (lbVerse) lbVerse->SetText(FillIn(Tr("Verse {n}"), {{"n", std::to_string(value)}}));
   _v = value;
   PlayerPrefs::SetInt("VerseIndex", value);
 }
