@@ -147,7 +147,7 @@ TEST_F(SettingUITest, SecondTextIsStoredBesideTheLanguageAndRestarts) {
     int stored;
     const char* shown;
   } cases[] = {{language::Korean, 23, "한국어"}, {language::Russian, 30, "Русский"},
-               {std::nullopt, -1, "none"},       {language::Portuguese, 28, "none"}};
+               {std::nullopt, -1, "none"},       {language::Arabic, 1, "none"}};
   int restarts = 0;
   for (const auto& c : cases) {
     setting->ChooseSecondText(c.choice);

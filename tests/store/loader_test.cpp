@@ -91,7 +91,7 @@ TEST_F(LoaderTest, EachLanguageLoadsItsRowOfSets) {
     std::optional<int> manual;
     std::string menus, lang;
   } cases[] = {
-      {28, {}, "English", "English"},  // Portuguese device, automatic: the English sets
+      {28, {}, "English", "Portuguese"},  // Portuguese device, automatic
       {23, {}, "Korean", "Korean"},
       {10, 22, "English", "Japanese"},
       {10, 15, "English", "German"},
@@ -218,7 +218,7 @@ TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
       {10, std::nullopt, {}, ""},
       {10, 23, {"Data_Bible_Korean", "Data_Bible_BookName_Korean"}, "Korean 1:1:1"},
       {10, 30, {"Data_Bible_Russian", "Data_Bible_BookName_Russian"}, "Russian 1:1:1"},
-      {10, 28, {}, ""},  // Portuguese reads the English sets: the first text itself
+      {10, 1, {}, ""},  // Arabic reads the English sets: the first text itself
       {10, 10, {}, ""},
       {10, 21, {}, ""},  // not installed
   };
