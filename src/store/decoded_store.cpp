@@ -293,6 +293,16 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
   if (version != kDecodedStoreVersion) return fail("foreign: format version " + std::to_string(version));
   if (bytes.size() < size) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
   if (bytes.size() > size) return fail("damaged: bytes after its end");
+  if (Checksum(bytes.subspan(kChecksumFrom)) != sum) return fail("damaged: checksum mismatch");
+
+  Cursor in(bytes, kTablesFrom);
+  std::optional<MappedTable> tables[3];
+  for (size_t i = 0; i < 3; ++i) {
+    tables[i] = ReadTable(in, mapped, &reason);
+    if (!tables[i]) return fail("damaged: " + reason);
+    if (tables[i]->className() != names[i]) return fail("foreign: it holds " + std::string(tables[i]->className()));
+  }
+  if (in.Take(1)) return fail("damaged: bytes after the last table");
   for (size_t i = 0; i < 3; ++i) {
     archives::ArchiveStamp s;
     const uint8_t* at = bytes.data() + kHeaderSize + i * kStampSize;
@@ -301,18 +311,11 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     std::memcpy(&s.bodySize, at + 16, 8);
     if (!(s == stamps[i])) return fail("stale: the archive of " + std::string(names[i]) + " changed");
   }
-  if (Checksum(bytes.subspan(kChecksumFrom)) != sum) return fail("damaged: checksum mismatch");
-
-  Cursor in(bytes, kTablesFrom);
   std::shared_ptr<Data> sets[3];
   for (size_t i = 0; i < 3; ++i) {
-    auto table = ReadTable(in, mapped, &reason);
-    if (!table) return fail("damaged: " + reason);
-    if (table->className() != names[i]) return fail("foreign: it holds " + std::string(table->className()));
-    sets[i] = DecodeAnyDataSet(std::make_shared<const MappedTable>(std::move(*table)), &reason);
+    sets[i] = DecodeAnyDataSet(std::make_shared<const MappedTable>(std::move(*tables[i])), &reason);
     if (!sets[i]) return fail("damaged: " + reason);
   }
-  if (in.Take(1)) return fail("damaged: bytes after the last table");
   return DecodedSets{sets[0], sets[1], sets[2]};
 }
 
