@@ -20,7 +20,7 @@
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "shell/app.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"

@@ -37,7 +37,7 @@
 #include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/app.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "shell/user.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"

@@ -10,7 +10,7 @@
 #include "dialogs/ui_manager.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/ui_camera.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 
 namespace {
 

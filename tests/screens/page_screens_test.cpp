@@ -113,17 +113,22 @@ TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTypin
   EXPECT_EQ(search->lbContents->text(), "");
   EXPECT_TRUE(search->lbKeywordForSearch->focused());
   EXPECT_EQ(search->lbKeywordForSearch->text(), "") << "the focused field's keyword is empty";
-  EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Input Keyword Here For Search") << "the prompt still shows";
+  EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Type a word to search") << "the prompt still shows";
 
   Key("Return");  // an empty keyword finds every verse
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
   const auto& info = DBBibleManager::Instance()->info;
-  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, ""));
+  auto page = [&](std::string_view query) {
+    DBBible::SearchRequest r;
+    r.query = query;
+    return DBBible::Info::JoinSearchPage(info.GetSearchPage(r, 0, 30));
+  };
+  EXPECT_EQ(search->lbContents->text(), page(""));
   engine_.input().QueueText("number 7.");
   Frames(2);
   Key("Return");
   EXPECT_EQ(search->lbKeywordForSearch->text(), "number 7.");
-  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, "number 7."));
+  EXPECT_EQ(search->lbContents->text(), page("number 7."));
 }
 
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {

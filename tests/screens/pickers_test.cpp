@@ -12,10 +12,11 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
-#include "shell/main/picker_layout.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/select_common/picker_sheet.hpp"
+#include "shell/main/reader_set.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 

@@ -8,18 +8,20 @@
 #include "platform/ui/anchor.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
-#include "screens/main/main_ui.hpp"
-#include "shell/main/picker_layout.hpp"
-#include "shell/main/reader_layout.hpp"
-#include "shell/main/sc_main.hpp"
-#include "shell/main/text_ui_panel.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/kit/ui_kit.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/menu/menu_layout.hpp"
 #include "screens/search/search_ui.hpp"
+#include "screens/select_common/picker_sheet.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/text_ui/text_ui_layout.hpp"
+#include "shell/main/reader_set.hpp"
+#include "shell/main/sc_main.hpp"
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/load_assets.hpp"
 
 namespace lectio {
@@ -81,7 +83,7 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   GameObject* banner = kit::Object(e, "Banner", camera);
   kit::AddPanel(banner, 20);
   kit::Rect(e, "Strip", banner, {}, 2600, 90, kInk);
-  kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, "Lectio — [b]a verse a day[/b]");
+  kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
   auto* anchor = banner->AddComponent<ui::Anchor>();
   anchor->side = ui::Anchor::Side::Bottom;
   anchor->offset = {0, 45};

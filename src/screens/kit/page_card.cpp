@@ -1,4 +1,4 @@
-#include "shell/main/page_screens.hpp"
+#include "screens/kit/page_card.hpp"
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/ui/collider.hpp"
@@ -6,10 +6,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
-#include "screens/bookmark/book_mark_ui.hpp"
-#include "screens/main/main_ui.hpp"
-#include "screens/search/search_ui.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 
 namespace lectio {
@@ -37,17 +34,8 @@ class PageLinkTap : public engine::Component, public ui::EventReceiver {
   }
 };
 
-struct PageParts {
-  GameObject* screen;
-  ui::Label *title, *contents, *pageState;
-  ui::ScrollView* scroll;
-  ui::TextField* keyword = nullptr;
-  kit::ButtonParts close{}, search{}, prev{}, next{};
-};
+}  // namespace
 
-// The card of one paged screen:
-//   column { row { title ×1, close }; [row { keyword ×1, search }]; page ×1; row { ◀, page state ×1, ▶ } }
-// with the keyword and its button inside the header row in landscape.
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse) {
   PageParts p{};
@@ -78,6 +66,27 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
                                DBBibleManagerStrings::GetTitle_OfSearchUI(), 30, {});
   }
   p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
+
+  if (withKeyword) {
+    ui::LayoutNode* options = kit::Row(e, "Options", column, 16);
+    auto countLine = [&](GameObject* parent) {
+      p.count = kit::Text(e, "lbCount", parent, {}, 100, 44, 26, kMuted);
+      p.count->SetAlignment(ui::Label::Alignment::Left);
+      ui::build::Node(p.count)->Stretch(1);
+    };
+    if (!portrait) countLine(&options->gameObject());
+    const int w = portrait ? 200 : 260;
+    p.scope = kit::MakeButton(e, "btScope", &options->gameObject(), {}, w, 56,
+                              DBBibleManagerStrings::GetScope_OfSearchUI(0), 24, {}, kBand, kInk);
+    p.matchCase = kit::MakeButton(e, "btMatchCase", &options->gameObject(), {}, w, 56,
+                                  DBBibleManagerStrings::GetMatchCase_OfSearchUI(), 24, {}, kBand, kInk);
+    if (portrait) {
+      // The options share their row; the count has a line of its own below it.
+      p.scope.node->Stretch(1);
+      p.matchCase.node->Stretch(1);
+      countLine(&kit::Row(e, "CountRow", column, 0)->gameObject());
+    }
+  }
 
   // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the
   // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
@@ -123,41 +132,11 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   return p;
 }
 
-// The screen component on the card, with the parts both screens have and their buttons.
-template <typename Screen>
-Screen* Attach(const PageParts& p, MainUI* mainUI) {
-  auto* ui = p.screen->AddComponent<Screen>();
-  ui->mianUI = mainUI;
-  ui->scrollView = p.scroll;
-  ui->lbTitle = p.title;
-  ui->lbClose = p.close.label;
-  ui->lbContents = p.contents;
-  ui->lbPageState = p.pageState;
-  p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
-  p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
-  p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
-  return ui;
-}
-
-}  // namespace
-
-GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                              int depth, OpenVerse openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
-  auto* ui = Attach<SearchUI>(p, mainUI);
-  ui->lbKeywordForSearch = p.keyword;
-  // The scene's keyword text: the prompt, so the first opening finds nothing.
-  p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
-  p.keyword->onSubmit = [ui] { ui->OnClick_Search(); };
-  p.search.button->onClick.push_back([ui] { ui->OnClick_Search(); });
-  return p.screen;
-}
-
-GameObject* BuildBookMarkScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                                int depth, OpenVerse openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse);
-  Attach<BookMarkUI>(p, mainUI);
-  return p.screen;
+void SetPageButton(const kit::ButtonParts& button, bool usable) {
+  if (!button.button || !button.object) return;
+  // The whole button fades (alpha passes down to its caption): no page that way.
+  if (button.sprite) button.sprite->SetAlpha(usable ? 1.f : 0.35f);
+  button.button->SetIsEnabled(usable);
 }
 
 }  // namespace lectio

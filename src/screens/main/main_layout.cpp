@@ -1,23 +1,20 @@
-#include "shell/main/reader_layout.hpp"
+#include "screens/main/main_layout.hpp"
 
 #include <algorithm>
 #include <memory>
 
+#include "platform/ui/center_on_child.hpp"
 #include "platform/ui/collider.hpp"
-#include "platform/ui/modal.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
 #include "platform/ui/toast.hpp"
-#include "platform/ui/center_on_child.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
-#include "shell/main/picker_layout.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "shell/main/page_screens.hpp"
-#include "shell/main/setting_layout.hpp"
-#include "shell/main/ui_kit.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -113,8 +110,8 @@ void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
 //            body(column { card(expand) { pager | chapter view }; position line });
 //            navigation(column { [row { search, settings }]; row(equal) { A-, «, ‹, ◀, ▶, ›, », A+ } }) }
 // anchored to the window above the banner strip.
-ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, TextUI* textUI) {
-  ReaderSet out;
+MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, TextUI* textUI) {
+  MainScreen out;
   GameObject* set = kit::Object(e, portrait ? "MainUI_VER" : "MainUI_HOR", root);
   out.set = set;
   kit::AddPanel(set, 1);
@@ -278,27 +275,6 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
     if (std::string_view(b.name) == "SprNextBook") ui->btNextBook = parts.button;
   }
 
-  // Sub-screens of this set; they open over the reader and close again.
-  const int subDepth = 10;
-  const PickerSheets sheets = BuildPickerSheets(e, set, portrait, ui, subDepth);
-  out.select = sheets.book;
-  out.chapter = sheets.chapter;
-  out.verse = sheets.verse;
-  out.menus = sheets.menu;
-  const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
-  engine::Ref<TextUI> panel(textUI);
-  const OpenVerse openVerse = [panel](const std::string& key) {
-    if (panel) panel->OpenVerse(key);
-  };
-  out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
-  // The panel opens the bookmark list over the search: it draws above it.
-  out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
-  ui->searchUI = out.search;
-  ui->bookMarkUI = out.bookmark;
-  out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
-  // Takes the input while open; the back key closes it.
-  if (!out.setting->GetComponent<ui::Modal>()) out.setting->AddComponent<ui::Modal>();
-  ui->settingUI = out.setting;
   return out;
 }
 

@@ -1,9 +1,9 @@
-#include "shell/main/text_ui_panel.hpp"
+#include "screens/text_ui/text_ui_layout.hpp"
 
 #include "platform/ui/modal.hpp"
 #include "platform/ui/toast.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "shell/main/ui_kit.hpp"
 
 namespace lectio {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Scene data of one screen set, written as code: the main reader screen of one orientation with
-// its pickers, menu, search, bookmark list and settings screen objects.
+// One screen set, composed from the screens' builders: the main reader screen of one orientation
+// with its pickers, menu, search, bookmark list and settings screen.
 #include "platform/engine/engine.hpp"
 
 namespace lectio {
@@ -12,6 +12,13 @@ namespace ui {
 class LayoutRoot;
 }
 
+struct PickerSheets {
+  engine::GameObject *book = nullptr, *chapter = nullptr, *verse = nullptr, *menu = nullptr;
+};
+
+// Builds the four sheets (hidden) under `set` and hands them to `ui`.
+PickerSheets BuildPickerSheets(engine::Engine& e, engine::GameObject* set, bool portrait, MainUI* ui, int depth);
+
 struct ReaderSet {
   engine::GameObject* set = nullptr;  // MainUI_HOR / MainUI_VER
   ui::LayoutRoot* layout = nullptr;   // anchors the reader screen to the window
@@ -20,9 +27,7 @@ struct ReaderSet {
                      *bookmark = nullptr, *setting = nullptr;
 };
 
-// Builds the set under `root`; the reader screen is laid out against the window wherever `root`
-// sits.
-// `textUI` is the verse action panel shared by both sets.
+// Builds the set under `root`; `textUI` is the verse action panel shared by both sets.
 ReaderSet BuildReaderSet(engine::Engine& engine, engine::GameObject* root, bool portrait, TextUI* textUI);
 
 }  // namespace lectio

@@ -1,59 +1,43 @@
-#include "shell/main/picker_layout.hpp"
-
+#pragma once
+// The sheets that open over a main reader screen (the book, chapter and verse pickers, sheets over
+// the whole reader, and the menu, a card), each with a title bar, a close button and its
+// recycling list, and the rows their lists are made of.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
-#include "platform/ui/table.hpp"
 #include "platform/ui/ui_build.hpp"
-#include "screens/bookmark/book_mark_ui.hpp"
-#include "screens/main/main_ui.hpp"
-#include "screens/menu/menu_ui.hpp"
-#include "screens/menu/menu_ui_scroll_item.hpp"
-#include "screens/select_book/select_book_ui.hpp"
-#include "screens/select_book/select_book_ui_scroll_item.hpp"
-#include "screens/select_chapter/select_chapter_ui.hpp"
-#include "screens/select_verse/select_verse_ui.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
+#include "screens/select_common/select_grid.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
-namespace {
 
-using engine::GameObject;
+class MainUI;
+
+// Columns of the chapter and verse grids.
+inline constexpr int kGridColumnsPortrait = 5;
+inline constexpr int kGridColumnsLandscape = 8;
+
+namespace picker {
+
 using namespace kit::colors;
 
-constexpr RowLook kRowLook{kCard, kInk, kMuted, kAccent, kOnAccent};
+inline constexpr RowLook kRowLook{kCard, kInk, kMuted, kAccent, kOnAccent};
 
-constexpr int kMargin = 16;
-constexpr int kTitleBar = 104;
+
+inline constexpr int kMargin = 16;
+inline constexpr int kTitleBar = 104;
 
 // A recycling list on `obj`: a clipping panel of `width` x `height` with a vertical drag-scrolled
 // panel, and a table below it that parents the rows of `rowHeight`.
-UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, GameObject* obj, int depth, int width, int height,
-                                       float rowHeight, engine::Template row) {
-  kit::AddClipPanel(obj, depth, width, height);
-  auto* scroll = obj->AddComponent<ui::ScrollView>();
-  scroll->movement = ui::ScrollView::Movement::Vertical;
-  // A list that fits stays put instead of being dragged away from its top.
-  scroll->disableDragIfFits = true;
-  GameObject* tableObj = kit::Object(e, "Table", obj);
-  auto* table = tableObj->AddComponent<ui::Table>();
-  table->columns = 1;
-  table->pivot = ui::Pivot::Top;
-  auto* list = obj->AddComponent<UIInfiniteScrollView>();
-  list->table = table;
-  list->draggablePanel = scroll;
-  list->movement = ui::ScrollView::Movement::Vertical;
-  list->itemWidth = static_cast<float>(width);
-  list->itemHeight = rowHeight;
-  list->itemPrefab = std::move(row);
-  return list;
-}
+UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, engine::GameObject* obj, int depth, int width, int height,
+                                       float rowHeight, engine::Template row);
 
 // What a list's row templates build from: the width the layout gave the list and, for a grid,
 // its columns. Rows are made again when it changes.
@@ -75,7 +59,7 @@ using Shape = std::shared_ptr<ListShape>;
 // content over the dimmed reader. The back key, a tap beside the card and the close button hide
 // it. The screen component `Screen` goes on the card's root.
 template <typename Screen>
-Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
+Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string& name, MainUI* ui, int depth,
                    const Shape& shape, engine::Template row,
                    ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
   ui::build::CardStyle style;
@@ -95,25 +79,25 @@ Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, 
   auto* screen = card.screen->AddComponent<Screen>();
   card.modal->onBack = [screen] { screen->OnClick_Close(); };
   screen->layout = card.screen->GetComponentInChildren<ui::LayoutRoot>(true);
-  GameObject* cardObj = &card.card->gameObject();
+  engine::GameObject* cardObj = &card.card->gameObject();
 
   // Title bar: dark, rounded like the card at the top, square where the list begins.
-  GameObject* bar = &ui::build::Stack(e, "TitleBar", cardObj)->FixedHeight(kTitleBar)->gameObject();
+  engine::GameObject* bar = &ui::build::Stack(e, "TitleBar", cardObj)->FixedHeight(kTitleBar)->gameObject();
   ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kInk, barRadius, 1));
-  GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
+  engine::GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
   ui::build::Spacer(e, foot);
   ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kInk, 0, 1))->FixedHeight(kTitleBar / 2.0f);
-  GameObject* caption = &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
+  engine::GameObject* caption = &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
   screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kPaper);
   screen->lbTitle->SetAlignment(ui::Label::Alignment::Left);
   ui::build::Node(screen->lbTitle.get())->Stretch(1);
   screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
 
   // The list fills the rest; its own object below the layout leaf is the one that scrolls.
-  GameObject* frame = &ui::build::Column(e, "ListFrame", cardObj)->Pad(kMargin)->Stretch(1)->gameObject();
+  engine::GameObject* frame = &ui::build::Column(e, "ListFrame", cardObj)->Pad(kMargin)->Stretch(1)->gameObject();
   ui::LayoutNode* area = ui::build::Node(kit::Object(e, "ListArea", frame))->Stretch(1);
   screen->listArea = area;
-  GameObject* listObj = kit::Object(e, "ScrollView", &area->gameObject());
+  engine::GameObject* listObj = kit::Object(e, "ScrollView", &area->gameObject());
   UIInfiniteScrollView* list = AddRecyclingList(e, listObj, depth + 1, static_cast<int>(shape->width), 400,
                                                 shape->RowHeight(), std::move(row));
   screen->scrollView = list;
@@ -135,37 +119,16 @@ Screen* BuildSheet(engine::Engine& e, GameObject* set, const std::string& name, 
 
 // A list row that is one button: its back, a name on the left and a small caption on the right.
 struct RowParts {
-  GameObject* row;
+  engine::GameObject* row;
   ui::Button* button;
   ui::Label *text, *caption;
 };
-RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, const ListShape& shape, int fontSize) {
-  const int w = static_cast<int>(shape.width), h = static_cast<int>(shape.rowHeight);
-  RowParts p{};
-  p.row = kit::Object(e, name, parent);
-  auto* widget = p.row->AddComponent<ui::Widget>();
-  widget->SetDimensions(w, h);
-  ui::build::Touchable(widget);
-  p.row->AddComponent<ui::DragScrollView>();
-  p.row->AddComponent<UIInfiniteScrollItem>();
-  ui::Sprite* back = kit::Rect(e, "Back", p.row, {}, w - 8, h - 12, kRowLook.back, 20, 0);
-  p.button = p.row->AddComponent<ui::Button>();
-  p.button->tweenTarget = &back->gameObject();
-  p.button->shadeFromDefault = true;  // the current row is dark: hover shades each row its own way
-  const int captionW = std::min(260, w / 3);
-  const int textW = w - captionW - 5 * kMargin;
-  p.text = kit::Text(e, "lbText", p.row, {-w * 0.5f + 2 * kMargin + textW * 0.5f, 0, 0}, textW, h - 24, fontSize, kInk);
-  p.text->SetAlignment(ui::Label::Alignment::Left);
-  p.caption = kit::Text(e, "lbSelectText", p.row, {w * 0.5f - 2 * kMargin - captionW * 0.5f, 0, 0}, captionW, h - 40,
-                        22, kMuted);
-  p.caption->SetAlignment(ui::Label::Alignment::Right);
-  return p;
-}
+RowParts MakeListRow(engine::Engine& e, engine::GameObject* parent, const char* name, const ListShape& shape, int fontSize);
 
 // A row of the book picker or the menu whose button calls the row's `onClick`.
 template <typename Item, void (Item::*onClick)()>
 engine::Template NamedRow(Shape shape, const char* name, int fontSize) {
-  return [shape, name, fontSize](engine::Engine& e, GameObject* parent) {
+  return [shape, name, fontSize](engine::Engine& e, engine::GameObject* parent) {
     RowParts p = MakeListRow(e, parent, name, *shape, fontSize);
     auto* item = p.row->AddComponent<Item>();
     item->lbText = p.text;
@@ -177,17 +140,10 @@ engine::Template NamedRow(Shape shape, const char* name, int fontSize) {
   };
 }
 
-engine::Template BookRow(Shape shape) {
-  return NamedRow<SelectBookUIScrollItem, &SelectBookUIScrollItem::OnClick_SelectBook>(std::move(shape), "BookRow", 36);
-}
-engine::Template MenuRow(Shape shape) {
-  return NamedRow<MenuUIScrollItem, &MenuUIScrollItem::OnClick_>(std::move(shape), "MenuRow", 38);
-}
-
 // One numbered slot: a square button with the number and the select caption below it.
 template <typename Slot>
 engine::Template NumberSlot() {
-  return [](engine::Engine& e, GameObject* parent) {
+  return [](engine::Engine& e, engine::GameObject* parent) {
     constexpr int kSide = static_cast<int>(SelectGridRow::kSlotSpacing) - 24;
     auto parts = kit::MakeButton(e, "Slot", parent, {}, kSide, kSide, "", 64, {}, kRowLook.back, kRowLook.ink);
     parts.sprite->cornerRadius = 28;
@@ -207,16 +163,16 @@ engine::Template NumberSlot() {
 // One grid row: the slots stand `kSlotSpacing` apart under a grid scaled to the list's width.
 template <typename Row, typename Slot>
 engine::Template GridRow(Shape shape) {
-  return [shape](engine::Engine& e, GameObject* parent) {
+  return [shape](engine::Engine& e, engine::GameObject* parent) {
     const float scale = shape->GridScale();
-    GameObject* row = kit::Object(e, "GridRow", parent);
+    engine::GameObject* row = kit::Object(e, "GridRow", parent);
     auto* widget = row->AddComponent<ui::Widget>();
     widget->SetDimensions(static_cast<int>(shape->width), static_cast<int>(shape->RowHeight()));
     ui::build::Touchable(widget);
     row->AddComponent<ui::DragScrollView>();
     row->AddComponent<UIInfiniteScrollItem>();
     const float span = SelectGridRow::kSlotSpacing * static_cast<float>(shape->columns - 1) * scale;
-    GameObject* grid = kit::Object(e, "itemGrid", row, {-span * 0.5f, 0, 0});
+    engine::GameObject* grid = kit::Object(e, "itemGrid", row, {-span * 0.5f, 0, 0});
     grid->SetLocalScale({scale, scale, 1});
     auto* r = row->AddComponent<Row>();
     r->itemGrid = grid;
@@ -226,7 +182,7 @@ engine::Template GridRow(Shape shape) {
 }
 
 template <typename Screen, typename Row, typename Slot>
-Screen* BuildNumberPicker(engine::Engine& e, GameObject* set, const std::string& name, int columns, MainUI* ui,
+Screen* BuildNumberPicker(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns, MainUI* ui,
                           int depth) {
   auto shape = std::make_shared<ListShape>();
   shape->columns = columns;
@@ -236,7 +192,7 @@ Screen* BuildNumberPicker(engine::Engine& e, GameObject* set, const std::string&
 }
 
 template <typename Screen>
-Screen* BuildRowSheet(engine::Engine& e, GameObject* set, const std::string& name, MainUI* ui, int depth,
+Screen* BuildRowSheet(engine::Engine& e, engine::GameObject* set, const std::string& name, MainUI* ui, int depth,
                       float rowHeight, engine::Template (*row)(Shape),
                       ui::build::CardPlacement placement = ui::build::CardPlacement::Full) {
   auto shape = std::make_shared<ListShape>();
@@ -244,43 +200,9 @@ Screen* BuildRowSheet(engine::Engine& e, GameObject* set, const std::string& nam
   return BuildSheet<Screen>(e, set, name, ui, depth, shape, row(shape), placement);
 }
 
-}  // namespace
+}  // namespace picker
 
-PickerSheets BuildPickerSheets(engine::Engine& e, GameObject* set, bool portrait, MainUI* ui, int depth) {
-  const int columns = portrait ? kGridColumnsPortrait : kGridColumnsLandscape;
-  const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
-  PickerSheets out;
-
-  auto* book = BuildRowSheet<SelectBookUI>(e, set, prefix + "select", ui, depth, 100, BookRow);
-  auto* chapter = BuildNumberPicker<SelectChapterUI, SelectChapterUIScrollInven, SelectChapterUIScrollItem>(
-      e, set, prefix + "chapter", columns, ui, depth);
-  auto* verse = BuildNumberPicker<SelectVerseUI, SelectVerseUIScrollBag, SelectVerseUIScrollItem>(
-      e, set, prefix + "verse", columns, ui, depth);
-  // The menu is a short list: a card in the middle, as tall as its rows.
-  auto* menu = BuildRowSheet<MenuUI>(e, set, prefix + "menus", ui, depth, 120, MenuRow, ui::build::CardPlacement::Centre);
-  ui->selectBookUI = book;
-  ui->selectChapterUI = chapter;
-  ui->selectVerseUI = verse;
-  ui->menuUI = menu;
-  out.book = &book->gameObject();
-  out.chapter = &chapter->gameObject();
-  out.verse = &verse->gameObject();
-  out.menu = &menu->gameObject();
-  return out;
-}
-
-void LinkBookMarkLists(GameObject* menuA, GameObject* menuB, GameObject* bookmarkPortrait,
-                       GameObject* bookmarkLandscape) {
-  for (GameObject* m : {menuA, menuB}) {
-    if (auto* menu = m ? m->GetComponent<MenuUI>() : nullptr) {
-      menu->BookMarkUI_V = bookmarkPortrait ? bookmarkPortrait->GetComponent<BookMarkUI>() : nullptr;
-      menu->BookMarkUI_H = bookmarkLandscape ? bookmarkLandscape->GetComponent<BookMarkUI>() : nullptr;
-    }
-  }
-}
-
-void KeepAboveBanner(GameObject* sheet, GameObject* banner) {
-  if (auto* root = sheet ? sheet->GetComponentInChildren<ui::LayoutRoot>(true) : nullptr) root->Above(banner);
-}
+// The sheet's bottom edge stays above the banner strip while the banner shows.
+void KeepAboveBanner(engine::GameObject* sheet, engine::GameObject* banner);
 
 }  // namespace lectio

@@ -1,0 +1,10 @@
+#pragma once
+// The bookmark list of one reader set, on the paged card.
+#include "screens/kit/page_card.hpp"
+
+namespace lectio {
+
+engine::GameObject* BuildBookMarkScreen(engine::Engine& e, engine::GameObject* set, const char* name, bool portrait,
+                                        MainUI* mainUI, int depth, OpenVerse openVerse);
+
+}  // namespace lectio

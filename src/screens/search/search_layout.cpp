@@ -1,0 +1,35 @@
+#include "screens/search/search_layout.hpp"
+
+#include "screens/main/main_ui.hpp"
+#include "screens/search/search_ui.hpp"
+#include "store/db_bible_manager_strings.hpp"
+
+namespace lectio {
+
+using engine::GameObject;
+
+GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
+                              int depth, OpenVerse openVerse) {
+  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
+  auto* ui = Attach<SearchUI>(p, mainUI);
+  ui->lbKeywordForSearch = p.keyword;
+  // The scene's keyword text: the prompt, so the first opening finds nothing.
+  p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
+  ui->lbCount = p.count;
+  ui->btScope = p.scope;
+  ui->btMatchCase = p.matchCase;
+  p.keyword->onSubmit = [ui] { ui->Submit(); };
+  p.keyword->onChange = [ui] { ui->Typed(); };
+  p.keyword->onKey = [ui](const engine::KeyEvent& key) {
+    if (key.ctrl || (key.name != "Up" && key.name != "Down")) return false;
+    return ui->StepHistory(key.name == "Up");
+  };
+  p.search.button->onClick.push_back([ui] { ui->Submit(); });
+  p.scope.button->onClick.push_back([ui] {
+    ui->SetScope(static_cast<DBBible::SearchScope>((static_cast<int>(ui->scope()) + 1) % 4));
+  });
+  p.matchCase.button->onClick.push_back([ui] { ui->SetMatchCase(!ui->matchCase()); });
+  return p.screen;
+}
+
+}  // namespace lectio
