@@ -13,7 +13,7 @@
 #include "platform/ui/sdl/window.hpp"
 #include "probes/probe_clock.hpp"
 #include "shell/app.hpp"
-#include "shell/main/ui_kit.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "shell/scene_base.hpp"
 #include "store/db_bible_manager.hpp"
 
