@@ -11,6 +11,8 @@
 #include "platform/ui/table.hpp"
 #include "platform/ui/toast.hpp"
 #include "screens/kit/ui_kit.hpp"
+#include "screens/main/chapter_view.hpp"
+#include "screens/main/desktop_keys.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/text_ui/text_on_click.hpp"
@@ -117,6 +119,10 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   kit::AddPanel(set, 1);
   auto* ui = set->AddComponent<MainUI>();
   out.mainUI = ui;
+  // Keys come after the reader's own frame step, the chapter view's scroll bar after the keys.
+  set->AddComponent<DesktopKeys>();
+  auto* chapterView = set->AddComponent<ChapterView>();
+  ui->chapterView = chapterView;
   ui->isVerticalMode = portrait;
   ui->textUI = textUI;
 
@@ -211,8 +217,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   auto* chapterScroll = chapterPanelObj->AddComponent<ui::ScrollView>();
   chapterScroll->movement = ui::ScrollView::Movement::Vertical;
   chapterScroll->contentPivot = ui::Pivot::Top;
-  ui->chpaterContentScrollView = chapterScroll;
-  chapterScroll->onScrolled = [ui] { ui->UpdateChapterScrollBar(); };
+  ui->chpaterContentScrollView = chapterView->scroll = chapterScroll;
+  chapterScroll->onScrolled = [chapterView] { chapterView->UpdateScrollBar(); };
   ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {}, 580, 100, 45, kInk, {},
                                      ui::Label::Overflow::ResizeHeight, 3);
   chapterText->SetPivot(ui::Pivot::Top);
@@ -221,12 +227,12 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
-  ui->chapterContentLabel = chapterText;
+  ui->chapterContentLabel = chapterView->text = chapterText;
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
-  ui->ChapterMode_ScrollBar_BG = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
+  ui->ChapterMode_ScrollBar_BG = chapterView->track = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
   kit::Node(ui->ChapterMode_ScrollBar_BG.get());
   // The thumb is placed on its track by MainUI as the text scrolls, not by the layout.
-  ui->ChapterMode_ScrollBar_ICON =
+  ui->ChapterMode_ScrollBar_ICON = chapterView->thumb =
       kit::Rect(e, "ChapterMode_ScrollBar_ICON", &ui->ChapterMode_ScrollBar_BG->gameObject(), {}, 6, 4, kMuted, 3, 2);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   ui->ChapterMode_ScrollBar_ICON->autoResizeBoxCollider = true;
@@ -241,8 +247,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   kit::MakeButton(e, "btScrollNext", stepsObj, {}, 60, 72, "▼", 30, [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
   nextChapter.object->SetActive(false);
   preChapter.object->SetActive(false);
-  ui->ChapterMode_btNextChpater = nextChapter.object;
-  ui->ChapterMode_btPreChpater = preChapter.object;
+  ui->ChapterMode_btNextChpater = chapterView->nextChapter = nextChapter.object;
+  ui->ChapterMode_btPreChpater = chapterView->prevChapter = preChapter.object;
   chapterObj->SetActive(false);
 
   // Navigation: (portrait) search and settings, then font size, book, chapter and verse steps.

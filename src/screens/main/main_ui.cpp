@@ -17,6 +17,7 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
@@ -122,144 +123,16 @@ void MainUI::Start_Bible() {
   SetChapterContent();
 }
 
-void MainUI::Update() {
-  ApplyReadingMode();
-  HandleDesktopKeys();
-  // New text, a new font or a new view size change the thumb without a scroll.
-  UpdateChapterScrollBar();
-}
+void MainUI::Update() { ApplyReadingMode(); }
 
-// Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
-// Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view, Ctrl+F
-// opens the search with its keyword field focused, Ctrl+B the bookmark list. An open screen
-// over the reader has the keys to itself.
-void MainUI::HandleDesktopKeys() {
-  // An open card or dialog takes the keys.
-  if (!started_ || !ui::Modal::TakesInput(gameObject())) return;
-  const auto& input = engine().input();
-  for (const auto& key : input.keys()) {
-    if (key.ctrl) {
-      if (key.name == "=" || key.name == "+" || key.name == "Keypad +") Click_FontSizeUp();
-      else if (key.name == "-" || key.name == "Keypad -") Click_FontSizeDown();
-      else if (key.name == "F") {
-        OnClick_OpenSearchUI();
-        return;
-      } else if (key.name == "B" && bookMarkUI) {
-        bookMarkUI->SetActive(true);
-        if (auto* list = bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
-        return;
-      }
-      continue;
-    }
-    if (key.name == "Right") Click_NextPage();
-    else if (key.name == "Left") Click_PrevPage();
-    else if (key.name == "PageDown") Click_NextJumpChapter();
-    else if (key.name == "PageUp") Click_PrevJumpChapter();
-    else if (key.name == "M") ToggleReadingMode();
-    else if (ReaderSettings::MenuType() == 1) ChapterKey(key.name, key.shift);
-  }
-}
-
-// The chapter view scrolls like a page on the desktop: Up and Down by a step (as ▲ and ▼),
-// Space and Shift+Space by a screenful, Home and End to either end.
-void MainUI::ChapterKey(const std::string& name, bool shift) {
-  ui::Panel* panel = chpaterContentScrollView ? chpaterContentScrollView->panel() : nullptr;
-  if (!panel) return;
-  const float page = std::max(0.f, panel->GetViewSize().y - static_cast<float>(fontSize) * 1.5f);
-  if (name == "Down") OnClick_MoveChapterModeScroll_Next();
-  else if (name == "Up") OnClick_MoveChapterModeScroll_Pre();
-  else if (name == "Space") ChapterScrollBy(shift ? -page : page);
-  else if (name == "Home") ChapterScrollBy(-1e7f);
-  else if (name == "End") ChapterScrollBy(1e7f);
-}
-
-// Moves the chapter text by `dy` (positive: later lines come into view) and keeps it inside the
-// view; at an end that end's chapter button shows, as after a scroll step.
-void MainUI::ChapterScrollBy(float dy) {
-  ui::ScrollView* scroll = chpaterContentScrollView.get();
-  if (!scroll) return;
-  scroll->DisableSpring();
-  scroll->MoveRelative({0, dy, 0});
-  scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
-  const bool towardsEnd = dy > 0;
-  Show(towardsEnd ? ChapterMode_btPreChpater : ChapterMode_btNextChpater, false);
-  Show(towardsEnd ? ChapterMode_btNextChpater : ChapterMode_btPreChpater, AtChapterEdge(towardsEnd));
-}
-
-// Whether the chapter text shows its last (or first) line.
-bool MainUI::AtChapterEdge(bool end) const {
-  ui::ScrollView* scroll = chpaterContentScrollView.get();
-  ui::Label* text = chapterContentLabel.get();
-  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
-  if (!panel || !text) return false;
-  const ui::Vec4 clip = panel->finalClipRegion();
-  const auto c = text->localCorners();
-  const engine::Vec3 at = text->gameObject().localPosition();
-  const float top = at.y + c[1].y, bottom = at.y + c[0].y;
-  return end ? bottom >= clip.y - clip.w * 0.5f - 1 : top <= clip.y + clip.w * 0.5f + 1;
-}
-
-void MainUI::UpdateChapterScrollBar() {
-  ui::ScrollView* scroll = chpaterContentScrollView.get();
-  ui::Label* text = chapterContentLabel.get();
-  ui::Widget* track = ChapterMode_ScrollBar_BG.get();
-  ui::Widget* thumb = ChapterMode_ScrollBar_ICON.get();
-  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
-  if (!panel || !text || !track || !thumb) return;
-  const ui::Vec4 clip = panel->finalClipRegion();
-  const auto c = text->localCorners();
-  const float top = text->gameObject().localPosition().y + c[1].y;
-  const float textHeight = c[1].y - c[0].y;
-  const float view = clip.w, range = textHeight - view;
-  const float trackHeight = static_cast<float>(track->height());
-  // A text that fits fills the track; a longer one gets the share it shows, never too small to grab.
-  const float share = textHeight > view && textHeight > 0 ? view / textHeight : 1.f;
-  const int thumbHeight = static_cast<int>(std::lround(std::clamp(trackHeight * share, std::min(trackHeight, 40.f), trackHeight)));
-  const float scrolled = top - (clip.y + clip.w * 0.5f);
-  const float at = range > 0 ? std::clamp(scrolled / range, 0.f, 1.f) : 0.f;
-  const float offset = std::round((trackHeight - static_cast<float>(thumbHeight)) * at);
-  thumb->SetDimensions(track->width(), thumbHeight);
-  // The track's origin is its centre; the thumb hangs from the track's top edge.
-  const engine::Vec3 z = thumb->gameObject().localPosition();
-  thumb->gameObject().SetLocalPosition({0, std::round(trackHeight * 0.5f) - offset - static_cast<float>(thumbHeight) * 0.5f, z.z});
-}
-
-// Scrolls the chapter text so that the current verse is in view (near the top), or only when it
-// is out of view.
-void MainUI::ShowVerseInChapter(bool onlyIfHidden) {
-  ui::ScrollView* scroll = chpaterContentScrollView.get();
-  ui::Label* text = chapterContentLabel.get();
-  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
-  if (!panel || !text) return;
-  const std::string key = std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
-  const auto& layout = text->layout();
-  const auto& links = text->parsed().links;
-  for (const auto& box : layout.links) {
-    if (static_cast<size_t>(box.index) >= links.size() || links[static_cast<size_t>(box.index)] != key) continue;
-    const float originY = text->gameObject().localPosition().y + text->textOrigin().y;
-    const float boxTop = originY - box.y, boxBottom = boxTop - box.h;
-    const ui::Vec4 clip = panel->finalClipRegion();
-    const float clipTop = clip.y + clip.w * 0.5f, clipBottom = clip.y - clip.w * 0.5f;
-    if (onlyIfHidden && boxTop <= clipTop + 1 && boxBottom >= clipBottom - 1) return;
-    scroll->DisableSpring();
-    scroll->MoveRelative({0, clipTop - static_cast<float>(fontSize) * 0.5f - boxTop, 0});
-    scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
-    return;
-  }
-}
-
+// The chapter view got a new size: back to its top, the current verse in view.
 void MainUI::ChapterViewResized() {
-  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
-  if (started_ && _v > 1) ShowVerseInChapter(false);
+  if (chapterView) chapterView->ResetPosition();
+  if (started_ && _v > 1) chapterView->ShowVerse(CaptionKey(), fontSize, false);
 }
 
-// Like the menu screen's reading-mode entries, but the captions follow the verse on screen
-// rather than the last jump, so the key never moves the reader.
-void MainUI::ToggleReadingMode() {
-  ReaderSettings::SetMenuType(ReaderSettings::MenuType() == 1 ? 0 : 1);
-  ApplyReadingMode();
-  UpdateButton(scrollView->GetCurPageNumber());
-  SetChapterContent();
+std::string MainUI::CaptionKey() const {
+  return std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
 }
 
 void MainUI::ApplyReadingMode() {
@@ -373,42 +246,22 @@ void MainUI::SetChapterContent2() {
 }
 
 void MainUI::SetChapterContent(const std::string& value) {
-  if (!chapterContentLabel) return;
+  if (!chapterView || !chapterView->text) return;
   SetChapterContent2(value);
-  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+  chapterView->ResetPosition();
   // A jump to a later verse shows it; a new chapter opens at its top.
-  if (_v > 1) ShowVerseInChapter(false);
+  if (_v > 1) chapterView->ShowVerse(CaptionKey(), fontSize, false);
 }
 
 void MainUI::SetChapterContent2(const std::string& value) {
-  if (!chapterContentLabel) return;
+  if (!chapterView || !chapterView->text) return;
   ApplyReadingMode();
-  chapterContentLabel->autoResizeBoxCollider = true;
-  chapterContentLabel->SetText(MarkCurrentVerse(value));
-  chapterContentLabel->ResizeCollider();
-}
-
-// A small accent-coloured arrow before the current verse's number in the chapter text, so Left
-// and Right show where they are; the verse's own markup stays as the store wrote it.
-std::string MainUI::MarkCurrentVerse(const std::string& chapter) const {
-  static constexpr std::string_view kNumber = "[sup][00FF00]", kUnderline = "[u]";
-  const std::string link = "[url=" + std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v) + "]";
-  const size_t at = chapter.find(link);
-  if (at == std::string::npos) return chapter;
-  size_t start = chapter.rfind(kNumber, at);
-  if (start == std::string::npos) return chapter;
-  if (start >= kUnderline.size() && chapter.compare(start - kUnderline.size(), kUnderline.size(), kUnderline) == 0)
-    start -= kUnderline.size();
-  return chapter.substr(0, start) + "[sup][8B5536]▸[-][/sup]" + chapter.substr(start);
+  chapterView->Fill(value, CaptionKey());
 }
 
 void MainUI::ResetChapterContent() {
   ApplyReadingMode();
-  if (chapterContentLabel) {
-    chapterContentLabel->autoResizeBoxCollider = true;
-    chapterContentLabel->ResizeCollider();
-  }
-  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+  if (chapterView) chapterView->Refit();
 }
 
 // E. position captions. Each setter saves the store; SetPosition writes all three and saves
@@ -477,7 +330,7 @@ void MainUI::StepVerse(int by) {
   if (springing || !VerseMode || !VerseMode->activeInHierarchy()) {
     Jump(current + by);
     SetChapterContent2();
-    if (ReaderSettings::MenuType() == 1) ShowVerseInChapter(true);
+    if (ReaderSettings::MenuType() == 1 && chapterView) chapterView->ShowVerse(CaptionKey(), fontSize, true);
     return;
   }
   if (by > 0) scrollView->MoveToNextIndex();
@@ -515,8 +368,7 @@ void MainUI::Click_NextJumpChapter() {
     return;
   }
   JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
-  Show(ChapterMode_btNextChpater, false);
-  Show(ChapterMode_btPreChpater, false);
+  if (chapterView) chapterView->HideEndButtons();
 }
 
 void MainUI::Click_PrevJumpChapter() {
@@ -532,8 +384,7 @@ void MainUI::Click_PrevJumpChapter() {
     return;
   }
   JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
-  Show(ChapterMode_btNextChpater, false);
-  Show(ChapterMode_btPreChpater, false);
+  if (chapterView) chapterView->HideEndButtons();
 }
 
 // G. chapter scroll steps
@@ -543,16 +394,12 @@ void MainUI::OnClick_MoveChapterModeScroll_Pre() { ChapterScrollStep(false); }
 void MainUI::ChapterScrollStep(bool next) {
   if (isBound) {
     if (!UIUtils::CheckButtonClickTime(1)) return;
-    Show(next ? ChapterMode_btPreChpater : ChapterMode_btNextChpater, false);
+    if (chapterView) chapterView->ShowEndButton(!next, false);
     isBound = false;
   }
   fontSize = StoredFontSize();
-  if (!chpaterContentScrollView) return;
-  chpaterContentScrollView->MoveRelative({0, next ? static_cast<float>(fontSize) : -static_cast<float>(fontSize), 0});
-  if (ui::Panel* panel = chpaterContentScrollView->panel())
-    OrvDebug::DebugLog(std::to_string(panel->finalClipRegion().y) + "clip.y");
-  if (chpaterContentScrollView->RestrictWithinBounds(false, false, chpaterContentScrollView->canMoveVertically())) {
-    Show(next ? ChapterMode_btNextChpater : ChapterMode_btPreChpater, true);
+  if (!chapterView || !chapterView->scroll) return;
+  if (chapterView->Step(next ? static_cast<float>(fontSize) : -static_cast<float>(fontSize))) {
     UIUtils::CheckButtonClickTime(next ? 0.8f : 1.0f);
     isBound = true;
   }
@@ -586,12 +433,7 @@ void MainUI::OnEnable() {
 }
 
 void MainUI::ApplyChapterFont() {
-  if (chapterContentLabel) {
-    chapterContentLabel->SetFontSize(fontSize);
-    chapterContentLabel->autoResizeBoxCollider = true;
-    chapterContentLabel->ResizeCollider();
-  }
-  if (chpaterContentScrollView) chpaterContentScrollView->ResetPosition();
+  if (chapterView) chapterView->SetFont(fontSize);
   PlayerPrefs::SetInt("FontSize", fontSize);
   PlayerPrefs::Save();
 }

@@ -26,6 +26,7 @@ class SelectChapterUI;
 class SelectVerseUI;
 class MenuUI;
 class TextUI;
+class ChapterView;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
@@ -52,6 +53,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<ui::ScrollView> chpaterContentScrollView;
   engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
+  // The chapter view's own component over the fields above.
+  engine::Ref<ChapterView> chapterView;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<SelectBookUI> selectBookUI;
   engine::Ref<SelectChapterUI> selectChapterUI;
@@ -69,9 +72,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void OnEnable() override;
   // The chapter view got a new size: back to its top, the current verse in view.
   void ChapterViewResized();
-  // Sizes and places the chapter view's scroll-bar thumb for how much of the text shows and
-  // where; changes nothing when the text has not moved.
-  void UpdateChapterScrollBar();
+  // Shows the view of the stored reading mode: the verse pager or the chapter view.
+  void ApplyReadingMode();
 
   void JumpToIndex(int index);
   void JumpToIndex2(int index);
@@ -131,15 +133,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   void ShowBook(int value);
   void ShowChapter(int value);
   void ShowVerse(int value);
-  void ApplyReadingMode();
-  void HandleDesktopKeys();
-  void ToggleReadingMode();
+  // The captioned verse as the chapter text's links name it: "b|c|v".
+  std::string CaptionKey() const;
   void StepVerse(int by);
-  void ChapterKey(const std::string& name, bool shift);
-  void ChapterScrollBy(float dy);
-  bool AtChapterEdge(bool end) const;
-  void ShowVerseInChapter(bool onlyIfHidden);
-  std::string MarkCurrentVerse(const std::string& chapter) const;
   void Jump(int index);
   void ChapterScrollStep(bool next);
   void ApplyChapterFont();
