@@ -61,4 +61,12 @@ void DesktopKeys::ToggleReadingMode() {
   ui->SetChapterContent();
 }
 
+void MainUIPagerWheel::OnScroll(float delta) {
+  auto* ui = gameObject().GetComponentInParent<MainUI>();
+  if (!ui || !ui::Modal::TakesInput(gameObject())) return;
+  // Away from the user shows what lies above: the previous verse.
+  if (delta > 0) ui->Click_PrevPage();
+  else if (delta < 0) ui->Click_NextPage();
+}
+
 }  // namespace lectio

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/game_object.hpp"
+#include "platform/ui/event_receiver.hpp"
 
 namespace lectio {
 
@@ -26,6 +27,12 @@ class DesktopKeys : public engine::Component {
 
   engine::Ref<MainUI> reader_;
   engine::Ref<ChapterView> chapter_;
+};
+
+// On the pager's rows: one wheel notch steps one verse (the pager itself does not wheel-scroll).
+class MainUIPagerWheel : public engine::Component, public ui::EventReceiver {
+ public:
+  void OnScroll(float delta) override;
 };
 
 }  // namespace lectio

@@ -2,31 +2,27 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <cstdio>
 
 #include "diagnostics/orv_debug.hpp"
 #include "dialogs/ui_utils.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
-#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
-#include "platform/ui/sprite.hpp"
-#include "screens/bookmark/book_mark_ui.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/main/reader_captions.hpp"
+#include "screens/main/reader_position.hpp"
+#include "screens/main/verse_pager.hpp"
 #include "screens/menu/menu_ui.hpp"
+#include "screens/search/search_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
-#include "screens/search/search_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "platform/ui/ui_camera.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -34,29 +30,9 @@
 namespace lectio {
 namespace {
 
-using prefs::PlayerPrefs;
-
-constexpr float kDim = 0.2f;
-
 // Neighbouring numbers that stop at the int limits: stored numbers may be anything.
 int Next(int x) { return x == INT_MAX ? x : x + 1; }
 int Prev(int x) { return x == INT_MIN ? x : x - 1; }
-
-int StoredFontSize() {
-  return PlayerPrefs::GetIntInRange("FontSize", MainUI::kDefaultFontSize, MainUI::kMinFontSize, MainUI::kMaxFontSize);
-}
-
-// x / y * 100 in single precision with exactly two decimals.
-std::string Percent(int x, int y) {
-  const float p = static_cast<float>(x) / static_cast<float>(y) * 100.0f;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(p));
-  return buf;
-}
-
-void SetAlpha(const engine::Ref<ui::Sprite>& s, bool available) {
-  if (s) s->SetAlpha(available ? 1.0f : kDim);
-}
 
 void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
@@ -71,52 +47,31 @@ void Show(const engine::Ref<Screen>& screen, bool on) {
 
 const DBBibleManager* MainUI::Store() { return DBBibleManager::Instance(); }
 
+// Start-up: the stored font size and position, the verse list filled and at the stored verse.
 void MainUI::Start_Bible() {
   const DBBibleManager* store = Store();
-  if (!store || !scrollView) return;
+  if (!store || !scrollView || !pager) return;
   const auto& info = store->info;
-
-  // A. start-up
   // The scene base scaled the UI camera to the screen.
   const ui::UICamera* camera = ui::UICamera::Main();
   const float scale = camera ? camera->gameObject().localScale().x : 1.0f;
   BannerHeight = static_cast<float>(static_cast<int>(90 * scale));
   OrvDebug::DebugLog("시작  ");
-  fontSize = StoredFontSize();
+  fontSize = reader_store::FontSize();
   if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);
   const int total = info.GetCount_ByBible();
   OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
-
   // The banner strip is kept free by the layout: the screen is anchored above it, and the
   // pager, the chapter panel and the card follow the room that is left.
-  ui::Panel* listPanel = ScrollView ? ScrollView->panel() : nullptr;
-  if (listPanel) {
+  if (ui::Panel* listPanel = ScrollView ? ScrollView->panel() : nullptr) {
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
   }
-
-  scrollView->SetItemCount(total);
-  const int b = PlayerPrefs::GetInt("BookIndex", 1);
-  const int c = PlayerPrefs::GetInt("ChapterIndex", 1);
-  const int v = PlayerPrefs::GetInt("VerseIndex", 1);
-  // A position this text does not have (another text, or a torn older store) opens at the
-  // nearest verse it has rather than past the end.
-  const int row = info.GetNearestIndex(b, c, v);
-  if (total > 0) {
-    const auto& at = info.dataList().bibleList[static_cast<size_t>(row)];
-    if (at.book != b || at.chapter != c || at.verse != v) {
-      engine::Log::Warning("Stored reading position " + std::to_string(b) + ":" + std::to_string(c) + ":" +
-                           std::to_string(v) + " is not in this text; opening at " + DBBible::VerseKey(at));
-    }
-    SetPosition(at.book, at.chapter, at.verse);
-  } else {
-    SetPosition(b, c, v);
-  }
-  _index = row;
-  scrollView->JumpToIndex(row);
-
-  listener_ = ItemCustomListener([this](const ItemValue& t, const ItemValue& val) { CallBack_Event(t, val); }, this);
-  scrollView->AddCustomEvent(listener_);
+  const reader_store::Opening opening = reader_store::OpeningIn(info);
+  pager->Fill(total, opening.row);
+  SetPosition(opening.at.book, opening.at.chapter, opening.at.verse);
+  _index = opening.row;
+  pager->Listen(ItemCustomListener([this](const ItemValue& t, const ItemValue& v) { CallBack_Event(t, v); }, this));
   SetDragNotification();
   started_ = true;
   UpdateButton(scrollView->GetCurPageNumber());
@@ -125,46 +80,37 @@ void MainUI::Start_Bible() {
 
 void MainUI::Update() { ApplyReadingMode(); }
 
-// The chapter view got a new size: back to its top, the current verse in view.
-void MainUI::ChapterViewResized() {
-  if (chapterView) chapterView->ResetPosition();
-  if (started_ && _v > 1) chapterView->ShowVerse(CaptionKey(), fontSize, false);
-}
-
-std::string MainUI::CaptionKey() const {
-  return std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
-}
-
 void MainUI::ApplyReadingMode() {
   const bool chapter = ReaderSettings::MenuType() == 1;
   Show(VerseMode, !chapter);
   Show(ChapterMode, chapter);
 }
 
-// B. jumps
+std::string MainUI::CaptionKey() const {
+  return std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
+}
+
+// Jumps: the list rebuilt at the row (which drops its listeners, so they are added again)
 void MainUI::Jump(int index) {
-  pagerTarget_ = -1;
-  lastJumpFrame_ = engine().time().frameCount;
   _index = index;
-  scrollView->JumpToIndex(index);
-  scrollView->AddCustomEvent(listener_);
+  pager->JumpTo(index);
   SetDragNotification();
   UpdateButton(scrollView->GetCurPageNumber());
 }
 
 void MainUI::JumpToIndex(int index) {
-  if (!scrollView || !Store()) return;
+  if (!scrollView || !pager || !Store()) return;
   Jump(index);
   SetChapterContent();
 }
 
 void MainUI::JumpToIndex2(int index) {
-  if (!scrollView || !Store()) return;
+  if (!scrollView || !pager || !Store()) return;
   Jump(index);
   SetChapterContent2();
 }
 
-// C. captions and buttons
+// Captions, the stored position and the step buttons' brightness for a row of the verse list
 void MainUI::UpdateButton(int index) {
   const DBBibleManager* store = Store();
   if (!store) return;
@@ -174,46 +120,24 @@ void MainUI::UpdateButton(int index) {
   if (N == 0) return;
   index = std::clamp(index, 0, N - 1);
   const auto& verse = info.dataList().bibleList[static_cast<size_t>(index)];
-  const int b = verse.book, c = verse.chapter, v = verse.verse;
-  const int pb = info.GetCurBookCount(b, c, v), nb = info.GetBookCount(b);
-  const int pc = info.GetCurChapterCount(b, c), nc = info.GetChapterCount();
-  const int pj = info.GetCurJustChapterCount(b, c), nj = info.GetJustChapterCount(b);
-
-  std::string caption = info.GetBookName(b - 1) + " ";
-  if (ReaderSettings::MenuType() != 1) {
-    caption += std::to_string(pb) + " / " + std::to_string(nb) + " ( " + Percent(pb, nb) + "% )" + " _ " +
-               DBBible::Info::GetALL_OfMainUI() + " : " + std::to_string(index + 1) + " / " +
-               std::to_string(N) + " ( " + Percent(index + 1, N) + "% )";
-  } else {
-    caption += std::to_string(pj) + " / " + std::to_string(nj) + " ( " + Percent(pj, nj) + "% )" + " _ " +
-               DBBible::Info::GetALL_OfMainUI() + " : " + std::to_string(pc) + " / " + std::to_string(nc) +
-               " ( " + Percent(pc, nc) + "% )";
-  }
-  if (lbCurPagePerAllPages) lbCurPagePerAllPages->SetText(caption);
-  SetPosition(b, c, v);
+  if (captions) captions->ShowPosition(info, index, ReaderSettings::MenuType() == 1);
+  SetPosition(verse.book, verse.chapter, verse.verse);
   UpdateButton_Verse(index);
-  UpdateButton_Chapter(c);
-  UpdateButton_Book(b);
+  UpdateButton_Chapter(verse.chapter);
+  UpdateButton_Book(verse.book);
 }
 
 void MainUI::UpdateButton_Verse(int index) {
-  SetAlpha(SprNextPage, scrollView && scrollView->HasNextPage(index));
-  SetAlpha(SprPrePage, scrollView && scrollView->HasPrevPage(index));
+  if (captions)
+    captions->ShowVerseSteps(scrollView && scrollView->HasNextPage(index), scrollView && scrollView->HasPrevPage(index));
 }
 
 void MainUI::UpdateButton_Chapter(int c) {
-  SetAlpha(SprNextJumpChapter, HasNextChapter(Next(c)));
-  SetAlpha(SprPreJumpChapter, c > 1);
+  if (captions) captions->ShowChapterSteps(HasNextChapter(Next(c)), c > 1);
 }
 
 void MainUI::UpdateButton_Book(int b) {
-  if (HasNextBook(Next(b))) {
-    SetAlpha(SprNextBook, true);
-    if (btNextBook) btNextBook->SetIsEnabled(true);
-  } else {
-    SetAlpha(SprNextBook, false);
-  }
-  SetAlpha(SprPreBook, b > 1);
+  if (captions) captions->ShowBookSteps(HasNextBook(Next(b)), b > 1);
 }
 
 bool MainUI::HasNextChapter(int i) const {
@@ -234,7 +158,7 @@ int MainUI::CaptionedRow() const {
   return store ? store->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0;
 }
 
-// D. chapter view
+// Chapter view: refilled from the store in the chapter reading mode only
 void MainUI::SetChapterContent() {
   if (ReaderSettings::MenuType() != 1 || !Store()) return;
   SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
@@ -264,130 +188,109 @@ void MainUI::ResetChapterContent() {
   if (chapterView) chapterView->Refit();
 }
 
-// E. position captions. Each setter saves the store; SetPosition writes all three and saves
-// once, so a stored position is always one whole verse, never a book from one and a chapter
-// from another.
+void MainUI::ChapterViewResized() {
+  if (!chapterView) return;
+  chapterView->ResetPosition();
+  if (started_ && _v > 1) chapterView->ShowVerse(CaptionKey(), fontSize, false);
+}
+
+// Position captions. Each setter saves the store; SetPosition writes all three and saves once,
+// so a stored position is always one whole verse, never a book from one and a chapter from
+// another.
 void MainUI::SetBook(int value) {
   ShowBook(value);
-  PlayerPrefs::Save();
+  prefs::PlayerPrefs::Save();
 }
-
 void MainUI::SetChapter(int value) {
   ShowChapter(value);
-  PlayerPrefs::Save();
+  prefs::PlayerPrefs::Save();
 }
-
 void MainUI::SetVerse(int value) {
   ShowVerse(value);
-  PlayerPrefs::Save();
+  prefs::PlayerPrefs::Save();
 }
 
 void MainUI::SetPosition(int b, int c, int v) {
   ShowBook(b);
   ShowChapter(c);
   ShowVerse(v);
-  PlayerPrefs::Save();
+  prefs::PlayerPrefs::Save();
 }
 
 void MainUI::ShowBook(int value) {
-  if (const DBBibleManager* store = Store(); store && lbBook) lbBook->SetText(store->info.GetBookName(Prev(value)));
+  if (const DBBibleManager* store = Store(); store && captions) captions->ShowBook(store->info.GetBookName(Prev(value)));
   _b = value;
-  PlayerPrefs::SetInt("BookIndex", value);
+  reader_store::SetBook(value);
 }
 
 void MainUI::ShowChapter(int value) {
-  const int lang = ReaderSettings::Language();
-  const std::string n = std::to_string(value);
-  if (lbChapter) lbChapter->SetText(lang == 22 ? n + " 章" : lang == 23 ? n + " 장" : "Chapter " + n);
+  if (captions) captions->ShowChapter(value);
   _c = value;
-  PlayerPrefs::SetInt("ChapterIndex", value);
+  reader_store::SetChapter(value);
 }
 
 void MainUI::ShowVerse(int value) {
-  const int lang = ReaderSettings::Language();
-  const std::string n = std::to_string(value);
-  if (lbVerse) lbVerse->SetText(lang == 22 ? n + " 節" : lang == 23 ? n + " 절" : "Verse " + n);
+  if (captions) captions->ShowVerse(value);
   _v = value;
-  PlayerPrefs::SetInt("VerseIndex", value);
+  reader_store::SetVerse(value);
 }
 
-// F. navigation
+// Verse, chapter and book steps
 void MainUI::Click_NextPage() { StepVerse(+1); }
 void MainUI::Click_PrevPage() { StepVerse(-1); }
 
-// Every press moves exactly one verse from the verse the last press went to: a press while the
-// pager still springs towards that verse jumps straight to the next one (the spring would read the
-// row still centred and lose the press). With the pager hidden (chapter view) every step is a
-// jump, so the pager, the captions and the stored verse stay the same verse.
+// Every press moves exactly one verse from the verse the last press went to. With the pager
+// hidden (chapter view) every step is a jump, so the pager, the captions and the stored verse stay
+// the same verse.
 void MainUI::StepVerse(int by) {
-  if (!started_) return;
-  int current = scrollView->GetCurPageNumber();
-  // The list settles a jump in the next frame, which would stop a spring started meanwhile.
-  const bool justJumped = engine().time().frameCount - lastJumpFrame_ <= 1;
-  const bool springing = (pagerTarget_ >= 0 && pagerTarget_ != current) || justJumped;
-  if (springing && pagerTarget_ >= 0) current = pagerTarget_;
-  if (by > 0 ? !scrollView->HasNextPage(current) : !scrollView->HasPrevPage(current)) return;
-  if (springing || !VerseMode || !VerseMode->activeInHierarchy()) {
-    Jump(current + by);
+  if (!started_ || !pager) return;
+  const VersePager::Step step = pager->PlanStep(by, VerseMode && VerseMode->activeInHierarchy());
+  if (step.row < 0) return;
+  if (step.jump) {
+    Jump(step.row);
     SetChapterContent2();
     if (ReaderSettings::MenuType() == 1 && chapterView) chapterView->ShowVerse(CaptionKey(), fontSize, true);
     return;
   }
-  if (by > 0) scrollView->MoveToNextIndex();
-  else scrollView->MoveToPrevIndex();
-  pagerTarget_ = current + by;
-  UpdateButton(current + by);
+  pager->Spring(step, by);
+  UpdateButton(step.row);
+}
+
+// To verse 1 of chapter `c` of book `b`.
+void MainUI::GoToChapter(int b, int c) {
+  _b = b;
+  _c = c;
+  _v = 1;
+  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
 }
 
 void MainUI::Click_NextBook() {
-  if (!started_ || !HasNextBook(Next(_b))) return;
-  _b += 1;
-  _c = 1;
-  _v = 1;
-  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+  if (started_ && HasNextBook(Next(_b))) GoToChapter(_b + 1, 1);
 }
 
 void MainUI::Click_PrevBook() {
-  if (!started_ || !(_b > 1)) return;
-  _b -= 1;
-  _c = 1;
-  _v = 1;
-  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+  if (started_ && _b > 1) GoToChapter(_b - 1, 1);
 }
 
+// The last chapter of a book goes on to the next book, chapter 1 of a book back to chapter 1 of
+// the book before.
 void MainUI::Click_NextJumpChapter() {
   if (!started_) return;
-  if (HasNextChapter(Next(_c))) {
-    _c += 1;
-    _v = 1;
-  } else if (HasNextBook(Next(_b))) {
-    _b += 1;
-    _c = 1;
-    _v = 1;
-  } else {
-    return;
-  }
-  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+  if (HasNextChapter(Next(_c))) GoToChapter(_b, _c + 1);
+  else if (HasNextBook(Next(_b))) GoToChapter(_b + 1, 1);
+  else return;
   if (chapterView) chapterView->HideEndButtons();
 }
 
 void MainUI::Click_PrevJumpChapter() {
   if (!started_) return;
-  if (_c > 1) {
-    _c -= 1;
-    _v = 1;
-  } else if (_b > 1) {
-    _b -= 1;
-    _c = 1;
-    _v = 1;
-  } else {
-    return;
-  }
-  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
+  if (_c > 1) GoToChapter(_b, _c - 1);
+  else if (_b > 1) GoToChapter(_b - 1, 1);
+  else return;
   if (chapterView) chapterView->HideEndButtons();
 }
 
-// G. chapter scroll steps
+// Chapter scroll steps: one font size per tap; a tap soon after an end was reached is ignored
 void MainUI::OnClick_MoveChapterModeScroll_Next() { ChapterScrollStep(true); }
 void MainUI::OnClick_MoveChapterModeScroll_Pre() { ChapterScrollStep(false); }
 
@@ -397,7 +300,7 @@ void MainUI::ChapterScrollStep(bool next) {
     if (chapterView) chapterView->ShowEndButton(!next, false);
     isBound = false;
   }
-  fontSize = StoredFontSize();
+  fontSize = reader_store::FontSize();
   if (!chapterView || !chapterView->scroll) return;
   if (chapterView->Step(next ? static_cast<float>(fontSize) : -static_cast<float>(fontSize))) {
     UIUtils::CheckButtonClickTime(next ? 0.8f : 1.0f);
@@ -405,40 +308,34 @@ void MainUI::ChapterScrollStep(bool next) {
   }
 }
 
-// H. font size
-void MainUI::Click_FontSizeUp() {
-  fontSize = std::min(fontSize, kMaxFontSize - 5) + 5;
-  if (scrollView) scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FontSizeUp), ItemValue(fontSize));
-  ApplyChapterFont();
-}
+// Font size: the verse rows hear it through the list's custom event, the chapter text directly
+void MainUI::Click_FontSizeUp() { SetFontSize(std::min(fontSize, kMaxFontSize - 5) + 5, MainUIScrollItem::EventType::FontSizeUp); }
 
 void MainUI::Click_FontSizeDown() {
-  fontSize = std::max(fontSize, kMinFontSize + 5) - 5;
-  if (scrollView)
-    scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FountSizeDown), ItemValue(fontSize));
-  ApplyChapterFont();
+  SetFontSize(std::max(fontSize, kMinFontSize + 5) - 5, MainUIScrollItem::EventType::FountSizeDown);
+}
+
+void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
+  fontSize = size;
+  if (pager) pager->SendFontSize(static_cast<int>(event), fontSize);
+  if (chapterView) chapterView->SetFont(fontSize);
+  reader_store::SetFontSize(fontSize);
 }
 
 // A screen set shown again (after a turn) takes the size the other set stored meanwhile.
 void MainUI::OnEnable() {
-  if (!started_ || !PlayerPrefs::HasKey("FontSize")) return;
-  const int stored = StoredFontSize();
+  if (!started_ || !prefs::PlayerPrefs::HasKey("FontSize")) return;
+  const int stored = reader_store::FontSize();
   if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;
   fontSize = stored;
-  if (scrollView) scrollView->SendCustomEvent(ToItemValue(MainUIScrollItem::EventType::FontSizeUp), ItemValue(fontSize));
+  if (pager) pager->SendFontSize(static_cast<int>(MainUIScrollItem::EventType::FontSizeUp), fontSize);
   if (chapterContentLabel) {
     chapterContentLabel->SetFontSize(fontSize);
     chapterContentLabel->ResizeCollider();
   }
 }
 
-void MainUI::ApplyChapterFont() {
-  if (chapterView) chapterView->SetFont(fontSize);
-  PlayerPrefs::SetInt("FontSize", fontSize);
-  PlayerPrefs::Save();
-}
-
-// J. verse tap
+// A tap on a verse row opens the verse action panel on that verse
 void MainUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value) {
   if (ItemInt(event_type) != static_cast<int>(MainUIScrollItem::EventType::OpenTextUI)) return;
   if (!textUI) {
@@ -450,7 +347,7 @@ void MainUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value)
   OrvDebug::DebugLog("MainUIScrollItem.EventType.OpenTextUI");
 }
 
-// K. drag notifications
+// Drags: the captions and the stored position follow the verse the user drags to
 void MainUI::SetDragNotification() {
   if (!ScrollView) return;
   ScrollView->onDragStarted = [this] { onDragStarted(); };
@@ -460,60 +357,28 @@ void MainUI::SetDragNotification() {
 }
 
 void MainUI::onDragStarted() {
-  pagerTarget_ = -1;  // the finger decides where the pager goes now
+  if (pager) pager->ForgetTarget();
   UpdateButton(scrollView->GetCurPageNumber());
 }
 void MainUI::onDragFinished() { UpdateButton(scrollView->GetCurPageNumber()); }
 void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
-// L. other screens
+// Opening the other screens of the set
 void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
-
 void MainUI::OnClick_OpenSelectChapterUI() {
-  const DBBibleManager* store = Store();
-  if (!store || !selectChapterUI) return;
-  const int n = store->info.GetChapterCountByBook(_b);
-  Show(selectChapterUI, true);
-  selectChapterUI->SetBookIndex(_b);
-  selectChapterUI->SetItemCount(n);
+  if (selectChapterUI) selectChapterUI->Open(_b);
 }
-
 void MainUI::OnClick_OpenSelectVerseUI() {
-  const DBBibleManager* store = Store();
-  if (!store || !selectVerseUI) return;
-  const int n = store->info.GetVerseCountByBookWithChapter(_b, _c);
-  Show(selectVerseUI, true);
-  selectVerseUI->SetBookIndex(_b);
-  selectVerseUI->SetChapterIndex(_c);
-  selectVerseUI->SetItemCount(n);
+  if (selectVerseUI) selectVerseUI->Open(_b, _c);
 }
-
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() {
-  auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr;
-  if (search) search->OnClick_Search();
-  Show(searchUI, true);
-  // The keyword field takes the keyboard at once: a desktop user opens the search and types.
-  if (search) search->FocusKeyword();
+  if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->Open();
+  else Show(searchUI, true);
 }
 void MainUI::OnClick_OpenSetting() {
-  Show(settingUI, true);
-  if (SettingUI* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) {
-    setting->Update_lbCurLanguage();
-    setting->Update_lbCurScreenOri();
-  }
-}
-
-}  // namespace lectio
-
-namespace lectio {
-
-void MainUIPagerWheel::OnScroll(float delta) {
-  auto* ui = gameObject().GetComponentInParent<MainUI>();
-  if (!ui || !ui::Modal::TakesInput(gameObject())) return;
-  // Away from the user shows what lies above: the previous verse.
-  if (delta > 0) ui->Click_PrevPage();
-  else if (delta < 0) ui->Click_NextPage();
+  if (auto* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) setting->Open();
+  else Show(settingUI, true);
 }
 
 }  // namespace lectio

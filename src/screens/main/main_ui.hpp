@@ -1,11 +1,15 @@
 #pragma once
-// The main reader screen: the one-verse pager and the chapter view, captions, navigation and
-// font size, and the stored reading position.
+// The main reader screen: it keeps the reading position and font size and drives its parts,
+// each a component of its own on the same object: the verse pager (VersePager), the chapter view
+// with its scroll bar (ChapterView), the captions and step buttons (ReaderCaptions) and the
+// desktop keys (DesktopKeys). The fields and operations here are the screen's interface to the
+// other screens and the scene.
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_object.hpp"
-#include "platform/ui/event_receiver.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/main/reader_position.hpp"
 #include "store/reader_screen.hpp"
 #include "widgets/item_events.hpp"
 
@@ -27,15 +31,15 @@ class SelectVerseUI;
 class MenuUI;
 class TextUI;
 class ChapterView;
+class ReaderCaptions;
+class VersePager;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
-  static constexpr int kMinFontSize = 25, kMaxFontSize = 70;
-  // Until "FontSize" is first stored the verse rows and the chapter text both show this size, so
-  // the first A+ (to 50) shows.
-  static constexpr int kDefaultFontSize = 45;
+  static constexpr int kMinFontSize = reader_store::kMinFontSize, kMaxFontSize = reader_store::kMaxFontSize;
+  static constexpr int kDefaultFontSize = reader_store::kDefaultFontSize;
   int fontSize = 45;
   float BannerHeight = 60;
   bool isVerticalMode = true;
@@ -53,8 +57,10 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<ui::ScrollView> chpaterContentScrollView;
   engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
-  // The chapter view's own component over the fields above.
+  // The parts, over the same objects as the fields above.
+  engine::Ref<VersePager> pager;
   engine::Ref<ChapterView> chapterView;
+  engine::Ref<ReaderCaptions> captions;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<SelectBookUI> selectBookUI;
   engine::Ref<SelectChapterUI> selectChapterUI;
@@ -137,21 +143,13 @@ class MainUI : public engine::Component, public IReaderScreen {
   std::string CaptionKey() const;
   void StepVerse(int by);
   void Jump(int index);
+  // To verse 1 of chapter `c` of book `b`.
+  void GoToChapter(int b, int c);
   void ChapterScrollStep(bool next);
-  void ApplyChapterFont();
+  void SetFontSize(int size, MainUIScrollItem::EventType event);
   static const DBBibleManager* Store();
 
-  ItemCustomListener listener_;
   bool started_ = false;
-  // The row the last verse step went to while the pager springs there; -1 when settled.
-  int pagerTarget_ = -1;
-  long lastJumpFrame_ = -10;
-};
-
-// On the pager's rows: one wheel notch steps one verse (the pager itself does not wheel-scroll).
-class MainUIPagerWheel : public engine::Component, public ui::EventReceiver {
- public:
-  void OnScroll(float delta) override;
 };
 
 }  // namespace lectio

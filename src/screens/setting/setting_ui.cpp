@@ -55,6 +55,12 @@ void SettingUI::Start() {
   }
 }
 
+void SettingUI::Open() {
+  gameObject().SetActive(true);
+  Update_lbCurLanguage();
+  Update_lbCurScreenOri();
+}
+
 void SettingUI::Update_lbCurLanguage() {
   SetText(lbCurLanguage, Strings::GetTitle_OfSettingUI_First() + " : " + GetStrLanguage());
 }
