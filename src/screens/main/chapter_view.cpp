@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "diagnostics/orv_debug.hpp"
+#include "dialogs/ui_utils.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -47,13 +48,22 @@ void ChapterView::ScrollBy(float dy) {
   ShowEndButton(towardsEnd, AtEdge(towardsEnd));
 }
 
-bool ChapterView::Step(float dy) {
-  if (!scroll) return false;
-  scroll->MoveRelative({0, dy, 0});
-  if (ui::Panel* panel = scroll->panel()) OrvDebug::DebugLog(std::to_string(panel->finalClipRegion().y) + "clip.y");
-  if (!scroll->RestrictWithinBounds(false, false, scroll->canMoveVertically())) return false;
-  ShowEndButton(dy > 0, true);
+bool ChapterView::TapPasses(bool next, bool& bound) {
+  if (!bound) return true;
+  if (!UIUtils::CheckButtonClickTime(1)) return false;
+  ShowEndButton(!next, false);
+  bound = false;
   return true;
+}
+
+void ChapterView::ScrollStep(bool next, int size, bool& bound) {
+  if (!scroll) return;
+  scroll->MoveRelative({0, next ? static_cast<float>(size) : -static_cast<float>(size), 0});
+  if (ui::Panel* panel = scroll->panel()) OrvDebug::DebugLog(std::to_string(panel->finalClipRegion().y) + "clip.y");
+  if (!scroll->RestrictWithinBounds(false, false, scroll->canMoveVertically())) return;
+  ShowEndButton(next, true);
+  UIUtils::CheckButtonClickTime(next ? 0.8f : 1.0f);
+  bound = true;
 }
 
 float ChapterView::PageHeight(int fontSize) const {

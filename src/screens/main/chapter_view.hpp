@@ -34,9 +34,12 @@ class ChapterView : public engine::Component {
   // Moves the text by `dy` (positive: later lines come into view) and keeps it inside the view;
   // at an end that end's chapter button shows.
   void ScrollBy(float dy);
-  // One scroll step of `dy` that may overshoot and spring back; true (and that end's button
-  // shows) when it reached the end or the start.
-  bool Step(float dy);
+  // The scroll buttons' steps. After a step reached an end (`bound`), the next tap passes only
+  // after the debounce; then it hides the other end's button and clears `bound`.
+  bool TapPasses(bool next, bool& bound);
+  // One step of `size` towards the end (`next`) or the start; at an end that end's chapter
+  // button shows, the debounce starts and `bound` is set.
+  void ScrollStep(bool next, int size, bool& bound);
   // A screenful less a line of `fontSize`, for paging keys.
   float PageHeight(int fontSize) const;
   // Scrolls so that verse `key` is near the top (a line of `fontSize` above it), or only when

@@ -14,6 +14,7 @@
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/desktop_keys.hpp"
 #include "screens/main/reader_captions.hpp"
+#include "screens/main/reader_navigation.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
@@ -129,6 +130,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui->pager = pager;
   auto* captions = set->AddComponent<ReaderCaptions>();
   ui->captions = captions;
+  ui->navigation = set->AddComponent<ReaderNavigation>();
+  ui->navigation->reader = ui;
   ui->isVerticalMode = portrait;
   ui->textUI = textUI;
 

@@ -4,17 +4,14 @@
 #include <climits>
 
 #include "diagnostics/orv_debug.hpp"
-#include "dialogs/ui_utils.hpp"
-#include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/main/chapter_view.hpp"
-#include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/main/reader_captions.hpp"
-#include "screens/main/reader_position.hpp"
+#include "screens/main/reader_navigation.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/search/search_ui.hpp"
@@ -42,6 +39,15 @@ template <typename Screen>
 void Show(const engine::Ref<Screen>& screen, bool on) {
   if (screen) screen->gameObject().SetActive(on);
 }
+
+// A screen that opens itself (Open()) where it has its component.
+template <typename Screen>
+void Open(const engine::Ref<engine::GameObject>& obj) {
+  if (auto* screen = obj ? obj->GetComponent<Screen>() : nullptr) screen->Open();
+  else Show(obj, true);
+}
+
+bool ChapterReading() { return ReaderSettings::MenuType() == 1; }
 
 }  // namespace
 
@@ -81,16 +87,11 @@ void MainUI::Start_Bible() {
 void MainUI::Update() { ApplyReadingMode(); }
 
 void MainUI::ApplyReadingMode() {
-  const bool chapter = ReaderSettings::MenuType() == 1;
-  Show(VerseMode, !chapter);
-  Show(ChapterMode, chapter);
+  Show(VerseMode, !ChapterReading());
+  Show(ChapterMode, ChapterReading());
 }
 
-std::string MainUI::CaptionKey() const {
-  return std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
-}
-
-// Jumps: the list rebuilt at the row (which drops its listeners, so they are added again)
+// Jumps: the pager rebuilt at the row, then the captions follow the verse it shows
 void MainUI::Jump(int index) {
   _index = index;
   pager->JumpTo(index);
@@ -113,14 +114,12 @@ void MainUI::JumpToIndex2(int index) {
 // Captions, the stored position and the step buttons' brightness for a row of the verse list
 void MainUI::UpdateButton(int index) {
   const DBBibleManager* store = Store();
-  if (!store) return;
-  const auto& info = store->info;
-  const int N = info.GetCount_ByBible();
-  // A row outside the list (a stored position this text does not have) shows its last row.
+  const int N = store ? store->info.GetCount_ByBible() : 0;
   if (N == 0) return;
+  // A row outside the list (a stored position this text does not have) shows its last row.
   index = std::clamp(index, 0, N - 1);
-  const auto& verse = info.dataList().bibleList[static_cast<size_t>(index)];
-  if (captions) captions->ShowPosition(info, index, ReaderSettings::MenuType() == 1);
+  const auto& verse = store->info.dataList().bibleList[static_cast<size_t>(index)];
+  if (captions) captions->ShowPosition(store->info, index, ChapterReading());
   SetPosition(verse.book, verse.chapter, verse.verse);
   UpdateButton_Verse(index);
   UpdateButton_Chapter(verse.chapter);
@@ -128,45 +127,27 @@ void MainUI::UpdateButton(int index) {
 }
 
 void MainUI::UpdateButton_Verse(int index) {
-  if (captions)
-    captions->ShowVerseSteps(scrollView && scrollView->HasNextPage(index), scrollView && scrollView->HasPrevPage(index));
+  const bool next = scrollView && scrollView->HasNextPage(index), prev = scrollView && scrollView->HasPrevPage(index);
+  if (captions) captions->ShowVerseSteps(next, prev);
 }
-
-void MainUI::UpdateButton_Chapter(int c) {
-  if (captions) captions->ShowChapterSteps(HasNextChapter(Next(c)), c > 1);
-}
-
-void MainUI::UpdateButton_Book(int b) {
-  if (captions) captions->ShowBookSteps(HasNextBook(Next(b)), b > 1);
-}
+void MainUI::UpdateButton_Chapter(int c) { if (captions) captions->ShowChapterSteps(HasNextChapter(Next(c)), c > 1); }
+void MainUI::UpdateButton_Book(int b) { if (captions) captions->ShowBookSteps(HasNextBook(Next(b)), b > 1); }
 
 bool MainUI::HasNextChapter(int i) const {
-  const DBBibleManager* store = Store();
-  return store && i >= 0 && i < store->info.GetChapterCountByBook(_b) + 1;
+  return Store() && i >= 0 && i < Store()->info.GetChapterCountByBook(_b) + 1;
 }
-
-bool MainUI::HasNextBook(int i) const {
-  const DBBibleManager* store = Store();
-  return store && i >= 0 && i < store->info.GetCount_ByBookName() + 1;
-}
-
+bool MainUI::HasNextBook(int i) const { return Store() && i >= 0 && i < Store()->info.GetCount_ByBookName() + 1; }
 bool MainUI::isNextJumpChapter() const { return HasNextChapter(Next(_c)) || HasNextBook(Next(_b)); }
 bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
-
-int MainUI::CaptionedRow() const {
-  const DBBibleManager* store = Store();
-  return store ? store->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0;
-}
+int MainUI::CaptionedRow() const { return Store() ? Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0; }
 
 // Chapter view: refilled from the store in the chapter reading mode only
 void MainUI::SetChapterContent() {
-  if (ReaderSettings::MenuType() != 1 || !Store()) return;
-  SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
+  if (ChapterReading() && Store()) SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
 }
 
 void MainUI::SetChapterContent2() {
-  if (ReaderSettings::MenuType() != 1 || !Store()) return;
-  SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
+  if (ChapterReading() && Store()) SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
 }
 
 void MainUI::SetChapterContent(const std::string& value) {
@@ -174,7 +155,7 @@ void MainUI::SetChapterContent(const std::string& value) {
   SetChapterContent2(value);
   chapterView->ResetPosition();
   // A jump to a later verse shows it; a new chapter opens at its top.
-  if (_v > 1) chapterView->ShowVerse(CaptionKey(), fontSize, false);
+  if (_v > 1) ShowCaptionedVerse(false);
 }
 
 void MainUI::SetChapterContent2(const std::string& value) {
@@ -191,25 +172,23 @@ void MainUI::ResetChapterContent() {
 void MainUI::ChapterViewResized() {
   if (!chapterView) return;
   chapterView->ResetPosition();
-  if (started_ && _v > 1) chapterView->ShowVerse(CaptionKey(), fontSize, false);
+  if (started_ && _v > 1) ShowCaptionedVerse(false);
+}
+
+std::string MainUI::CaptionKey() const {
+  return std::to_string(_b) + "|" + std::to_string(_c) + "|" + std::to_string(_v);
+}
+
+void MainUI::ShowCaptionedVerse(bool onlyIfHidden) {
+  if (chapterView) chapterView->ShowVerse(CaptionKey(), fontSize, onlyIfHidden);
 }
 
 // Position captions. Each setter saves the store; SetPosition writes all three and saves once,
 // so a stored position is always one whole verse, never a book from one and a chapter from
 // another.
-void MainUI::SetBook(int value) {
-  ShowBook(value);
-  prefs::PlayerPrefs::Save();
-}
-void MainUI::SetChapter(int value) {
-  ShowChapter(value);
-  prefs::PlayerPrefs::Save();
-}
-void MainUI::SetVerse(int value) {
-  ShowVerse(value);
-  prefs::PlayerPrefs::Save();
-}
-
+void MainUI::SetBook(int value) { ShowBook(value); prefs::PlayerPrefs::Save(); }
+void MainUI::SetChapter(int value) { ShowChapter(value); prefs::PlayerPrefs::Save(); }
+void MainUI::SetVerse(int value) { ShowVerse(value); prefs::PlayerPrefs::Save(); }
 void MainUI::SetPosition(int b, int c, int v) {
   ShowBook(b);
   ShowChapter(c);
@@ -218,17 +197,16 @@ void MainUI::SetPosition(int b, int c, int v) {
 }
 
 void MainUI::ShowBook(int value) {
-  if (const DBBibleManager* store = Store(); store && captions) captions->ShowBook(store->info.GetBookName(Prev(value)));
+  if (const DBBibleManager* store = Store(); store && captions)
+    captions->ShowBook(store->info.GetBookName(Prev(value)));
   _b = value;
   reader_store::SetBook(value);
 }
-
 void MainUI::ShowChapter(int value) {
   if (captions) captions->ShowChapter(value);
   _c = value;
   reader_store::SetChapter(value);
 }
-
 void MainUI::ShowVerse(int value) {
   if (captions) captions->ShowVerse(value);
   _v = value;
@@ -236,81 +214,27 @@ void MainUI::ShowVerse(int value) {
 }
 
 // Verse, chapter and book steps
-void MainUI::Click_NextPage() { StepVerse(+1); }
-void MainUI::Click_PrevPage() { StepVerse(-1); }
-
-// Every press moves exactly one verse from the verse the last press went to. With the pager
-// hidden (chapter view) every step is a jump, so the pager, the captions and the stored verse stay
-// the same verse.
-void MainUI::StepVerse(int by) {
-  if (!started_ || !pager) return;
-  const VersePager::Step step = pager->PlanStep(by, VerseMode && VerseMode->activeInHierarchy());
-  if (step.row < 0) return;
-  if (step.jump) {
-    Jump(step.row);
-    SetChapterContent2();
-    if (ReaderSettings::MenuType() == 1 && chapterView) chapterView->ShowVerse(CaptionKey(), fontSize, true);
-    return;
-  }
-  pager->Spring(step, by);
-  UpdateButton(step.row);
-}
-
-// To verse 1 of chapter `c` of book `b`.
-void MainUI::GoToChapter(int b, int c) {
-  _b = b;
-  _c = c;
-  _v = 1;
-  JumpToIndex(Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v));
-}
-
-void MainUI::Click_NextBook() {
-  if (started_ && HasNextBook(Next(_b))) GoToChapter(_b + 1, 1);
-}
-
-void MainUI::Click_PrevBook() {
-  if (started_ && _b > 1) GoToChapter(_b - 1, 1);
-}
-
-// The last chapter of a book goes on to the next book, chapter 1 of a book back to chapter 1 of
-// the book before.
-void MainUI::Click_NextJumpChapter() {
-  if (!started_) return;
-  if (HasNextChapter(Next(_c))) GoToChapter(_b, _c + 1);
-  else if (HasNextBook(Next(_b))) GoToChapter(_b + 1, 1);
-  else return;
-  if (chapterView) chapterView->HideEndButtons();
-}
-
-void MainUI::Click_PrevJumpChapter() {
-  if (!started_) return;
-  if (_c > 1) GoToChapter(_b, _c - 1);
-  else if (_b > 1) GoToChapter(_b - 1, 1);
-  else return;
-  if (chapterView) chapterView->HideEndButtons();
-}
+void MainUI::Click_NextPage() { if (navigation) navigation->StepVerse(+1); }
+void MainUI::Click_PrevPage() { if (navigation) navigation->StepVerse(-1); }
+void MainUI::Click_NextJumpChapter() { if (navigation) navigation->NextChapter(); }
+void MainUI::Click_PrevJumpChapter() { if (navigation) navigation->PrevChapter(); }
+void MainUI::Click_NextBook() { if (navigation) navigation->NextBook(); }
+void MainUI::Click_PrevBook() { if (navigation) navigation->PrevBook(); }
 
 // Chapter scroll steps: one font size per tap; a tap soon after an end was reached is ignored
 void MainUI::OnClick_MoveChapterModeScroll_Next() { ChapterScrollStep(true); }
 void MainUI::OnClick_MoveChapterModeScroll_Pre() { ChapterScrollStep(false); }
 
 void MainUI::ChapterScrollStep(bool next) {
-  if (isBound) {
-    if (!UIUtils::CheckButtonClickTime(1)) return;
-    if (chapterView) chapterView->ShowEndButton(!next, false);
-    isBound = false;
-  }
+  if (!chapterView || !chapterView->TapPasses(next, isBound)) return;
   fontSize = reader_store::FontSize();
-  if (!chapterView || !chapterView->scroll) return;
-  if (chapterView->Step(next ? static_cast<float>(fontSize) : -static_cast<float>(fontSize))) {
-    UIUtils::CheckButtonClickTime(next ? 0.8f : 1.0f);
-    isBound = true;
-  }
+  chapterView->ScrollStep(next, fontSize, isBound);
 }
 
 // Font size: the verse rows hear it through the list's custom event, the chapter text directly
-void MainUI::Click_FontSizeUp() { SetFontSize(std::min(fontSize, kMaxFontSize - 5) + 5, MainUIScrollItem::EventType::FontSizeUp); }
-
+void MainUI::Click_FontSizeUp() {
+  SetFontSize(std::min(fontSize, kMaxFontSize - 5) + 5, MainUIScrollItem::EventType::FontSizeUp);
+}
 void MainUI::Click_FontSizeDown() {
   SetFontSize(std::max(fontSize, kMinFontSize + 5) - 5, MainUIScrollItem::EventType::FountSizeDown);
 }
@@ -357,7 +281,7 @@ void MainUI::SetDragNotification() {
 }
 
 void MainUI::onDragStarted() {
-  if (pager) pager->ForgetTarget();
+  if (pager) pager->ForgetTarget();  // the finger decides where the pager goes now
   UpdateButton(scrollView->GetCurPageNumber());
 }
 void MainUI::onDragFinished() { UpdateButton(scrollView->GetCurPageNumber()); }
@@ -365,20 +289,10 @@ void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
 // Opening the other screens of the set
 void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
-void MainUI::OnClick_OpenSelectChapterUI() {
-  if (selectChapterUI) selectChapterUI->Open(_b);
-}
-void MainUI::OnClick_OpenSelectVerseUI() {
-  if (selectVerseUI) selectVerseUI->Open(_b, _c);
-}
+void MainUI::OnClick_OpenSelectChapterUI() { if (selectChapterUI) selectChapterUI->Open(_b); }
+void MainUI::OnClick_OpenSelectVerseUI() { if (selectVerseUI) selectVerseUI->Open(_b, _c); }
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
-void MainUI::OnClick_OpenSearchUI() {
-  if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) search->Open();
-  else Show(searchUI, true);
-}
-void MainUI::OnClick_OpenSetting() {
-  if (auto* setting = settingUI ? settingUI->GetComponent<SettingUI>() : nullptr) setting->Open();
-  else Show(settingUI, true);
-}
+void MainUI::OnClick_OpenSearchUI() { Open<SearchUI>(searchUI); }
+void MainUI::OnClick_OpenSetting() { Open<SettingUI>(settingUI); }
 
 }  // namespace lectio

@@ -1,9 +1,11 @@
 #pragma once
-// The main reader screen: it keeps the reading position and font size and drives its parts,
+// The main reader screen: it keeps the reading position and the font size and drives its parts,
 // each a component of its own on the same object: the verse pager (VersePager), the chapter view
-// with its scroll bar (ChapterView), the captions and step buttons (ReaderCaptions) and the
-// desktop keys (DesktopKeys). The fields and operations here are the screen's interface to the
-// other screens and the scene.
+// with its scroll bar (ChapterView), the captions and step buttons (ReaderCaptions), the verse,
+// chapter and book steps (ReaderNavigation) and the desktop keys (DesktopKeys); what it keeps in
+// the preference store is in reader_position.hpp. The fields and operations here are the
+// screen's interface to the other screens and the scene; the fields of the parts' objects are
+// the same objects the parts hold.
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ class TextUI;
 class ChapterView;
 class ReaderCaptions;
 class VersePager;
+class ReaderNavigation;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
@@ -40,7 +43,7 @@ class MainUI : public engine::Component, public IReaderScreen {
   int _index = 0;
   static constexpr int kMinFontSize = reader_store::kMinFontSize, kMaxFontSize = reader_store::kMaxFontSize;
   static constexpr int kDefaultFontSize = reader_store::kDefaultFontSize;
-  int fontSize = 45;
+  int fontSize = kDefaultFontSize;
   float BannerHeight = 60;
   bool isVerticalMode = true;
   bool isBound = false;
@@ -61,6 +64,7 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<VersePager> pager;
   engine::Ref<ChapterView> chapterView;
   engine::Ref<ReaderCaptions> captions;
+  engine::Ref<ReaderNavigation> navigation;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<SelectBookUI> selectBookUI;
   engine::Ref<SelectChapterUI> selectChapterUI;
@@ -133,18 +137,17 @@ class MainUI : public engine::Component, public IReaderScreen {
 
   // Whether Start_Bible has run.
   bool started() const { return started_; }
+  // The captioned verse as the chapter text's links name it: "b|c|v".
+  std::string CaptionKey() const;
+  // Scrolls the chapter text to the captioned verse, or only when it is out of view.
+  void ShowCaptionedVerse(bool onlyIfHidden);
 
  private:
   // Caption and stored number without forcing the store.
   void ShowBook(int value);
   void ShowChapter(int value);
   void ShowVerse(int value);
-  // The captioned verse as the chapter text's links name it: "b|c|v".
-  std::string CaptionKey() const;
-  void StepVerse(int by);
   void Jump(int index);
-  // To verse 1 of chapter `c` of book `b`.
-  void GoToChapter(int b, int c);
   void ChapterScrollStep(bool next);
   void SetFontSize(int size, MainUIScrollItem::EventType event);
   static const DBBibleManager* Store();
