@@ -8,7 +8,7 @@ libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libunibreak-dev
 libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libzstd-dev
 libsword-dev sword-text-kjv diatheke unzip zip fonts-noto-cjk fonts-noto-core
 nginx-light xvfb xauth xclip openssl ca-certificates
-dpkg-dev file desktop-file-utils appstream
+dpkg-dev file desktop-file-utils appstream gettext
 clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do

@@ -14,3 +14,6 @@ endif()
 if(NOT LECTIO_SANITIZE)
   add_test(NAME install_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install/install_check.sh ${CMAKE_BINARY_DIR})
 endif()
+# The interface strings: every catalog passes msgfmt's checks and translates every string the
+# sources look up.
+add_test(NAME strings_po_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/strings/po_check.sh ${PROJECT_SOURCE_DIR})

@@ -2,27 +2,20 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
-#include "store/reader_settings.hpp"
+#include "store/interface_strings.hpp"
 
 namespace lectio {
 namespace {
-void Set(const engine::Ref<ui::Label>& label, const char* text) {
-  if (label) label->SetText(text);
+void Set(const engine::Ref<ui::Label>& label, std::string_view key) {
+  if (label) label->SetText(Tr(key));
 }
 }  // namespace
 
 void UIExit::Start() {
-  if (ReaderSettings::Language() == language::Korean) {
-    Set(lbTitle, "종료하기");
-    Set(lbText, "앱을 종료 하시겠습니까?");
-    Set(lbYES, "예");
-    Set(lbNO, "아니오");
-  } else {
-    Set(lbTitle, "EXIT?");
-    Set(lbText, "Do you want to Exit?");
-    Set(lbYES, "YES");
-    Set(lbNO, "NO");
-  }
+  Set(lbTitle, "EXIT?");
+  Set(lbText, "Do you want to Exit?");
+  Set(lbYES, "YES");
+  Set(lbNO, "NO");
 }
 
 // Ends the run at the end of this frame; the shell saves the preference store on the way out.

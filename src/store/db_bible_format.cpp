@@ -6,7 +6,7 @@
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "store/db_bible.hpp"
-#include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio::DBBible {
@@ -180,7 +180,7 @@ std::string Info::GetChpaterContent(int b, int c) const {
   return out;
 }
 
-std::string Info::GetALL_OfMainUI() { return Localized("ALL", "전체", "全体"); }
+std::string Info::GetALL_OfMainUI() { return Tr("ALL"); }
 
 // --- keyword search ---
 

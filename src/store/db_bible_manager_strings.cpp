@@ -1,76 +1,64 @@
 #include "store/db_bible_manager_strings.hpp"
 
-#include "store/reader_settings.hpp"
+#include "store/interface_strings.hpp"
 
 namespace lectio {
 
-std::string Localized(const char* english, const char* korean, const char* japanese) {
-  const LanguageCode lang = ReaderSettings::Language();
-  if (lang == language::Korean) return korean;
-  if (japanese && lang == language::Japanese) return japanese;
-  return english;
-}
-
 std::string DBBibleManagerStrings::GetTitle_OfSelectBookUI() {
-  return Localized("[99ff00]S[-]elect Book", "[99ff00]성[-]경 책 선택", "[99ff00]聖[-]書の本を選択");
+  return Tr("[99ff00]S[-]elect Book");
 }
 std::string DBBibleManagerStrings::GetTitle_OfSelectChapterUI() {
-  return Localized("[99ff00]S[-]elect Chapter", "[99ff00]성[-]경 장 선택", "[99ff00]聖[-]書の章を選択");
+  return Tr("[99ff00]S[-]elect Chapter");
 }
 std::string DBBibleManagerStrings::GetTitle_OfSelectVerseUI() {
-  return Localized("[99ff00]S[-]elect Verse", "[99ff00]성[-]경 절 선택", "[99ff00]聖[-]書の節を選択");
+  return Tr("[99ff00]S[-]elect Verse");
 }
-std::string DBBibleManagerStrings::GetSelect_OfSelectUI() { return Localized("SELECT", "선택하기", "選択する"); }
-std::string DBBibleManagerStrings::GetClose_OfSelectUI() { return Localized("CLOSE", "닫기", "閉じる"); }
+std::string DBBibleManagerStrings::GetSelect_OfSelectUI() { return Tr("SELECT"); }
+std::string DBBibleManagerStrings::GetClose_OfSelectUI() { return Tr("CLOSE"); }
 std::string DBBibleManagerStrings::GetTitle_OfSearchUI() {
-  return Localized("[99ff00]S[-]earch", "[99ff00]검[-]색하기", "[99ff00]検[-]索");
+  return Tr("[99ff00]S[-]earch");
 }
 std::string DBBibleManagerStrings::GetTitle_OfSearchKeyUI() {
-  return Localized("Input Keyword Here For Search", "여기에 검색어를 입력해 주세요.",
-                   "ここに検索キーワードを入力してください。");
+  return Tr("Input Keyword Here For Search");
 }
 std::string DBBibleManagerStrings::GetTitle_OfBookMarkUI() {
-  return Localized("[99ff00]B[-]ookMark", "[99ff00]즐[-]겨찾기", "[99ff00]お[-]気に入り");
+  return Tr("[99ff00]B[-]ookMark");
 }
 std::string DBBibleManagerStrings::GetTitle_OfSettingUI() {
-  return Localized("[99ff00]S[-]etting", "[99ff00]설[-]정하기", "[99ff00]設[-]定する");
+  return Tr("[99ff00]S[-]etting");
 }
 std::string DBBibleManagerStrings::GetTitle_OfTextUI() {
-  return Localized("[99ff00]T[-]ext Menus", "[99ff00]글[-] 메뉴", "[99ff00]記[-]事メニュー");
+  return Tr("[99ff00]T[-]ext Menus");
 }
 std::string DBBibleManagerStrings::GetTitle_OfSettingUI_First() {
-  return Localized("[FF6333]L[-]anguage", "[FF6333]언[-]어");
+  return Tr("[FF6333]L[-]anguage");
 }
 std::string DBBibleManagerStrings::GetOrientation_OfSettingUI() {
-  return Localized("[FF6333]O[-]rientation ", "[FF6333]화[-]면 회전");
+  return Tr("[FF6333]O[-]rientation ");
 }
-std::string DBBibleManagerStrings::GetAuto_SettingUI() { return Localized("Auto", "자동"); }
-std::string DBBibleManagerStrings::GetLand_SettingUI() { return Localized("Landscape", "가로"); }
-std::string DBBibleManagerStrings::GetPor_SettingUI() { return Localized("Portrait", "세로"); }
+std::string DBBibleManagerStrings::GetAuto_SettingUI() { return Tr("Auto"); }
+std::string DBBibleManagerStrings::GetLand_SettingUI() { return Tr("Landscape"); }
+std::string DBBibleManagerStrings::GetPor_SettingUI() { return Tr("Portrait"); }
 std::string DBBibleManagerStrings::GetTitle_OfMenuUI() {
-  return Localized("[99ff00]S[-]elect Menu", "[99ff00]메[-]뉴 선택");
+  return Tr("[99ff00]S[-]elect Menu");
 }
-std::string DBBibleManagerStrings::GetMove_OfTextUI() { return Localized("Move", "바로가기"); }
-std::string DBBibleManagerStrings::GetHightLightAdd_OfTextUI() { return Localized("Add HightLight", "강조하기 추가"); }
-std::string DBBibleManagerStrings::GetHightLightDel_OfTextUI() { return Localized("Delete HightLight", "강조하기 삭제"); }
-std::string DBBibleManagerStrings::GetBookMarkAdd_OfTextUI() { return Localized("Add BookMark", "즐겨찾기 추가"); }
-std::string DBBibleManagerStrings::GetBookMarkDel_OfTextUI() { return Localized("Delete BookMark", "즐겨찾기 삭제"); }
-std::string DBBibleManagerStrings::GetCopy_OfTextUI() { return Localized("Copy", "글 복사하기"); }
-std::string DBBibleManagerStrings::GetShereText_OfTextUI() { return Localized("ShareText", "다른 앱으로 글 보내기"); }
+std::string DBBibleManagerStrings::GetMove_OfTextUI() { return Tr("Move"); }
+std::string DBBibleManagerStrings::GetHightLightAdd_OfTextUI() { return Tr("Add HightLight"); }
+std::string DBBibleManagerStrings::GetHightLightDel_OfTextUI() { return Tr("Delete HightLight"); }
+std::string DBBibleManagerStrings::GetBookMarkAdd_OfTextUI() { return Tr("Add BookMark"); }
+std::string DBBibleManagerStrings::GetBookMarkDel_OfTextUI() { return Tr("Delete BookMark"); }
+std::string DBBibleManagerStrings::GetCopy_OfTextUI() { return Tr("Copy"); }
+std::string DBBibleManagerStrings::GetShereText_OfTextUI() { return Tr("ShareText"); }
 std::string DBBibleManagerStrings::GetNotInstalled_OfLoading() {
-  return Localized("The Bible texts of this language are not installed.",
-                   "이 언어의 성경 본문이 설치되어 있지 않습니다.",
-                   "この言語の聖書本文はインストールされていません。");
+  return Tr("The Bible texts of this language are not installed.");
 }
 
 std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string& language) {
-  const LanguageCode lang = ReaderSettings::Language();
-  if (lang == language::Korean) return language + ": 성경 본문이 설치되어 있지 않아 영어 본문을 보여 줍니다.";
-  if (lang == language::Japanese) return language + ": 聖書本文がインストールされていないため、英語の本文を表示しています。";
-  return language + ": the Bible texts are not installed; the English texts are shown.";
+  return FillIn(Tr("{language}: the Bible texts are not installed; the English texts are shown."),
+                {{"language", language}});
 }
 std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
-  return Localized("not installed", "설치되지 않음", "未インストール");
+  return Tr("not installed");
 }
 
 }  // namespace lectio

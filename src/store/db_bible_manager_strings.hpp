@@ -1,6 +1,6 @@
 #pragma once
-// Screen titles and button captions. Each is chosen when asked, from the language in force:
-// Korean for 23, Japanese for 22 where a Japanese text exists, English otherwise.
+// Screen titles and button captions. Each is looked up when asked, in the catalog of the language
+// in force (interface_strings.hpp); the English string each one names is its key.
 #include <string>
 
 #include "platform/engine/game_object.hpp"
@@ -40,8 +40,5 @@ class DBBibleManagerStrings : public engine::Component {
   // Marks a language choice of the settings screen whose texts are not installed.
   static std::string GetNotInstalled_OfSettingUI();
 };
-
-// Picks one of the three texts for the language in force (a null Japanese text means English).
-std::string Localized(const char* english, const char* korean, const char* japanese = nullptr);
 
 }  // namespace lectio

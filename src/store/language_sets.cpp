@@ -41,14 +41,16 @@ const LanguageSets& EnglishSets() { return kEnglish; }
 const char* LanguageDisplayName(LanguageCode code) {
   switch (code) {
     case language::Chinese:
-    case language::ChineseSimplified: return "中文簡体字";
-    case language::ChineseTraditional: return "中文繁体字";
+    case language::ChineseSimplified: return "中文简体字";
+    case language::ChineseTraditional: return "中文繁體字";
     case language::German: return "Deutsch";
+    case language::French: return "Français";
+    case language::Portuguese: return "Português";
     case language::Italian: return "Italiano";
     case language::Japanese: return "日本語";
     case language::Korean: return "한국어";
-    case language::Russian: return "русский";
-    case language::Spanish: return "español";
+    case language::Russian: return "Русский";
+    case language::Spanish: return "Español";
     default: return "English";
   }
 }

@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 #include "servers.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -50,7 +53,7 @@ std::string Table(const std::vector<std::pair<std::string, int>>& archives, cons
 class BundleLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Nginx::Available()) GTEST_SKIP() << "nginx is not installed";
+    LECTIO_REQUIRE(Nginx::Available(), "nginx");
     ArchiveCache::Default().SetFolder(dir / "cache");
     BundleLoader::SetReachabilityProbe([](const std::string&) { return true; });
     wasDebugBuild = OrvDebug::IsDebugBuild();
@@ -228,12 +231,15 @@ TEST_F(BundleLoaderTest, UnreachableServersAndRefusedConnectionsAreReported) {
 }
 
 TEST_F(BundleLoaderTest, AServerWithAnUntrustedCertificateIsRefused) {
-  if (access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "openssl is not installed";
+  LECTIO_REQUIRE(access("/usr/bin/openssl", X_OK) == 0, "openssl");
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-  const std::string make = "/usr/bin/openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                           "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                           key + " -out " + cert + " 2>/dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  ASSERT_EQ(lectio::testing::ChildProcess::Run("/usr/bin/openssl",
+                                               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                                "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                                "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert},
+                                               dir.path())
+                .exitCode,
+            0);
   WriteText(www() / "BundleTable.txt", Table({}));
   Nginx nginx(dir / "nginx", www(), "ssl_certificate " + cert + ";\n    ssl_certificate_key " + key + ";", true);
   ASSERT_TRUE(nginx.running());
@@ -335,6 +341,17 @@ bool HungUp(int fd, int ms) {
   return poll(&p, 1, ms) > 0 && recv(fd, &c, 1, MSG_DONTWAIT) <= 0;
 }
 
+// Counts a request as served when its handler returns.
+struct ServedScope {
+  std::atomic<int>& count;
+  ~ServedScope() { ++count; }
+};
+
+// The server answers on its own thread: gives it a moment to finish the answer it is writing.
+void WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 delivery::DownloadLimits Tight() {
   delivery::DownloadLimits l;
   l.lowSpeedBytesPerSecond = 1000;
@@ -345,28 +362,34 @@ delivery::DownloadLimits Tight() {
 
 // Bodies that trickle, stall after a Content-Length they never fill, or never end: each trips a
 // limit, counts as failed and leaves the cached copy as it was. None of the server's loops runs
-// longer than a few seconds.
+// longer than a few seconds; the client must hang up before it does.
 TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
   LimitsScope limits(Tight());
   const auto good = lectio::testing::ArchiveBytes("slow", "whole");
   int version = 1;
   std::string mode = "good";
+  // Whether the client ended the transfer before the server's own loop ran out: a limit tripped.
+  std::atomic<bool> clientHungUp{false};
+  std::atomic<int> archivesServed{0};
   RawServer server([&](const std::string& path, int fd) {
     if (path == "/BundleTable.txt") return RawServer::Respond(fd, Table({{"s.lar", version}}));
     const std::string body(good.begin(), good.end());
+    const ServedScope served(archivesServed);
     if (mode == "good") return RawServer::Respond(fd, body);
     if (mode == "stall") {
       RawServer::Respond(fd, body.substr(0, 10), body.size());
-      HungUp(fd, 3000);
+      clientHungUp = HungUp(fd, 3000);
     } else if (mode == "trickle") {
       RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
-      for (int i = 0; i < 15 && !HungUp(fd, 200); ++i) RawServer::Send(fd, "x");
+      for (int i = 0; i < 15 && !clientHungUp; ++i) {
+        RawServer::Send(fd, "x");
+        clientHungUp = HungUp(fd, 200);
+      }
     } else {  // endless, until the client hangs up (at most 64 MB)
       RawServer::Send(fd, "HTTP/1.1 200 OK\r\n\r\n");
       const std::string chunk(64 << 10, 'z');
-      for (int i = 0; i < 1024; ++i) {
-        if (send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
-      }
+      for (int i = 0; i < 1024 && !clientHungUp; ++i)
+        clientHungUp = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0;
     }
   });
   Load(server.address());
@@ -378,9 +401,11 @@ TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
     ++version;
     NewScene();
     LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
+    clientHungUp = false;
+    const int before = archivesServed;
     Load(server.address());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));  // the server gives up at 3 s
+    WaitFor([&] { return archivesServed > before; });
+    EXPECT_TRUE(clientHungUp);
     EXPECT_TRUE(log.Contains("] WWW download had an error:"));
     if (mode == "endless") {
       EXPECT_TRUE(log.Contains("larger than the limit of 1048576 bytes"));
@@ -394,14 +419,17 @@ TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
 
 TEST_F(BundleLoaderTest, AStallingTableFailsWithinTheLimits) {
   LimitsScope limits(Tight());
+  std::atomic<bool> clientHungUp{false};
+  std::atomic<int> tablesServed{0};
   RawServer server([&](const std::string&, int fd) {
+    const ServedScope served(tablesServed);
     RawServer::Respond(fd, "{", 100);
-    HungUp(fd, 3000);
+    clientHungUp = HungUp(fd, 3000);
   });
   LogCapture log;
-  const auto start = std::chrono::steady_clock::now();
   Load(server.address());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2400));
+  WaitFor([&] { return tablesServed > 0; });
+  EXPECT_TRUE(clientHungUp);
   EXPECT_TRUE(log.Contains("] BundleTable download had an error:"));
   EXPECT_FALSE(loader->Initialized());
 }

@@ -4,12 +4,9 @@
 // answers nginx won't give (a body shorter than its Content-Length).
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,11 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/child_process.hpp"
 
 namespace lectio::testing {
 
@@ -73,37 +73,21 @@ class Nginx {
                                        << "  scgi_temp_path " << d << "/tmp/scgi;\n"
                                        << "  server {\n    listen 127.0.0.1:" << port_ << (tls ? " ssl" : "")
                                        << ";\n    root " << root.string() << ";\n    " << extra << "\n  }\n}\n";
-    // Built before the fork: the child of a threaded process may only exec.
-    const std::string conf = d + "/nginx.conf", err = d + "/error.log";
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Ends with the test process even when that one crashes, and keeps off its output.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      execl(kNginx, kNginx, "-p", d.c_str(), "-c", conf.c_str(), "-e", err.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    // Ends with the test process even when that one crashes, and keeps off its output.
+    ChildOptions options;
+    options.dieWithParent = true;
+    nginx_ = std::make_unique<ChildProcess>(
+        kNginx, std::vector<std::string>{"-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"}, options);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!Accepts(port_) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  ~Nginx() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~Nginx() { nginx_->Stop(); }
   Nginx(const Nginx&) = delete;
   Nginx& operator=(const Nginx&) = delete;
 
-  bool running() const { return pid_ > 0 && Accepts(port_); }
+  bool running() const { return nginx_->pid() > 0 && Accepts(port_); }
   std::string address() const {
     return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
   }
@@ -125,7 +109,7 @@ class Nginx {
   std::filesystem::path dir_;
   int port_;
   bool tls_;
-  pid_t pid_ = -1;
+  std::unique_ptr<ChildProcess> nginx_;
 };
 
 // Answers each request with whatever the handler sends on the socket, one connection at a time.

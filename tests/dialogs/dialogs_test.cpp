@@ -45,7 +45,7 @@ TEST_F(DialogsTest, TimeScaleZeroLetsEveryClickPass) {
   EXPECT_TRUE(UIUtils::CheckButtonClickTime(1));
 }
 
-TEST_F(DialogsTest, ExitDialogSpeaksKoreanOnlyForKorean) {
+TEST_F(DialogsTest, ExitDialogSpeaksTheReadersLanguage) {
   struct Case {
     int lang;
     const char* title;
@@ -53,8 +53,10 @@ TEST_F(DialogsTest, ExitDialogSpeaksKoreanOnlyForKorean) {
     const char* yes;
     const char* no;
   } cases[] = {{23, "종료하기", "앱을 종료 하시겠습니까?", "예", "아니오"},
-               {22, "EXIT?", "Do you want to Exit?", "YES", "NO"},
-               {10, "EXIT?", "Do you want to Exit?", "YES", "NO"}};
+               {22, "終了しますか？", "アプリを終了しますか？", "はい", "いいえ"},
+               {30, "Выход", "Закрыть приложение?", "ДА", "НЕТ"},
+               {10, "Exit?", "Do you want to exit?", "YES", "NO"},
+               {9, "Exit?", "Do you want to exit?", "YES", "NO"}};
   for (const Case& c : cases) {
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", c.lang);

@@ -2,14 +2,17 @@
 // verse from the system clipboard while the reader runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <thread>
 
 #include "e2e/reader_run.hpp"
 #include "platform/host/activity.hpp"
 #include "store/store_fixtures.hpp"
+#include "support/require.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/x_display.hpp"
 
 namespace lectio {
 namespace {
@@ -24,8 +27,8 @@ json IntoLabel(const json& label) {
 }
 
 TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
-  for (const char* tool : {"xvfb-run", "xauth", "xclip"})
-    if (host::FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  for (const char* tool : {"Xvfb", "xclip"})
+    LECTIO_REQUIRE(!host::FindProgram(tool).empty(), tool);
   lectio::testing::ScratchFolder dir;
   storetest::WriteAllLanguages(dir / "assets", {}, {},
                                {{1, 1, 1, "Alpha «ü» \"1\"."}, {1, 1, 2, "Alpha one two."}});
@@ -46,19 +49,21 @@ TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
   std::ofstream(dir / "script.txt") << "resize 720 1280\nwait 100\n"
                                     << TapLine(IntoLabel(verse)) << "wait 10\n"
                                     << TapLine(copy["centre"]) << "wait 3000\n";
-  const fs::path clip = dir / "clip.txt";
-  std::ofstream(dir / "run.sh") << "LECTIO_PREFS='" << (dir / "prefs.sqlite").string() << "' " << env
-                                << " SDL_VIDEODRIVER=x11 '" << kReader.string() << "' --script '"
-                                << (dir / "script.txt").string() << "' >/dev/null 2>&1 &\n"
-                                << "pid=$!\ni=0\nwhile [ $i -lt 300 ]; do\n"
-                                << "  xclip -o -selection clipboard > '" << clip.string() << "' 2>/dev/null && [ -s '"
-                                << clip.string() << "' ] && break\n"
-                                << "  sleep 0.1; i=$((i + 1))\ndone\nkill $pid\nwait $pid\n";
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1400x24' sh '" + (dir / "run.sh").string() + "'";
-  ASSERT_NE(std::system(cmd.c_str()), -1);
-  std::stringstream pasted;
-  pasted << std::ifstream(clip).rdbuf();
-  EXPECT_EQ(pasted.str(), "[English Book1 1 : 1] Alpha «ü» \"1\".");
+  lectio::testing::XDisplay display;
+  ASSERT_TRUE(display.ok());
+  lectio::testing::ChildOptions options;
+  options.env = {"DISPLAY=" + display.name(), "LECTIO_PREFS=" + (dir / "prefs.sqlite").string(),
+                 "LECTIO_ASSETS=" + (dir / "assets").string(), "SDL_VIDEODRIVER=x11"};
+  lectio::testing::ChildProcess reader(kReader, {"--script", (dir / "script.txt").string()}, options);
+  lectio::testing::ChildOptions onDisplay;
+  onDisplay.env = {"DISPLAY=" + display.name()};
+  std::string pasted;
+  for (int i = 0; i < 300 && pasted.empty(); ++i) {
+    pasted = lectio::testing::ChildProcess::Run("xclip", {"-o", "-selection", "clipboard"}, dir.path(), onDisplay).out;
+    if (pasted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  reader.Kill();
+  EXPECT_EQ(pasted, "[English Book1 1 : 1] Alpha «ü» \"1\".");
 }
 
 }  // namespace

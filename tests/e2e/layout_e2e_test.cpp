@@ -5,6 +5,7 @@
 
 #include "reader_run.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio::e2e {
 namespace {
@@ -14,7 +15,7 @@ class LayoutE2E : public ::testing::TestWithParam<int> {};
 TEST_P(LayoutE2E, NoControlOverlapsOrLeavesItsCardAtAnySizeOrFont) {
   const int lang = GetParam();
   const char* set = lang == 23 ? "data_bible_korean.lar" : lang == 22 ? "data_bible_japanese.lar" : "data_bible_english.lar";
-  if (!TextsImported(set)) GTEST_SKIP() << "texts not imported";
+  LECTIO_REQUIRE(TextsImported(set), "the imported texts");
   testing::ScratchFolder dir;
   {
     auto store = prefs::PreferenceStore::Open(dir.path() / "prefs.sqlite");

@@ -15,13 +15,12 @@
 #include "platform/prefs/preference_store.hpp"
 #include "store/verse_marks.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kCli = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-cli" / "lectio-cli";
 
 // Window pixels of the portrait search and bookmark cards at 720x1280.
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
@@ -37,24 +36,11 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 class PagesE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::TextsImported("data_bible_korean.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported texts");
   }
-
-  std::string Prefs() const { return "LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' "; }
 
   // Runs the reader on the script; every "dump NAME" line writes NAME.json into the scratch folder.
   void Play(std::string script, int language = 10) {
@@ -101,16 +87,16 @@ class PagesE2E : public ::testing::Test {
 
   // The store's page text through the command line tool.
   std::string CliPage(const std::string& keyword, int page, int language = 10) const {
-    const std::string out = Output(Prefs() + "'" + kCli.string() + "' --lang " + std::to_string(language) +
-                                " --markup search '" + keyword + "' --page " + std::to_string(page));
+    const std::string out =
+        e2e::RunCli(dir_, {"--lang", std::to_string(language), "--markup", "search", keyword, "--page", std::to_string(page)})
+            .out;
     std::string joined;
     std::istringstream lines(out.substr(out.find('\n') + 1));
     for (std::string line; std::getline(lines, line);) joined += line;
     return joined;
   }
   int CliCount(const std::string& keyword, int language = 10) const {
-    return std::stoi(Output(Prefs() + "'" + kCli.string() + "' --lang " + std::to_string(language) + " search '" +
-                         keyword + "'"));
+    return std::stoi(e2e::RunCli(dir_, {"--lang", std::to_string(language), "search", keyword}).out);
   }
 
   void StoreBookmarks(int count) {
@@ -232,7 +218,7 @@ TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
   const auto shown = Dump("shown");
   EXPECT_EQ(Label(shown, "bookmark", "lbPageState"), "2 / 2");
   EXPECT_TRUE(Label(shown, "bookmark", "lbContents").starts_with("[url=1|1|31]"));
-  EXPECT_EQ(Label(Dump("panel"), "", "btBookMark/Label"), "Delete BookMark");
+  EXPECT_EQ(Label(Dump("panel"), "", "btBookMark/Label"), "Remove Bookmark");
 
   const auto removed = Dump("removed");
   EXPECT_EQ(Label(removed, "bookmark", "lbPageState"), "2 / 1");

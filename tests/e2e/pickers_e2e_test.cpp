@@ -12,6 +12,7 @@
 
 #include "e2e/reader_run.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -28,8 +29,8 @@ constexpr const char* kOpenMenu = "tap 675 50\nwait 10\n";
 class PickersE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"))
-      GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"),
+                   "the imported texts");
   }
   std::string Language() const { return "--lang " + std::to_string(GetParam()); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the reader binary headless with an input script in a scratch folder of its own and reads
 // back the summary line it prints at exit.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/preference_store.hpp"
+#include "support/child_process.hpp"
 
 namespace lectio::e2e {
 
@@ -28,26 +31,67 @@ struct ReaderRun {
   std::string err;  // what the reader wrote to stderr
 };
 
-// `args` and `env` are added to the command line as they are (quote what needs it).
+// Words of a line as a shell would split it: at blanks, with '…' and "…" kept together.
+inline std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (char c : line) {
+    if (quote) {
+      if (c == quote) quote = 0;
+      else word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// `args` are more options of the reader and `env` more NAME=value settings, written as on a
+// command line ("--lang 10", "LECTIO_ASSETS='/tmp/a b'").
 inline ReaderRun RunReader(const fs::path& dir, const std::string& script, const std::string& args = {},
                            const std::string& env = {}) {
   const fs::path file = dir / "script.txt";
   std::ofstream(file) << script;
-  const fs::path out = dir / "out.txt", err = dir / "err.txt";
-  const std::string cmd = env + " LECTIO_PREFS='" + (dir / "prefs.sqlite").string() + "' '" + kReader.string() +
-                          "' --headless --frames 3000 --script '" + file.string() + "' " + args + " > '" +
-                          out.string() + "' 2> '" + err.string() + "'";
+  testing::ChildOptions options;
+  options.env = Words(env);
+  options.env.push_back("LECTIO_PREFS=" + (dir / "prefs.sqlite").string());
+  options.out = dir / "out.txt";
+  options.err = dir / "err.txt";
+  std::vector<std::string> argv{"--headless", "--frames", "3000", "--script", file.string()};
+  for (std::string& a : Words(args)) argv.push_back(std::move(a));
   ReaderRun run;
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(out);
+  {
+    testing::ChildProcess reader(kReader, argv, options);
+    run.exitCode = testing::ChildProcess::ExitCode(reader.Wait(600));
+  }
+  std::ifstream in(options.out);
   std::string line, last;
   while (std::getline(in, line))
     if (!line.empty()) last = line;
   run.summary = nlohmann::json::parse(last, nullptr, false);
-  std::ifstream errIn(err);
-  run.err.assign(std::istreambuf_iterator<char>(errIn), {});
+  run.err = testing::ReadFileText(options.err);
   return run;
+}
+
+// lectio-cli with `args` on the preference file of `dir`, to its end.
+inline const fs::path kCli = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-cli" / "lectio-cli";
+inline testing::ChildResult RunCli(const fs::path& dir, const std::vector<std::string>& args,
+                                   const std::string& env = {}) {
+  testing::ChildOptions options;
+  options.env = Words(env);
+  options.env.push_back("LECTIO_PREFS=" + (dir / "prefs.sqlite").string());
+  return testing::ChildProcess::Run(kCli, args, dir, options);
 }
 
 // One preference as the last run left it on disk.
@@ -104,6 +148,22 @@ inline long InkPixels(const std::vector<uint32_t>& pixels) {
     if (((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100) ++ink;
   return ink;
 }
+
+// Made-up texts (English and Korean, from lectio-sample) for the tests whose point is not the
+// real text: written once a test process into a folder of its own; LECTIO_ASSETS points there.
+inline const fs::path& SampleAssets() {
+  static const fs::path dir = [] {
+    const fs::path d = fs::temp_directory_path() / ("lectio-sample-texts-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    testing::ChildProcess::Run(fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-sample" / "lectio-sample",
+                               {"--out", d.string()}, d);
+    std::atexit([] { std::error_code ec; fs::remove_all(SampleAssets(), ec); });
+    return d;
+  }();
+  return dir;
+}
+inline std::string SampleEnv() { return "LECTIO_ASSETS='" + SampleAssets().string() + "'"; }
 
 inline bool TextsImported(const char* set) {
   return fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set);

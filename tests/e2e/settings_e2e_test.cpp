@@ -9,6 +9,7 @@
 #include "e2e/reader_run.hpp"
 #include "store/verse_marks.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -40,7 +41,7 @@ class SettingsE2E : public ::testing::Test {
   void SetUp() override {
     for (const char* set : {"data_bible_english.lar", "data_bible_korean.lar", "data_bible_japanese.lar",
                             "data_bible_chinese_s.lar"})
-      if (!TextsImported(set)) GTEST_SKIP() << set << " not imported";
+      LECTIO_REQUIRE(TextsImported(set), set);
   }
 
   // Where the buttons are in the landscape window, read once from the screen itself.
@@ -60,7 +61,8 @@ class SettingsE2E : public ::testing::Test {
         TapOn(probe(taps_["portrait settings"] + "wait 10\n", kPortrait), "/Orientation_Auto/Row/btSelect/Label");
     taps_["settings"] = TapOn(probe(""), "btSetting/Label");
     const fs::path settings = probe(taps_["settings"] + "wait 10\n");
-    for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Orientation_Land"})
+    for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Lang_14", "Lang_28",
+                               "Orientation_Land"})
       taps_[choice] = TapOn(settings, std::string("/") + choice + "/Row/btSelect/Label");
     taps_["Orientation_Por"] = TapOn(settings, "/Orientation_Por/Row/btSelect/Label");
     taps_["close"] = TapOn(settings, kSetting + "Foot/btClose/Label");
@@ -105,7 +107,7 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
   EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定する");
   EXPECT_EQ(Shown(dir_ / "ja.json", "btChapter/Label"), "1 章");
-  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 日本語");
+  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]言[-]語 : 日本語");
   // The back key closes the screen, and only the screen.
   EXPECT_EQ(Shown(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");
   std::ifstream closed(dir_ / "ja-closed.json");
@@ -124,7 +126,34 @@ TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
                        Dump("zh.json"));
   ExpectRunning(zh, 6, "Chinese_S");
   EXPECT_EQ(Pref("Lang"), 6);
-  EXPECT_EQ(Shown(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : 中文簡体字");
+  EXPECT_EQ(Shown(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]语[-]言 : 中文简体字");
+}
+
+// French and Portuguese are offered like the rest: the reader starts again with French text and
+// French captions, and with Portuguese captions; each tile of the choice in effect is marked.
+TEST_F(SettingsE2E, FrenchAndPortugueseCanBeChosen) {
+  if (!TextsImported("data_bible_french.lar")) GTEST_SKIP() << "data_bible_french.lar not imported";
+  ReaderRun fr = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_14") + kRestart + Dump("fr.json") +
+                       Tap("settings") + Dump("fr-settings.json"));
+  ExpectRunning(fr, 14, "French");
+  EXPECT_EQ(Pref("Lang_Auto"), 0);
+  EXPECT_EQ(Pref("Lang"), 14);
+  EXPECT_EQ(Shown(dir_ / "fr.json", "btChapter/Label"), "Chapitre 1");
+  EXPECT_EQ(Shown(dir_ / "fr.json", "btSetting/Label"), "[99ff00]R[-]églages");
+  EXPECT_EQ(Shown(dir_ / "fr.json", "btBook/Label"), "Genèse");
+  EXPECT_EQ(Shown(dir_ / "fr-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]angue : Français");
+  EXPECT_EQ(Shown(dir_ / "fr-settings.json", "/Lang_14/Row/Names/lbName"), "Français");
+  EXPECT_EQ(Shown(dir_ / "fr-settings.json", "/Lang_28/Row/Names/lbName"), "Português");
+
+  ReaderRun pt = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_28") + kRestart + Dump("pt.json") +
+                       Tap("settings") + Dump("pt-settings.json"));
+  ASSERT_EQ(pt.exitCode, 0) << pt.err;
+  EXPECT_EQ(pt.summary["language"], 28);
+  EXPECT_EQ(Pref("Lang"), 28);
+  EXPECT_EQ(Shown(dir_ / "pt.json", "btChapter/Label"), "Capítulo 1");
+  EXPECT_EQ(Shown(dir_ / "pt.json", "btVerse/Label"), "Versículo 1");
+  EXPECT_EQ(Shown(dir_ / "pt-settings.json", kSetting + "lbTitle"), "[99ff00]A[-]justes");
+  EXPECT_EQ(Shown(dir_ / "pt-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]I[-]dioma : Português");
 }
 
 // Landscape is kept even when the window is made tall again: it turns back.
@@ -159,13 +188,13 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
                        "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
   ExpectRunning(it, 21, "English");
   EXPECT_EQ(it.summary["verse"], 2);
-  EXPECT_EQ(Shown(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]S[-]earch");
+  EXPECT_EQ(Shown(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]C[-]erca");
   EXPECT_EQ(Pref("Lang"), 21);
   EXPECT_NE(it.err.find("data set Data_Bible_Italian is missing"), std::string::npos) << it.err;
   EXPECT_EQ(Shown(dir_ / "it.json", "Toast/Text"),
-            "Italiano: the Bible texts are not installed; the English texts are shown.");
-  EXPECT_EQ(Shown(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]anguage : Italiano");
-  EXPECT_EQ(Shown(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "not installed");
+            "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese.");
+  EXPECT_EQ(Shown(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]ingua : Italiano");
+  EXPECT_EQ(Shown(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "non installato");
 
   ReaderRun ko = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_23") + kRestart);
   ExpectRunning(ko, 23, "Korean");

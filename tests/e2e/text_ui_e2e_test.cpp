@@ -3,10 +3,10 @@
 // the still underlined verse closes the panel again; from the pager and from the chapter view.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "e2e/reader_run.hpp"
+#include "store/store_fixtures.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio {
@@ -15,7 +15,6 @@ namespace {
 using namespace e2e;
 using nlohmann::json;
 
-const fs::path kCli = fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-cli" / "lectio-cli";
 constexpr const char* kLoad = "wait 200\n";
 
 std::string Dump(const fs::path& file) { return "wait 5\ndump " + file.string() + "\n"; }
@@ -27,41 +26,40 @@ std::string TextWith(const json& dump, const std::string& part, const std::strin
 
 class VersePanelE2E : public ::testing::TestWithParam<bool> {
  protected:
+  // Made-up texts: what is checked is the panel and the marks, not any verse.
   void SetUp() override {
-    if (!TextsImported("data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    storetest::WriteAllLanguages(assets_.path(), {}, {},
+                                 {{1, 1, 1, "A made-up line."},
+                                  {1, 1, 2, "A second line, made up as well."},
+                                  {1, 2, 1, "The next chapter starts here."}});
+    env_ = "LECTIO_ASSETS='" + assets_.path().string() + "'";
   }
   bool chapter() const { return GetParam(); }
   // Into the reading mode under test, on a portrait window.
   std::string Mode() const { return std::string(kLoad) + (chapter() ? "key M\nwait 10\n" : ""); }
   ReaderRun Run(const lectio::testing::ScratchFolder& dir, const std::string& script, const char* args = "") {
-    ReaderRun run = RunReader(dir.path(), script, args);
+    ReaderRun run = RunReader(dir.path(), script, args, env_);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run;
   }
-  std::string Marks() {
-    const std::string cmd = "LECTIO_PREFS='" + (dir_ / "prefs.sqlite").string() + "' '" + kCli.string() + "' marks";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-      char buf[256];
-      while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-      ::pclose(p);
-    }
-    return out;
-  }
+  std::string Marks() { return RunCli(dir_.path(), {"marks"}, env_).out; }
 
-  lectio::testing::ScratchFolder dir_, probe_;
+  lectio::testing::ScratchFolder assets_, dir_, probe_;
+  std::string env_;
 };
 
 TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   // Where things are on this layout: the verse, then the panel's buttons once it is open.
   const std::string row = chapter() ? "chapterContentLabel" : "/VerseMode/";
-  const std::string link = chapter() ? "[url=1|1|1]" : "[url=1|1|1]In the beginning";
+  const std::string link = chapter() ? "[url=1|1|1]" : "[url=1|1|1]A made-up line";
   Run(probe_, Mode() + Dump(probe_ / "reader.json"), "--lang 10");
   const json verse = DumpedLabel(ReadDump(probe_ / "reader.json"), row, link);
   ASSERT_TRUE(verse.is_object());
-  // The first verse: in the chapter text its link starts after the verse number.
-  const json tapVerse = chapter() ? json{verse["rect"][0].get<int>() + 60, verse["rect"][1].get<int>() + 30}
-                                  : verse["centre"];
+  // The first verse: in the chapter text its link starts after the verse number; in the pager a
+  // short verse is one line in the middle of the row, starting at its left edge.
+  const int intoVerse = verse["rect"][0].get<int>() + 60;
+  const json tapVerse = chapter() ? json{intoVerse, verse["rect"][1].get<int>() + 30}
+                                  : json{intoVerse, verse["centre"][1].get<int>()};
   Run(probe_, std::string(kLoad) + TapLine(tapVerse) + Dump(probe_ / "panel.json"));
   const json panel = ReadDump(probe_ / "panel.json");
   const json highlight = DumpedLabel(panel, "btHighLight/Label"), bookmark = DumpedLabel(panel, "btBookMark/Label");
@@ -72,7 +70,7 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
           Dump(dir_ / "high.json") + TapLine(bookmark["centre"]) + Dump(dir_ / "mark.json"),
       "--lang 10");
   const json open = ReadDump(dir_ / "open.json");
-  EXPECT_EQ(DumpedLabel(open, "/lbCurVerse")["text"], "Genesis 1:1");
+  EXPECT_EQ(DumpedLabel(open, "/lbCurVerse")["text"], "English Book1 1:1");
   const std::string underlined = chapter() ? "[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]" : "[u][FFFF00][url=1|1|1]";
   EXPECT_NE(TextWith(open, row, link).find(underlined), std::string::npos) << TextWith(open, row, link);
   const json high = ReadDump(dir_ / "high.json");
@@ -85,7 +83,7 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
 
   // The bookmark list is open; a new start shows the reader again. Open the verse once more.
   Run(dir_, std::string(kLoad) + TapLine(tapVerse) + Dump(dir_ / "again.json"));
-  EXPECT_EQ(DumpedLabel(ReadDump(dir_ / "again.json"), "/lbCurVerse")["text"], "Genesis 1:1");
+  EXPECT_EQ(DumpedLabel(ReadDump(dir_ / "again.json"), "/lbCurVerse")["text"], "English Book1 1:1");
   const json marks = json::parse(Marks(), nullptr, false);
   ASSERT_TRUE(marks.is_object()) << Marks();
   EXPECT_EQ(marks["highlight"], json::array({"1|1|1"}));

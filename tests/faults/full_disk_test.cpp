@@ -13,6 +13,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio::faults {
 namespace {
@@ -72,7 +73,7 @@ TEST(FullDisk, AFailedForceKeepsTheOldValuesAndTheNextOneWritesEverything) {
 // The reader under a file-size limit goes on reading: its saves fail with one line, and what was
 // stored before stays a whole, valid position with its marks.
 TEST(FullDisk, TheReaderOutlivesAFileSizeLimit) {
-  if (!fs::exists(kArchives / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+  LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
   lectio::testing::ScratchFolder dir;
   const fs::path path = dir / "prefs.sqlite";
   Seed(path);

@@ -18,6 +18,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/require.hpp"
 
 namespace lectio::faults {
 namespace {
@@ -28,7 +29,7 @@ using prefs::PreferenceStore;
 class ReaderKill : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kArchives / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
     std::string error;
     ASSERT_TRUE(LoadStore(kArchives, language::English, text_, &error)) << error;
   }
@@ -130,7 +131,7 @@ TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
   const std::string verse = TapOn(dump, "lbText", "url=1|1|1]");
   reader = Start("wait 200\n" + verse + "wait 20\ndump " + dump + "\n", 1, 1, 1);
   ASSERT_EQ(ExitCode(reader->Wait()), 0);
-  const std::string highlight = TapOn(dump, "TextUI", "Add HightLight"), close = TapOn(dump, "TextUI", "CLOSE");
+  const std::string highlight = TapOn(dump, "TextUI", "Add Highlight"), close = TapOn(dump, "TextUI", "CLOSE");
   ASSERT_FALSE(HasFailure());
 
   std::string script = "wait 1\n";

@@ -1,11 +1,6 @@
 #pragma once
 // Tiny made-up SWORD modules for the importer's tests, written through libsword itself and
 // zipped the way module zips are distributed.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +12,8 @@
 
 #include <rawtext.h>
 #include <versekey.h>
+
+#include "support/child_process.hpp"
 
 namespace lectio::pack::testing {
 
@@ -38,11 +35,7 @@ struct FixtureModule {
   std::vector<FixtureVerse> verses;
 };
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using RunResult = lectio::testing::ChildResult;
 
 inline std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -72,35 +65,12 @@ inline std::vector<std::string> IsolatedSword(const fs::path& dir) {
 // Runs a program without a shell, in `cwd`, capturing its output. `env` entries (NAME=value)
 // replace or add to this process's environment.
 inline RunResult RunProgram(std::vector<std::string> args, const fs::path& cwd, std::vector<std::string> env = {}) {
-  const fs::path out = cwd / ".run.out", err = cwd / ".run.err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    bool replaced = false;
-    for (const std::string& mine : env)
-      replaced = replaced || entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
-    if (!replaced) envp.push_back(*e);
-  }
-  for (std::string& mine : env) envp.push_back(mine.data());
-  envp.push_back(nullptr);
-  RunResult result;
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  result.out = ReadFile(out);
-  result.err = ReadFile(err);
-  return result;
+  lectio::testing::ChildOptions options;
+  options.env = std::move(env);
+  options.cwd = cwd;
+  const std::string program = args.front();
+  args.erase(args.begin());
+  return lectio::testing::ChildProcess::Run(program, args, cwd, options);
 }
 
 inline std::string Lower(std::string text) {

@@ -14,8 +14,8 @@
 
 #include "platform/prefs/preference_store.hpp"
 #include "prefs/temp_folder.hpp"
+#include "support/child_process.hpp"
 
-extern char** environ;
 
 namespace lectio::prefs {
 namespace {
@@ -74,21 +74,11 @@ class Writer {
   Writer(const std::string& self, const fs::path& store) {
     int fds[2];
     EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kWriterEnv) + "=" + store.string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = self;
-    char* argv[] = {arg0.data(), nullptr};
-
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], kWriterFd);
-      execve(self.c_str(), argv, envp.data());
-      _exit(127);
-    }
+    testing::ChildOptions options;
+    options.env = {std::string(kWriterEnv) + "=" + store.string()};
+    options.passFd = fds[1];
+    options.asFd = kWriterFd;
+    child_ = std::make_unique<testing::ChildProcess>(self, std::vector<std::string>{}, options);
     close(fds[1]);
     fd_ = fds[0];
   }
@@ -99,10 +89,7 @@ class Writer {
 
   // Kills the writer and returns the last cycle it announced.
   int32_t Kill() {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended by itself, status " << status;
+    EXPECT_TRUE(child_->Kill()) << "writer ended by itself";
     while (Read()) {
     }
     return last_;
@@ -116,7 +103,7 @@ class Writer {
     return true;
   }
 
-  pid_t pid_ = -1;
+  std::unique_ptr<testing::ChildProcess> child_;
   int fd_ = -1;
   int32_t last_ = 0;
 };

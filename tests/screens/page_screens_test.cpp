@@ -113,7 +113,7 @@ TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTypin
   EXPECT_EQ(search->lbContents->text(), "");
   EXPECT_TRUE(search->lbKeywordForSearch->focused());
   EXPECT_EQ(search->lbKeywordForSearch->text(), "") << "the focused field's keyword is empty";
-  EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Input Keyword Here For Search") << "the prompt still shows";
+  EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Type a word to search") << "the prompt still shows";
 
   Key("Return");  // an empty keyword finds every verse
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");

@@ -9,6 +9,7 @@
 #include "screens/setting/setting_ui.hpp"
 #include "screens/setting/setting_layout.hpp"
 #include "shell/user.hpp"
+#include "store/interface_strings.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio {
@@ -62,28 +63,32 @@ TEST_F(SettingUITest, CaptionsFollowTheLanguageInForce) {
   PlayerPrefs::SetInt("ScreenOrientation", 1);
   setting->Update_lbCurLanguage();
   setting->Update_lbCurScreenOri();
-  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]L[-]anguage : 中文簡体字");
-  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]O[-]rientation  : Portrait");
+  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]语[-]言 : 中文简体字");
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]屏[-]幕方向 : 竖屏");
+  PlayerPrefs::SetInt("Lang", language::English);
+  setting->Update_lbCurScreenOri();
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]O[-]rientation : Portrait");
 }
 
 TEST_F(SettingUITest, CurrentValueNames) {
   const std::pair<int, const char*> languages[] = {
-      {6, "中文簡体字"}, {40, "中文簡体字"}, {41, "中文繁体字"}, {15, "Deutsch"}, {21, "Italiano"}, {22, "日本語"},
-      {23, "한국어"},    {30, "русский"},   {34, "español"},    {10, "English"}, {14, "English"},  {28, "English"},
-      {1, "English"},    {99, "English"}};
+      {6, "中文简体字"},  {40, "中文简体字"},   {41, "中文繁體字"}, {15, "Deutsch"}, {21, "Italiano"},
+      {22, "日本語"},     {23, "한국어"},      {30, "Русский"},   {34, "Español"}, {10, "English"},
+      {14, "Français"},   {28, "Português"}, {1, "English"},    {99, "English"}};
   PlayerPrefs::SetInt("Lang_Auto", 0);
   for (const auto& [code, name] : languages) {
     PlayerPrefs::SetInt("Lang", code);
     EXPECT_EQ(SettingUI::GetStrLanguage(), name) << code;
   }
-  // French taken from the device in automatic mode shows "English" too.
+  // French taken from the device in automatic mode shows its own name too.
   PlayerPrefs::SetInt("Lang_Auto", 1);
   PlayerPrefs::SetInt("Language", language::French);
-  EXPECT_EQ(SettingUI::GetStrLanguage(), "English");
+  EXPECT_EQ(SettingUI::GetStrLanguage(), "Français");
+  PlayerPrefs::SetInt("Language", language::English);
 
   const std::pair<int, const char*> orientations[] = {{1, "Portrait"}, {2, "Portrait"}, {3, "Landscape"},
-                                                      {4, "Landscape"}, {5, "Auto"},   {0, "AutoRotation"},
-                                                      {7, "AutoRotation"}};
+                                                      {4, "Landscape"}, {5, "Auto"},   {0, "Auto-rotate"},
+                                                      {7, "Auto-rotate"}};
   for (const auto& [value, caption] : orientations) {
     PlayerPrefs::SetInt("ScreenOrientation", value);
     EXPECT_EQ(SettingUI::GetStrScreenOri(), caption) << value;
@@ -131,7 +136,7 @@ TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
 // overlaps, leaves the card or the window, or loses text.
 TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
   for (bool portrait : {true, false}) {
-    for (int lang : {language::English, language::Korean, language::Japanese}) {
+    for (int lang : InterfaceLanguages()) {
       SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + std::to_string(lang));
       PlayerPrefs::SetInt("Lang_Auto", 0);
       PlayerPrefs::SetInt("Lang", lang);
@@ -144,7 +149,7 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       screen->SetActive(true);
       e.Step(1.0 / 60);
       ui::LayoutPass::Run(e);
-      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 13u);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 15u);
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
@@ -162,6 +167,43 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
         EXPECT_GT(captionBottom, s->lbLanguage_Auto->worldCorners()[1].y);
       }
     }
+  }
+}
+
+// The tiles of the choices in effect are painted apart from the rest: simplified Chinese stored as
+// 40 marks the Chinese tile, a stored 4 the landscape one, automatic language the Auto tile.
+TEST_F(SettingUITest, TheChoicesInEffectAreMarkedOnTheirTiles) {
+  const struct {
+    int langAuto, lang, orientation;
+    LanguageCode languageTile;
+    int orientationTile;
+  } cases[] = {{0, 40, 4, language::Chinese, 3},
+               {0, 14, 2, language::French, 1},
+               {1, 23, 5, SettingUI::kAutoLanguage, 5},
+               {0, 9, 9, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    PlayerPrefs::SetInt("Lang_Auto", c.langAuto);
+    PlayerPrefs::SetInt("Lang", c.lang);
+    PlayerPrefs::SetInt("ScreenOrientation", c.orientation);
+    Engine e;
+    engine::GameObject* camera = e.CreateObject("UI Root");
+    camera->AddComponent<ui::UICamera>();
+    engine::GameObject* screen = BuildSettingScreen(e, camera, "setting", false, nullptr, 10);
+    screen->SetActive(true);
+    e.Step(1.0 / 60);
+    const SettingUI* s = screen->GetComponent<SettingUI>();
+    ASSERT_EQ(s->languageTiles.size(), 12u);
+    int marked = 0;
+    for (const auto& [code, tile] : s->languageTiles) {
+      const bool current = code == c.languageTile;
+      marked += current;
+      EXPECT_EQ(tile.back->color(), current ? s->look.currentBack : s->look.back) << code;
+      EXPECT_EQ(tile.name->color(), current ? s->look.currentInk : s->look.ink) << code;
+    }
+    EXPECT_EQ(marked, c.languageTile ? 1 : 0);
+    for (const auto& [value, tile] : s->orientationTiles)
+      EXPECT_EQ(tile.back->color(), value == c.orientationTile ? s->look.currentBack : s->look.back) << value;
   }
 }
 

@@ -88,8 +88,8 @@ TEST_F(TextUITest, TapOnAPagerVerseOpensThePanelAndASecondTapClosesIt) {
   EXPECT_TRUE(Open());
   EXPECT_EQ(panel_->value, "1|1|1");
   EXPECT_EQ(Caption(panel_->lbCurVerse), "English Book1 1:1");
-  EXPECT_EQ(Caption(panel_->lbTitle), "[99ff00]T[-]ext Menus");
-  EXPECT_EQ(Caption(panel_->lbHighLight), "Add HightLight");
+  EXPECT_EQ(Caption(panel_->lbTitle), "[99ff00]V[-]erse Menu");
+  EXPECT_EQ(Caption(panel_->lbHighLight), "Add Highlight");
   EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"1|1|1"});
   EXPECT_EQ(PagerRow(screen, "1|1|1"), "[u][FFFF00][url=1|1|1]Alpha one one.[/url][-][/u]");
 
@@ -149,7 +149,7 @@ TEST_F(TextUITest, MoveHidesThePanelAndTheListsAndJumpsBothScreens) {
   EXPECT_EQ(panel_->MainUI_V->_index, 2);
   EXPECT_EQ(panel_->MainUI_V->_c, 2);
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
-  EXPECT_EQ(Toast(), "Success Move");
+  EXPECT_EQ(Toast(), "Moved to the verse");
 }
 
 TEST_F(TextUITest, HighlightToggleKeepsTheCaptionOfTheLastSetup) {
@@ -162,22 +162,22 @@ TEST_F(TextUITest, HighlightToggleKeepsTheCaptionOfTheLastSetup) {
   EXPECT_EQ(shownSearches, 1);
   EXPECT_EQ(hiddenSearches, 0);  // it searches again when it opens
   panel_->SearchUI_V.screen->SetActive(false);
-  EXPECT_EQ(Toast(), "Add HightLight");
+  EXPECT_EQ(Toast(), "Highlight added");
   EXPECT_EQ(TextUI::GetHighLightList(), std::vector<std::string>{"1|1|2"});
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
   EXPECT_TRUE(Open());
-  EXPECT_EQ(Caption(panel_->lbHighLight), "Add HightLight");
+  EXPECT_EQ(Caption(panel_->lbHighLight), "Add Highlight");
   Frames(2);
   EXPECT_EQ(PagerRow(panel_->MainUI_V.get(), "1|1|2"), "[b][FF0000][url=1|1|2]Alpha one two.[/url][-][/b]");
 
   panel_->OnClick_HighLight();
-  EXPECT_EQ(Toast(), "Delete HightLight");
+  EXPECT_EQ(Toast(), "Highlight removed");
   EXPECT_TRUE(TextUI::GetHighLightList().empty());
-  EXPECT_EQ(Caption(panel_->lbHighLight), "Add HightLight");
+  EXPECT_EQ(Caption(panel_->lbHighLight), "Add Highlight");
 
   TextUI::AddHightLight("1|1|2");
   panel_->Setup("1|1|2");
-  EXPECT_EQ(Caption(panel_->lbHighLight), "Delete HightLight");
+  EXPECT_EQ(Caption(panel_->lbHighLight), "Remove Highlight");
 }
 
 TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
@@ -187,7 +187,7 @@ TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
   panel_->OpenVerse("1|1|1");
   searches = 0;
   panel_->OnClick_BookMark();
-  EXPECT_EQ(Toast(), "Add BookMark");
+  EXPECT_EQ(Toast(), "Bookmark added");
   EXPECT_FALSE(Open());
   EXPECT_TRUE(panel_->BookMarkUI_V.screen->activeSelf());
   EXPECT_TRUE(panel_->BookMarkUI_H.screen->activeSelf());
@@ -196,9 +196,9 @@ TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
   EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"1|1|1"});  // adding leaves it
 
   panel_->Setup("1|1|1");
-  EXPECT_EQ(Caption(panel_->lbBookMark), "Delete BookMark");
+  EXPECT_EQ(Caption(panel_->lbBookMark), "Remove Bookmark");
   panel_->OnClick_BookMark();
-  EXPECT_EQ(Toast(), "Delete BookMark");
+  EXPECT_EQ(Toast(), "Bookmark removed");
   EXPECT_TRUE(TextUI::GetBookMarkList().empty());
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
 }
@@ -210,7 +210,7 @@ TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   host::Activity::Current().getSystemService(host::Activity::CLIPBOARD_SERVICE)
       ->setPrimaryClip(host::ClipData::newPlainText("t", "before"));
   panel_->OnClick_Copy();
-  EXPECT_EQ(Toast(), "Success Copy");
+  EXPECT_EQ(Toast(), "Copied");
   EXPECT_EQ(Clipboard(), "before");  // posted, not awaited
   Frame();
   // The message stands above the sheet, so the buttons stay free to tap.
@@ -287,7 +287,7 @@ TEST_F(TextUITest, AKeyThatNamesNoVerseHereMovesNothingAndExportsNothing) {
     EXPECT_EQ(lines, 3) << key;
     EXPECT_EQ(Clipboard(), "before") << key;
     EXPECT_EQ(host::Activity::Current().runningPrograms(), 0u) << key;
-    EXPECT_NE(Toast(), "Success Move") << key;
+    EXPECT_NE(Toast(), "Moved to the verse") << key;
     EXPECT_EQ(panel_->MainUI_V->_index, 1) << key;
     EXPECT_EQ(panel_->MainUI_H->_index, 0) << key;
     EXPECT_FALSE(Open()) << key;

@@ -223,44 +223,51 @@ TEST(MarkupTest, StripKeepsTextAndPlainBrackets) {
   for (const auto& [in, out] : cases) EXPECT_EQ(StripMarkup(in), out) << in;
 }
 
-TEST(StringsTest, EveryCaptionInTheThreeLanguages) {
+// Korean keeps its texts and Japanese those it had; every other language reads its own catalog
+// (French shown here), English the proofread captions, a code without strings English.
+TEST(StringsTest, EveryCaptionInEachLanguage) {
   using S = DBBibleManagerStrings;
   struct Row {
     std::string (*get)();
-    const char *en, *ko, *ja;
+    const char *en, *ko, *ja, *fr;
   } rows[] = {
-      {S::GetTitle_OfSelectBookUI, "[99ff00]S[-]elect Book", "[99ff00]성[-]경 책 선택", "[99ff00]聖[-]書の本を選択"},
-      {S::GetTitle_OfSelectChapterUI, "[99ff00]S[-]elect Chapter", "[99ff00]성[-]경 장 선택", "[99ff00]聖[-]書の章を選択"},
-      {S::GetTitle_OfSelectVerseUI, "[99ff00]S[-]elect Verse", "[99ff00]성[-]경 절 선택", "[99ff00]聖[-]書の節を選択"},
-      {S::GetSelect_OfSelectUI, "SELECT", "선택하기", "選択する"},
-      {S::GetClose_OfSelectUI, "CLOSE", "닫기", "閉じる"},
-      {S::GetTitle_OfSearchUI, "[99ff00]S[-]earch", "[99ff00]검[-]색하기", "[99ff00]検[-]索"},
-      {S::GetTitle_OfSearchKeyUI, "Input Keyword Here For Search", "여기에 검색어를 입력해 주세요.",
-       "ここに検索キーワードを入力してください。"},
-      {S::GetTitle_OfBookMarkUI, "[99ff00]B[-]ookMark", "[99ff00]즐[-]겨찾기", "[99ff00]お[-]気に入り"},
-      {S::GetTitle_OfSettingUI, "[99ff00]S[-]etting", "[99ff00]설[-]정하기", "[99ff00]設[-]定する"},
-      {S::GetTitle_OfTextUI, "[99ff00]T[-]ext Menus", "[99ff00]글[-] 메뉴", "[99ff00]記[-]事メニュー"},
-      {S::GetTitle_OfSettingUI_First, "[FF6333]L[-]anguage", "[FF6333]언[-]어", nullptr},
-      {S::GetOrientation_OfSettingUI, "[FF6333]O[-]rientation ", "[FF6333]화[-]면 회전", nullptr},
-      {S::GetAuto_SettingUI, "Auto", "자동", nullptr},
-      {S::GetLand_SettingUI, "Landscape", "가로", nullptr},
-      {S::GetPor_SettingUI, "Portrait", "세로", nullptr},
-      {S::GetTitle_OfMenuUI, "[99ff00]S[-]elect Menu", "[99ff00]메[-]뉴 선택", nullptr},
-      {S::GetMove_OfTextUI, "Move", "바로가기", nullptr},
-      {S::GetHightLightAdd_OfTextUI, "Add HightLight", "강조하기 추가", nullptr},
-      {S::GetHightLightDel_OfTextUI, "Delete HightLight", "강조하기 삭제", nullptr},
-      {S::GetBookMarkAdd_OfTextUI, "Add BookMark", "즐겨찾기 추가", nullptr},
-      {S::GetBookMarkDel_OfTextUI, "Delete BookMark", "즐겨찾기 삭제", nullptr},
-      {S::GetCopy_OfTextUI, "Copy", "글 복사하기", nullptr},
-      {S::GetShereText_OfTextUI, "ShareText", "다른 앱으로 글 보내기", nullptr},
-      {DBBible::Info::GetALL_OfMainUI, "ALL", "전체", "全体"},
+      {S::GetTitle_OfSelectBookUI, "[99ff00]S[-]elect Book", "[99ff00]성[-]경 책 선택", "[99ff00]聖[-]書の本を選択",
+       "[99ff00]C[-]hoisir un livre"},
+      {S::GetTitle_OfSelectChapterUI, "[99ff00]S[-]elect Chapter", "[99ff00]성[-]경 장 선택", "[99ff00]聖[-]書の章を選択",
+       "[99ff00]C[-]hoisir un chapitre"},
+      {S::GetTitle_OfSelectVerseUI, "[99ff00]S[-]elect Verse", "[99ff00]성[-]경 절 선택", "[99ff00]聖[-]書の節を選択",
+       "[99ff00]C[-]hoisir un verset"},
+      {S::GetSelect_OfSelectUI, "SELECT", "선택하기", "選択する", "CHOISIR"},
+      {S::GetClose_OfSelectUI, "CLOSE", "닫기", "閉じる", "FERMER"},
+      {S::GetTitle_OfSearchUI, "[99ff00]S[-]earch", "[99ff00]검[-]색하기", "[99ff00]検[-]索", "[99ff00]R[-]echerche"},
+      {S::GetTitle_OfSearchKeyUI, "Type a word to search", "여기에 검색어를 입력해 주세요.",
+       "ここに検索キーワードを入力してください。", "Tapez un mot à rechercher"},
+      {S::GetTitle_OfBookMarkUI, "[99ff00]B[-]ookmarks", "[99ff00]즐[-]겨찾기", "[99ff00]お[-]気に入り", "[99ff00]S[-]ignets"},
+      {S::GetTitle_OfSettingUI, "[99ff00]S[-]ettings", "[99ff00]설[-]정하기", "[99ff00]設[-]定する", "[99ff00]R[-]églages"},
+      {S::GetTitle_OfTextUI, "[99ff00]V[-]erse Menu", "[99ff00]글[-] 메뉴", "[99ff00]記[-]事メニュー",
+       "[99ff00]M[-]enu du verset"},
+      {S::GetTitle_OfSettingUI_First, "[FF6333]L[-]anguage", "[FF6333]언[-]어", "[FF6333]言[-]語", "[FF6333]L[-]angue"},
+      {S::GetOrientation_OfSettingUI, "[FF6333]O[-]rientation", "[FF6333]화[-]면 회전", "[FF6333]画[-]面の向き",
+       "[FF6333]O[-]rientation"},
+      {S::GetAuto_SettingUI, "Auto", "자동", "自動", "Automatique"},
+      {S::GetLand_SettingUI, "Landscape", "가로", "横向き", "Paysage"},
+      {S::GetPor_SettingUI, "Portrait", "세로", "縦向き", "Portrait"},
+      {S::GetTitle_OfMenuUI, "[99ff00]S[-]elect Menu", "[99ff00]메[-]뉴 선택", "[99ff00]メ[-]ニュー", "[99ff00]M[-]enu"},
+      {S::GetMove_OfTextUI, "Go to", "바로가기", "移動", "Aller au verset"},
+      {S::GetHightLightAdd_OfTextUI, "Add Highlight", "강조하기 추가", "ハイライトを追加", "Surligner"},
+      {S::GetHightLightDel_OfTextUI, "Remove Highlight", "강조하기 삭제", "ハイライトを削除", "Retirer le surlignage"},
+      {S::GetBookMarkAdd_OfTextUI, "Add Bookmark", "즐겨찾기 추가", "お気に入りに追加", "Ajouter un signet"},
+      {S::GetBookMarkDel_OfTextUI, "Remove Bookmark", "즐겨찾기 삭제", "お気に入りから削除", "Retirer le signet"},
+      {S::GetCopy_OfTextUI, "Copy", "글 복사하기", "コピー", "Copier"},
+      {S::GetShereText_OfTextUI, "Share", "다른 앱으로 글 보내기", "共有", "Partager"},
+      {DBBible::Info::GetALL_OfMainUI, "ALL", "전체", "全体", "Total"},
   };
   PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   PlayerPrefs::SetInt("Lang_Auto", 0);
-  for (int lang : {23, 22, 10, 14, 40, 0, 42}) {
+  for (int lang : {23, 22, 14, 10, 1, 0, 42}) {
     PlayerPrefs::SetInt("Lang", lang);
     for (const Row& r : rows) {
-      const char* want = lang == 23 ? r.ko : (lang == 22 && r.ja) ? r.ja : r.en;
+      const char* want = lang == 23 ? r.ko : lang == 22 ? r.ja : lang == 14 ? r.fr : r.en;
       EXPECT_EQ(r.get(), want) << lang;
     }
   }

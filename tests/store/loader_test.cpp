@@ -141,11 +141,11 @@ TEST_F(LoaderTest, LanguageWithoutTextsShowsEnglishWithANotice) {
   } cases[] = {
       {21, "Data_Bible_Italian",
        {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"}, 1,
-       "Italiano: the Bible texts are not installed; the English texts are shown."},
+       "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese."},
       {15, "Data_Bible_BookName_German",
        {"Data_Bible_Menus_English", "Data_Bible_German", "Data_Bible_BookName_German", "Data_Bible_English",
         "Data_Bible_BookName_English"},
-       2, "Deutsch: the Bible texts are not installed; the English texts are shown."},
+       2, "Deutsch: Die Bibeltexte sind nicht installiert; die englischen Texte werden angezeigt."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -191,7 +191,9 @@ TEST_F(LoaderTest, MissingEnglishSetKeepsTheLoadingScreenAndSaysWhy) {
     EXPECT_EQ(s.h->started, 0);
     EXPECT_EQ(s.manager->missingDataSet(), "Data_Bible_English");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "The Bible texts of this language are not installed.");
+    // Said in the language chosen, though its texts are missing.
+    EXPECT_EQ(told[0], lang == 21 ? "I testi biblici di questa lingua non sono installati."
+                                  : "The Bible texts of this language are not installed.");
     EXPECT_EQ(s.manager->notInstalledMessage(), told[0]);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Data_Bible_English"));
     // The menus were appended before the set-up stopped at the missing verses.

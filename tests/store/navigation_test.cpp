@@ -9,6 +9,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "store_fixtures.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -202,10 +203,10 @@ TEST(Navigation, OddShapesMatchTheSinglePass) {
 class RealStore : public ::testing::TestWithParam<int> {};
 
 TEST_P(RealStore, IndexMatchesTheSinglePass) {
-  if (!std::filesystem::exists(kRealArchives / "data_bible_english.lar")) GTEST_SKIP() << "no built archives";
+  LECTIO_REQUIRE(std::filesystem::exists(kRealArchives / "data_bible_english.lar"), "the imported texts");
   DBBible::Info info;
   std::string error;
-  if (!LoadStore(kRealArchives, GetParam(), info, &error)) GTEST_SKIP() << error;
+  LECTIO_REQUIRE(LoadStore(kRealArchives, GetParam(), info, &error), error);
   ExpectSameOnLargeStore(info);
   if (GetParam() == 10) {
     EXPECT_EQ(info.GetCount_ByBible(), 31102);
@@ -216,7 +217,7 @@ TEST_P(RealStore, IndexMatchesTheSinglePass) {
 }
 
 TEST(RealStoreDoubled, IndexMatchesTheSinglePass) {
-  if (!std::filesystem::exists(kRealArchives / "data_bible_english.lar")) GTEST_SKIP() << "no built archives";
+  LECTIO_REQUIRE(std::filesystem::exists(kRealArchives / "data_bible_english.lar"), "the imported texts");
   DBBible::Info info;
   std::string error;
   ASSERT_TRUE(LoadStore(kRealArchives, 10, info, &error)) << error;

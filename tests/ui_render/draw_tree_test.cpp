@@ -23,7 +23,7 @@ TEST(DrawTree, WalksOnShapeChangesAndRefillsOnlyWhatChanged) {
   card->cornerRadius = 12;
   auto* text = s.Add<Label>("text", &panel->gameObject());
   text->SetDimensions(280, 100);
-  text->SetText("Blessed is the man");
+  text->SetText("A quiet afternoon");
   auto* badge = s.Add<Sprite>("badge");
   badge->SetDimensions(40, 40);
 

@@ -259,6 +259,32 @@ TEST(Window, FramesAtRestAreNotDrawnAgain) {
   EXPECT_EQ(window.drawnFrames(), drawn + 1);
 }
 
+// A public drawing field changed on a window at rest (with the widget marked as changed, as the
+// toolkit asks) is drawn in the next frame, and only then.
+TEST(Window, AWindowAtRestDrawsAChangedDrawingField) {
+  UIScene s(720, 1280, 1);
+  auto* card = s.Add<Sprite>("card");
+  card->SetDimensions(300, 200);
+  card->SetColor({0.9f, 0.85f, 0.8f, 1});
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok());
+  window.Frame(1.0 / 60);
+  window.Frame(1.0 / 60);
+  const long drawn = window.drawnFrames();
+  std::vector<uint32_t> before, after;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.renderer().ReadPixels(&before, &w, &h));
+  card->borderWidth = 6;
+  card->borderColor = {0.2f, 0.1f, 0.1f, 1};
+  card->MarkAsChanged();
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(window.drawnFrames(), drawn + 1);
+  ASSERT_TRUE(window.renderer().ReadPixels(&after, &w, &h));
+  EXPECT_FALSE(before == after);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(window.drawnFrames(), drawn + 1);
+}
+
 // A frame that redraws only where the list changed leaves the same pixels as the whole frame
 // drawn afresh: a rounded card, a translucent veil, text, a moved and a recoloured sprite.
 TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
@@ -292,7 +318,7 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
   } changes[] = {
       {"moved", [&] { dot->gameObject().SetLocalPosition({150, -200, 0}); }},
       {"recoloured", [&] { card->SetColor({0.7f, 0.9f, 0.7f, 1}); }},
-      {"new text", [&] { label->SetText("and the [00ff00]word[-] was with God"); }},
+      {"new text", [&] { label->SetText("and the [00ff00]kettle[-] was on the stove"); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.what);

@@ -20,7 +20,6 @@ namespace lectio::host {
 namespace {
 
 constexpr std::string_view kPlainText = "text/plain";
-constexpr const char* kNoShareHandler = "No app to share with: the text is on the clipboard";
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
@@ -108,7 +107,7 @@ bool Activity::Share(const std::string& subject, const std::string& text) {
     }
   }
   clipboard_.setPrimaryClip(ClipData::newPlainText("simple text", text));
-  NativeDialog::ShowMessage(kNoShareHandler);
+  NativeDialog::ShowMessage(noShareHandler_);
   return false;
 }
 

@@ -68,6 +68,8 @@ class Activity {
   void runOnUiThread(std::function<void()> task);
   // Starts what handles `intent`; false when nothing could (a send then falls back as above).
   bool startActivity(const Intent& intent);
+  // What a share that falls back to the clipboard says; the caller gives it in the user's language.
+  void setNoShareHandlerMessage(std::string message) { noShareHandler_ = std::move(message); }
   // The named service; null for a name the host does not offer.
   ClipboardManager* getSystemService(std::string_view name);
 
@@ -85,6 +87,7 @@ class Activity {
   std::vector<std::function<void()>> tasks_;
   std::vector<int> children_;
   ClipboardManager clipboard_;
+  std::string noShareHandler_ = "No app to share with: the text is on the clipboard";
 };
 
 // Starts `argv[0]` (a path, or a name looked up on PATH) with `argv` and the process's

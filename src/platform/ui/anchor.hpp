@@ -1,6 +1,7 @@
 #pragma once
 // Keeps its object at a side, corner or the centre of the screen, plus an offset, as the screen
 // changes size. Works in world space (screen pixels), so it suits objects below the UI camera.
+#include "platform/engine/engine.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/ui/ui_camera.hpp"
 

@@ -6,22 +6,13 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/sprite.hpp"
 #include "store/db_bible.hpp"
-#include "store/reader_settings.hpp"
+#include "store/interface_strings.hpp"
 
 namespace lectio {
 namespace {
 
 void SetAlpha(const engine::Ref<ui::Sprite>& s, bool available) {
   if (s) s->SetAlpha(available ? 1.0f : ReaderCaptions::kDim);
-}
-
-// `n` with the language's word for chapter or verse.
-std::string Numbered(int n, const char* japanese, const char* korean, const char* english) {
-  const LanguageCode lang = ReaderSettings::Language();
-  const std::string number = std::to_string(n);
-  if (lang == language::Japanese) return number + japanese;
-  if (lang == language::Korean) return number + korean;
-  return english + number;
 }
 
 }  // namespace
@@ -38,11 +29,11 @@ void ReaderCaptions::ShowBook(const std::string& name) {
 }
 
 void ReaderCaptions::ShowChapter(int value) {
-  if (chapter) chapter->SetText(Numbered(value, " 章", " 장", "Chapter "));
+  if (chapter) chapter->SetText(FillIn(Tr("Chapter {n}"), {{"n", std::to_string(value)}}));
 }
 
 void ReaderCaptions::ShowVerse(int value) {
-  if (verse) verse->SetText(Numbered(value, " 節", " 절", "Verse "));
+  if (verse) verse->SetText(FillIn(Tr("Verse {n}"), {{"n", std::to_string(value)}}));
 }
 
 void ReaderCaptions::ShowPosition(const DBBible::Info& info, int index, bool chapterMode) {

@@ -26,7 +26,7 @@ class ReaderCaptions : public engine::Component {
   engine::Ref<ui::Button> nextBookButton;
 
   void ShowBook(const std::string& name);
-  // "Chapter 3", "3 章", "3 장" by the language in force; the same for verses.
+  // "Chapter 3" and "Verse 3" in the language in force.
   void ShowChapter(int value);
   void ShowVerse(int value);
   // The position line for row `index` of `info`'s verse list: the book's (or, in the chapter

@@ -4,6 +4,7 @@
 #include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace lectio {
@@ -12,7 +13,8 @@ void MenuUIScrollItem::Refresh() {
   if (!thisScrollItem) return;
   const int d = thisScrollItem->itemDataIndex;
   const DBBibleManager* store = DBBibleManager::Instance();
-  if (lbText) lbText->SetText(store ? store->info.GetMenuName(d) : std::string());
+  // The English menu set serves every language but Korean: its names are keys of the strings.
+  if (lbText) lbText->SetText(store ? Tr(store->info.GetMenuName(d)) : std::string());
   if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetTitle_OfMenuUI());
   // The reading mode in force stands out among the two mode rows.
   ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == ReaderSettings::MenuType());

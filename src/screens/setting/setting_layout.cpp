@@ -31,10 +31,11 @@ ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, int 
 
 // One choice: its name with a small mark beneath (a language without texts) and a SELECT button
 // (one of the screen's `lbSelect` labels).
-ui::Label* ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName, const std::string& caption,
-                      SettingUI* setting, void (SettingUI::*click)(), ui::Label** mark = nullptr) {
+SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName, const std::string& caption,
+                           SettingUI* setting, void (SettingUI::*click)(), ui::Label** mark = nullptr) {
   LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
-  kit::Node(kit::Rect(e, "Back", &cell->gameObject(), {}, 4, 4, kPaper, 14, 1));
+  ui::Sprite* back = kit::Rect(e, "Back", &cell->gameObject(), {}, 4, 4, kPaper, 14, 1);
+  kit::Node(back);
   LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 6));
   LayoutNode* names = kit::Column(e, "Names", &row->gameObject())->Stretch(1)->Justify(LayoutAlign::Center);
   ui::Label* name = Caption(e, "lbName", &names->gameObject(), 28, kInk, caption);
@@ -52,7 +53,7 @@ ui::Label* ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& 
                                 [setting, click] { (setting->*click)(); });
   select.node->Cross(LayoutAlign::Center);
   setting->lbSelect.push_back(select.label);
-  return name;
+  return {back, name};
 }
 
 // `count` cells in rows of `perRow`; returns the row that receives cell `i`.
@@ -73,6 +74,8 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   if (auto* root = screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->Offsets({0, 0, 0, kBannerStrip});
   auto* setting = screen->AddComponent<SettingUI>();
   setting->mianUI = mainUI;
+  // The choice in effect stands out like the reader's place in the pickers.
+  setting->look = {kPaper, kInk, kMuted, kAccent, kOnAccent};
   LayoutNode* card = parts.card->Spacing(kGap);
   GameObject* content = &card->gameObject();
 
@@ -95,13 +98,16 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   // Languages (Auto first) two to a row; orientations beside them in landscape, below in portrait.
   LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap * 2) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
   LayoutNode* languages = kit::Column(e, "Languages", &body->gameObject(), kGap)->Stretch(portrait ? 5 : 2);
-  setting->lbLanguage_Auto =
+  SettingUI::Tile autoTile =
       ChoiceCell(e, GridRow(e, languages, 0, 2), "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);
+  setting->lbLanguage_Auto = autoTile.name;
+  setting->languageTiles.emplace_back(SettingUI::kAutoLanguage, autoTile);
   int i = 1;
   for (const auto& choice : SettingUI::LanguageChoices()) {
     ui::Label* mark = nullptr;
-    ChoiceCell(e, GridRow(e, languages, i++, 2), "Lang_" + std::to_string(choice.code), LanguageDisplayName(choice.code),
-               setting, choice.click, &mark);
+    SettingUI::Tile tile = ChoiceCell(e, GridRow(e, languages, i++, 2), "Lang_" + std::to_string(choice.code),
+                                      LanguageDisplayName(choice.code), setting, choice.click, &mark);
+    setting->languageTiles.emplace_back(choice.code, tile);
     setting->lbNotInstalled.emplace_back(choice.code, mark);
   }
 
@@ -114,19 +120,22 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
     const char* name;
     engine::Ref<ui::Label>* label;
     void (SettingUI::*click)();
+    int value;
   } orientations[] = {
-      {"Orientation_Auto", &setting->lbOrientation_Auto, &SettingUI::OnClick_AutoRotation},
-      {"Orientation_Por", &setting->lbOrientation_Por, &SettingUI::OnClick_Portrait},
-      {"Orientation_Land", &setting->lbOrientation_Land, &SettingUI::OnClick_Landscape},
+      {"Orientation_Auto", &setting->lbOrientation_Auto, &SettingUI::OnClick_AutoRotation, 5},
+      {"Orientation_Por", &setting->lbOrientation_Por, &SettingUI::OnClick_Portrait, 1},
+      {"Orientation_Land", &setting->lbOrientation_Land, &SettingUI::OnClick_Landscape, 3},
   };
   for (int o = 0; o < 3; ++o) {
-    *orientations[o].label = ChoiceCell(e, GridRow(e, side, o, portrait ? 2 : 1), orientations[o].name, "", setting,
-                                        orientations[o].click);
+    SettingUI::Tile tile = ChoiceCell(e, GridRow(e, side, o, portrait ? 2 : 1), orientations[o].name, "", setting,
+                                      orientations[o].click);
+    *orientations[o].label = tile.name;
+    setting->orientationTiles.emplace_back(orientations[o].value, tile);
   }
   if (portrait) {
     kit::Spacer(e, &side->Children().back()->gameObject())->Min(kCellMinWidth, 0);  // Landscape keeps half a row
   } else {
-    kit::Spacer(e, &side->gameObject(), 2);  // the three rows line up with the languages' first three
+    kit::Spacer(e, &side->gameObject(), 3);  // the three rows line up with the languages' first three
   }
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);

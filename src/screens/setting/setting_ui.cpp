@@ -4,6 +4,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/language_sets.hpp"
 #include "store/load_assets.hpp"
 #include "store/reader_settings.hpp"
@@ -28,7 +29,9 @@ const std::vector<SettingUI::LanguageChoice>& SettingUI::LanguageChoices() {
       {language::Japanese, &SettingUI::OnClick_Lang_Japanese},
       {language::Russian, &SettingUI::OnClick_Lang_Russian},
       {language::German, &SettingUI::OnClick_Lang_German},
+      {language::French, &SettingUI::OnClick_Lang_French},
       {language::Spanish, &SettingUI::OnClick_Lang_Spanish},
+      {language::Portuguese, &SettingUI::OnClick_Lang_Portuguese},
       {language::Chinese, &SettingUI::OnClick_Lang_Chinese},
       {language::ChineseTraditional, &SettingUI::OnClick_Lang_ChineseTraditional},
       {language::Italian, &SettingUI::OnClick_Lang_Italian},
@@ -53,6 +56,35 @@ void SettingUI::Start() {
     label->SetText(installed ? "" : Strings::GetNotInstalled_OfSettingUI());
     label->gameObject().SetActive(!installed);
   }
+  MarkCurrentChoices();
+}
+
+LanguageCode SettingUI::CurrentLanguageChoice() {
+  if (PlayerPrefs::GetInt("Lang_Auto", 1) == 1) return kAutoLanguage;
+  const LanguageCode code = PlayerPrefs::GetInt("Lang", language::English);
+  return code == language::ChineseSimplified ? language::Chinese : code;
+}
+
+int SettingUI::CurrentOrientationChoice() {
+  switch (PlayerPrefs::GetInt("ScreenOrientation", 5)) {
+    case 1:
+    case 2: return 1;
+    case 3:
+    case 4: return 3;
+    case 5: return 5;
+    default: return 0;
+  }
+}
+
+void SettingUI::MarkCurrentChoices() {
+  auto paint = [this](Tile& tile, bool current) {
+    if (tile.back) tile.back->SetColor(current ? look.currentBack : look.back);
+    if (tile.name) tile.name->SetColor(current ? look.currentInk : look.ink);
+  };
+  const LanguageCode language = CurrentLanguageChoice();
+  for (auto& [code, tile] : languageTiles) paint(tile, code == language);
+  const int orientation = CurrentOrientationChoice();
+  for (auto& [value, tile] : orientationTiles) paint(tile, value == orientation);
 }
 
 void SettingUI::Open() {
@@ -78,7 +110,7 @@ std::string SettingUI::GetStrScreenOri() {
     case 3:
     case 4: return Strings::GetLand_SettingUI();
     case 5: return Strings::GetAuto_SettingUI();
-    default: return "AutoRotation";
+    default: return Tr("AutoRotation");
   }
 }
 
@@ -97,6 +129,8 @@ void SettingUI::OnClick_Lang_Spanish() { ChooseLanguage(language::Spanish); }
 void SettingUI::OnClick_Lang_Chinese() { ChooseLanguage(language::Chinese); }
 void SettingUI::OnClick_Lang_ChineseTraditional() { ChooseLanguage(language::ChineseTraditional); }
 void SettingUI::OnClick_Lang_Italian() { ChooseLanguage(language::Italian); }
+void SettingUI::OnClick_Lang_French() { ChooseLanguage(language::French); }
+void SettingUI::OnClick_Lang_Portuguese() { ChooseLanguage(language::Portuguese); }
 
 void SettingUI::OnClick_AutoRotation() { ChooseOrientation(5); }
 void SettingUI::OnClick_Portrait() { ChooseOrientation(1); }

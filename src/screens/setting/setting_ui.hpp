@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen: the language (automatic, or one of nine fixed languages) and the screen
+// The settings screen: the language (automatic, or one of the fixed languages) and the screen
 // orientation, plus the content version. Every choice is stored and saved at once and the
 // application starts again from the intro scene, which rebuilds everything for the new setting.
 #include <string>
@@ -7,11 +7,13 @@
 
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/language_code.hpp"
+#include "screens/select_common/select_grid.hpp"
 
 namespace lectio {
 
 namespace ui {
 class Label;
+class Widget;
 }
 
 class MainUI;
@@ -43,6 +45,20 @@ class SettingUI : public engine::Component {
   // stays selectable, so the stored choice is what the user picked).
   std::vector<std::pair<LanguageCode, engine::Ref<ui::Label>>> lbNotInstalled;
 
+  // A choice's tile, painted in `look`'s current colours while its choice is in effect.
+  struct Tile {
+    engine::Ref<ui::Widget> back;
+    engine::Ref<ui::Label> name;
+  };
+  static constexpr int kAutoLanguage = -1;
+  std::vector<std::pair<LanguageCode, Tile>> languageTiles;  // kAutoLanguage for Auto
+  std::vector<std::pair<int, Tile>> orientationTiles;        // by "ScreenOrientation" value
+  RowLook look{};
+  // The language tile in effect: kAutoLanguage while the language follows the desktop.
+  static LanguageCode CurrentLanguageChoice();
+  // The orientation tile in effect (5, 1 or 3); 0 for a value without a tile.
+  static int CurrentOrientationChoice();
+
   // First activation: captions, current values, version and the not-installed marks.
   void Start() override;
 
@@ -63,6 +79,8 @@ class SettingUI : public engine::Component {
   void OnClick_Lang_Chinese();
   void OnClick_Lang_ChineseTraditional();
   void OnClick_Lang_Italian();
+  void OnClick_Lang_French();
+  void OnClick_Lang_Portuguese();
   void OnClick_AutoRotation();
   void OnClick_Portrait();
   void OnClick_Landscape();
@@ -71,6 +89,7 @@ class SettingUI : public engine::Component {
  private:
   void ChooseLanguage(LanguageCode code);
   void ChooseOrientation(int orientation);
+  void MarkCurrentChoices();
   // Saves the store and starts again from the intro scene.
   void Restart();
 };

@@ -12,6 +12,7 @@
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio {
@@ -28,8 +29,9 @@ void SetText(engine::Ref<ui::Label>& label, const std::string& text) {
 bool Contains(std::string_view markKey, std::string_view value) { return MarkSnapshot(markKey)->Contains(value); }
 
 // The platform's message dialog; its answer only goes to the log.
+// Shows the message in the reader's language; the log keeps the English key.
 void ShowMessage(const std::string& message) {
-  host::NativeDialog::ShowMessage(message, [message](bool) { OrvDebug::DebugLog(message); });
+  host::NativeDialog::ShowMessage(Tr("message", message), [message](bool) { OrvDebug::DebugLog(message); });
 }
 
 }  // namespace
@@ -219,7 +221,9 @@ void TextUI::shareText(std::string_view subject_, std::string_view body_) {
   intent.setType("text/plain");
   intent.putExtra(host::Intent::EXTRA_SUBJECT, subject_.empty() ? std::string_view("BIBLE") : subject_);
   intent.putExtra(host::Intent::EXTRA_TEXT, body_);
-  host::Activity::Current().startActivity(intent);
+  host::Activity& activity = host::Activity::Current();
+  activity.setNoShareHandlerMessage(Tr("No app to share with: the text is on the clipboard"));
+  activity.startActivity(intent);
 }
 
 void ClipBoard::ExportString(const std::string& exportData) {

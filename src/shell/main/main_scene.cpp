@@ -21,6 +21,7 @@
 #include "shell/user.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/load_assets.hpp"
 
 namespace lectio {
@@ -82,7 +83,7 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   GameObject* banner = kit::Object(e, "Banner", camera);
   kit::AddPanel(banner, 20);
   kit::Rect(e, "Strip", banner, {}, 2600, 90, kInk);
-  kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, "Lectio — [b]a verse a day[/b]");
+  kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
   auto* anchor = banner->AddComponent<ui::Anchor>();
   anchor->side = ui::Anchor::Side::Bottom;
   anchor->offset = {0, 45};

@@ -1,0 +1,110 @@
+#include "store/interface_strings.hpp"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/archives/asset_folders.hpp"
+#include "platform/engine/log.hpp"
+#include "store/message_catalog.hpp"
+#include "store/reader_settings.hpp"
+
+namespace lectio {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path CatalogPath(const fs::path& folder, std::string_view name) {
+  return folder / "locale" / (std::string(name) + ".mo");
+}
+
+const MessageCatalog* Find(LanguageCode code, std::string_view key, const std::string** text) {
+  const MessageCatalog* catalog = CatalogFor(code);
+  *text = catalog ? catalog->Find(key) : nullptr;
+  return catalog;
+}
+
+const std::string* Translation(LanguageCode code, std::string_view key) {
+  const std::string* text = nullptr;
+  Find(code, key, &text);
+  if (!text && CatalogName(code) != "en") Find(language::English, key, &text);
+  return text;
+}
+
+std::string Lookup(LanguageCode code, std::string_view key) {
+  if (const std::string* text = Translation(code, key)) return *text;
+  // A key with a context falls back to the same key without one.
+  if (auto sep = key.find('\4'); sep != std::string_view::npos) return Lookup(code, key.substr(sep + 1));
+  return std::string(key);
+}
+
+}  // namespace
+
+std::string_view CatalogName(LanguageCode code) {
+  switch (code) {
+    case language::Korean: return "ko";
+    case language::Japanese: return "ja";
+    case language::German: return "de";
+    case language::French: return "fr";
+    case language::Russian: return "ru";
+    case language::Spanish: return "es";
+    case language::Chinese:
+    case language::ChineseSimplified: return "zh_CN";
+    case language::ChineseTraditional: return "zh_TW";
+    case language::Portuguese: return "pt";
+    case language::Italian: return "it";
+    default: return "en";
+  }
+}
+
+const std::vector<LanguageCode>& InterfaceLanguages() {
+  static const std::vector<LanguageCode> codes{
+      language::English,  language::Korean,  language::Japanese,          language::German,
+      language::French,   language::Russian, language::Spanish,           language::ChineseSimplified,
+      language::ChineseTraditional, language::Portuguese, language::Italian,
+  };
+  return codes;
+}
+
+fs::path StringsFolder() {
+  const archives::DataFolderSearch search{"lectio", "LECTIO_STRINGS", LECTIO_BUILD_TREE, LECTIO_DEFAULT_ASSET_DIR};
+  auto found = archives::FindDataFolder(search, [](const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(CatalogPath(folder, "en"), ec);
+  });
+  return found ? *found : archives::DataFolderCandidates(search).front();
+}
+
+const MessageCatalog* CatalogFor(LanguageCode code) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<MessageCatalog>, std::less<>> loaded;
+  const std::string_view name = CatalogName(code);
+  std::lock_guard lock(mutex);
+  if (auto it = loaded.find(name); it != loaded.end()) return it->second.get();
+  const fs::path file = CatalogPath(StringsFolder(), name);
+  std::string error;
+  auto catalog = MessageCatalog::Load(file, &error);
+  if (!catalog) engine::Log::Warning("Interface strings " + file.string() + ": " + error + "; English is shown");
+  auto& slot = loaded[std::string(name)];
+  if (catalog) slot = std::make_unique<MessageCatalog>(std::move(*catalog));
+  return slot.get();
+}
+
+std::string Tr(std::string_view key) { return Lookup(ReaderSettings::Language(), key); }
+
+std::string Tr(std::string_view context, std::string_view key) {
+  return Lookup(ReaderSettings::Language(), ContextKey(context, key));
+}
+
+std::string TrIn(LanguageCode code, std::string_view key) { return Lookup(code, key); }
+
+std::string FillIn(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+  for (const auto& [name, value] : values) {
+    const std::string slot = "{" + std::string(name) + "}";
+    for (std::size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size()))
+      text.replace(at, slot.size(), value);
+  }
+  return text;
+}
+
+}  // namespace lectio

@@ -1,0 +1,37 @@
+#pragma once
+// Interface strings as data: one gettext catalog per language (data/po/<name>.po, compiled by
+// the build to locale/<name>.mo in the data folder). The English string is the key: what the log
+// writes and what a missing translation falls back to.
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/language_code.hpp"
+
+namespace lectio {
+
+class MessageCatalog;
+
+// The catalog file stem of a language ("de", "zh_CN"); "en" for a code without strings of its own.
+std::string_view CatalogName(LanguageCode code);
+// The languages with interface strings of their own, one code each (simplified Chinese as 40).
+const std::vector<LanguageCode>& InterfaceLanguages();
+
+// The folder holding locale/<name>.mo: $LECTIO_STRINGS alone when set, else the data folders.
+std::filesystem::path StringsFolder();
+// The catalog of a language, loaded once; null when it is missing or damaged (said once in the log).
+const MessageCatalog* CatalogFor(LanguageCode code);
+
+// The text shown for `key` in the language in force: its translation, else the English one,
+// else the key itself. The overload with a context tells apart one key shown in two roles.
+std::string Tr(std::string_view key);
+std::string Tr(std::string_view context, std::string_view key);
+std::string TrIn(LanguageCode code, std::string_view key);
+
+// `text` with each "{name}" replaced by its value.
+std::string FillIn(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values);
+
+}  // namespace lectio

@@ -1,0 +1,101 @@
+// Layout sizing rules the screens lean on: stacks, fixed and maximum sizes, end alignment, and
+// the screen anchor that keeps an object at a side of the window.
+#include <gtest/gtest.h>
+
+#include "platform/ui/anchor.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/ui_build.hpp"
+#include "ui_scene.hpp"
+
+namespace lectio::ui::testing {
+namespace {
+
+using build::Node;
+
+LayoutNode* Box(UIScene& s, const char* name, LayoutNode* parent, float w, float h) {
+  return Node(build::Rect(s.engine, name, &parent->gameObject(), {}, 10, 10, {1, 1, 1, 1}))->Min(w, h);
+}
+
+// In a 1000 x 400 window the layout's world rectangle runs from (-500, -200) to (500, 200).
+TEST(LayoutSizing, StackLaysEveryChildOverTheSameAreaOrAtItsAlignedCorner) {
+  UIScene s(1000, 400);
+  LayoutNode* stack = build::Stack(s.engine, "Stack", s.root)->Pad(10);
+  LayoutNode* back = Box(s, "back", stack, 0, 0);
+  LayoutNode* front = Box(s, "front", stack, 0, 0);
+  LayoutNode* badge = Box(s, "badge", stack, 100, 50)->Cross(LayoutAlign::End);
+  build::Anchor(stack);
+  LayoutPass::Run(s.engine);
+  for (LayoutNode* n : {back, front}) {
+    EXPECT_FLOAT_EQ(n->rect().x, -490);
+    EXPECT_FLOAT_EQ(n->rect().y, -190);
+    EXPECT_FLOAT_EQ(n->rect().width, 980);
+    EXPECT_FLOAT_EQ(n->rect().height, 380);
+  }
+  // End is the right edge across and the bottom edge down.
+  EXPECT_FLOAT_EQ(badge->rect().x, 490 - 100);
+  EXPECT_FLOAT_EQ(badge->rect().y, -190);
+  EXPECT_FLOAT_EQ(badge->rect().width, 100);
+}
+
+TEST(LayoutSizing, FixedSizeWinsOverContentAndMaximumCapsAStretchedShareCentred) {
+  UIScene s(1000, 400);
+  LayoutNode* row = build::Row(s.engine, "Row", s.root);
+  LayoutNode* fixed = Box(s, "fixed", row, 300, 10)->FixedWidth(120);
+  LayoutNode* capped = Box(s, "capped", row, 0, 10)->Stretch(1)->Max(200, -1);
+  LayoutNode* rest = Box(s, "rest", row, 0, 10)->Stretch(1);
+  build::Anchor(row);
+  LayoutPass::Run(s.engine);
+  EXPECT_FLOAT_EQ(fixed->rect().width, 120);
+  // 880 shared 1:1; the capped child keeps 200 of its 440, in the middle of it.
+  EXPECT_FLOAT_EQ(capped->rect().width, 200);
+  EXPECT_FLOAT_EQ(capped->rect().x, -500 + 120 + 120);
+  EXPECT_FLOAT_EQ(rest->rect().width, 440);
+  EXPECT_FLOAT_EQ(rest->rect().x, -500 + 120 + 440);
+  EXPECT_TRUE(CheckLayoutBounds(row->gameObject()).empty());
+}
+
+TEST(LayoutSizing, EndJustifiedRowsAndColumnsPackAtTheirFarEdge) {
+  UIScene s(1000, 400);
+  LayoutNode* row = build::Row(s.engine, "Row", s.root, 10)->Justify(LayoutAlign::End);
+  LayoutNode* a = Box(s, "a", row, 100, 10);
+  LayoutNode* b = Box(s, "b", row, 50, 10);
+  build::Anchor(row)->Edges(true, true, true, false);
+  LayoutPass::Run(s.engine);
+  EXPECT_FLOAT_EQ(b->rect().x + b->rect().width, 500);
+  EXPECT_FLOAT_EQ(a->rect().x, 500 - 50 - 10 - 100);
+
+  UIScene t(1000, 400);
+  LayoutNode* col = build::Column(t.engine, "Col", t.root, 10)->Justify(LayoutAlign::End);
+  LayoutNode* top = Box(t, "top", col, 10, 100);
+  LayoutNode* bottom = Box(t, "bottom", col, 10, 50);
+  build::Anchor(col);
+  LayoutPass::Run(t.engine);
+  EXPECT_FLOAT_EQ(bottom->rect().y, -200);
+  EXPECT_FLOAT_EQ(top->rect().y, -200 + 50 + 10);
+}
+
+TEST(ScreenAnchor, KeepsItsSideAndOffsetAsTheWindowChanges) {
+  UIScene s(720, 1280);
+  engine::GameObject* badge = s.engine.CreateObject("badge", s.root);
+  auto* anchor = badge->AddComponent<Anchor>();
+  anchor->side = Anchor::Side::TopRight;
+  anchor->offset = {-10, -20};
+  s.engine.Step(0.016);
+  EXPECT_FLOAT_EQ(badge->worldPosition().x, 360 - 10);
+  EXPECT_FLOAT_EQ(badge->worldPosition().y, 640 - 20);
+
+  s.engine.device().screenWidth = 1000;
+  s.engine.device().screenHeight = 400;
+  s.engine.Step(0.016);
+  EXPECT_FLOAT_EQ(badge->worldPosition().x, 500 - 10);
+  EXPECT_FLOAT_EQ(badge->worldPosition().y, 200 - 20);
+
+  // Placed once: it stays where the first frame put it.
+  anchor->runOnlyOnce = true;
+  s.engine.device().screenWidth = 720;
+  s.engine.Step(0.016);
+  EXPECT_FLOAT_EQ(badge->worldPosition().x, 500 - 10);
+}
+
+}  // namespace
+}  // namespace lectio::ui::testing
