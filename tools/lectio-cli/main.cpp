@@ -4,6 +4,7 @@
 //
 // It reads the same archives and preference store as the reader;
 // without --lang the language is the reader's (its settings, else the locale).
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -15,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_args.hpp"
+
+#include "platform/prefs/preference_store.hpp"
 
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
@@ -30,6 +33,8 @@ namespace {
 using namespace lectio;
 
 constexpr int kPageCount = 30;
+// A preference file another program holds locked is waited for this long.
+constexpr double kStoreWaitSeconds = 5;
 
 const char kUsage[] =
     "usage: lectio-cli [--lang CODE] [--markup] COMMAND\n"
@@ -62,6 +67,8 @@ void Line(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails like a full disk and is reported; it does not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const cli::CommandLine line = cli::ParseCommandLine(argc, argv);
   if (line.outcome == cli::CommandLine::Outcome::Help) {
     std::fputs(kUsage, stdout);
@@ -72,6 +79,17 @@ int main(int argc, char** argv) {
   const std::string& command = cmd.name;
   const bool markup = cmd.markup;
   const std::vector<int>& numbers = cmd.numbers;
+
+  // The marks, the reader's language and the marked-up text come from the preference store; a
+  // store that cannot be read is an error, not an empty one.
+  if (command == "marks" || !cmd.lang || markup) {
+    prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
+    if (!store.WaitUntilRead(kStoreWaitSeconds)) {
+      std::fprintf(stderr, "lectio-cli: the preferences at %s could not be read: %s\n", store.path().c_str(),
+                   store.readProblem().c_str());
+      return 1;
+    }
+  }
 
   if (command == "marks") {
     nlohmann::json j;

@@ -186,14 +186,14 @@ void MainUI::ShowCaptionedVerse(bool onlyIfHidden) {
 // Position captions. Each setter saves the store; SetPosition writes all three and saves once,
 // so a stored position is always one whole verse, never a book from one and a chapter from
 // another.
-void MainUI::SetBook(int value) { ShowBook(value); prefs::PlayerPrefs::Save(); }
-void MainUI::SetChapter(int value) { ShowChapter(value); prefs::PlayerPrefs::Save(); }
-void MainUI::SetVerse(int value) { ShowVerse(value); prefs::PlayerPrefs::Save(); }
+void MainUI::SetBook(int value) { ShowBook(value); reader_store::Save(); }
+void MainUI::SetChapter(int value) { ShowChapter(value); reader_store::Save(); }
+void MainUI::SetVerse(int value) { ShowVerse(value); reader_store::Save(); }
 void MainUI::SetPosition(int b, int c, int v) {
   ShowBook(b);
   ShowChapter(c);
   ShowVerse(v);
-  prefs::PlayerPrefs::Save();
+  reader_store::Save();
 }
 
 void MainUI::ShowBook(int value) {

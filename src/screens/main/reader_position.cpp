@@ -14,8 +14,10 @@ int FontSize() { return PlayerPrefs::GetIntInRange("FontSize", kDefaultFontSize,
 
 void SetFontSize(int size) {
   PlayerPrefs::SetInt("FontSize", size);
-  PlayerPrefs::Save();
+  Save();
 }
+
+void Save() { PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon); }
 
 Position Stored() {
   return {PlayerPrefs::GetInt("BookIndex", 1), PlayerPrefs::GetInt("ChapterIndex", 1), PlayerPrefs::GetInt("VerseIndex", 1)};

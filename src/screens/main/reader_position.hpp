@@ -25,10 +25,12 @@ struct Position {
 
 // The stored position, 1:1:1 where nothing is stored.
 Position Stored();
-// Each writes one number without saving: a caller saves once for the whole verse.
+// Each writes one number without saving: a caller saves once for the whole verse (Save).
 void SetBook(int value);
 void SetChapter(int value);
 void SetVerse(int value);
+// Saves what was written soon, off the frame.
+void Save();
 
 struct Opening {
   int row = 0;   // the verse list's row to open at
