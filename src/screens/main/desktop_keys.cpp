@@ -5,6 +5,7 @@
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/search/search_ui.hpp"
 #include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
@@ -25,6 +26,13 @@ void DesktopKeys::Update() {
       else if (key.name == "-" || key.name == "Keypad -") ui->Click_FontSizeDown();
       else if (key.name == "F") {
         ui->OnClick_OpenSearchUI();
+        return;
+      } else if (key.name == "L") {
+        // The search field, emptied, for a place to go to.
+        if (auto* search = ui->searchUI ? ui->searchUI->GetComponent<SearchUI>() : nullptr) {
+          ui->searchUI->SetActive(true);
+          search->FocusReference();
+        }
         return;
       } else if (key.name == "B" && ui->bookMarkUI) {
         ui->bookMarkUI->SetActive(true);

@@ -1,9 +1,10 @@
 #pragma once
 // Desktop habits on top of the reader's buttons: arrows step a verse, PageUp/PageDown a chapter,
 // Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view, Ctrl+F
-// opens the search with its keyword field focused, Ctrl+B the bookmark list; in the chapter view
-// Up/Down step the text, Space and Shift+Space page it, Home and End go to either end. Sits on
-// the reader's object, after its MainUI; an open screen over the reader has the keys to itself.
+// opens the search with its keyword field focused, Ctrl+L the same field for a reference, Ctrl+B
+// the bookmark list; in the chapter view Up/Down step the text, Space and Shift+Space page it,
+// Home and End go to either end. Sits on the reader's object, after its MainUI; an open screen
+// over the reader has the keys to itself.
 #include <string>
 
 #include "platform/engine/game_object.hpp"
