@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
 #include "platform/host/activity.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
@@ -36,6 +38,10 @@ namespace {
 using prefs::PlayerPrefs;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// At the end of a run the store gets this long to save what is left (a file another program
+// holds locked may be let go meanwhile).
+constexpr double kExitSaveSeconds = 10;
+constexpr float kNoticeSeconds = 6;
 
 bool StoreLoaded() {
   auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
@@ -136,6 +142,28 @@ std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Wi
   return InputScriptPlayer(std::move(*events), std::move(hooks));
 }
 
+// What the preference store has to tell the user, once the reader's screens are up to show it;
+// when it read the stored values late (a lock ended), the reader starts again from them.
+class StoreNotices {
+ public:
+  void Frame(engine::Engine& engine) {
+    prefs::PreferenceStore& store = PlayerPrefs::Store();
+    if (const uint64_t reads = store.lateReads(); reads != lateReads_) {
+      lateReads_ = reads;
+      engine.LoadScene("scIntro");
+      return;
+    }
+    if (!engine.FindObjectOfType<scMain>(true)) return;
+    for (std::string& line : store.TakeNotices()) {
+      engine::Log::Warning(line);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+    }
+  }
+
+ private:
+  uint64_t lateReads_ = 0;
+};
+
 // The UI follows the screen: the running scene's controller rescales the UI camera.
 void OnScreenResized(engine::Engine& engine) {
   if (auto* scene = engine.FindObjectOfType<SceneBase>(true)) scene->ScreenResize();
@@ -177,10 +205,12 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
     if (!scriptOk) return 2;
   }
   engine.LoadSceneNow("scIntro");
+  StoreNotices notices;
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
     host::Activity::Current().RunUiThreadTasks();
+    notices.Frame(engine);
     if (options.headless && script && script->finished()) break;
     // A window sleeps while the reader is at rest; a script keeps it going.
     window.WaitForNextFrame(script && !script->finished());
@@ -208,12 +238,18 @@ int RunApp(const AppOptions& options) {
   if (options.language) {
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", *options.language);
-    PlayerPrefs::Save();
+    PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
   RegisterScenes(engine);
   const int rc = RunFrames(engine, options);
-  // Ending normally loses nothing: whatever was written and not yet forced goes to disk now.
-  PlayerPrefs::Save();
+  // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
+  // and what cannot be is said.
+  prefs::PreferenceStore& store = PlayerPrefs::Store();
+  if (!store.Flush(kExitSaveSeconds)) {
+    const std::string why = store.readProblem();
+    engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
+                       (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");
+  }
   return rc;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/engine/log.hpp"
@@ -158,10 +159,16 @@ struct Info::Index {
   }
 };
 
-Info::Info() : index_(std::make_unique<Index>(dataList_)) {}
+Info::Info() { Reindex(); }
 Info::~Info() = default;
 
-void Info::Reindex() { index_ = std::make_unique<Index>(dataList_); }
+void Info::Reindex() {
+  index_ = std::make_unique<Index>(dataList_);
+  std::vector<std::string_view> texts;
+  texts.reserve(dataList_.bibleList.size());
+  for (const Bible& r : dataList_.bibleList) texts.push_back(r.text);
+  search_ = std::make_unique<TextSearch>(std::move(texts));
+}
 
 namespace {
 
@@ -379,6 +386,24 @@ void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>
     if (!onMatch(row)) return;
     from = begin + *next;
   }
+}
+
+void Info::ForEachSearchMatch(const SearchRequest& request, const TextQuery& query,
+                              const std::function<bool(int)>& onMatch) const {
+  if (!IsValidUtf8(request.query)) return;  // it would match inside other characters' bytes
+  int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+  switch (request.scope) {
+    case SearchScope::Bible: break;
+    case SearchScope::OldTestament: low = 1, high = 39; break;
+    case SearchScope::NewTestament: low = 40, high = 66; break;
+    case SearchScope::Book: low = high = request.book; break;
+  }
+  const bool everywhere = request.scope == SearchScope::Bible;
+  const auto& list = dataList_.bibleList;
+  search_->ForEachMatch(query, [&](int row) {
+    const int32_t b = list[static_cast<size_t>(row)].book;
+    return (!everywhere && (b < low || b > high)) || onMatch(row);
+  });
 }
 
 std::pair<int, int> Info::ChapterRows(int b, int c) const {

@@ -15,7 +15,7 @@
 #include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
-#include "support/require.hpp"
+#include "support/scoped_env.hpp"
 
 namespace lectio {
 namespace {
@@ -34,13 +34,15 @@ struct RestCase {
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
  protected:
   void SetUp() override {
-    LECTIO_REQUIRE(e2e::TextsImported("data_bible_english.lar"), "the imported texts");
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", 10);
     PlayerPrefs::SetInt("MenuType", GetParam().menuType);
   }
   void TearDown() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
+
+  // Made-up texts: being at rest is about the screens, not the verses.
+  testing::ScopedEnv assets_{"LECTIO_ASSETS", e2e::SampleAssets().string()};
 };
 
 TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {

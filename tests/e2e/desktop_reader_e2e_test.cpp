@@ -9,7 +9,6 @@
 
 #include "reader_run.hpp"
 #include "support/scratch_folder.hpp"
-#include "support/require.hpp"
 
 namespace lectio::e2e {
 namespace {
@@ -18,13 +17,10 @@ using nlohmann::json;
 
 class DesktopReaderE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LECTIO_REQUIRE(TextsImported("data_bible_english.lar"), "the imported texts");
-  }
-
-  // Runs `script` (after the texts load, in a 720x1280 window) on the test's preference store.
+  // Runs `script` (after the texts load, in a 720x1280 window) on the test's preference store,
+  // over made-up texts: these are the reader's keys and views, not any verse.
   ReaderRun Play(const std::string& script) {
-    ReaderRun run = RunReader(dir_.path(), "resize 720 1280\nwait 200\n" + script, "--lang 10");
+    ReaderRun run = RunReader(dir_.path(), "resize 720 1280\nwait 200\n" + script, "--lang 10", SampleEnv());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run;
   }
@@ -114,7 +110,7 @@ TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
   // Where ▼ and the next-chapter button are, from a run of its own.
   testing::ScratchFolder probeDir;
   RunReader(probeDir.path(), "resize 720 1280\nwait 200\nkey M\nwait 20\nkey End\nwait 20\ndump " +
-                                 (probeDir / "probe.json").string() + "\n", "--lang 10");
+                                 (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
   const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
   const json down = Label(probe, "btScrollNext/Label"), next = Label(probe, "ChapterMode_btNextChpater/Label");
   ASSERT_TRUE(down.is_object() && next.is_object());

@@ -11,18 +11,17 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/reader_run.hpp"
-#include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio {
 namespace {
 
 using namespace e2e;
+using nlohmann::json;
 
 class ReaderE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    LECTIO_REQUIRE(TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"),
-                   "the imported texts");
     dir_ = fs::temp_directory_path() / ("lectio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -31,9 +30,9 @@ class ReaderE2E : public ::testing::TestWithParam<int> {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts the reader with the script; the first run passes the language.
+  // Starts the reader with the script on made-up texts; the first run passes the language.
   ReaderRun Start(const std::string& script, bool withLanguage = false) {
-    return RunReader(dir_, script, withLanguage ? "--lang " + std::to_string(GetParam()) : "");
+    return RunReader(dir_, script, withLanguage ? "--lang " + std::to_string(GetParam()) : "", SampleEnv());
   }
 
   int Pref(const char* key, int fallback) { return StoredInt(dir_, key, fallback); }
@@ -50,12 +49,34 @@ class ReaderE2E : public ::testing::TestWithParam<int> {
   fs::path dir_;
 };
 
-// Window pixels of the portrait layout at 720x1280.
-constexpr const char* kNextBookTap = "tap 575 1135\n";
-constexpr const char* kExitYesTap = "tap 240 740\n";
 constexpr const char* kLoad = "wait 200\n";
-constexpr const char* kMenuTap = "tap 675 50\n";
-constexpr const char* kBesideCardTap = "tap 30 300\n";
+
+// Where the portrait reader's buttons are, read from its screen once per test process.
+struct Targets {
+  std::string nextBook, menu, besideMenu, exitYes;
+};
+const Targets& Where() {
+  static const Targets where = [] {
+    testing::ScratchFolder probe;
+    const fs::path reader = probe / "reader.json", menu = probe / "menu.json", exit = probe / "exit.json";
+    RunReader(probe.path(), std::string(kLoad) + "dump " + reader.string() + "\n", "--lang 10", SampleEnv());
+    const json shown = ReadDump(reader);
+    Targets t;
+    t.nextBook = TapLine(DumpedLabel(shown, "SprNextBook/Label")["centre"]);
+    t.menu = TapLine(DumpedLabel(shown, "btMenu/Label")["centre"]);
+    RunReader(probe.path(),
+              std::string(kLoad) + t.menu + "wait 10\ndump " + menu.string() +
+                  "\nkey Escape\nwait 10\nkey Escape\nwait 10\ndump " + exit.string() + "\n",
+              "--lang 10", SampleEnv());
+    // Beside the menu card: left of its leftmost label, at the card's height.
+    const json title = DumpedLabel(ReadDump(menu), "_menus/", "");
+    t.besideMenu = "tap " + std::to_string(title["rect"][0].get<int>() / 3) + " " +
+                   std::to_string(title["centre"][1].get<int>()) + "\n";
+    t.exitYes = TapLine(DumpedLabel(ReadDump(exit), "btYES/Label")["centre"]);
+    return t;
+  }();
+  return where;
+}
 
 TEST_P(ReaderE2E, ReadsStepsJumpsAndComesBackWhereItLeft) {
   ReaderRun first = Start(kLoad, true);
@@ -65,11 +86,11 @@ TEST_P(ReaderE2E, ReadsStepsJumpsAndComesBackWhereItLeft) {
   std::string script = kLoad;
   for (int i = 0; i < 5; ++i) script += "key Right\nwait 20\n";
   script += "key PageDown\nwait 20\n";
-  script += kNextBookTap;
+  script += Where().nextBook;
   script += "wait 20\nkey M\nwait 10\nkey M\nwait 10\nkey M\nwait 10\n";  // chapter view, back, chapter view
   script += "key Ctrl+=\nwait 5\n";
   // Leave through the exit dialog's YES.
-  script += std::string("key Escape\nwait 10\n") + kExitYesTap + "wait 10\n";
+  script += "key Escape\nwait 10\n" + Where().exitYes + "wait 10\n";
   ReaderRun steps = Start(script);
   ExpectAt(steps, 2, 1, 1);
 
@@ -93,11 +114,11 @@ TEST_P(ReaderE2E, TurningTheWindowKeepsTheVerse) {
 TEST_P(ReaderE2E, OpenCardsAndDialogsTakeTheInput) {
   const std::string step = "key Right\nwait 20\n";
   std::string script = kLoad;
-  script += std::string(kMenuTap) + "wait 10\n" + step + "key PageDown\nwait 20\n";
+  script += Where().menu + "wait 10\n" + step + "key PageDown\nwait 20\n";
   script += "key Escape\nwait 10\n" + step;                            // menu closed: 1:1:2
   script += "key Escape\nwait 10\n" + step + "key Escape\nwait 10\n";  // exit dialog, NO
   script += step;                                                         // 1:1:3
-  script += std::string(kMenuTap) + "wait 10\n" + kBesideCardTap + "wait 10\n" + step;  // 1:1:4
+  script += Where().menu + "wait 10\n" + Where().besideMenu + "wait 10\n" + step;  // 1:1:4
   ReaderRun run = Start(script, true);
   ExpectAt(run, 1, 1, 4);
 }
@@ -117,7 +138,7 @@ TEST_P(ReaderE2E, BadStoredValuesOpenAtTheNearestVerseWithDefaults) {
     ASSERT_TRUE(store->Save());
   }
   ReaderRun run = Start(std::string(kLoad) + "key Ctrl+=\nwait 5\nkey M\nwait 5\nkey Ctrl+-\nwait 5\n");
-  ExpectAt(run, 2, 40, 1);  // the second book has 40 chapters in both texts
+  ExpectAt(run, 2, 3, 1);  // the second book has 3 chapters in both texts
   EXPECT_EQ(Pref("FontSize", -1), 45);
 
   {
@@ -146,7 +167,7 @@ namespace {
 TEST(ReaderE2ENotInstalled, LoadingScreenSaysTheTextsAreMissing) {
   const fs::path dir = fs::temp_directory_path() / ("lectio-e2e-missing-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "script.txt") << "wait 60\nkey Escape\nwait 10\n" << kExitYesTap << "wait 600\n";
+  std::ofstream(dir / "script.txt") << "wait 60\nkey Escape\nwait 10\n" << Where().exitYes << "wait 600\n";
   // No frame limit: only the exit dialog ends it.
   testing::ChildOptions options;
   options.env = {"LECTIO_ASSETS=" + (dir / "none").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()};

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the reader binary headless with an input script in a scratch folder of its own and reads
 // back the summary line it prints at exit.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +148,22 @@ inline long InkPixels(const std::vector<uint32_t>& pixels) {
     if (((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100) ++ink;
   return ink;
 }
+
+// Made-up texts (English and Korean, from lectio-sample) for the tests whose point is not the
+// real text: written once a test process into a folder of its own; LECTIO_ASSETS points there.
+inline const fs::path& SampleAssets() {
+  static const fs::path dir = [] {
+    const fs::path d = fs::temp_directory_path() / ("lectio-sample-texts-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    testing::ChildProcess::Run(fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-sample" / "lectio-sample",
+                               {"--out", d.string()}, d);
+    std::atexit([] { std::error_code ec; fs::remove_all(SampleAssets(), ec); });
+    return d;
+  }();
+  return dir;
+}
+inline std::string SampleEnv() { return "LECTIO_ASSETS='" + SampleAssets().string() + "'"; }
 
 inline bool TextsImported(const char* set) {
   return fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set);

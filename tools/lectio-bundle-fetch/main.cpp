@@ -2,6 +2,7 @@
 // cache, the way a host's BundleManager does, printing progress until every download has ended
 // or failed, then one JSON line with the outcome.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <filesystem>
@@ -41,6 +42,8 @@ std::string Percent(float progress) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails like a full disk and is reported; it does not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const lectio::fetch::CommandLine line = lectio::fetch::ParseCommandLine(argc, argv);
   if (line.outcome == lectio::fetch::CommandLine::Outcome::Help) {
     std::cout << kUsage;

@@ -145,7 +145,7 @@ void SettingUI::ChooseOrientation(int orientation) {
 
 void SettingUI::Restart() {
   // Even an unchanged choice restarts: the text store only takes a language at scene start.
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   engine().LoadScene("scIntro");
 }
 

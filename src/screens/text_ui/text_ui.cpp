@@ -146,6 +146,11 @@ void TextUI::OnClick_Move() {
   if (row >= 0) ShowMessage("Success Move");
 }
 
+void TextUI::MoveTo(int row) {
+  JumpBoth(row, false);
+  HideLists();
+}
+
 // Copy leaves the panel open and the verse underlined.
 void TextUI::OnClick_Copy() {
   if (!CheckKey()) return;

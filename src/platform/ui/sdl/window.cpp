@@ -144,7 +144,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
 Window::~Window() {
   if (window_ && remember_) {
     RememberSize();
-    prefs::PlayerPrefs::Save();
+    prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
   }
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
