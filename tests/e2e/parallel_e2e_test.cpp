@@ -82,9 +82,10 @@ TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesA
   const json settings = Label(ReadDump(probe_ / "reader.json"), "btSetting/Label");
   ASSERT_TRUE(settings.is_object());
   Run(probe_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + Dump(probe_ / "settings.json"));
-  const json open = Label(ReadDump(probe_ / "settings.json"), "SecondText/btSecondText/Label");
+  const json open = Label(ReadDump(probe_ / "settings.json"), "/SecondText/Row/btSelect/Label");
   ASSERT_TRUE(open.is_object());
-  EXPECT_EQ(Label(ReadDump(probe_ / "settings.json"), "lbCurSecondText")["text"], "[FF6333]S[-]econd text : none");
+  EXPECT_EQ(Label(ReadDump(probe_ / "settings.json"), "/SecondText/Row/Names/lbName")["text"],
+            "[FF6333]S[-]econd text : none");
   Run(probe_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
                   Dump(probe_ / "sheet.json"));
   const json korean = Label(ReadDump(probe_ / "sheet.json"), "Second_23/Label");

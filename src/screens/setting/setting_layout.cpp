@@ -67,17 +67,11 @@ GameObject* GridRow(engine::Engine& e, LayoutNode* grid, int i, int perRow) {
   return &rows.back()->gameObject();
 }
 
-// The second text: a row with its caption and a SELECT button that opens a sheet of choices,
-// "none" first, two to a row, over the settings card.
-void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* content, SettingUI* setting, int depth) {
-  LayoutNode* row = kit::Row(e, "SecondText", content, kGap);
-  setting->lbCurSecondText = Caption(e, "lbCurSecondText", &row->gameObject(), 30, kInk);
-  LayoutNode* captionNode = row->Children().back();
-  captionNode->measureText = false;
-  captionNode->Min(0, 38)->Stretch(1)->Cross(LayoutAlign::Center);
-  auto open = kit::MakeButton(e, "btSecondText", &row->gameObject(), {}, 160, 56, "", 24,
-                              [setting] { setting->OnClick_OpenSecondText(); });
-  setting->lbSelect.push_back(open.label);
+// The second text: a cell like the choices' (named with its current value) whose SELECT
+// button opens a sheet of choices, "none" first, two to a row, over the settings card.
+void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* row, SettingUI* setting, int depth) {
+  setting->lbCurSecondText =
+      ChoiceCell(e, row, "SecondText", "", setting, &SettingUI::OnClick_OpenSecondText).name.get();
 
   auto sheet = kit::SubScreen(e, "SecondTextSheet", screen, depth + 2);
   setting->secondTextSheet = sheet.screen;
@@ -169,13 +163,11 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
     *orientations[o].label = tile.name;
     setting->orientationTiles.emplace_back(orientations[o].value, tile);
   }
-  if (portrait) {
-    kit::Spacer(e, &side->Children().back()->gameObject())->Min(kCellMinWidth, 0);  // Landscape keeps half a row
-  } else {
-    kit::Spacer(e, &side->gameObject(), 3);  // the three rows line up with the languages' first three
-  }
-
-  BuildSecondTextChoice(e, screen, content, setting, depth);
+  // The second text takes the half row beside Landscape in portrait, the row under it in
+  // landscape (four rows, then room as before).
+  BuildSecondTextChoice(e, screen, portrait ? &side->Children().back()->gameObject() : GridRow(e, side, 3, 1), setting,
+                        depth);
+  if (!portrait) kit::Spacer(e, &side->gameObject(), 3);
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);
   setting->lbBundleVersion = Caption(e, "lbBundleVersion", &foot->gameObject(), 24, kMuted);

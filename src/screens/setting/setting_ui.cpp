@@ -121,6 +121,14 @@ void SettingUI::OnClick_OpenSecondText() {
     if (!button) continue;
     button->SetActive(!code || (TextsInstalled(*code) && &LanguageSetsFor(*code) != &first));
   }
+  // A row whose choices are all hidden leaves no gap.
+  for (auto& [code, button] : secondTextChoices) {
+    engine::GameObject* row = button ? button->parent() : nullptr;
+    if (!row) continue;
+    bool any = false;
+    for (const auto& child : row->children()) any = any || child->activeSelf();
+    row->SetActive(any);
+  }
   secondTextSheet->SetActive(true);
 }
 
