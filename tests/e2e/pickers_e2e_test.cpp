@@ -79,10 +79,11 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   for (int i = 0; i < 2; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
   script += "wait 150\ndrag 360 900 360 600 600\nwait 150\n";
   script += TapOnShown(DumpAfter(script), set + "select", "/item39/lbText");
-  // Book 40 has 28 chapters: a grid that fits the sheet, so a drag leaves it where it is.
-  script += std::string(kOpenChapters) + "drag 360 400 360 800 300\nwait 90\n";
+  // The book's chapter picker opens by itself. Book 40 has 28 chapters: a grid that fits the
+  // sheet, so a drag leaves it where it is. The chapter's verse picker follows by itself too.
+  script += "wait 10\ndrag 360 400 360 800 300\nwait 90\n";
   script += TapOnShown(DumpAfter(script), set + "chapter", "/Label", "5");
-  script += kOpenVerses;
+  script += "wait 10\n";
   script += TapOnShown(DumpAfter(script), set + "verse", "/Label", "7");
   // The reader has the keys again only once the picker is closed: one verse on.
   script += "key Right\nwait 20\n";
