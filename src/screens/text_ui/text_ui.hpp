@@ -80,6 +80,7 @@ class TextUI : public engine::Component {
 
  private:
   bool CheckKey() const;
+  void ShowMarkCaptions();
   int ResolveRow() const;
   void JumpBoth(int row, bool keepChapterScroll);
   void RefreshLists();
