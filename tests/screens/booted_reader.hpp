@@ -27,8 +27,9 @@ class BootedReader : public ::testing::Test {
  protected:
   // Starts the reader in English on `verses` (with the text of `second` beside it, when given)
   // and runs until the texts are loaded.
-  void Boot(const std::vector<storetest::Verse>& verses, std::optional<int> second = std::nullopt) {
-    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
+  void Boot(const std::vector<storetest::Verse>& verses, const std::vector<storetest::Named>& names = {},
+            std::optional<int> second = std::nullopt) {
+    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses, names);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
