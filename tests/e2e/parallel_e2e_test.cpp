@@ -135,7 +135,7 @@ TEST_F(ParallelE2E, AVerseOnlyTheFirstTextHasLeavesThePagerPartnerEmpty) {
   EXPECT_EQ(partner(three, "1|1|3")["text"], "");
   EXPECT_EQ(Label(four, "btVerse/Label")["text"], "Verse 4");
   EXPECT_NE(partner(four, "1|1|4")["text"].get<std::string>().find("[url=1|1|4]Jede"), std::string::npos);
-  EXPECT_NE(partner(three, "1|1|2")["text"].get<std::string>().find("[url=1|1|2]Kurze"), std::string::npos);
+  EXPECT_NE(partner(three, "1|1|2")["text"].get<std::string>().find("[url=1|1|2]Auch kurze"), std::string::npos);
 }
 
 // "none" after a second text: the same screen, pixel for pixel and box for box, as a reader

@@ -1,5 +1,6 @@
-// Writes small made-up data sets (English, Korean, German and Russian) in the reader's archive
-// layout, so that screenshots and demos need no real Bible text: lectio-sample --out DIR
+// Writes small made-up data sets (English, Korean, German, Russian and simplified Chinese) in the
+// reader's archive layout, so that screenshots and demos need no real Bible text:
+// lectio-sample --out DIR
 // The German texts lack verse 3 of each book's first chapter and the Russian ones have a verse
 // 13 there, so two texts side by side show a verse only one of them has.
 #include <cstdio>
@@ -19,7 +20,7 @@ struct Language {
   const char* name;
   const char* bookWord;  // book names are "<word> <n>"
   std::vector<std::string> sentences;
-  std::vector<std::string> menus;
+  std::vector<std::string> menus;  // only the languages with a menu set of their own
   int missingVerse = 0;  // in chapter 1 of each book; 0 for none
   int extraVerse = 0;    // in chapter 1 of each book, after the twelve; 0 for none
 };
@@ -43,23 +44,27 @@ const Language kLanguages[] = {
      {"절 보기", "장 보기", "책갈피", "설정"}},
     {"German",
      "Buch",
-     {"Dies ist ein Beispielvers, geschrieben für das Layout des Lesers und für nichts anderes.",
-      "Jede Zeile hier ist erfunden, damit der Bildschirm ohne echten Text gezeigt werden kann.",
+     {"Dies ist ein Beispielvers, nur für das Layout des Lesers geschrieben.",
+      "Jede Zeile hier ist erfunden, damit sich der Bildschirm ohne echten Text zeigen lässt.",
       "Ein längerer Beispielvers zeigt, wie ein Absatz über mehrere Zeilen der Seite umbricht und vom linken "
-      "bis zum rechten Rand einen ruhigen, gleichmäßigen Fluss behält.",
-      "Kurze Zeilen gehen auch."},
-     {"Versansicht", "Kapitelansicht", "Lesezeichen", "Einstellungen"},
-     3},
+      "bis zum rechten Rand gleichmäßig weiterläuft.",
+      "Auch kurze Zeilen sind gut."},
+     {}},
     {"Russian",
      "Книга",
-     {"Это пример стиха, написанный для раскладки читателя и ни для чего больше.",
+     {"Это пример стиха, написанный только для показа вёрстки.",
       "Каждая строка здесь придумана, чтобы экран можно было показать без настоящего текста.",
-      "Более длинный пример стиха показывает, как абзац переносится на несколько строк страницы и сохраняет "
-      "спокойный, ровный ритм от левого поля до правого.",
-      "Короткие строки тоже подходят."},
-     {"Стихи", "Главы", "Закладки", "Настройки"},
-     0,
-     13},
+      "Более длинный пример показывает, как абзац переносится на несколько строк страницы и ровно идёт "
+      "от левого поля до правого.",
+      "Короткие строки тоже хороши."},
+     {}},
+    {"Chinese_S",
+     "书卷",
+     {"这是为展示阅读器排版而写的示例句子。",
+      "这里的每一行都是编造的，因此不用真实的文本也能展示屏幕。",
+      "较长的示例句子展示一个段落如何在页面上跨越几行换行，并从左边距到右边距保持均匀的节奏。",
+      "短句也可以。"},
+     {}},
 };
 
 }  // namespace
@@ -91,8 +96,7 @@ int main(int argc, char** argv) {
     std::vector<MenuEntry> menus;
     for (size_t i = 0; i < lang.menus.size(); ++i) menus.push_back({static_cast<int>(i + 1), lang.menus[i]});
     std::vector<lectio::archives::RecordTable> tables{VerseTable(*layout, verses), BookNameTable(*layout, names)};
-    // Only English and Korean have menu sets of their own; the others read the English menus.
-    if (std::string(lang.name) == "English" || std::string(lang.name) == "Korean") tables.push_back(MenuTable(lang.name, menus));
+    if (!menus.empty()) tables.push_back(MenuTable(lang.name, menus));
     for (const auto& table : tables) {
       WrittenArchive archive;
       if (!WriteDataSet(dir, table, 3, &archive, &error)) {
