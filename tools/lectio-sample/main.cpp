@@ -49,7 +49,8 @@ const Language kLanguages[] = {
       "Ein längerer Beispielvers zeigt, wie ein Absatz über mehrere Zeilen der Seite umbricht und vom linken "
       "bis zum rechten Rand gleichmäßig weiterläuft.",
       "Auch kurze Zeilen sind gut."},
-     {}},
+     {},
+     3},
     {"Russian",
      "Книга",
      {"Это пример стиха, написанный только для показа вёрстки.",
@@ -57,7 +58,9 @@ const Language kLanguages[] = {
       "Более длинный пример показывает, как абзац переносится на несколько строк страницы и ровно идёт "
       "от левого поля до правого.",
       "Короткие строки тоже хороши."},
-     {}},
+     {},
+     0,
+     13},
     {"Chinese_S",
      "书卷",
      {"这是为展示阅读器排版而写的示例句子。",
