@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -499,6 +500,33 @@ int UIInfiniteScrollView::GetMaxDataindex_ByPool() const {
 
 // --- page moves (the one-row pager) ---
 
+// The row object that shows data row `row` next to `current`: the one holding it, else the row
+// object farthest from `current` on the other side, moved there. Null when `row` lies outside the
+// list or no row object can be spared.
+UIInfiniteScrollItem* UIInfiniteScrollView::BringInto(int row, int current) {
+  if (row < 0 || row >= GetLastIndex()) return nullptr;
+  if (UIInfiniteScrollItem* held = HeldItem(row)) return held;
+  UIInfiniteScrollItem* spare = nullptr;
+  for (const PoolEntry& e : itemsPool_) {
+    UIInfiniteScrollItem* item = e.item.get();
+    if (!item || item->itemDataIndex == current) continue;
+    const bool otherSide = row > current ? item->itemDataIndex < current : item->itemDataIndex > current;
+    if (!otherSide) continue;
+    if (!spare || std::abs(item->itemDataIndex - current) > std::abs(spare->itemDataIndex - current)) spare = item;
+  }
+  if (!spare) return nullptr;
+  UIInfiniteScrollItem* at = HeldItem(current);
+  if (!at) return nullptr;
+  const long generation = poolGeneration_;
+  PrepareListItemWithIndex(&spare->gameObject(), row, spare->itemDataIndex);
+  if (poolGeneration_ != generation) return nullptr;  // a listener refilled the list
+  // Right beside `current`, wherever the spare was.
+  const float step = static_cast<float>(row - current);
+  spare->gameObject().SetLocalPosition(at->gameObject().localPosition() +
+                                       Vec3{itemOffsetX * step, -itemOffsetY * step, 0});
+  return spare;
+}
+
 void UIInfiniteScrollView::MoveToNextIndex() {
   const int rows = GetLastIndex();
   if (rows == 0 || !toolkit_) return;
@@ -514,7 +542,8 @@ void UIInfiniteScrollView::MoveToNextIndex() {
   }
   if (!target) {
     if (enableLog) Log::Info("next Item Number error");
-    toolkit_->CentreOn(nullptr);
+    target = BringInto(current + 1, current);
+    toolkit_->CentreOn(target ? &target->gameObject() : nullptr);
     return;
   }
   UIInfiniteScrollItem* cur = ItemOf(GetItemFromPool(currentSlot));
@@ -552,7 +581,11 @@ void UIInfiniteScrollView::MoveToPrevIndex() {
   if (!target) {
     if (enableLog) Log::Info("prev Item Number error");
     if (cur && cur->itemDataIndex >= 0) PrevItemIsInvisible(middle);
-    toolkit_->CentreOn(nullptr);
+    // A pool that starts at the current row (as every jump leaves it) has just been given the
+    // previous row: the step goes there, not nowhere, or the view would stay on the row the
+    // captions have left.
+    target = BringInto(current - 1, current);
+    toolkit_->CentreOn(target ? &target->gameObject() : nullptr);
     return;
   }
   if (target->itemDataIndex == lowest && cur && cur->itemDataIndex >= 0) PrevItemIsInvisible(middle);

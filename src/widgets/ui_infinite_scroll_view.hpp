@@ -164,6 +164,7 @@ class UIInfiniteScrollView : public engine::Component {
   UIInfiniteScrollItem* ItemOf(engine::GameObject* row) const;
   UIInfiniteScrollItem* HeldItem(int dataIndex) const;
   bool RowVisible(UIInfiniteScrollItem* item) const;
+  UIInfiniteScrollItem* BringInto(int row, int current);
   void ForwardPass(int slot, bool testVisibility);
   void BackwardPass(int slot, bool testVisibility);
 

@@ -118,12 +118,17 @@ TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTypin
   Key("Return");  // an empty keyword finds every verse
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
   const auto& info = DBBibleManager::Instance()->info;
-  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, ""));
+  auto page = [&](std::string_view query) {
+    DBBible::SearchRequest r;
+    r.query = query;
+    return DBBible::Info::JoinSearchPage(info.GetSearchPage(r, 0, 30));
+  };
+  EXPECT_EQ(search->lbContents->text(), page(""));
   engine_.input().QueueText("number 7.");
   Frames(2);
   Key("Return");
   EXPECT_EQ(search->lbKeywordForSearch->text(), "number 7.");
-  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, "number 7."));
+  EXPECT_EQ(search->lbContents->text(), page("number 7."));
 }
 
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {

@@ -144,6 +144,7 @@ void TextField::OnKey(const engine::KeyEvent& key) {
   }
   // The input method edits its own composition.
   if (!composition_.empty()) return;
+  if (onKey && onKey(key)) return;
   if (k == "Return" || k == "Keypad Enter") {
     if (onSubmit) onSubmit();
   } else if (k == "Backspace") {

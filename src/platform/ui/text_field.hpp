@@ -36,6 +36,8 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   float padding = 12;
   std::function<void()> onSubmit;  // Enter
   std::function<void()> onChange;  // the text changed by typing, pasting or deleting
+  // Sees each key first (not while the input method composes); true when it took the key.
+  std::function<bool(const engine::KeyEvent&)> onKey;
 
   // The field's text (the prompt while it stands for the text), UTF-8.
   std::string text() const;

@@ -37,6 +37,8 @@ void BookMarkUI::OnClick_Search() {
     lbContents->ResizeCollider();
   }
   if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
+  SetPageButton(btPrePage, CurPage > 0);
+  SetPageButton(btNextPage, CurPage < AllPage);
   if (scrollView) scrollView->ResetPosition();
 }
 

@@ -67,6 +67,27 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   }
   p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
 
+  if (withKeyword) {
+    ui::LayoutNode* options = kit::Row(e, "Options", column, 16);
+    auto countLine = [&](GameObject* parent) {
+      p.count = kit::Text(e, "lbCount", parent, {}, 100, 44, 26, kMuted);
+      p.count->SetAlignment(ui::Label::Alignment::Left);
+      ui::build::Node(p.count)->Stretch(1);
+    };
+    if (!portrait) countLine(&options->gameObject());
+    const int w = portrait ? 200 : 260;
+    p.scope = kit::MakeButton(e, "btScope", &options->gameObject(), {}, w, 56,
+                              DBBibleManagerStrings::GetScope_OfSearchUI(0), 24, {}, kBand, kInk);
+    p.matchCase = kit::MakeButton(e, "btMatchCase", &options->gameObject(), {}, w, 56,
+                                  DBBibleManagerStrings::GetMatchCase_OfSearchUI(), 24, {}, kBand, kInk);
+    if (portrait) {
+      // The options share their row; the count has a line of its own below it.
+      p.scope.node->Stretch(1);
+      p.matchCase.node->Stretch(1);
+      countLine(&kit::Row(e, "CountRow", column, 0)->gameObject());
+    }
+  }
+
   // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the
   // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
   // moves what the scroll view moves.
@@ -109,6 +130,13 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Node(p.pageState)->Stretch(1);
   p.next = kit::MakeButton(e, "btNextPage", &footer->gameObject(), {}, 150, kRowH, "▶", 34, {});
   return p;
+}
+
+void SetPageButton(const kit::ButtonParts& button, bool usable) {
+  if (!button.button || !button.object) return;
+  // The whole button fades (alpha passes down to its caption): no page that way.
+  if (button.sprite) button.sprite->SetAlpha(usable ? 1.f : 0.35f);
+  button.button->SetIsEnabled(usable);
 }
 
 }  // namespace lectio

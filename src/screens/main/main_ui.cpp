@@ -132,7 +132,8 @@ void MainUI::Update() {
 
 // Desktop habits on top of the buttons: arrows step a verse, PageUp/PageDown a chapter,
 // Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view, Ctrl+F
-// opens the search with its keyword field focused, Ctrl+B the bookmark list. An open screen
+// opens the search with its keyword field focused, Ctrl+L the same field for a reference, Ctrl+B
+// the bookmark list. An open screen
 // over the reader has the keys to itself.
 void MainUI::HandleDesktopKeys() {
   // An open card or dialog takes the keys.
@@ -144,6 +145,13 @@ void MainUI::HandleDesktopKeys() {
       else if (key.name == "-" || key.name == "Keypad -") Click_FontSizeDown();
       else if (key.name == "F") {
         OnClick_OpenSearchUI();
+        return;
+      } else if (key.name == "L") {
+        // The search field, emptied, for a place to go to.
+        if (auto* search = searchUI ? searchUI->GetComponent<SearchUI>() : nullptr) {
+          Show(searchUI, true);
+          search->FocusReference();
+        }
         return;
       } else if (key.name == "B" && bookMarkUI) {
         bookMarkUI->SetActive(true);
