@@ -315,7 +315,7 @@ void MainUI::UpdateButton(int index) {
   const int pc = info.GetCurChapterCount(b, c), nc = info.GetChapterCount();
   const int pj = info.GetCurJustChapterCount(b, c), nj = info.GetJustChapterCount(b);
 
-  std::string caption = info.GetBookName(b - 1) + " ";
+  std::string caption = info.GetBookName(Prev(b)) + " ";
   if (ReaderSettings::MenuType() != 1) {
     caption += std::to_string(pb) + " / " + std::to_string(nb) + " ( " + Percent(pb, nb) + "% )" + " _ " +
                DBBible::Info::GetALL_OfMainUI() + " : " + std::to_string(index + 1) + " / " +

@@ -1,6 +1,7 @@
 #include "screens/select_book/select_book_ui.hpp"
 
 #include <cctype>
+#include <climits>
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
@@ -35,6 +36,9 @@ bool StartsWithFolded(const std::string& name, const std::string& prefix) {
   return true;
 }
 
+// The row of book `b` in the list (books count from 1); the smallest int stays itself.
+int BookRow(int b) { return b > INT_MIN ? b - 1 : b; }
+
 }  // namespace
 
 void SelectBookUI::Start() {
@@ -43,23 +47,23 @@ void SelectBookUI::Start() {
   ListenToList();
   if (lbTitle) lbTitle->SetText(DBBibleManagerStrings::GetTitle_OfSelectBookUI());
   if (lbClose) lbClose->SetText(DBBibleManagerStrings::GetClose_OfSelectUI());
-  if (mianUI) ShowBook(mianUI->_b - 1);
+  if (mianUI) ShowBook(BookRow(mianUI->_b));
 }
 
 // Every opening after the first shows the reader's book again; the first is done by Start.
 void SelectBookUI::OnEnable() {
   SelectScreen::OnEnable();
   typed_.clear();
-  if (started() && mianUI) ShowBook(mianUI->_b - 1);
+  if (started() && mianUI) ShowBook(BookRow(mianUI->_b));
 }
 
 void SelectBookUI::Refill() {
-  if (mianUI) ShowBook(mianUI->_b - 1);
+  if (mianUI) ShowBook(BookRow(mianUI->_b));
 }
 
 void SelectBookUI::ShowBook(int position) {
   if (!scrollView || scrollView->GetLastIndex() == 0) return;
-  if (mianUI) MarkCurrent(mianUI->_b - 1);
+  if (mianUI) MarkCurrent(BookRow(mianUI->_b));
   scrollView->JumpToCentre(position);
   ListenToList();
 }
