@@ -11,6 +11,8 @@ class SelectChapterUI : public SelectNumberUI {
   int _b = 1;
 
   void SetBookIndex(int index) { _b = index; }
+  // Shows the picker with the chapters of book `b`.
+  void Open(int b);
 
  protected:
   int RowFor(int number) const override;
