@@ -1,7 +1,6 @@
 #include "screens/main/reader_captions.hpp"
 
 #include <climits>
-
 #include <cstdio>
 
 #include "platform/ui/button.hpp"
