@@ -26,10 +26,11 @@ namespace lectio::testing {
 
 class BootedReader : public ::testing::Test {
  protected:
-  // Starts the reader in English on `verses`, with `stored` in the preferences, and runs until
-  // the texts are loaded.
-  void Boot(const std::vector<storetest::Verse>& verses, const std::vector<std::pair<const char*, int>>& stored = {}) {
-    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
+  // Starts the reader in English on `verses` (and book `names`), with `stored` in the
+  // preferences, and runs until the texts are loaded.
+  void Boot(const std::vector<storetest::Verse>& verses, const std::vector<storetest::Named>& names = {},
+            const std::vector<std::pair<const char*, int>>& stored = {}) {
+    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses, names);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);

@@ -42,7 +42,7 @@ TEST_F(ExtremeNumbersTest, AVerseOfTheSmallestAndLargestBookIsShown) {
 TEST_F(ExtremeNumbersTest, TheBookPickerOpensOnAStoredBookAtTheEdges) {
   for (int book : {INT_MIN, INT_MAX}) {
     SCOPED_TRACE(book);
-    Boot({}, {{"BookIndex", book}, {"ChapterIndex", book}, {"VerseIndex", book}});
+    Boot({}, {}, {{"BookIndex", book}, {"ChapterIndex", book}, {"VerseIndex", book}});
     Frames(5);
     MainUI* reader = Reader();
     ASSERT_NE(reader, nullptr);
