@@ -38,7 +38,7 @@ std::vector<json> Labels(const json& dump, const std::string& part) {
 }
 
 // The first and second column labels of the chapter view's row for `key`.
-[[maybe_unused]] std::pair<json, json> ChapterRow(const json& dump, const std::string& key) {
+std::pair<json, json> ChapterRow(const json& dump, const std::string& key) {
   const std::string link = "[url=" + key + "]";
   const std::vector<json> first = Labels(dump, "/Verse/lbFirst"), second = Labels(dump, "/Verse/lbSecond");
   for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
@@ -166,6 +166,97 @@ TEST_F(ParallelE2E, NoneGivesTheSingleViewBackUnchanged) {
     const auto pb = ShotRegion(dir_ / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280, name[0] == 'p' ? 1280 : 720);
     ASSERT_FALSE(pa.empty());
     EXPECT_TRUE(pa == pb);
+  }
+}
+
+
+// The chapter view in two columns: each verse's number on one line in both, a verse one text
+// lacks leaves its partner empty and the next verse stays beside its own; narrow portrait
+// windows put the second text under each verse instead.
+TEST_F(ParallelE2E, ChapterColumnsAlignByKeyWithEmptyPartners) {
+  for (const auto& [second, only, onlyFirst] : {std::tuple{15, "1|1|3", true}, std::tuple{30, "1|1|13", false}}) {
+    SCOPED_TRACE(second);
+    lectio::testing::ScratchFolder dir;
+    Choose(dir, 10, second, 1);
+    Run(dir, std::string(kLoad) + kLandscape + "wait 20\n" + Dump(dir / "wide.json") + kPortrait + "wait 20\n" +
+                 Dump(dir / "narrow.json"));
+    const json wide = ReadDump(dir / "wide.json"), narrow = ReadDump(dir / "narrow.json");
+    EXPECT_TRUE(wide["layout"].empty()) << wide["layout"];
+    for (const char* key : {"1|1|1", "1|1|2", "1|1|4", "1|1|5"}) {
+      SCOPED_TRACE(key);
+      const auto [a, b] = ChapterRow(wide, key);
+      ASSERT_TRUE(a.is_object() && b.is_object());
+      EXPECT_NE(a["text"].get<std::string>().find(std::string("[url=") + key + "]"), std::string::npos);
+      EXPECT_NE(b["text"].get<std::string>().find(std::string("[url=") + key + "]"), std::string::npos);
+      EXPECT_EQ(Top(a), Top(b));  // the numbers on the same line
+      EXPECT_GT(b["rect"][0].get<int>(), a["rect"][0].get<int>() + a["rect"][2].get<int>() - 2);  // beside it
+      const auto [c, d] = ChapterRow(narrow, key);
+      ASSERT_TRUE(c.is_object() && d.is_object());
+      EXPECT_GE(Top(d), Top(c) + c["rect"][3].get<int>());  // under it
+      EXPECT_EQ(d["rect"][0], c["rect"][0]);
+    }
+    const auto [a, b] = ChapterRow(wide, only);
+    ASSERT_TRUE(a.is_object() && b.is_object());
+    EXPECT_EQ((onlyFirst ? b : a)["text"], "");
+    EXPECT_NE((onlyFirst ? a : b)["text"].get<std::string>().find(std::string("[url=") + only + "]"), std::string::npos);
+  }
+}
+
+// A highlight made on the second column's verse marks the key: both columns show it, and so
+// does the reader once Korean is the first text.
+TEST_F(ParallelE2E, AHighlightInTheSecondColumnShowsInBothAndAfterTheLanguageChanges) {
+  Choose(probe_, 10, 23, 1);
+  Run(probe_, std::string(kLoad) + kLandscape + Dump(probe_ / "chapter.json"));
+  const json second = ChapterRow(ReadDump(probe_ / "chapter.json"), "1|1|1").second;
+  ASSERT_TRUE(second.is_object());
+  const json tap{second["rect"][0].get<int>() + 60, second["rect"][1].get<int>() + 20};
+  Run(probe_, std::string(kLoad) + kLandscape + TapLine(tap) + Dump(probe_ / "panel.json"));
+  const json panel = ReadDump(probe_ / "panel.json");
+  EXPECT_EQ(Label(panel, "/lbCurVerse")["text"], "Book 1 1:1");
+  const json highlight = Label(panel, "btHighLight/Label");
+  ASSERT_TRUE(highlight.is_object());
+
+  Choose(dir_, 10, 23, 1);
+  Run(dir_, std::string(kLoad) + kLandscape + TapLine(tap) + "wait 10\n" + TapLine(highlight["centre"]) +
+                "wait 200\n" + Dump(dir_ / "marked.json"));
+  const auto [a, b] = ChapterRow(ReadDump(dir_ / "marked.json"), "1|1|1");
+  ASSERT_TRUE(a.is_object() && b.is_object());
+  EXPECT_NE(a["text"].get<std::string>().find("[url=1|1|1][b][FF0000]"), std::string::npos) << a["text"];
+  EXPECT_NE(b["text"].get<std::string>().find("[url=1|1|1][b][FF0000]"), std::string::npos) << b["text"];
+
+  Choose(dir_, 23, 10, 1);  // Korean first now, English beside it
+  Run(dir_, std::string(kLoad) + kLandscape + Dump(dir_ / "korean.json"));
+  const auto [k, e] = ChapterRow(ReadDump(dir_ / "korean.json"), "1|1|1");
+  ASSERT_TRUE(k.is_object() && e.is_object());
+  EXPECT_NE(k["text"].get<std::string>().find("[url=1|1|1][b][FF0000]"), std::string::npos) << k["text"];
+  EXPECT_NE(e["text"].get<std::string>().find("[url=1|1|1][b][FF0000]"), std::string::npos) << e["text"];
+  Choose(dir_, 23, -1, 1);  // and alone
+  Run(dir_, std::string(kLoad) + kLandscape + Dump(dir_ / "alone.json"));
+  EXPECT_TRUE(Label(ReadDump(dir_ / "alone.json"), "chapterContentLabel", "[url=1|1|1][b][FF0000]").is_object());
+}
+
+// Psalm 23 in the real English and Korean texts: both columns' verse numbers on the same lines.
+TEST_F(ParallelE2E, Psalm23InTheRealTextsHasBothColumnsNumbersOnTheSameLines) {
+  LECTIO_REQUIRE(TextsImported("data_bible_english.lar") && TextsImported("data_bible_korean.lar"),
+                 "the imported English and Korean texts");
+  Choose(dir_, 10, 23, 1);
+  {
+    auto store = prefs::PreferenceStore::Open(dir_.path() / "prefs.sqlite");
+    store->SetInt("BookIndex", 19);
+    store->SetInt("ChapterIndex", 23);
+    store->SetInt("VerseIndex", 1);
+    store->Save();
+  }
+  RunReader(dir_.path(), std::string(kLoad) + kLandscape + "wait 20\n" + Dump(dir_ / "psalm.json"));
+  const json psalm = ReadDump(dir_ / "psalm.json");
+  EXPECT_TRUE(psalm["layout"].empty()) << psalm["layout"];
+  for (int v = 1; v <= 6; ++v) {
+    SCOPED_TRACE(v);
+    const auto [a, b] = ChapterRow(psalm, "19|23|" + std::to_string(v));
+    ASSERT_TRUE(a.is_object() && b.is_object());
+    EXPECT_NE(a["text"].get<std::string>().find("[sup][00FF00]" + std::to_string(v) + "[-][/sup]"), std::string::npos);
+    EXPECT_NE(b["text"].get<std::string>().find("[sup][00FF00]" + std::to_string(v) + "[-][/sup]"), std::string::npos);
+    EXPECT_EQ(Top(a), Top(b));
   }
 }
 

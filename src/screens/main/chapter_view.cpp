@@ -9,10 +9,35 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "platform/engine/engine.hpp"
+#include "screens/main/parallel_chapter.hpp"
 
 namespace lectio {
 
 void ChapterView::Update() { UpdateScrollBar(); }
+
+bool ChapterView::showsTwo() const { return parallel && parallel->gameObject().activeSelf(); }
+
+const ui::Widget* ChapterView::Content() const {
+  if (showsTwo()) return parallel->content.get();
+  return text.get();
+}
+
+void ChapterView::FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c,
+                          const std::string& key) {
+  if (!parallel || !text) return;
+  text->gameObject().SetActive(false);
+  parallel->gameObject().SetActive(true);
+  parallel->Fill(first, second, b, c, key);
+  ArrangeTwo();
+}
+
+void ChapterView::ArrangeTwo() {
+  if (!showsTwo() || !text) return;
+  const engine::Device& d = engine().device();
+  parallel->gameObject().SetLocalPosition(text->gameObject().localPosition());
+  parallel->Arrange(text->width(), text->fontSize(), ParallelChapter::StacksIn(d.screenWidth, d.screenHeight));
+}
 
 void ChapterView::Fill(const std::string& chapter, const std::string& key) {
   if (!text) return;
@@ -31,6 +56,7 @@ void ChapterView::Refit() {
 
 void ChapterView::SetFont(int size) {
   if (text) text->SetFontSize(size);
+  ArrangeTwo();
   Refit();
 }
 
@@ -73,10 +99,11 @@ float ChapterView::PageHeight(int fontSize) const {
 
 bool ChapterView::AtEdge(bool end) const {
   ui::Panel* panel = scroll ? scroll->panel() : nullptr;
-  if (!panel || !text) return false;
+  const ui::Widget* content = Content();
+  if (!panel || !content) return false;
   const ui::Vec4 clip = panel->finalClipRegion();
-  const auto c = text->localCorners();
-  const engine::Vec3 at = text->gameObject().localPosition();
+  const auto c = content->localCorners();
+  const engine::Vec3 at = content->gameObject().localPosition();
   const float top = at.y + c[1].y, bottom = at.y + c[0].y;
   return end ? bottom >= clip.y - clip.w * 0.5f - 1 : top <= clip.y + clip.w * 0.5f + 1;
 }
@@ -84,6 +111,19 @@ bool ChapterView::AtEdge(bool end) const {
 void ChapterView::ShowVerse(const std::string& key, int fontSize, bool onlyIfHidden) {
   ui::Panel* panel = scroll ? scroll->panel() : nullptr;
   if (!panel || !text) return;
+  auto bring = [&](float boxTop, float boxBottom) {
+    const ui::Vec4 clip = panel->finalClipRegion();
+    const float clipTop = clip.y + clip.w * 0.5f, clipBottom = clip.y - clip.w * 0.5f;
+    if (onlyIfHidden && boxTop <= clipTop + 1 && boxBottom >= clipBottom - 1) return;
+    scroll->DisableSpring();
+    scroll->MoveRelative({0, clipTop - static_cast<float>(fontSize) * 0.5f - boxTop, 0});
+    scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
+  };
+  if (showsTwo()) {
+    float top = 0, bottom = 0;
+    if (parallel->RowTop(key, &top, &bottom)) bring(top, bottom);
+    return;
+  }
   const auto& layout = text->layout();
   const auto& links = text->parsed().links;
   for (const auto& box : layout.links) {
@@ -111,10 +151,11 @@ void ChapterView::HideEndButtons() {
 
 void ChapterView::UpdateScrollBar() {
   ui::Panel* panel = scroll ? scroll->panel() : nullptr;
-  if (!panel || !text || !track || !thumb) return;
+  const ui::Widget* content = Content();
+  if (!panel || !content || !track || !thumb) return;
   const ui::Vec4 clip = panel->finalClipRegion();
-  const auto c = text->localCorners();
-  const float top = text->gameObject().localPosition().y + c[1].y;
+  const auto c = content->localCorners();
+  const float top = content->gameObject().localPosition().y + c[1].y;
   const float textHeight = c[1].y - c[0].y;
   const float view = clip.w, range = textHeight - view;
   const float trackHeight = static_cast<float>(track->height());

@@ -8,6 +8,10 @@
 
 namespace lectio {
 
+namespace DBBible {
+class Info;
+}
+class ParallelChapter;
 namespace ui {
 class Label;
 class ScrollView;
@@ -20,12 +24,20 @@ class ChapterView : public engine::Component {
   engine::Ref<ui::ScrollView> scroll;
   engine::Ref<ui::Widget> track, thumb;
   engine::Ref<engine::GameObject> nextChapter, prevChapter;
+  // Two texts verse by verse, shown instead of `text` while a second text is loaded.
+  engine::Ref<ParallelChapter> parallel;
 
   // New text, a new font or a new view size change the thumb without a scroll.
   void Update() override;
 
   // Shows `chapter` with a mark before verse `key` ("b|c|v"), keeping the scroll position.
   void Fill(const std::string& chapter, const std::string& key);
+  // Shows chapter b:c of both texts, verse by verse, with the mark before verse `key`, keeping
+  // the scroll position; `text` is hidden meanwhile.
+  void FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& key);
+  // Lays the two texts out again for `text`'s width and font and the window's shape.
+  void ArrangeTwo();
+  bool showsTwo() const;
   // The touch area follows the text and the text goes back to its top.
   void Refit();
   void SetFont(int size);
@@ -57,6 +69,8 @@ class ChapterView : public engine::Component {
   static std::string MarkVerse(const std::string& chapter, const std::string& key);
 
  private:
+  // What scrolls: `text`, or the two texts' rows.
+  const ui::Widget* Content() const;
   // Whether the text shows its last (or first) line.
   bool AtEdge(bool end) const;
 };

@@ -18,6 +18,7 @@
 #include "screens/main/verse_pager.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/main/parallel_chapter.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
@@ -117,6 +118,7 @@ void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
   text->gameObject().SetLocalPosition({0, std::floor(size.y * 0.5f) - 12, 0});
   text->SetWidth(static_cast<int>(size.x) - 24);
   text->ResizeCollider();
+  if (ui->chapterView) ui->chapterView->ArrangeTwo();
   ui->ChapterViewResized();
 }
 
@@ -250,6 +252,15 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
   ui->chapterContentLabel = chapterView->text = chapterText;
+  // Two texts verse by verse, in place of the chapter text while a second text is loaded.
+  GameObject* twoObj = kit::Object(e, "ParallelChapter", chapterPanelObj);
+  auto* twoContent = twoObj->AddComponent<ui::Widget>();
+  twoContent->SetPivot(ui::Pivot::Top);
+  auto* two = twoObj->AddComponent<ParallelChapter>();
+  two->content = twoContent;
+  two->textUI = textUI;
+  chapterView->parallel = two;
+  twoObj->SetActive(false);
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
   ui->ChapterMode_ScrollBar_BG = chapterView->track = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
   kit::Node(ui->ChapterMode_ScrollBar_BG.get());

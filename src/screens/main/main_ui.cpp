@@ -143,11 +143,16 @@ int MainUI::CaptionedRow() const { return Store() ? Store()->info.GetIndex_ForJu
 
 // Chapter view: refilled from the store in the chapter reading mode only
 void MainUI::SetChapterContent() {
-  if (ChapterReading() && Store()) SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
+  if (!ChapterReading() || !Store()) return;
+  // Two texts are laid out verse by verse from the store; the single text as one markup text.
+  if (Store()->hasSecond()) SetChapterContent(std::string());
+  else SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
 }
 
 void MainUI::SetChapterContent2() {
-  if (ChapterReading() && Store()) SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
+  if (!ChapterReading() || !Store()) return;
+  if (Store()->hasSecond()) SetChapterContent2(std::string());
+  else SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
 }
 
 void MainUI::SetChapterContent(const std::string& value) {
@@ -161,7 +166,10 @@ void MainUI::SetChapterContent(const std::string& value) {
 void MainUI::SetChapterContent2(const std::string& value) {
   if (!chapterView || !chapterView->text) return;
   ApplyReadingMode();
-  chapterView->Fill(value, CaptionKey());
+  if (const DBBibleManager* store = Store(); store && store->hasSecond())
+    chapterView->FillTwo(store->info, store->secondInfo, _b, _c, CaptionKey());
+  else
+    chapterView->Fill(value, CaptionKey());
 }
 
 void MainUI::ResetChapterContent() {
