@@ -30,6 +30,7 @@
 #include "shell/main/sc_main.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/interface_strings.hpp"
 #include "shell/user.hpp"
 
 namespace lectio {
@@ -156,7 +157,7 @@ class StoreNotices {
     if (!engine.FindObjectOfType<scMain>(true)) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
-      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+      ui::Toast::Show(engine, TrLine(line), {}, kNoticeSeconds);
     }
   }
 
