@@ -241,6 +241,7 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
   RegisterScenes(engine);
+  ui::Toast::SetLineTranslator(TrLine);
   const int rc = RunFrames(engine, options);
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
   // and what cannot be is said.

@@ -32,6 +32,21 @@ std::vector<engine::Ref<Toast>>& Live() {
 }
 }  // namespace
 
+namespace {
+std::function<std::string(const std::string&)>& LineTranslator() {
+  static std::function<std::string(const std::string&)> translate;
+  return translate;
+}
+}  // namespace
+
+void Toast::SetLineTranslator(std::function<std::string(const std::string&)> translate) {
+  LineTranslator() = std::move(translate);
+}
+
+std::string Toast::TranslateLine(const std::string& line) {
+  return LineTranslator() ? LineTranslator()(line) : line;
+}
+
 Toast* Toast::Showing(engine::Engine& engine) {
   auto& live = Live();
   std::erase_if(live, [](const engine::Ref<Toast>& t) { return !t; });
