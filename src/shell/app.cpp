@@ -246,7 +246,10 @@ int RunApp(const AppOptions& options) {
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
   // and what cannot be is said.
   prefs::PreferenceStore& store = PlayerPrefs::Store();
-  if (!store.Flush(kExitSaveSeconds)) {
+  const bool saved = store.Flush(kExitSaveSeconds);
+  // What the store had to say after the last frame is at least in the log.
+  for (const std::string& line : store.TakeNotices()) engine::Log::Warning(line);
+  if (!saved) {
     const std::string why = store.readProblem();
     engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
                        (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");
