@@ -162,7 +162,7 @@ class StoreNotices {
     if (!engine.FindObjectOfType<scMain>(true)) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
-      ui::Toast::Show(engine, TrLine(line), {}, kNoticeSeconds);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }
   }
 
@@ -249,7 +249,9 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
   RegisterScenes(engine);
-  ui::Toast::SetLineTranslator(TrLine);
+  // Messages the lower layers write in English (the preference store's notices, the text
+  // field's paste notes) are shown in the reader's language.
+  ui::Toast::SetTranslator(TrLine);
   // Read late, the stored values are shown before anything set on the defaults is written.
   PlayerPrefs::Store().HoldWritesAfterLateRead();
   const int rc = RunFrames(engine, options);

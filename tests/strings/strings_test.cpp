@@ -8,7 +8,6 @@
 #include <set>
 
 #include "platform/prefs/preference_store.hpp"
-#include "platform/ui/toast.hpp"
 #include "store/interface_strings.hpp"
 #include "store/message_catalog.hpp"
 
@@ -164,12 +163,9 @@ TEST(InterfaceStringsTest, ComposedLinesAreShownInTheLanguageInForce) {
   EXPECT_EQ(TrLine("A mark could not be saved yet (database is locked). Lectio keeps trying."),
             "Пометку пока не удалось сохранить (database is locked). Lectio продолжает попытки.");
   EXPECT_EQ(TrLine("Your marks are saved now."), "Пометки сохранены.");
+  EXPECT_EQ(TrLine("Only the first 12 characters of the clipboard were pasted"),
+            "Вставлены только первые 12 символов из буфера обмена");
   EXPECT_EQ(TrLine("A line of no key (x)."), "A line of no key (x).");
-  // The text field's own toasts, through the toolkit's translator.
-  ui::Toast::SetLineTranslator(TrLine);
-  EXPECT_EQ(ui::Toast::TranslateLine("Only the first 100000 characters of the clipboard were pasted"),
-            "Вставлены только первые 100000 символов из буфера обмена");
-  ui::Toast::SetLineTranslator({});
   prefs::PlayerPrefs::SetInt("Lang", language::English);
   EXPECT_EQ(TrLine("Your settings could not be read (disk I/O error); changes will not be saved."),
             "Your settings could not be read (disk I/O error); changes will not be saved.");

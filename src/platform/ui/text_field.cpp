@@ -194,14 +194,13 @@ void TextField::OnText(const engine::TextEvent& text) {
 void TextField::Paste() {
   std::u32string text = DecodeUtf8(Clipboard::GetText());
   if (text.empty()) {
-    Toast::Show(engine(), Toast::TranslateLine("Nothing to paste: the clipboard is empty, or its text is too large to hand over"), {});
+    Toast::Show(engine(), "Nothing to paste: the clipboard is empty, or its text is too large to hand over", {});
     return;
   }
   const size_t room = value_.size() < kMaxChars ? kMaxChars - value_.size() : 0;
   if (text.size() > room) {
     text.resize(room);
-    Toast::Show(engine(),
-                Toast::TranslateLine("Only the first " + std::to_string(room) + " characters of the clipboard were pasted"), {});
+    Toast::Show(engine(), "Only the first " + std::to_string(room) + " characters of the clipboard were pasted", {});
   }
   Insert(text);
 }

@@ -32,21 +32,6 @@ std::vector<engine::Ref<Toast>>& Live() {
 }
 }  // namespace
 
-namespace {
-std::function<std::string(const std::string&)>& LineTranslator() {
-  static std::function<std::string(const std::string&)> translate;
-  return translate;
-}
-}  // namespace
-
-void Toast::SetLineTranslator(std::function<std::string(const std::string&)> translate) {
-  LineTranslator() = std::move(translate);
-}
-
-std::string Toast::TranslateLine(const std::string& line) {
-  return LineTranslator() ? LineTranslator()(line) : line;
-}
-
 Toast* Toast::Showing(engine::Engine& engine) {
   auto& live = Live();
   std::erase_if(live, [](const engine::Ref<Toast>& t) { return !t; });
@@ -63,7 +48,19 @@ void Toast::KeepAbove(engine::GameObject* obj) {
   else floors.emplace_back(obj);
 }
 
+namespace {
+std::function<std::string(const std::string&)>& Translator() {
+  static std::function<std::string(const std::string&)> translate;
+  return translate;
+}
+}  // namespace
+
+void Toast::SetTranslator(std::function<std::string(const std::string&)> translate) {
+  Translator() = std::move(translate);
+}
+
 Toast* Toast::Show(engine::Engine& engine, std::string text, std::function<void(bool)> done, float seconds) {
+  if (const auto& translate = Translator()) text = translate(text);
   if (Toast* old = Showing(engine)) old->Dismiss(false);
   UICamera* cam = UICamera::Main();
   engine::GameObject* parent = (cam && &cam->engine() == &engine) ? &cam->gameObject() : nullptr;
