@@ -264,6 +264,10 @@ Rect LayoutRoot::WindowRect() const {
   Rect r{lo.x + offsets.left, lo.y + offsets.bottom, hi.x - lo.x - offsets.left - offsets.right,
          hi.y - lo.y - offsets.top - offsets.bottom};
   if (above && above->activeInHierarchy() && parent) {
+    // An object laid out by a root of its own (the banner) is placed first.
+    if (auto* first = above->GetComponent<LayoutRoot>(); first && first != this && first->isActiveAndEnabled() &&
+                                                        first->NeedsLayout())
+      first->LayoutNow();
     const Bounds b = RelativeWidgetBounds(*parent, *above);
     if (!b.empty && b.max.y > r.y) {
       const float top = r.y + r.height;

@@ -15,8 +15,6 @@ namespace {
 using engine::GameObject;
 using namespace kit::colors;
 
-// The banner strip at the bottom of the window stays clear.
-constexpr float kBannerStrip = 90;
 constexpr int kRowH = 76;
 
 // A tap on a link of the page label opens the verse action panel for the link's verse key.
@@ -48,7 +46,6 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   style.spacing = 16;
   auto card = ui::build::ModalCard(e, name, set, depth, style);
   p.screen = card.screen;
-  if (auto* root = card.screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->offsets.bottom = kBannerStrip;
   GameObject* column = &card.card->gameObject();
 
   ui::LayoutNode* header = kit::Row(e, "Header", column, 16);

@@ -51,6 +51,12 @@ inline ui::build::CardParts SubScreen(engine::Engine& e, const char* name, engin
   return ui::build::ModalCard(e, name, parent, depth, style);
 }
 
+// A screen's layout (the first LayoutRoot at or below `screen`) ends above the banner while the
+// banner shows.
+inline void KeepAboveBanner(engine::GameObject* screen, engine::GameObject* banner) {
+  if (auto* root = screen ? screen->GetComponentInChildren<ui::LayoutRoot>(true) : nullptr) root->Above(banner);
+}
+
 inline ui::Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h) {
   return ui::build::Scrim(e, parent, centre, w, h, colors::kScrim);
 }
