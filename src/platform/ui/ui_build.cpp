@@ -108,6 +108,12 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   return parts;
 }
 
+ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
+                       const ButtonStyle& style, std::function<void()> onClick) {
+  return MakeButton(e, name, parent, {}, style.width, style.height, caption, style.fontSize, std::move(onClick),
+                    style.fill, style.ink);
+}
+
 TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                          int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
                          engine::Color muted) {

@@ -12,6 +12,7 @@
 #include "platform/ui/panel.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/theme.hpp"
 
 namespace lectio::ui::build {
 
@@ -52,6 +53,9 @@ struct ButtonParts {
 ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                        int h, const std::string& caption, int fontSize, std::function<void()> onClick,
                        engine::Color fill, engine::Color ink);
+// The same from a style (ui::kTheme.Button() and its variants), placed by the layout.
+ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
+                       const ButtonStyle& style, std::function<void()> onClick);
 // A one-line text input: a rounded box of `fill` with its own clipping panel at `panelDepth`,
 // the text in `ink` and the prompt in `muted`. In a layout it is a leaf of at least w x h that
 // keeps its height.
@@ -79,6 +83,19 @@ struct CardStyle {
   engine::Vec2 maxSize{-1, -1};
   // The bottom edge stays above this object while it is shown (the banner strip).
   engine::GameObject* above = nullptr;
+
+  // A card in the theme's colours and sizes.
+  static CardStyle Of(const Theme& theme, CardPlacement placement = CardPlacement::Centre) {
+    CardStyle s;
+    s.scrim = theme.colors.scrim;
+    s.fill = theme.colors.card;
+    s.placement = placement;
+    s.radius = theme.cardRadius;
+    s.margin = theme.cardMargin;
+    s.padding = theme.cardPadding;
+    s.spacing = theme.cardSpacing;
+    return s;
+  }
 };
 struct CardParts {
   engine::GameObject* screen;  // show it to open the card, hide it to close it
