@@ -10,6 +10,7 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/theme.hpp"
@@ -38,6 +39,17 @@ LayoutNode* Column(engine::Engine& e, const char* name, engine::GameObject* pare
 LayoutNode* Stack(engine::Engine& e, const char* name, engine::GameObject* parent);
 // Empty space that takes a share of what is left (stretch) or a fixed length.
 LayoutNode* Spacer(engine::Engine& e, engine::GameObject* parent, float stretch = 1);
+// A vertical scroll view the layout sizes (a Scroll node, see layout_box.hpp): `holderName` is
+// placed by the layout, `viewName` below it clips at `depth` and scrolls; its content (the first
+// widget made under `view`) starts at the top.
+struct ScrollParts {
+  LayoutNode* node;
+  engine::GameObject* view;
+  ScrollView* scroll;
+  Panel* clip;
+};
+ScrollParts MakeScroll(engine::Engine& e, const char* holderName, const char* viewName, engine::GameObject* parent,
+                       int depth);
 // Makes `node` the root of a layout anchored to the window (all four edges unless changed).
 LayoutRoot* Anchor(LayoutNode* node);
 
