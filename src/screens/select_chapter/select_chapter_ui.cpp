@@ -13,6 +13,10 @@ int SelectChapterUI::RowFor(int number) const {
 
 int SelectChapterUI::CurrentNumber() const { return mianUI && mianUI->_b == _b ? mianUI->_c : 0; }
 
+void SelectChapterUI::ChosenThen() {
+  if (mianUI) mianUI->OnClick_OpenSelectVerseUI();
+}
+
 void SelectChapterUI::Open(int b) {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The chapter picker: the chapter numbers of the reader's book as a grid; a choice moves the
-// reader to verse 1 of that chapter.
+// reader to verse 1 of that chapter and opens the verse picker (closing it stays at verse 1).
 #include "screens/select_common/select_grid.hpp"
 #include "screens/select_common/select_screen.hpp"
 
@@ -18,6 +18,7 @@ class SelectChapterUI : public SelectNumberUI {
   int RowFor(int number) const override;
   int CurrentNumber() const override;
   std::string Title() const override;
+  void ChosenThen() override;
 };
 
 // One grid row of chapter numbers.
