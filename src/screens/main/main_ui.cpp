@@ -179,6 +179,7 @@ void MainUI::ResetChapterContent() {
 
 void MainUI::ChapterViewResized() {
   if (!chapterView) return;
+  chapterView->ArrangeTwo();  // the rows follow the text's new width
   chapterView->ResetPosition();
   if (started_ && _v > 1) ShowCaptionedVerse(false);
 }
