@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/byte_search.hpp"
 #include "store/case_fold.hpp"
 
 namespace lectio {
@@ -181,8 +182,7 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
   const char* from = begin;
   auto next = c.starts.begin();
   while (from < endOfText) {
-    const auto* hit =
-        static_cast<const char*>(memmem(from, static_cast<size_t>(endOfText - from), lead.data(), lead.size()));
+    const char* hit = FindBytes(from, static_cast<size_t>(endOfText - from), lead);
     if (!hit) return;
     const size_t at = static_cast<size_t>(hit - begin);
     if (next + 8 < c.starts.end() && *(next + 8) <= at) next = std::upper_bound(next, c.starts.end(), at);
@@ -192,7 +192,7 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
     const size_t rowBegin = *(next - 1), rowEnd = *next - 1;  // without its NUL
     bool all = true;
     for (size_t k = 1; k < terms.size() && all; ++k)
-      all = memmem(begin + rowBegin, rowEnd - rowBegin, terms[k]->data(), terms[k]->size()) != nullptr;
+      all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
     if (all && !onMatch(row)) return;
     from = begin + *next;
   }
@@ -205,8 +205,7 @@ void TextSearch::ForEachSubstring(std::string_view needle, const std::function<b
   const char* from = begin;
   auto next = c.starts.begin();
   while (from < endOfText) {
-    const auto* hit =
-        static_cast<const char*>(memmem(from, static_cast<size_t>(endOfText - from), needle.data(), needle.size()));
+    const char* hit = FindBytes(from, static_cast<size_t>(endOfText - from), needle);
     if (!hit) return;
     const size_t at = static_cast<size_t>(hit - begin);
     // Matches move forward, so the row is found from the previous one (a binary search over the
