@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/draw_list.hpp"
@@ -59,7 +60,7 @@ std::vector<uint32_t> Painted(const DrawList& list, engine::Color clear) {
         if (c.op == DrawOp::Image) {
           const int ix = static_cast<int>(c.src.x) + x - ox, iy = static_cast<int>(c.src.y) + y - oy;
           if (ix < 0 || iy < 0 || ix >= c.image->width() || iy >= c.image->height()) continue;
-          a = Div255((c.image->pixels()[iy * c.image->width() + ix] >> 24) * alpha);
+          a = Div255((std::as_const(*c.image).pixels()[iy * c.image->width() + ix] >> 24) * alpha);
         }
         uint32_t& p = px[static_cast<size_t>(y) * kW + x];
         p = BlendPixel(p, rgb, a);
@@ -91,12 +92,8 @@ struct Surface {
 
 // A glyph-like page: white with made-up alphas.
 std::unique_ptr<Image> Page() {
-  auto img = std::make_unique<Image>(32, 32);
-  img->SetWhiteMask();
-  for (int i = 0; i < 32 * 32; ++i) {
-    img->pixels()[i] = (static_cast<uint32_t>((i * 37) % 256) << 24) | 0x00FFFFFFu;
-    img->mask()[i] = static_cast<uint8_t>((i * 37) % 256);
-  }
+  auto img = Image::Mask(32, 32);
+  for (int i = 0; i < 32 * 32; ++i) img->mask()[i] = static_cast<uint8_t>((i * 37) % 256);
   return img;
 }
 
