@@ -115,7 +115,16 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) layout.push_back(problem);
   }
   std::ofstream out(file);
-  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}, {"layout", layout}}.dump(1) << "\n";
+  // Pixels per design unit: a label's font times this is its size on screen.
+  const ui::UICamera* camera = ui::UICamera::Main();
+  const auto& device = engine.device();
+  out << nlohmann::ordered_json{{"labels", labels},
+                                {"fields", fields},
+                                {"layout", layout},
+                                {"scale", camera ? camera->scale() : 1.0f},
+                                {"window", {device.screenWidth, device.screenHeight}}}
+             .dump(1)
+      << "\n";
   return static_cast<bool>(out);
 }
 

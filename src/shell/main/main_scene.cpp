@@ -82,7 +82,8 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
 GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   GameObject* banner = kit::Object(e, "Banner", camera);
   kit::AddPanel(banner, 20);
-  kit::Rect(e, "Strip", banner, {}, 2600, 90, kInk);
+  // Wider than any window at the smallest scale, so the strip always spans the window.
+  kit::Rect(e, "Strip", banner, {}, 20000, 90, kInk);
   kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
   auto* anchor = banner->AddComponent<ui::Anchor>();
   anchor->side = ui::Anchor::Side::Bottom;
