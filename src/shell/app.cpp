@@ -96,14 +96,21 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {
       nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}, {"font", label->finalFontSize()}};
       AddScreenPlace(*label, entry);
+      // The printed text's size in window pixels (within the rectangle, as the label aligns it).
+      const engine::Vec2 printed = label->printedSize();
+      const float s = label->gameObject().worldScale().x;
+      entry["printed"] = {std::lround(printed.x * s), std::lround(printed.y * s)};
       labels.push_back(std::move(entry));
     }
-    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
-      fields.push_back({{"path", path},
-                        {"text", field->text()},
-                        {"composition", field->composition()},
-                        {"focused", field->focused()},
-                        {"prompt", field->promptShown()}});
+    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled()) {
+      nlohmann::ordered_json entry{{"path", path},
+                                   {"text", field->text()},
+                                   {"composition", field->composition()},
+                                   {"focused", field->focused()},
+                                   {"prompt", field->promptShown()}};
+      if (const auto* area = obj.GetComponent<ui::Widget>()) AddScreenPlace(*area, entry);
+      fields.push_back(std::move(entry));
+    }
     for (const auto& child : obj.children()) walk(*child, path);
   };
   for (const auto& root : engine.roots()) walk(*root, "");

@@ -62,6 +62,8 @@ class DesktopReaderE2E : public ::testing::Test {
 };
 
 constexpr const char* kChapterText = "chapterContentLabel";
+// The largest font: a chapter of the sample texts is then longer than the portrait view.
+constexpr const char* kLargestFont = "key Ctrl+=\nkey Ctrl+=\nkey Ctrl+=\nkey Ctrl+=\nkey Ctrl+=\nwait 5\n";
 constexpr const char* kPositionLine = "lbCurPagePerAllPages";
 
 std::string Times(int n, const std::string& line) {
@@ -109,13 +111,13 @@ TEST_F(DesktopReaderE2E, EveryPressAndNotchStepsExactlyOneVerse) {
 TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
   // Where ▼ and the next-chapter button are, from a run of its own.
   testing::ScratchFolder probeDir;
-  RunReader(probeDir.path(), "resize 720 1280\nwait 200\nkey M\nwait 20\nkey End\nwait 20\ndump " +
+  RunReader(probeDir.path(), std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\nkey End\nwait 20\ndump " +
                                  (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
   const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
   const json down = Label(probe, "btScrollNext/Label"), next = Label(probe, "ChapterMode_btNextChpater/Label");
   ASSERT_TRUE(down.is_object() && next.is_object());
 
-  Play(Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
+  Play(kLargestFont + Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
        "key M\nwait 10\n" + Times(4, "wheel 360 500 1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
        Tap(down) + "wait 40\n" + DumpAs("step") + "wheel 360 500 -400\nwait 90\n" + DumpAs("end") + ShotAs("end") +
        Tap(down) + "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + ShotAs("after") + Tap(next) +
@@ -176,7 +178,7 @@ TEST_F(DesktopReaderE2E, OneFontSizeForBothSetsAndTheFirstStepShows) {
 
 // Up, Down, Space, Shift+Space, Home and End scroll the chapter view.
 TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
-  Play("key M\nwait 20\n" + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
+  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
        DumpAs("up") + "key Space\nwait 10\n" + DumpAs("page") + "key Shift+Space\nwait 10\n" + DumpAs("pageBack") +
        "key End\nwait 10\n" + DumpAs("end") + "key Home\nwait 10\n" + DumpAs("home"));
   const int top = Top(Label(Dump("top"), kChapterText));
