@@ -45,8 +45,10 @@ struct Info::Index {
   std::vector<Named> bookNames;
   std::vector<Named> menus;
   // Every verse text in row order, each followed by a NUL, so one substring scan covers the
-  // whole store; starts[row] is where a row's text begins (plus one end entry).
-  std::string corpus;
+  // whole store; starts[row] is where a row's text begins (plus one end entry). Texts that lie
+  // that way already (a mapped decoded store) are scanned in place; else they are joined here.
+  std::string_view corpus;
+  std::string joined;
   std::vector<size_t> starts;
 
   const VerseKey* FindVerse(int b, int c, int v) const {
@@ -146,16 +148,36 @@ struct Info::Index {
     bookNames = BuildNamed(d.bookNameList, [](const BookName& x) { return x.book; });
     menus = BuildNamed(d.menuList, [](const Menu& x) { return x.index; });
 
+    starts.reserve(n + 1);
+    if (n > 1 && JoinedInPlace(list)) {
+      const char* const base = list.front().text.data();
+      for (const Bible& r : list) starts.push_back(static_cast<size_t>(r.text.data() - base));
+      starts.push_back(starts.back() + list.back().text.size() + 1);
+      corpus = std::string_view(base, starts.back());
+      return;
+    }
     size_t total = 0;
     for (const Bible& r : list) total += r.text.size() + 1;
-    corpus.reserve(total);
-    starts.reserve(n + 1);
+    joined.reserve(total);
     for (const Bible& r : list) {
-      starts.push_back(corpus.size());
-      corpus += r.text;
-      corpus += '\0';
+      starts.push_back(joined.size());
+      joined += r.text;
+      joined += '\0';
     }
-    starts.push_back(corpus.size());
+    starts.push_back(joined.size());
+    corpus = joined;
+  }
+
+  // Each text directly follows the one before and a NUL, and a NUL follows the last. The byte
+  // after the last text is only read once every earlier one sat in the same block (it is the
+  // block's own terminator there).
+  static bool JoinedInPlace(const std::vector<Bible>& list) {
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+      const std::string_view t = list[i].text;
+      if (list[i + 1].text.data() != t.data() + t.size() + 1 || t.data()[t.size()] != '\0') return false;
+    }
+    const std::string_view last = list.back().text;
+    return last.data()[last.size()] == '\0';
   }
 };
 
@@ -364,7 +386,7 @@ void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>
         return;
     return;
   }
-  const std::string& corpus = index_->corpus;
+  const std::string_view corpus = index_->corpus;
   const auto& starts = index_->starts;
   const char* const begin = corpus.data();
   const char* const endOfText = begin + corpus.size();

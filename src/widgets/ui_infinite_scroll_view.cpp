@@ -395,8 +395,16 @@ engine::Routine UIInfiniteScrollView::ItemIsInvisible(int itemNumber) {
   }
   isUpdatingList_ = true;
   if (poolSize_ < GetLastIndex()) {
+    UIInfiniteScrollItem* item = ItemInSlot(itemNumber);
+    const int left = item ? item->itemDataIndex : -1;
+    // Which end the row left at: the row after it is still in view when it left at the start.
+    const bool atStart = item && RowVisible(HeldItem(left + 1));
+    const bool atEnd = item && RowVisible(HeldItem(left - 1));
     ForwardPass(itemNumber, true);
     if (self && poolGeneration_ == generation) BackwardPass(itemNumber, true);
+    // The buffer rows the passes keep behind the view can leave a view showing a part row at
+    // both edges one row short at its far end.
+    if (self && poolGeneration_ == generation && atStart != atEnd) FillTowards(atStart);
   }
   if (self) isUpdatingList_ = false;
 }
@@ -448,6 +456,27 @@ void UIInfiniteScrollView::BackwardPass(int slot, bool testVisibility) {
       if (poolGeneration_ != generation) return;
     }
     ++o;
+  }
+}
+
+void UIInfiniteScrollView::FillTowards(bool forward) {
+  // A one-row pager pages by its own moves; its pool of three is all it needs.
+  if (VisibleRows() <= 1) return;
+  const int rows = GetLastIndex();
+  const long generation = poolGeneration_;
+  for (int moves = 0; moves < poolSize_ && poolSize_ < rows; ++moves) {
+    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+    for (const auto& [data, slot] : dataTracker_) {
+      lo = std::min(lo, data);
+      hi = std::max(hi, data);
+    }
+    if (lo > hi) return;
+    UIInfiniteScrollItem* first = HeldItem(forward ? lo : hi);
+    UIInfiniteScrollItem* last = HeldItem(forward ? hi : lo);
+    const int next = forward ? hi + 1 : lo - 1;
+    if (next < 0 || next >= rows || !first || !last || !RowVisible(last) || RowVisible(first)) return;
+    PrepareListItemWithIndex(&first->gameObject(), next, forward ? lo : hi);
+    if (poolGeneration_ != generation) return;  // a listener refilled the list
   }
 }
 

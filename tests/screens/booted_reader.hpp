@@ -26,8 +26,8 @@ namespace lectio::testing {
 class BootedReader : public ::testing::Test {
  protected:
   // Starts the reader in English on `verses` and runs until the texts are loaded.
-  void Boot(const std::vector<storetest::Verse>& verses) {
-    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
+  void Boot(const std::vector<storetest::Verse>& verses, const std::vector<storetest::Named>& names = {}) {
+    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses, names);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);

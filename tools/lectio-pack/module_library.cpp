@@ -211,7 +211,7 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& di
 }
 
 ModuleLookup Unreadable(std::string why) {
-  return {ModuleLookup::Status::Unreadable, nullptr, std::move(why), {}, {}};
+  return {ModuleLookup::Status::Unreadable, nullptr, std::move(why), {}, {}, {}};
 }
 
 bool IsTextDriver(std::string driver) {
@@ -296,7 +296,7 @@ ModuleLookup ModuleLibrary::Find(const std::string& moduleName) {
   if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) {
     return Unreadable("installed module " + moduleName + " is not a Bible text");
   }
-  return {ModuleLookup::Status::Found, module, "installed", moduleName, {}};
+  return {ModuleLookup::Status::Found, module, "installed", moduleName, {}, {}};
 }
 
 std::vector<std::pair<std::string, std::string>> ModuleLibrary::ZipTexts(const std::filesystem::path& zip) {
@@ -340,7 +340,7 @@ ModuleLookup ModuleLibrary::FindForLanguage(const std::string& language) {
     if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) continue;
     const char* lang = module->getConfigEntry("Lang");
     if (!lang || !LanguageTagMatches(language, lang)) continue;
-    return {ModuleLookup::Status::Found, module, "installed", name.c_str(), lang};
+    return {ModuleLookup::Status::Found, module, "installed", name.c_str(), lang, {}};
   }
   return {};
 }
@@ -384,7 +384,7 @@ ModuleLookup ModuleLibrary::OpenZip(const std::string& moduleName, const std::fi
     return Unreadable(zip.string() + ": " + moduleName + " points its data outside the zip");
   }
   unpacked_.push_back(std::move(mgr));
-  return {ModuleLookup::Status::Found, module, zip.string(), moduleName, {}};
+  return {ModuleLookup::Status::Found, module, zip.string(), moduleName, {}, dir};
 }
 
 }  // namespace lectio::pack

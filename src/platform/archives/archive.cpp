@@ -315,4 +315,26 @@ bool ArchiveWriter::WriteFile(const std::filesystem::path& file, std::string* er
   return true;
 }
 
+std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<ArchiveStamp> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(ErrnoText());
+  uint8_t header[kHeaderSize];
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof header)) return fail("truncated: shorter than the archive header");
+  if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return fail("not an asset archive (bad magic)");
+  ArchiveStamp stamp;
+  stamp.version = ReadLe<uint32_t>(header + 8);
+  stamp.bodySize = ReadLe<uint64_t>(header + 16);
+  stamp.checksum = ReadLe<uint64_t>(header + kChecksumOffset);
+  if (size < 0 || static_cast<uint64_t>(size) - kHeaderSize != stamp.bodySize)
+    return fail("the file's size is not the one its header gives");
+  return stamp;
+}
+
 }  // namespace lectio::archives

@@ -27,6 +27,19 @@ inline constexpr uint64_t kMaxAssetSize = 512ull << 20;
 // file"); the caller adds the file name.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error);
 
+// What identifies an archive's content without reading its body: the format version and the
+// checksum from its header, and its body size. Whoever keeps something derived from an archive
+// compares stamps to know it is still the same archive.
+struct ArchiveStamp {
+  uint32_t version = 0;
+  uint64_t checksum = 0;
+  uint64_t bodySize = 0;
+  bool operator==(const ArchiveStamp&) const = default;
+};
+// Reads the stamp from the header; nullopt (with the reason in `error`) when the file is not an
+// archive or its size is not the one the header gives (truncated or with bytes added).
+std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, std::string* error);
+
 class Archive {
  public:
   // Parses and verifies an archive held in memory. On failure returns null and sets `error`

@@ -34,12 +34,21 @@ class Image {
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }
   void Touch() { ++version_; }
+  // Only the alpha matters: every pixel that shows is white (glyph pages), so a tinted draw is
+  // the tint at the pixel's alpha, which backends may blend without reading the colour. Such an
+  // image also keeps its alphas apart, one byte a pixel (mask()), for bulk blending; whoever
+  // writes its pixels writes the mask too.
+  bool whiteMask() const { return !mask_.empty(); }
+  void SetWhiteMask() { mask_.assign(pixels_.size(), 0); }
+  uint8_t* mask() { return mask_.data(); }
+  const uint8_t* mask() const { return mask_.data(); }
 
  private:
   int width_, height_;
   std::vector<uint32_t> pixels_;
   uint64_t id_;
   uint64_t version_ = 1;
+  std::vector<uint8_t> mask_;
 };
 
 enum class DrawOp : uint8_t { Rect, RoundRect, Image };

@@ -244,6 +244,12 @@ void SearchUI::OnClick_Close() {
   gameObject().SetActive(false);
 }
 
+void SearchUI::Open() {
+  OnClick_Search();
+  gameObject().SetActive(true);
+  FocusKeyword();
+}
+
 void SearchUI::FocusKeyword() {
   if (!lbKeywordForSearch) return;
   gameObject().SetActive(true);

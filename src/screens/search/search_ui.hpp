@@ -54,6 +54,9 @@ class SearchUI : public engine::Component {
   void OnClick_Close();
   // Shows the screen (if hidden) with the keyword field taking the keyboard.
   void FocusKeyword();
+  // Opens the screen from the reader: the search again from page 1, then the keyword field
+  // takes the keyboard at once (a desktop user opens the search and types).
+  void Open();
   // As FocusKeyword, with the field emptied and asking for a reference.
   void FocusReference();
 

@@ -87,6 +87,12 @@ void SettingUI::MarkCurrentChoices() {
   for (auto& [value, tile] : orientationTiles) paint(tile, value == orientation);
 }
 
+void SettingUI::Open() {
+  gameObject().SetActive(true);
+  Update_lbCurLanguage();
+  Update_lbCurScreenOri();
+}
+
 void SettingUI::Update_lbCurLanguage() {
   SetText(lbCurLanguage, Strings::GetTitle_OfSettingUI_First() + " : " + GetStrLanguage());
 }

@@ -357,7 +357,16 @@ void Window::WaitForNextFrame(bool keepRunning) {
     // has waited for the display already.
     if (presented_ && vsynced_) return;
     const double period = 1.0 / std::max(1, refreshRate_);
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    // Only background work (archives decoding) is awaited: the frame that takes it comes as
+    // soon as it is done, not a display period later.
+    if (!keepRunning && !changed_) {
+      while (spent < period && engine_.AwaitsOnlyOperations()) {
+        SDL_Delay(1);
+        spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+      }
+      if (!engine_.AwaitsOnlyOperations()) return;
+    }
     if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
     return;
   }
