@@ -30,6 +30,7 @@
 #include "shell/main/sc_main.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/interface_strings.hpp"
 #include "shell/user.hpp"
 
 namespace lectio {
@@ -136,16 +137,14 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
 }
 
 std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Window& window, bool* ok) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "lectio: cannot read script %s\n", file.c_str());
+  std::string error;
+  const std::optional<std::string> text = ReadInputScript(file, &error);
+  if (!text) {
+    std::fprintf(stderr, "lectio: cannot read script %s: %s\n", file.c_str(), error.c_str());
     *ok = false;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto events = ParseInputScript(text.str(), &error);
+  auto events = ParseInputScript(*text, &error);
   if (!events) {
     std::fprintf(stderr, "lectio: %s: %s\n", file.c_str(), error.c_str());
     *ok = false;
@@ -172,7 +171,7 @@ class StoreNotices {
     if (!engine.FindObjectOfType<scMain>(true)) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
-      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+      ui::Toast::Show(engine, TrLine(line), {}, kNoticeSeconds);
     }
   }
 
@@ -228,8 +227,9 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
     host::Activity::Current().RunUiThreadTasks();
     notices.Frame(engine);
     if (options.headless && script && script->finished()) break;
-    // A window sleeps while the reader is at rest; a script keeps it going.
-    window.WaitForNextFrame(script && !script->finished());
+    // A window sleeps while the reader is at rest; a script keeps it going, and so does a
+    // count of frames to run (at rest no frame would ever come to count).
+    window.WaitForNextFrame((script && !script->finished()) || options.frames >= 0);
     // Headless frames are not paced to a display; a short pause lets background decoding
     // finish within a bounded number of frames instead of racing it.
     if (options.headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));

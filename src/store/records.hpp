@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archives/archive.hpp"
 #include "platform/archives/record_table.hpp"
 
 namespace lectio {
@@ -209,6 +210,8 @@ LECTIO_DATA_SET(Data_Bible_Menus_Korean, Bible_Menus_KoreanInfo)
 // few MB), so a crafted archive that unpacks to millions of rows is refused instead of loaded.
 inline constexpr size_t kMaxDataSetRows = 250'000;
 inline constexpr size_t kMaxDataSetTextBytes = 64u << 20;
+// A data set at its budget fits one archive (its text, and per row four fields of four bytes).
+static_assert(kMaxDataSetTextBytes + kMaxDataSetRows * 16 <= archives::kMaxArchiveBytes);
 
 // `Table` is a RecordTable or anything that answers the same: className(), fields(),
 // FieldIndex(), RowCount(), IntColumn() and StringColumn() (indexable, each item viewable as text).

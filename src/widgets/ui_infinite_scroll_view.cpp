@@ -1,5 +1,7 @@
 #include "widgets/ui_infinite_scroll_view.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -224,10 +226,14 @@ void UIInfiniteScrollView::LayoutPass(bool consumePending) {
   const int rows = GetLastIndex();
   if (toolkit_) {
     int w = static_cast<int>(itemWidth), h = static_cast<int>(itemHeight);
+    // A tall window makes tall rows: 31,102 of them 73,392 high is past the int range.
+    const auto span = [rows](int side) {
+      return static_cast<int>(std::clamp<int64_t>(int64_t{rows} * side, INT_MIN, INT_MAX));
+    };
     if (IsVertical()) {
-      toolkit_->SizeContent(w, rows * h);
+      toolkit_->SizeContent(w, span(h));
     } else {
-      toolkit_->SizeContent(rows * w, h);
+      toolkit_->SizeContent(span(w), h);
     }
     toolkit_->RepositionTable();
     toolkit_->ClearDragAmount();

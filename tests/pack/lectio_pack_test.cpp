@@ -294,8 +294,22 @@ TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
   fs::create_directories(dir / "src" / "LxOutside" / "modules");
   ASSERT_TRUE(ZipFolder(dir / "src" / "LxOutside", dir / "zips" / "LxOutside.zip"));
 
+  // Data files that are links to another module's (or any) files: the zip stores the links.
+  WriteFile(dir / "src" / "LxLinked" / "mods.d" / "lxlinked.conf",
+            "[LxLinked]\nDataPath=./modules/texts/rawtext/lxlinked/\nModDrv=RawText\nSourceType=OSIS\n");
+  fs::create_directories(dir / "src" / "LxLinked" / "modules" / "texts" / "rawtext" / "lxlinked");
+  for (const char* file : {"ot", "ot.vss", "nt", "nt.vss"})
+    fs::create_symlink(dir / "src" / "LxEmpty" / "mods.d" / "lxempty.conf",
+                       dir / "src" / "LxLinked" / "modules" / "texts" / "rawtext" / "lxlinked" / file);
+  fs::create_directories(dir / "zips");
+  ASSERT_EQ(RunProgram({"zip", "-qry", fs::absolute(dir / "zips" / "LxLinked.zip").string(), "mods.d", "modules"},
+                       dir / "src" / "LxLinked")
+                .exitCode,
+            0);
+
   const std::pair<std::string, std::string> cases[] = {
       {"LxAbsent", "error: English: module LxAbsent is neither installed nor in"},
+      {"LxLinked", "holds a symbolic link (modules/texts/rawtext/lxlinked/"},
       {"LxBroken", "error: English: unzip failed on"},
       {"LxEmpty", "error: English: module LxEmpty from"},
       {"LxOutside", "LxOutside points its data outside the zip"},

@@ -53,6 +53,20 @@ bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, s
     *error = "unzip failed on " + zip.string();
     return false;
   }
+  // A link inside a module zip could make its data another module's files (or any file): only
+  // files that are in the zip themselves are read.
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_symlink(ec)) {
+      *error = zip.string() + " holds a symbolic link (" + it->path().lexically_relative(dir).string() +
+               "); links inside a module zip are refused";
+      return false;
+    }
+  }
+  if (ec) {
+    *error = "cannot look through what came out of " + zip.string() + ": " + ec.message();
+    return false;
+  }
   return true;
 }
 

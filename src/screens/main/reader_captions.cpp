@@ -1,5 +1,6 @@
 #include "screens/main/reader_captions.hpp"
 
+#include <climits>
 #include <cstdio>
 
 #include "platform/ui/button.hpp"
@@ -40,7 +41,8 @@ void ReaderCaptions::ShowPosition(const DBBible::Info& info, int index, bool cha
   const int N = info.GetCount_ByBible();
   const auto& at = info.dataList().bibleList[static_cast<size_t>(index)];
   const int b = at.book, c = at.chapter, v = at.verse;
-  std::string caption = info.GetBookName(b - 1) + " ";
+  // The smallest int has no book before it to name.
+  std::string caption = info.GetBookName(b > INT_MIN ? b - 1 : b) + " ";
   auto progress = [](int x, int y) {
     return std::to_string(x) + " / " + std::to_string(y) + " ( " + Percent(x, y) + "% )";
   };

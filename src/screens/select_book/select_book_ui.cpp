@@ -1,6 +1,7 @@
 #include "screens/select_book/select_book_ui.hpp"
 
 #include <cctype>
+#include <climits>
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
@@ -30,6 +31,9 @@ std::string KeyText(const engine::KeyEvent& key) {
   return std::string(1, static_cast<char>(std::tolower(c)));
 }
 
+// The row of book `b` in the list (books count from 1); the smallest int stays itself.
+int BookRow(int b) { return b > INT_MIN ? b - 1 : b; }
+
 }  // namespace
 
 void SelectBookUI::Start() {
@@ -38,7 +42,7 @@ void SelectBookUI::Start() {
   ListenToList();
   if (lbTitle) lbTitle->SetText(DBBibleManagerStrings::GetTitle_OfSelectBookUI());
   if (lbClose) lbClose->SetText(DBBibleManagerStrings::GetClose_OfSelectUI());
-  if (mianUI) ShowBook(mianUI->_b - 1);
+  if (mianUI) ShowBook(BookRow(mianUI->_b));
 }
 
 // Every opening after the first shows the reader's book again; the first is done by Start.
@@ -46,19 +50,19 @@ void SelectBookUI::OnEnable() {
   SelectScreen::OnEnable();
   typed_.clear();
   composing_.clear();
-  if (started() && mianUI) ShowBook(mianUI->_b - 1);
+  if (started() && mianUI) ShowBook(BookRow(mianUI->_b));
   if (lbTitle) lbTitle->SetText(DBBibleManagerStrings::GetTitle_OfSelectBookUI());
 }
 
 void SelectBookUI::OnDisable() { engine().input().RequestTextInput(std::nullopt); }
 
 void SelectBookUI::Refill() {
-  if (mianUI) ShowBook(mianUI->_b - 1);
+  if (mianUI) ShowBook(BookRow(mianUI->_b));
 }
 
 void SelectBookUI::ShowBook(int position) {
   if (!scrollView || scrollView->GetLastIndex() == 0) return;
-  if (mianUI) MarkCurrent(mianUI->_b - 1);
+  if (mianUI) MarkCurrent(BookRow(mianUI->_b));
   scrollView->JumpToCentre(position);
   ListenToList();
 }
