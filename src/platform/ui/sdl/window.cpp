@@ -222,7 +222,8 @@ void Window::ApplyMinimumSize() {
   const double sy = screenH_ > 0 ? static_cast<double>(wh) / screenH_ : 1.0;
   int mw = static_cast<int>(std::ceil(minW_ * sx)), mh = static_cast<int>(std::ceil(minH_ * sy));
   ClampToDisplay(options_.headless, mw, mh);
-  SDL_SetWindowMinimumSize(window_, std::max(0, mw), std::max(0, mh));
+  mw = std::max(kMinSide, mw), mh = std::max(kMinSide, mh);
+  SDL_SetWindowMinimumSize(window_, mw, mh);
   if (ww < mw || wh < mh) Resize(std::max(ww, mw), std::max(wh, mh));
 }
 
