@@ -176,6 +176,30 @@ TEST_F(DesktopReaderE2E, OneFontSizeForBothSetsAndTheFirstStepShows) {
   EXPECT_EQ(Label(Dump("chapter"), kChapterText)["font"], 60);
 }
 
+// A wheel notch over the chapter text scrolls it three lines, towards the user and back.
+TEST_F(DesktopReaderE2E, AWheelNotchScrollsTheChapterViewThreeLines) {
+  testing::ScratchFolder probeDir;
+  RunReader(probeDir.path(), std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\ndump " +
+                                 (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
+  const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
+  const json text = Label(probe, kChapterText);
+  ASSERT_TRUE(text.is_object());
+  const std::string at = std::to_string(text["centre"][0].get<int>()) + " 600";
+  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "wheel " + at + " -1\nwait 10\n" + DumpAs("one") +
+       "wheel " + at + " -1\nwait 10\nwheel " + at + " 1\nwait 10\n" + DumpAs("back"));
+  const json top = Dump("top");
+  const float lines = 3 * (Label(top, kChapterText)["font"].get<float>() + 12) * top["scale"].get<float>();
+  EXPECT_NEAR(Top(Label(top, kChapterText)) - Top(Label(Dump("one"), kChapterText)), lines, 2);
+  EXPECT_NEAR(Top(Label(Dump("back"), kChapterText)), Top(Label(Dump("one"), kChapterText)), 2);
+}
+
+// Ctrl+Q leaves at once, without the exit dialog; the verse reached is stored.
+TEST_F(DesktopReaderE2E, CtrlQQuitsAtOnceWithThePositionSaved) {
+  const ReaderRun run = Play("key Right\nwait 20\nkey Right\nwait 20\nkey Ctrl+Q\nwait 2\nkey Right\nwait 20\n");
+  EXPECT_EQ(StoredInt(dir_.path(), "VerseIndex", -1), 3);
+  EXPECT_EQ(run.summary["verse"], 3);
+}
+
 // Up, Down, Space, Shift+Space, Home and End scroll the chapter view.
 TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
   Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
