@@ -51,13 +51,13 @@ key Return
 wait 10
 shot docs/search-$name-portrait.png
 # Three results bookmarked through the verse panel, the second also highlighted.
-tap 120 262
+tap 120 370
 wait 5
 tap 470 1120
 wait 5
 tap 586 82
 wait 5
-tap 300 470
+tap 300 630
 wait 5
 tap 250 1120
 wait 3
@@ -65,7 +65,7 @@ tap 470 1120
 wait 5
 tap 586 82
 wait 5
-tap 300 680
+tap 300 786
 wait 5
 tap 470 1120
 # The message of the last toggle goes after two seconds.

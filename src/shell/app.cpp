@@ -171,7 +171,7 @@ class StoreNotices {
     if (!engine.FindObjectOfType<scMain>(true)) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
-      ui::Toast::Show(engine, TrLine(line), {}, kNoticeSeconds);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }
   }
 
@@ -257,6 +257,9 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
   RegisterScenes(engine);
+  // Messages the lower layers write in English (the preference store's notices, the text
+  // field's paste notes) are shown in the reader's language.
+  ui::Toast::SetTranslator(TrLine);
   const int rc = RunFrames(engine, options);
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
   // and what cannot be is said.

@@ -163,6 +163,8 @@ TEST(InterfaceStringsTest, ComposedLinesAreShownInTheLanguageInForce) {
   EXPECT_EQ(TrLine("A mark could not be saved yet (database is locked). Lectio keeps trying."),
             "Пометку пока не удалось сохранить (database is locked). Lectio продолжает попытки.");
   EXPECT_EQ(TrLine("Your marks are saved now."), "Пометки сохранены.");
+  EXPECT_EQ(TrLine("Only the first 12 characters of the clipboard were pasted"),
+            "Вставлены только первые 12 символов из буфера обмена");
   EXPECT_EQ(TrLine("A line of no key (x)."), "A line of no key (x).");
   prefs::PlayerPrefs::SetInt("Lang", language::English);
   EXPECT_EQ(TrLine("Your settings could not be read (disk I/O error); changes will not be saved."),

@@ -10,7 +10,7 @@
 
 namespace lectio {
 
-// D. captions when first shown.
+// Captions when first shown.
 void BookMarkUI::Start() {
   if (lbTitle) lbTitle->SetText(DBBibleManager::GetTitle_OfBookMarkUI());
   if (lbClose) lbClose->SetText(DBBibleManager::GetClose_OfSelectUI());

@@ -91,22 +91,6 @@ void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
   if (ui->started()) ui->JumpToIndex2(list->GetCurPageNumber());
 }
 
-// The chapter text follows its area: the clip, the label's width and its top.
-void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
-  ui::ScrollView* scroll = ui->chpaterContentScrollView.get();
-  ui::Label* text = ui->chapterContentLabel.get();
-  if (!scroll || !text) return;
-  if (ui::Panel* panel = scroll->panel()) {
-    panel->SetBaseClipRegion({0, 0, size.x, size.y});
-    panel->SetClipOffset({0, 0});
-  }
-  scroll->gameObject().SetLocalPosition({0, 0, 0});
-  text->gameObject().SetLocalPosition({0, std::floor(size.y * 0.5f) - 12, 0});
-  text->SetWidth(static_cast<int>(size.x) - 24);
-  text->ResizeCollider();
-  ui->ChapterViewResized();
-}
-
 }  // namespace
 
 // One builder for both orientations; they differ in where search and settings sit (the header
@@ -218,14 +202,13 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui::LayoutNode* chapterMode = kit::Row(e, "ChapterMode", cardObj, 8)->Pad({12, 12, 10, 12});
   GameObject* chapterObj = &chapterMode->gameObject();
   ui->ChapterMode = chapterObj;
-  GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterObj);
-  ui->Contents_ScrollView_Parent_ChapterMode = chapterParent;
-  kit::Node(chapterParent)->Stretch(1)->OnResized([ui](engine::Vec2 size) { ResizeChapterText(ui, size); });
-  GameObject* chapterPanelObj = kit::Object(e, "ChapterScrollView", chapterParent);
-  kit::AddClipPanel(chapterPanelObj, 2, 600, 600);
-  auto* chapterScroll = chapterPanelObj->AddComponent<ui::ScrollView>();
-  chapterScroll->movement = ui::ScrollView::Movement::Vertical;
-  chapterScroll->contentPivot = ui::Pivot::Top;
+  // The text follows its area (the clip, its width and top); a new size shows the current verse.
+  ui::build::ScrollParts chapterArea =
+      ui::build::MakeScroll(e, "Contents_ScrollView_Parent_ChapterMode", "ChapterScrollView", chapterObj, 2);
+  ui->Contents_ScrollView_Parent_ChapterMode = &chapterArea.node->gameObject();
+  chapterArea.node->Stretch(1)->Pad({12, 12, 12, 0})->OnResized([ui](engine::Vec2) { ui->ChapterViewResized(); });
+  GameObject* chapterPanelObj = chapterArea.view;
+  auto* chapterScroll = chapterArea.scroll;
   ui->chpaterContentScrollView = chapterView->scroll = chapterScroll;
   chapterScroll->onScrolled = [chapterView] { chapterView->UpdateScrollBar(); };
   ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {}, 580, 100, 45, kInk, {},

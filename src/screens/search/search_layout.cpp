@@ -21,6 +21,11 @@ GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* na
   p.keyword->onSubmit = [ui] { ui->Submit(); };
   p.keyword->onChange = [ui] { ui->Typed(); };
   p.keyword->onKey = [ui](const engine::KeyEvent& key) {
+    // The field has the keyboard, so Ctrl+L reaches the screen through it.
+    if (key.ctrl && key.name == "L") {
+      ui->FocusReference();
+      return true;
+    }
     if (key.ctrl || (key.name != "Up" && key.name != "Down")) return false;
     return ui->StepHistory(key.name == "Up");
   };

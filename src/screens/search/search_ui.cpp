@@ -35,7 +35,7 @@ size_t Characters(std::string_view utf8) {
 
 }  // namespace
 
-// E. captions when first shown; the keyword field holds the prompt until it takes focus.
+// Captions when first shown; the keyword field holds the prompt until it takes focus.
 void SearchUI::Start() {
   if (lbTitle) lbTitle->SetText(DBBibleManager::GetTitle_OfSearchUI());
   if (lbClose) lbClose->SetText(DBBibleManager::GetClose_OfSelectUI());

@@ -15,8 +15,6 @@ using ui::LayoutAlign;
 using ui::LayoutNode;
 using namespace kit::colors;
 
-// Height of the banner strip the card keeps clear of, in reference units.
-constexpr float kBannerStrip = 90;
 constexpr float kGap = 12;
 // The tile of a choice in effect: a tint of the buttons' colour, under which they still stand out.
 constexpr engine::Color kChosen{0.878f, 0.792f, 0.698f, 1};
@@ -72,8 +70,6 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
                                int depth) {
   auto parts = kit::SubScreen(e, name, parent, depth, kit::CardPlacement::Full);
   GameObject* screen = parts.screen;
-  // The banner stays visible below the card.
-  if (auto* root = screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->Offsets({0, 0, 0, kBannerStrip});
   auto* setting = screen->AddComponent<SettingUI>();
   setting->mianUI = mainUI;
   // The choice in effect stands out like the reader's place in the pickers.
