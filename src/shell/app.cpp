@@ -147,9 +147,16 @@ class StoreNotices {
  public:
   void Frame(engine::Engine& engine) {
     prefs::PreferenceStore& store = PlayerPrefs::Store();
+    // The frame that asked for the new scene has loaded it: what the old scene set on the
+    // defaults meanwhile is dropped, and the new one starts from the stored values.
+    if (reloading_) {
+      reloading_ = false;
+      store.ReleaseLateRead();
+    }
     if (const uint64_t reads = store.lateReads(); reads != lateReads_) {
       lateReads_ = reads;
       engine.LoadScene("scIntro");
+      reloading_ = true;
       return;
     }
     if (!engine.FindObjectOfType<scMain>(true)) return;
@@ -161,6 +168,7 @@ class StoreNotices {
 
  private:
   uint64_t lateReads_ = 0;
+  bool reloading_ = false;
 };
 
 // The UI follows the screen: the running scene's controller rescales the UI camera.
@@ -244,11 +252,17 @@ int RunApp(const AppOptions& options) {
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.
   ui::Toast::SetTranslator(TrLine);
+  // Read late, the stored values are shown before anything set on the defaults is written.
+  PlayerPrefs::Store().HoldWritesAfterLateRead();
   const int rc = RunFrames(engine, options);
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
   // and what cannot be is said.
   prefs::PreferenceStore& store = PlayerPrefs::Store();
-  if (!store.Flush(kExitSaveSeconds)) {
+  store.ReleaseLateRead();  // read in the last frames: what was set on the defaults is dropped
+  const bool saved = store.Flush(kExitSaveSeconds);
+  // What the store had to say after the last frame is at least in the log.
+  for (const std::string& line : store.TakeNotices()) engine::Log::Warning(line);
+  if (!saved) {
     const std::string why = store.readProblem();
     engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
                        (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");

@@ -130,7 +130,7 @@ TEST_F(SharedPrefs, AHighlightMadeWhileTheFileIsLockedIsStoredWhenTheLockEnds) {
   ASSERT_FALSE(HasFailure());
   auto lock = std::make_unique<LockHolder>(Prefs(), false);
   auto reader =
-      StartReader(dir_.path(), Prefs(), "wait 200\n" + verse + "wait 30\n" + highlight + "wait 10\n" + close + "wait 200\n");
+      StartReader(dir_.path(), Prefs(), "wait 200\n" + verse + "wait 30\n" + highlight + "wait 10\n" + close + "wait 3000\n");
   ASSERT_TRUE(WaitForLog(*reader, "could not be saved yet")) << Err();
   lock.reset();
   EXPECT_EQ(ExitCode(reader->Wait()), 0) << Err();

@@ -98,6 +98,31 @@ TEST(BackgroundSave, ALockedFileIsNeverWrittenBeforeItWasRead) {
   EXPECT_TRUE(WaitForNotice(*store, "read after all", &notices));
 }
 
+// A reader that asked for it gets the stored values shown before anything is written: what it
+// sets between the late read and its release was set on the defaults and is dropped.
+TEST(BackgroundSave, AfterALateReadNothingIsWrittenUntilTheReaderShowsTheStoredValues) {
+  TempFolder tmp;
+  const fs::path path = tmp / "prefs.sqlite";
+  Seed(path);
+  Locker lock(path, true);
+  auto store = PreferenceStore::Open(path);
+  store->HoldWritesAfterLateRead();
+  ASSERT_FALSE(store->readProblem().empty());
+  lock.Release();
+  ASSERT_TRUE(store->WaitUntilRead(20));
+  store->SetInt("BookIndex", 1);  // the old screen steps on, from the defaults
+  store->EditString("Marks", Append("m"));
+  store->SaveInBackground(PreferenceStore::Urgency::Now);
+  EXPECT_FALSE(store->Flush(0.5));
+  EXPECT_EQ(PreferenceStore::Open(path)->GetInt("BookIndex"), 40);
+  store->ReleaseLateRead();
+  ASSERT_TRUE(store->Flush(20));
+  EXPECT_EQ(store->GetInt("BookIndex"), 40);
+  auto again = PreferenceStore::Open(path);
+  EXPECT_EQ(again->GetInt("BookIndex"), 40);
+  EXPECT_EQ(again->GetString("Marks"), "am");
+}
+
 // A write lock held by another process while marking: the save returns at once, the user is
 // told it is not stored yet, and the writer stores it when the lock ends.
 TEST(BackgroundSave, AMarkMadeWhileTheFileIsLockedIsStoredWhenTheLockEnds) {

@@ -522,6 +522,23 @@ class Store final : public PreferenceStore {
     return lateReads_;
   }
 
+  void HoldWritesAfterLateRead() override {
+    std::lock_guard lock(mutex_);
+    holdAfterLateRead_ = true;
+  }
+
+  void ReleaseLateRead() override {
+    std::lock_guard lock(mutex_);
+    if (!holding_) return;
+    holding_ = false;
+    DropSetsOverStoredKeys();
+    if (!queued_.empty() || !pending_.empty()) {
+      Queue();
+      wantNow_ = true;
+    }
+    wake_.notify_all();
+  }
+
   std::vector<std::string> TakeNotices() override {
     std::lock_guard lock(mutex_);
     return std::exchange(notices_, {});
@@ -614,10 +631,9 @@ class Store final : public PreferenceStore {
     inFlight_.clear();
   }
 
-  // The stored values, read late: they win over values set without having been read; edits
-  // made meanwhile apply to them.
-  void TakeLateRead(Table rows) {
-    saved_ = std::move(rows);
+  // Values set over keys the file holds are dropped: they were set on defaults, not on what
+  // the file holds. Edits stay and apply to the stored texts.
+  void DropSetsOverStoredKeys() {
     for (Changes* layer : {&queued_, &pending_}) {
       for (auto it = layer->begin(); it != layer->end();) {
         Change& c = it->second;
@@ -633,6 +649,14 @@ class Store final : public PreferenceStore {
       }
     }
     RefreshViews();
+  }
+
+  // The stored values, read late: they win over values set without having been read; edits
+  // made meanwhile apply to them.
+  void TakeLateRead(Table rows) {
+    saved_ = std::move(rows);
+    DropSetsOverStoredKeys();
+    holding_ = holdAfterLateRead_;
     read_ = true;
     readProblem_.clear();
     ++lateReads_;
@@ -698,7 +722,7 @@ class Store final : public PreferenceStore {
     {
       std::lock_guard lock(mutex_);
       if (queued_.empty()) return true;
-      if (refused_) return false;
+      if (refused_ || holding_) return false;
     }
     if (!connection_.db && !Reconnect()) return false;
     Changes writing;
@@ -820,12 +844,14 @@ class Store final : public PreferenceStore {
   }
 
   bool WorkDue(Clock::time_point now) const {
+    if (holding_) return false;  // until the reader shows the stored values
     if (now < retryAt_) return false;
     if (!read_ && !refused_) return true;
     return wantNow_ || (wantSoon_ && now >= soonDue_);
   }
 
   Clock::time_point NextWork() const {
+    if (holding_) return Clock::time_point::max();
     if (!read_ && !refused_) return retryAt_;
     if (wantNow_) return retryAt_;
     if (wantSoon_) return std::max(retryAt_, soonDue_);
@@ -899,6 +925,8 @@ class Store final : public PreferenceStore {
   bool readOnly_ = false;
   bool readOnlyReported_ = false;
   bool markNoticeShown_ = false;
+  bool holdAfterLateRead_ = false;
+  bool holding_ = false;  // read late, and the reader does not show the stored values yet
   uint64_t lateReads_ = 0;
 
   std::thread writer_;

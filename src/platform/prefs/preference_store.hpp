@@ -76,6 +76,12 @@ class PreferenceStore {
   // Counts the reads of the stored values that came late (after Open, once a lock ended); a
   // reader that showed defaults meanwhile shows the stored values again when it changes.
   virtual uint64_t lateReads() const = 0;
+  // A reader that shows defaults while the file is unread asks for this: after a late read,
+  // nothing is written until ReleaseLateRead(), and then every value set meanwhile over a key the
+  // file holds is dropped (it was set on defaults); edits still apply to the stored texts.
+  virtual void HoldWritesAfterLateRead() = 0;
+  // The reader shows the stored values now (it started again from them): writing resumes.
+  virtual void ReleaseLateRead() = 0;
   // Lines for the user about the store, each said once: the settings could not be read, a mark
   // could not be stored yet, and when it was after all. Taken, they are gone.
   virtual std::vector<std::string> TakeNotices() = 0;
