@@ -114,28 +114,4 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-# Two texts side by side (English with Korean, German with Russian): the pager and the chapter
-# view, portrait and landscape.
-if command -v sqlite3 >/dev/null 2>&1; then
-  for pair in en-ko:10:23 de-ru:15:30; do
-    name="${pair%%:*}"; rest="${pair#*:}"; first="${rest%%:*}"; second="${rest#*:}"
-    for mode in pager:0 chapter:1; do
-      view="${mode%%:*}"; menu="${mode#*:}"
-      prefs="$tmp/parallel-$name-$view.sqlite"
-      rm -f "$prefs"
-      # The reader makes the file; the choices go into it as the settings screen would store them.
-      echo "wait 5" > "$tmp/parallel.txt"
-      LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --script "$tmp/parallel.txt" \
-        >/dev/null 2>&1
-      sqlite3 "$prefs" "INSERT OR REPLACE INTO prefs (key, int_value) VALUES ('Lang_Auto', 0), ('Lang', $first),
-        ('SecondLang', $second), ('MenuType', $menu);"
-      printf 'wait 120\nresize 720 1280\nwait 40\nshot docs/parallel-%s-%s-portrait.png\nresize 1280 720\nwait 40\nshot docs/parallel-%s-%s-landscape.png\n' \
-        "$name" "$view" "$name" "$view" > "$tmp/parallel.txt"
-      LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --script "$tmp/parallel.txt" \
-        >/dev/null 2>&1
-    done
-  done
-else
-  echo "screenshots.sh: sqlite3 not found; the screenshots of two texts are left as they are" >&2
-fi
-ls docs/parallel-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png
+ls docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png
