@@ -149,6 +149,11 @@ class Info {
 
   // --- the reader's search: the query language, a scope, the count and one page in one pass ---
   SearchPage GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const;
+  // Hands the search a case-folded corpus of the verse texts made ahead (see
+  // TextSearch::UseFoldedCorpus; `starts` has one entry a verse plus the end), so the first
+  // search does not fold the whole text. Refused (false, the search folds as before) when it
+  // does not fit the verses in force: another count, or a verse cut at set-up.
+  bool UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep);
   // The entries of a page joined with a line break after each but the last.
   static std::string JoinSearchPage(const SearchPage& page);
   int GetCountBySearch(const SearchRequest& request) const;
@@ -180,6 +185,7 @@ class Info {
   std::vector<std::shared_ptr<const lectio::Data>> sources_;  // keep the shared texts alive
   std::unique_ptr<Index> index_;
   std::unique_ptr<TextSearch> search_;
+  size_t cutVerses_ = 0;  // verses cut at set-up (their stored text is longer than what is shown)
 };
 
 // The single pass over the lists that each navigation query is defined by; kept to check the

@@ -5,15 +5,20 @@
 //   8       4     format version (kDecodedStoreVersion)
 //   12      4     0
 //   16      8     file size
-//   24      8     checksum over bytes [32, file size)
-//   32      72    per archive (menus, verses, book names): u32 format version, u32 0,
+//   24      8     where the folded texts begin (F)
+//   32      8     checksum over bytes [48, F)
+//   40      8     checksum over bytes [F, file size)
+//   48      72    per archive (menus, verses, book names): u32 format version, u32 0,
 //                 u64 checksum, u64 body size, as its header gives them
-//   104           three tables in the same order, each:
+//   120           three tables in the same order, each:
 //                   u32 class-name length, the name, padding
 //                   u32 field count; per field: u32 type, u32 name length, the name, padding
 //                   u32 row count
 //                   per field, Int32: row count i32; String: u32 text bytes, row count + 1 u32
 //                   offsets into the texts, the texts each followed by a NUL, padding
+//   F             the verses' texts case-folded for the search, laid out as a String column of
+//                 the verse table's rows
+// The two checksums let a run that only looks verses up check (and read) the tables alone.
 //
 // Mapped, the Int32 columns and offsets are read in place and each text is a view of the file.
 #include "store/decoded_store.hpp"
@@ -28,6 +33,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "store/case_fold.hpp"
 #include "store/mapped_table.hpp"
 
 namespace lectio {
@@ -36,8 +42,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "the decoded store is read in place");
 
 constexpr char kMagic[8] = {'L', 'E', 'C', 'T', 'I', 'O', 'D', 'S'};
-constexpr size_t kHeaderSize = 32;
-constexpr size_t kChecksumFrom = 32;
+constexpr size_t kHeaderSize = 48;
 constexpr size_t kStampSize = 24;
 constexpr size_t kTablesFrom = kHeaderSize + 3 * kStampSize;
 
@@ -171,7 +176,7 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& 
     return nullptr;
   }
   const size_t size = static_cast<size_t>(st.st_size);
-  void* at = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+  void* at = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
   ::close(fd);
   if (at == MAP_FAILED) {
     if (error) *error = ErrnoText();
@@ -221,25 +226,43 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
         for (int32_t v : t->IntColumn(field)) Put<int32_t>(out, v);
         continue;
       }
-      const auto texts = t->StringColumn(field);
-      size_t blob = 0;
-      for (const std::string& s : texts) blob += s.size() + 1;
-      if (blob > UINT32_MAX) return fail("a column is too large");
-      Put<uint32_t>(out, static_cast<uint32_t>(blob));
-      uint32_t offset = 0;
-      Put<uint32_t>(out, 0);
-      for (const std::string& s : texts) Put<uint32_t>(out, offset += static_cast<uint32_t>(s.size() + 1));
-      for (const std::string& s : texts) {
-        out.insert(out.end(), s.begin(), s.end());
-        out.push_back(0);
-      }
+      // The table keeps its texts in this very layout: offsets, then the block.
+      const archives::TextColumnView texts = t->StringColumn(field);
+      const uint32_t blob = texts.offsets[rows];
+      Put<uint32_t>(out, blob);
+      const auto* offsets = reinterpret_cast<const uint8_t*>(texts.offsets);
+      out.insert(out.end(), offsets, offsets + 4 * (rows + 1));
+      out.insert(out.end(), texts.blob, texts.blob + blob);
       Pad(out);
     }
   }
+  const uint64_t foldedFrom = out.size();
+  {
+    // The verse texts folded once here, so no run of a tool folds them again.
+    const archives::TextColumnView texts = tables[1]->StringColumn(tables[1]->FieldIndex("text"));
+    std::string folded;
+    std::vector<uint32_t> starts{0};
+    starts.reserve(texts.size() + 1);
+    for (size_t r = 0; r < texts.size(); ++r) {
+      AppendCaseFolded(folded, texts[r]);
+      folded += '\0';
+      if (folded.size() > UINT32_MAX) return fail("the folded texts are too large");
+      starts.push_back(static_cast<uint32_t>(folded.size()));
+    }
+    Put<uint32_t>(out, static_cast<uint32_t>(folded.size()));
+    const auto* offsets = reinterpret_cast<const uint8_t*>(starts.data());
+    out.insert(out.end(), offsets, offsets + 4 * starts.size());
+    out.insert(out.end(), folded.begin(), folded.end());
+    Pad(out);
+  }
   const uint64_t size = out.size();
   std::memcpy(out.data() + 16, &size, 8);
-  const uint64_t sum = Checksum(std::span<const uint8_t>(out).subspan(kChecksumFrom));
-  std::memcpy(out.data() + 24, &sum, 8);
+  std::memcpy(out.data() + 24, &foldedFrom, 8);
+  const std::span<const uint8_t> all(out);
+  const uint64_t tablesSum = Checksum(all.subspan(kHeaderSize, foldedFrom - kHeaderSize));
+  const uint64_t foldedSum = Checksum(all.subspan(foldedFrom));
+  std::memcpy(out.data() + 32, &tablesSum, 8);
+  std::memcpy(out.data() + 40, &foldedSum, 8);
 
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
@@ -273,7 +296,7 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
 }
 
 std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, const DataSetNames& names,
-                                            const ArchiveStamps& stamps, std::string* why) {
+                                            const ArchiveStamps& stamps, bool withFolded, std::string* why) {
   std::string reason;
   auto fail = [&](std::string r) -> std::optional<DecodedSets> {
     if (why) *why = std::move(r);
@@ -286,16 +309,22 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     return fail("foreign: not a decoded store");
   if (bytes.size() < kTablesFrom) return fail("truncated: shorter than its header");
   uint32_t version = 0;
-  uint64_t size = 0, sum = 0;
+  uint64_t size = 0, foldedFrom = 0, tablesSum = 0, foldedSum = 0;
   std::memcpy(&version, bytes.data() + 8, 4);
   std::memcpy(&size, bytes.data() + 16, 8);
-  std::memcpy(&sum, bytes.data() + 24, 8);
+  std::memcpy(&foldedFrom, bytes.data() + 24, 8);
+  std::memcpy(&tablesSum, bytes.data() + 32, 8);
+  std::memcpy(&foldedSum, bytes.data() + 40, 8);
   if (version != kDecodedStoreVersion) return fail("foreign: format version " + std::to_string(version));
   if (bytes.size() < size) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
   if (bytes.size() > size) return fail("damaged: bytes after its end");
-  if (Checksum(bytes.subspan(kChecksumFrom)) != sum) return fail("damaged: checksum mismatch");
+  if (foldedFrom < kTablesFrom || foldedFrom > size || foldedFrom % 4) return fail("damaged: bad section offset");
+  if (Checksum(bytes.subspan(kHeaderSize, foldedFrom - kHeaderSize)) != tablesSum)
+    return fail("damaged: checksum mismatch");
+  if (withFolded && Checksum(bytes.subspan(foldedFrom)) != foldedSum)
+    return fail("damaged: checksum mismatch in the folded texts");
 
-  Cursor in(bytes, kTablesFrom);
+  Cursor in(bytes.first(foldedFrom), kTablesFrom);
   std::optional<MappedTable> tables[3];
   for (size_t i = 0; i < 3; ++i) {
     tables[i] = ReadTable(in, mapped, &reason);
@@ -303,6 +332,18 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     if (tables[i]->className() != names[i]) return fail("foreign: it holds " + std::string(tables[i]->className()));
   }
   if (in.Take(1)) return fail("damaged: bytes after the last table");
+  // The folded verse texts: a text column of the verse table's rows.
+  uint32_t foldedSize = 0;
+  const size_t verseRows = tables[1]->RowCount();
+  const uint8_t* foldedStarts = nullptr;
+  const uint8_t* folded = nullptr;
+  if (withFolded) {
+    Cursor rest(bytes, foldedFrom);
+    foldedStarts = rest.U32(&foldedSize) ? rest.Take(size_t{4} * (verseRows + 1)) : nullptr;
+    folded = foldedStarts ? rest.Take(foldedSize) : nullptr;
+    if (!folded) return fail("damaged: the folded texts run past the end");
+    if (rest.Take(1)) return fail("damaged: bytes after the folded texts");
+  }
   for (size_t i = 0; i < 3; ++i) {
     archives::ArchiveStamp s;
     const uint8_t* at = bytes.data() + kHeaderSize + i * kStampSize;
@@ -316,7 +357,13 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     sets[i] = DecodeAnyDataSet(std::make_shared<const MappedTable>(std::move(*tables[i])), &reason);
     if (!sets[i]) return fail("damaged: " + reason);
   }
-  return DecodedSets{sets[0], sets[1], sets[2]};
+  DecodedSets out{sets[0], sets[1], sets[2], {}, {}, mapped};
+  if (withFolded) {
+    out.foldedVerses = {reinterpret_cast<const char*>(folded), foldedSize};
+    const auto* starts = reinterpret_cast<const uint32_t*>(foldedStarts);
+    out.foldedStarts.assign(starts, starts + verseRows + 1);
+  }
+  return out;
 }
 
 }  // namespace lectio

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/archives/archive.hpp"
 #include "platform/archives/record_table.hpp"
@@ -21,7 +22,7 @@
 
 namespace lectio {
 
-inline constexpr uint32_t kDecodedStoreVersion = 1;
+inline constexpr uint32_t kDecodedStoreVersion = 3;
 inline constexpr std::string_view kDecodedStoreExtension = ".lds";
 
 // The three data sets of a language, in this order: menus, verses, book names.
@@ -30,6 +31,11 @@ using ArchiveStamps = std::array<archives::ArchiveStamp, 3>;
 
 struct DecodedSets {
   std::shared_ptr<Data> menus, verses, bookNames;
+  // The verse texts case-folded for the search, each followed by a NUL, and where each verse
+  // begins (plus the end); `mapping` holds the text alive (see Info::UseFoldedVerseCorpus).
+  std::string_view foldedVerses;
+  std::vector<size_t> foldedStarts;
+  std::shared_ptr<const void> mapping;
 };
 
 // "english.lds" for the sets of "English".
@@ -42,8 +48,9 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
 
 // Maps the store and decodes its sets; nullopt with one line in `why` when it is missing,
 // damaged, truncated, foreign (`names` are the sets it must hold) or stale (`stamps` differ
-// from those recorded).
+// from those recorded). The folded texts are checked and handed out `withFolded` only, so a
+// run that searches nothing does not read them.
 std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, const DataSetNames& names,
-                                            const ArchiveStamps& stamps, std::string* why);
+                                            const ArchiveStamps& stamps, bool withFolded, std::string* why);
 
 }  // namespace lectio

@@ -30,16 +30,7 @@ class MappedFile {
   size_t size_;
 };
 
-// The texts of a string column, each followed by a NUL: row i is blob[offsets[i],
-// offsets[i + 1] - 1). One column's texts are one block, so a scan of the whole column needs
-// no copy.
-struct MappedTextColumn {
-  const uint32_t* offsets = nullptr;
-  const char* blob = nullptr;
-  size_t rows = 0;
-  size_t size() const { return rows; }
-  std::string_view operator[](size_t i) const { return {blob + offsets[i], offsets[i + 1] - offsets[i] - 1}; }
-};
+using MappedTextColumn = archives::TextColumnView;
 
 class MappedTable {
  public:

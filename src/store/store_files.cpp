@@ -78,7 +78,7 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 }
 
 bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
-                     std::string* error, std::string* note) {
+                     std::string* error, std::string* note, bool forSearch) {
   const LanguageSets& sets = LanguageSetsFor(code);
   const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
   ArchiveStamps stamps;
@@ -92,9 +92,11 @@ bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code,
   const auto candidates = DecodedStoreCandidates(archiveDir, code);
   for (const auto& file : candidates) {
     std::string refused;
-    if (auto decoded = OpenDecodedStore(file, names, stamps, &refused)) {
+    if (auto decoded = OpenDecodedStore(file, names, stamps, forSearch, &refused)) {
       if (note) *note = "mapped " + file.string();
-      return SetupLanguage(info, sets.language, decoded->menus, decoded->verses, decoded->bookNames);
+      if (!SetupLanguage(info, sets.language, decoded->menus, decoded->verses, decoded->bookNames)) return false;
+      if (forSearch) info.UseFoldedVerseCorpus(decoded->foldedVerses, std::move(decoded->foldedStarts), decoded->mapping);
+      return true;
     }
     if (why.empty()) why = file.string() + ": " + refused;
   }

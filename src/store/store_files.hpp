@@ -33,8 +33,9 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 
 // LoadStore for the tools: from the decoded store when one of the candidates is sound and
 // current; otherwise from the archives, writing the decoded store for the next run into the
-// first candidate that takes it. `note`, when given, says which way it went and why.
+// first candidate that takes it. `forSearch` also hands the search the store's folded texts.
+// `note`, when given, says which way it went and why.
 bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
-                     std::string* error, std::string* note = nullptr);
+                     std::string* error, std::string* note = nullptr, bool forSearch = false);
 
 }  // namespace lectio

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/byte_search.hpp"
 #include "store/case_fold.hpp"
 
 namespace lectio {
@@ -113,20 +114,43 @@ std::vector<std::pair<size_t, size_t>> TermRanges(std::string_view text, const T
 TextSearch::TextSearch(std::vector<std::string_view> texts) : texts_(std::move(texts)) {}
 TextSearch::~TextSearch() = default;
 
+void TextSearch::UseFoldedCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep) {
+  std::call_once(foldedOnce_, [&] {
+    folded_ = std::make_unique<Corpus>();
+    folded_->text = text;
+    folded_->starts = std::move(starts);
+    folded_->keep = std::move(keep);
+  });
+}
+
 const TextSearch::Corpus& TextSearch::CorpusFor(bool matchCase) const {
   auto build = [&](std::unique_ptr<Corpus>& c, bool fold) {
     c = std::make_unique<Corpus>();
+    c->starts.reserve(texts_.size() + 1);
+    // Texts that already lie one after another, each followed by a NUL (a mapped store), are
+    // their own exact corpus. The byte after the last is only read once every earlier text sat
+    // in the same block.
+    bool inPlace = !fold && texts_.size() > 1;
+    for (size_t i = 0; inPlace && i + 1 < texts_.size(); ++i)
+      inPlace = texts_[i + 1].data() == texts_[i].data() + texts_[i].size() + 1 && texts_[i].data()[texts_[i].size()] == '\0';
+    if (inPlace && texts_.back().data()[texts_.back().size()] == '\0') {
+      const char* base = texts_.front().data();
+      for (std::string_view t : texts_) c->starts.push_back(static_cast<size_t>(t.data() - base));
+      c->starts.push_back(c->starts.back() + texts_.back().size() + 1);
+      c->text = std::string_view(base, c->starts.back());
+      return;
+    }
     size_t total = 0;
     for (std::string_view t : texts_) total += t.size() + 1;
-    c->text.reserve(total + total / 16);
-    c->starts.reserve(texts_.size() + 1);
+    c->joined.reserve(total + total / 16);
     for (std::string_view t : texts_) {
-      c->starts.push_back(c->text.size());
-      if (fold) AppendCaseFolded(c->text, t);
-      else c->text.append(t);
-      c->text += '\0';
+      c->starts.push_back(c->joined.size());
+      if (fold) AppendCaseFolded(c->joined, t);
+      else c->joined.append(t);
+      c->joined += '\0';
     }
-    c->starts.push_back(c->text.size());
+    c->starts.push_back(c->joined.size());
+    c->text = c->joined;
   };
   if (matchCase) {
     std::call_once(exactOnce_, [&] { build(exact_, false); });
@@ -158,8 +182,7 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
   const char* from = begin;
   auto next = c.starts.begin();
   while (from < endOfText) {
-    const auto* hit =
-        static_cast<const char*>(memmem(from, static_cast<size_t>(endOfText - from), lead.data(), lead.size()));
+    const char* hit = FindBytes(from, static_cast<size_t>(endOfText - from), lead);
     if (!hit) return;
     const size_t at = static_cast<size_t>(hit - begin);
     if (next + 8 < c.starts.end() && *(next + 8) <= at) next = std::upper_bound(next, c.starts.end(), at);
@@ -169,8 +192,28 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
     const size_t rowBegin = *(next - 1), rowEnd = *next - 1;  // without its NUL
     bool all = true;
     for (size_t k = 1; k < terms.size() && all; ++k)
-      all = memmem(begin + rowBegin, rowEnd - rowBegin, terms[k]->data(), terms[k]->size()) != nullptr;
+      all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
     if (all && !onMatch(row)) return;
+    from = begin + *next;
+  }
+}
+
+void TextSearch::ForEachSubstring(std::string_view needle, const std::function<bool(int)>& onMatch) const {
+  const Corpus& c = CorpusFor(true);
+  const char* const begin = c.text.data();
+  const char* const endOfText = begin + c.text.size();
+  const char* from = begin;
+  auto next = c.starts.begin();
+  while (from < endOfText) {
+    const char* hit = FindBytes(from, static_cast<size_t>(endOfText - from), needle);
+    if (!hit) return;
+    const size_t at = static_cast<size_t>(hit - begin);
+    // Matches move forward, so the row is found from the previous one (a binary search over the
+    // rest when it lies far ahead).
+    if (next + 8 < c.starts.end() && *(next + 8) <= at) next = std::upper_bound(next, c.starts.end(), at);
+    else
+      while (*next <= at) ++next;
+    if (!onMatch(static_cast<int>(next - c.starts.begin()) - 1)) return;
     from = begin + *next;
   }
 }

@@ -39,14 +39,23 @@ class TextSearch {
   ~TextSearch();
 
   size_t size() const { return texts_.size(); }
+  // A folded corpus made ahead (a decoded store keeps one), used instead of folding every text
+  // on first use: each text folded and followed by a NUL, starts[i] where row i begins, plus
+  // the end. `keep` holds the text alive. Call before any search.
+  void UseFoldedCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep);
   // Calls onMatch with every row holding all terms, in row order, until it returns false. An
   // empty query matches every row.
   void ForEachMatch(const TextQuery& query, const std::function<bool(int)>& onMatch) const;
+  // Calls onMatch with every row whose text holds `needle` byte for byte, in row order, until
+  // it returns false. `needle` is not empty and holds no NUL.
+  void ForEachSubstring(std::string_view needle, const std::function<bool(int)>& onMatch) const;
 
  private:
   struct Corpus {
-    std::string text;            // every text, each followed by a NUL
+    std::string_view text;       // every text, each followed by a NUL
     std::vector<size_t> starts;  // where each row begins, plus one end entry
+    std::string joined;          // the text, when it was joined here
+    std::shared_ptr<const void> keep;
   };
   const Corpus& CorpusFor(bool matchCase) const;
 

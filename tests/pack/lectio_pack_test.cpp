@@ -89,7 +89,7 @@ std::vector<Verse> ReadVerses(const fs::path& file, const std::string& asset) {
             verse = table->FieldIndex("verse"), text = table->FieldIndex("text");
   for (size_t r = 0; r < table->RowCount(); ++r) {
     verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse),
-                      table->StringAt(r, text)});
+                      std::string(table->StringAt(r, text))});
   }
   return verses;
 }

@@ -103,7 +103,7 @@ class GermanSources : public ::testing::Test {
     const auto archive = archives::Archive::FromFile(dir_ / "out" / "data_bible_german.lar", &error);
     if (!archive) return "";
     const auto table = archive->LoadTable("Data_Bible_German", &error);
-    return table ? table->StringAt(0, table->FieldIndex("text")) : "";
+    return table ? std::string(table->StringAt(0, table->FieldIndex("text"))) : "";
   }
 
   std::string Zip(const FixtureModule& m) const { return (dir_ / "zips" / (m.name + ".zip")).string(); }

@@ -30,10 +30,10 @@ class DecodedStoreTest : public ::testing::Test {
     dir_ = root_ / "AssetBundles" / "Linux";
   }
 
-  // Loads English and returns how it went (the note).
-  std::string Load(DBBible::Info& info) {
+  // Loads English for a search (the folded texts too) and returns how it went (the note).
+  std::string Load(DBBible::Info& info, bool forSearch = true) {
     std::string error, note;
-    EXPECT_TRUE(LoadStoreMapped(dir_, English, info, &error, &note)) << error;
+    EXPECT_TRUE(LoadStoreMapped(dir_, English, info, &error, &note, forSearch)) << error;
     return note;
   }
   fs::path StoreFile() const { return dir_ / DecodedStoreName("English"); }
@@ -52,20 +52,48 @@ std::vector<std::string> Answers(const DBBible::Info& info) {
                                std::to_string(info.GetCountBySearchKeyword("ab")),
                                std::to_string(info.GetCountBySearchKeyword("again"))};
   for (const std::string& e : info.GetEntriesBySearchKeyword(0, 30, "the")) out.push_back(e);
+  // Without regard to case, from the folded texts.
+  for (const char* query : {"LAMP", "The", "lamp again", "\"start a\""}) {
+    DBBible::SearchRequest request;
+    request.query = query;
+    const DBBible::SearchPage page = info.GetSearchPage(request, 0, 30);
+    out.push_back(std::to_string(page.count));
+    out.insert(out.end(), page.entries.begin(), page.entries.end());
+  }
   return out;
 }
 
 TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
-  DBBible::Info fromArchives, mapped, direct;
+  DBBible::Info fromArchives, mapped, lookedUp, direct;
   std::string error;
   ASSERT_TRUE(LoadStore(dir_, English, direct, &error)) << error;
   EXPECT_NE(Load(fromArchives).find("decoded the archives"), std::string::npos);
   ASSERT_TRUE(fs::exists(StoreFile()));
   EXPECT_EQ(Load(mapped).rfind("mapped ", 0), 0u);
+  EXPECT_EQ(Load(lookedUp, false).rfind("mapped ", 0), 0u);
   EXPECT_EQ(Answers(mapped), Answers(direct));
+  EXPECT_EQ(Answers(lookedUp), Answers(direct));
   EXPECT_EQ(Answers(fromArchives), Answers(direct));
   EXPECT_EQ(Answers(mapped)[4], "0");
   EXPECT_EQ(Answers(mapped)[3], "3");
+}
+
+// A run that only looks verses up does not read the folded texts; the next search finds them
+// damaged and rebuilds the store.
+TEST_F(DecodedStoreTest, DamagedFoldedTextsAreFoundByTheRunThatSearches) {
+  DBBible::Info first;
+  Load(first);
+  {
+    std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(StoreFile()) - 12));
+    f.put('#');
+  }
+  DBBible::Info lookup, search, after;
+  EXPECT_EQ(Load(lookup, false).rfind("mapped ", 0), 0u);
+  const std::string note = Load(search);
+  EXPECT_NE(note.find("damaged"), std::string::npos) << note;
+  EXPECT_EQ(Answers(search), Answers(first));
+  EXPECT_EQ(Load(after).rfind("mapped ", 0), 0u);
 }
 
 // Each way a store goes bad: it is refused for that reason, the texts come from the archives
@@ -78,6 +106,14 @@ TEST_F(DecodedStoreTest, ABadStoreIsRefusedAndRebuilt) {
   const std::vector<Case> cases{
       {"damaged",
        [](DecodedStoreTest& t) {
+         // In the tables.
+         std::fstream f(t.StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(300);
+         f.put('#');
+       }},
+      {"damaged",
+       [](DecodedStoreTest& t) {
+         // In the folded texts, at the end.
          std::fstream f(t.StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(static_cast<std::streamoff>(fs::file_size(t.StoreFile()) - 12));
          f.put('#');

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/draw_list.hpp"
@@ -34,7 +35,13 @@ std::vector<uint32_t> Painted(const DrawList& list, engine::Color clear) {
   for (const DrawCmd& c : list.commands()) {
     int x0 = static_cast<int>(c.dst.x), y0 = static_cast<int>(c.dst.y);
     int x1 = x0 + static_cast<int>(c.dst.w), y1 = y0 + static_cast<int>(c.dst.h);
-    const int ox = x0, oy = y0;
+    if (c.op == DrawOp::RoundRect) {
+      x0 = static_cast<int>(std::lround(c.dst.x)), y0 = static_cast<int>(std::lround(c.dst.y));
+      x1 = static_cast<int>(std::lround(c.dst.x + c.dst.w)), y1 = static_cast<int>(std::lround(c.dst.y + c.dst.h));
+    }
+    const int ox = x0, oy = y0, ox1 = x1, oy1 = y1;
+    const int r = std::min({static_cast<int>(std::lround(c.radius)), (x1 - x0) / 2, (y1 - y0) / 2});
+    const std::vector<uint8_t> disc = r > 0 ? sdl::DiscCoverage(r) : std::vector<uint8_t>();
     if (c.clip >= 0) {
       const ScreenRect& r = list.clips()[static_cast<size_t>(c.clip)];
       x0 = std::max(x0, static_cast<int>(std::floor(r.x))), y0 = std::max(y0, static_cast<int>(std::floor(r.y)));
@@ -44,10 +51,16 @@ std::vector<uint32_t> Painted(const DrawList& list, engine::Color clear) {
     for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y) {
       for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) {
         uint32_t a = alpha;
+        if (c.op == DrawOp::RoundRect && r > 0) {
+          // In a corner square: the disc's coverage there.
+          const int sx = x < ox + r ? x - ox : x >= ox1 - r ? r + x - (ox1 - r) : -1;
+          const int sy = y < oy + r ? y - oy : y >= oy1 - r ? r + y - (oy1 - r) : -1;
+          if (sx >= 0 && sy >= 0) a = Div255(disc[static_cast<size_t>(sy) * 2 * r + sx] * alpha);
+        }
         if (c.op == DrawOp::Image) {
           const int ix = static_cast<int>(c.src.x) + x - ox, iy = static_cast<int>(c.src.y) + y - oy;
           if (ix < 0 || iy < 0 || ix >= c.image->width() || iy >= c.image->height()) continue;
-          a = Div255((c.image->pixels()[iy * c.image->width() + ix] >> 24) * alpha);
+          a = Div255((std::as_const(*c.image).pixels()[iy * c.image->width() + ix] >> 24) * alpha);
         }
         uint32_t& p = px[static_cast<size_t>(y) * kW + x];
         p = BlendPixel(p, rgb, a);
@@ -79,12 +92,8 @@ struct Surface {
 
 // A glyph-like page: white with made-up alphas.
 std::unique_ptr<Image> Page() {
-  auto img = std::make_unique<Image>(32, 32);
-  img->SetWhiteMask();
-  for (int i = 0; i < 32 * 32; ++i) {
-    img->pixels()[i] = (static_cast<uint32_t>((i * 37) % 256) << 24) | 0x00FFFFFFu;
-    img->mask()[i] = static_cast<uint8_t>((i * 37) % 256);
-  }
+  auto img = Image::Mask(32, 32);
+  for (int i = 0; i < 32 * 32; ++i) img->mask()[i] = static_cast<uint8_t>((i * 37) % 256);
   return img;
 }
 
@@ -120,6 +129,17 @@ TEST(SurfaceRenderer, DrawsWhatPaintingEveryCommandInOrderGives) {
          l.AddRect({30, 20, 90, 70}, {1, 1, 1, 1});
          l.AddImage(page.get(), {0, 0, 32, 32}, {40, 30, 32, 32}, {0, 0, 0, 0.8f});
        }},
+      {"rounded cards: their corners show what lies under them",
+       [&](DrawList& l) {
+         l.AddRect({0, 0, kW, kH}, {0.95f, 0.9f, 0.85f, 1});
+         l.AddImage(page.get(), {0, 0, 32, 32}, {4, 4, 32, 32}, {0.2f, 0.1f, 0, 1});
+         l.AddRect({0, 0, kW, kH}, {0, 0, 0, 0.45f});
+         l.AddRoundRect({2.4f, 3.6f, 120, 90}, 14, {0.8f, 0.8f, 0.8f, 1});
+         l.AddRoundRect({2.4f, 3.6f, 120, 90}, 14, {1, 1, 1, 1});
+         l.AddRoundRect({90, 70, 60, 40}, 30, {0.1f, 0.5f, 0.2f, 1});
+         l.AddRoundRect({20, 80, 40, 30}, 8, {0.1f, 0.2f, 0.9f, 0.5f});
+         l.AddImage(page.get(), {0, 0, 32, 32}, {10, 10, 32, 32}, {0, 0, 0, 1});
+       }},
       {"clipped and off the surface",
        [&](DrawList& l) {
          const ScreenRect clip{10.5f, 12.2f, 70, 50};
@@ -142,7 +162,7 @@ TEST(SurfaceRenderer, DrawsWhatPaintingEveryCommandInOrderGives) {
   }
 }
 
-// Random stacks of boxes and glyphs, redrawn in part after a change: the same picture as painted.
+// Random stacks of boxes, rounded boxes and glyphs, redrawn in part after a change: the same picture as painted.
 TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
   Surface s;
   ASSERT_TRUE(s.renderer) << SDL_GetError();
@@ -155,7 +175,9 @@ TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
     for (DrawList* l : {&before, &after}) l->SetScreen(kW, kH);
     const int n = pick(2, 14), changed = pick(0, n - 1);
     for (int i = 0; i < n; ++i) {
-      const bool glyph = pick(0, 2) == 0;
+      const int kind = pick(0, 3);  // 0 glyph, 1 rounded, else a box
+      const bool glyph = kind == 0;
+      const float radius = static_cast<float>(pick(0, 30));
       const float x = static_cast<float>(pick(-20, kW)), y = static_cast<float>(pick(-20, kH));
       const engine::Color color{pick(0, 255) / 255.0f, pick(0, 255) / 255.0f, pick(0, 255) / 255.0f,
                                 pick(0, 1) ? 1.0f : pick(1, 255) / 255.0f};
@@ -164,6 +186,8 @@ TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
         const float dx = (l == &after && i == changed) ? 7.0f : 0.0f;
         if (glyph)
           l->AddImage(page.get(), {0, 0, 32, 32}, {x + dx, y, 32, 32}, color);
+        else if (kind == 1)
+          l->AddRoundRect({x + dx, y, w, h}, radius, color);
         else
           l->AddRect({x + dx, y, w, h}, color);
       }

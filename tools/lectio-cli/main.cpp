@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   DBBible::Info info;
   std::string error;
   const std::string folder = ArchiveFolder(code);
-  if (!LoadStoreMapped(folder, code, info, &error)) {
+  if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search")) {
     std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
                  std::string(sets.language).c_str(), folder.c_str(), error.c_str());
     return 1;

@@ -149,7 +149,7 @@ std::vector<ArchivedVerse> ReadVerseArchive(const std::filesystem::path& file, c
     return verses;
   }
   for (size_t r = 0; r < table->RowCount(); ++r) {
-    verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse), table->StringAt(r, text)});
+    verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse), std::string(table->StringAt(r, text))});
   }
   return verses;
 }

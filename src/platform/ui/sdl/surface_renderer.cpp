@@ -24,8 +24,11 @@ inline uint32_t Blend(uint32_t d, uint32_t rgb, uint32_t a) {
   const uint32_t na = 255 - a;
   uint32_t rb = (rgb & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na;
   uint32_t g = (rgb & 0x0000FF00u) * a + (d & 0x0000FF00u) * na;
-  rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  g = ((g + 0x00008000u + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+  // x / 255 rounded in each lane, as Div255 and the vector loops round.
+  rb += 0x00800080u;
+  g += 0x00008000u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
   return 0xFF000000u | rb | g;
 }
 
@@ -100,6 +103,11 @@ inline void BlendRunFlat(uint32_t* __restrict d, int n, uint32_t rgb, uint32_t a
   }
 }
 
+// The corner radius a rounded rectangle is drawn with.
+int RoundRadius(const DrawCmd& cmd, const Box& full) {
+  return std::min({static_cast<int>(std::lround(cmd.radius)), (full.x1 - full.x0) / 2, (full.y1 - full.y0) / 2});
+}
+
 void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
   if (b.empty() || a == 0) return;
   const int w = b.x1 - b.x0;
@@ -116,7 +124,9 @@ void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
 // Opaque boxes that lie over earlier commands: what they cover is never drawn first.
 class Occluders {
  public:
-  void Add(size_t index, const Box& b) { boxes_.push_back({index, b}); }
+  void Add(size_t index, const Box& b) {
+    if (!b.empty()) boxes_.push_back({index, b});
+  }
   // True when a box of command `from` or later covers all of `b`.
   bool Hides(size_t from, const Box& b) const {
     for (auto it = boxes_.rbegin(); it != boxes_.rend() && it->index >= from; ++it)
@@ -233,7 +243,15 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
   for (size_t i = 0; i < cmds.size(); ++i) {
     const DrawCmd& cmd = cmds[i];
     boxes_[i] = CommandBox(cmd).Meet(ClipBox(list, cmd.clip)).Meet(region);
-    if (cmd.op == DrawOp::Rect && Byte(cmd.color.a) >= 255 && !boxes_[i].empty()) occluders.Add(i, boxes_[i]);
+    if (Byte(cmd.color.a) < 255 || boxes_[i].empty()) continue;
+    if (cmd.op == DrawOp::Rect) occluders.Add(i, boxes_[i]);
+    if (cmd.op == DrawOp::RoundRect) {
+      // Its two bands between the corners are opaque (a card, a button).
+      const Box full = CommandBox(cmd);
+      const int r = std::max(0, RoundRadius(cmd, full));
+      occluders.Add(i, Box{full.x0 + r, full.y0, full.x1 - r, full.y1}.Meet(boxes_[i]));
+      occluders.Add(i, Box{full.x0, full.y0 + r, full.x1, full.y1 - r}.Meet(boxes_[i]));
+    }
   }
   // Drawing starts at the last opaque rectangle that covers the whole region (the clear colour
   // and all before it are hidden), else with the clear colour.
@@ -259,8 +277,7 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
         break;
       }
       case DrawOp::RoundRect: {
-        const int w = full.x1 - full.x0, h = full.y1 - full.y0;
-        const int r = std::min({static_cast<int>(std::lround(cmd.radius)), w / 2, h / 2});
+        const int r = RoundRadius(cmd, full);
         if (r < 1) {
           FillBox(px, pitch, box, rgb, alpha);
           break;
