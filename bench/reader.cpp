@@ -1,18 +1,27 @@
 // The reader itself, in a real window on the software renderer at 720x1280 when there is a
-// display (run under Xvfb), offscreen otherwise: start-up to the first drawn verse and memory
-// after start-up; the CPU of a verse step, a chapter jump, a font change, a tap on a verse and a
-// highlight until the next frame is drawn; a frame of dragging the chapter text; and a soak of
-// 10,000 moves that reports how much resident memory grew. Input goes in as the window's own events would (keys, pointer).
+// display (run under Xvfb), offscreen otherwise, with its preferences in a real file (every
+// write the reader forces reaches the disk): start-up to the first drawn verse and memory
+// after start-up; a verse step from the key to the frame the X server has shown, and the
+// whole step (every frame of its glide); the CPU of a chapter jump, a font change, a tap on a
+// verse and a highlight until the next frame is drawn; a frame of dragging the chapter text; Enter
+// in the search field to the page shown; and a soak of 10,000 moves that reports how much
+// resident memory grew. Input goes in as the window's own events would (keys, pointer). The
+// anchor is SDL alone filling and showing a whole 720x1280 window.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame_shown.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
@@ -53,6 +62,13 @@ long ResidentKiB() {
   return 0;
 }
 
+// The process's user + system CPU time in milliseconds.
+double CpuMs() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 struct Reader {
   engine::Engine engine;
   ui::UIInputRouter router{engine};
@@ -64,7 +80,11 @@ struct Reader {
   bool windowed = false;
 
   Reader() {
-    prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    // A fresh preference file of the benchmark's own, written as the reader writes its own.
+    const std::filesystem::path prefsFile =
+        std::filesystem::temp_directory_path() / ("lectio-bench-reader-" + std::to_string(getpid())) / "prefs.sqlite";
+    std::filesystem::remove_all(prefsFile.parent_path());
+    prefs::PlayerPrefs::Use(prefs::PreferenceStore::Open(prefsFile));
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", 10);
     const auto start = std::chrono::steady_clock::now();
@@ -99,6 +119,24 @@ struct Reader {
   void DrawNext(int limit = 10) {
     const long drawn = window->drawnFrames();
     for (int i = 0; i < limit && window->drawnFrames() == drawn; ++i) window->Frame(kDt);
+  }
+  // Waits for the X server to show what was presented.
+  void Shown() { bench::WaitShown(window->sdlWindow()); }
+  // Frames (each shown) until `quiet` frames in a row draw nothing; the number drawn.
+  int DrawUntilStill(int quiet = 3, int limit = 600) {
+    int drawnFrames = 0;
+    for (int still = 0, i = 0; still < quiet && i < limit; ++i) {
+      const long before = window->drawnFrames();
+      window->Frame(kDt);
+      if (window->drawnFrames() > before) {
+        Shown();
+        ++drawnFrames;
+        still = 0;
+      } else {
+        ++still;
+      }
+    }
+    return drawnFrames;
   }
   void Key(const char* name, bool ctrl = false) { engine.input().QueueKeyDown(name, ctrl, false); }
   void Pointer(PointerEvent::Type type, float x, float y) { engine.input().QueuePointer({type, {x, y}}); }
@@ -140,8 +178,71 @@ void KeyAndDraw(benchmark::State& state, const char* forward, const char* back, 
   }
 }
 
-void BM_VerseStep(benchmark::State& state) { KeyAndDraw(state, "Right", "Left", false, 40); }
-BENCHMARK(BM_VerseStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+// A verse step as the user waits for it: from the key to the first frame of the step shown by
+// the X server (wall time: the preference write and the server's work count). The rest of
+// the glide settles untimed.
+void BM_VerseStepToShown(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!Ready(state, r)) return;
+  r.DrawUntilStill();
+  bool ahead = true;
+  double cpu = 0;
+  for (auto _ : state) {
+    const double c0 = CpuMs();
+    r.Key(ahead ? "Right" : "Left");
+    ahead = !ahead;
+    r.DrawNext();
+    r.Shown();
+    cpu += CpuMs() - c0;
+    state.PauseTiming();
+    r.DrawUntilStill();
+    state.ResumeTiming();
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_VerseStepToShown)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(60);
+
+// The whole verse step: the key and every frame of the glide until the pager is still, each
+// frame shown. cpu_ms is this process's CPU for all of it; the time is the wall time, which
+// also holds the X server's work and the frames' pacing (none here: frames follow at once).
+void BM_WholeVerseStep(benchmark::State& state) {
+  Reader& r = TheReader();
+  if (!Ready(state, r)) return;
+  r.DrawUntilStill();
+  bool ahead = true;
+  double cpu = 0, frames = 0;
+  for (auto _ : state) {
+    const double c0 = CpuMs();
+    r.Key(ahead ? "Right" : "Left");
+    ahead = !ahead;
+    frames += r.DrawUntilStill();
+    cpu += CpuMs() - c0;
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeVerseStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+
+// The floor under a frame: SDL alone fills a whole 720x1280 window surface and shows it.
+void BM_AnchorFillAndPresent(benchmark::State& state) {
+  TheReader();  // SDL's video is up
+  SDL_Window* w = SDL_CreateWindow("anchor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 720, 1280,
+                                   std::getenv("DISPLAY") ? 0 : SDL_WINDOW_HIDDEN);
+  SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+  if (!s) {
+    state.SkipWithError(SDL_GetError());
+    if (w) SDL_DestroyWindow(w);
+    return;
+  }
+  uint8_t shade = 0;
+  for (auto _ : state) {
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 250, 246, shade++));
+    SDL_UpdateWindowSurface(w);
+    bench::WaitShown(w);
+  }
+  SDL_DestroyWindow(w);
+}
+BENCHMARK(BM_AnchorFillAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
 
 void BM_ChapterJump(benchmark::State& state) { KeyAndDraw(state, "PageDown", "PageUp", false, 40); }
 BENCHMARK(BM_ChapterJump)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
@@ -307,8 +408,9 @@ SearchUI* OpenSearch(Reader& r, const char* keyword) {
   return search;
 }
 
-// Enter in the keyword field until page 1 of the results is drawn: counting over the whole text,
-// building the page of 30, laying out its label and drawing the frame. Between runs the result
+// Enter in the keyword field until page 1 of the results is shown by the X server: counting over
+// the whole text, building the page of 30, laying out its label, drawing and showing the frame
+// (wall time). Between runs the result
 // label is emptied, so every run lays the page out afresh.
 void BM_SearchEnterToPageDrawn(benchmark::State& state, const char* keyword, bool draw) {
   Reader& r = TheReader();
@@ -321,6 +423,7 @@ void BM_SearchEnterToPageDrawn(benchmark::State& state, const char* keyword, boo
     r.engine.input().QueueKeyDown("Return");
     if (draw) {
       r.window->Frame(1.0 / 60);
+      r.Shown();
     } else {
       r.engine.Step(1.0 / 60);
       search->lbContents->ProcessText();
@@ -334,9 +437,13 @@ void BM_SearchEnterToPageDrawn(benchmark::State& state, const char* keyword, boo
   state.counters["pages"] = search->allPage() + 1;
 }
 BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, the, "the", true)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(40);
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, love, "love", true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, the_without_drawing, "the", false)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(40);
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, love_without_drawing, "love", false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 // One typed character (then a Backspace) to the frame that shows it; `drawn` is the share of
 // those frames that drew a new picture (1: every character showed in the next frame).

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The reader at rest in a real window: CPU over 10 s (the process's own user + system time from
 # /proc) in the verse pager, the chapter view and with the exit dialog open, and resident memory
-# after start. Needs a display; under Xvfb, big enough for a 720x1280 window:
+# after start (read before anything else is asked of it: a screenshot alone would add its pixel
+# buffers). Needs a display; under Xvfb, big enough for a 720x1280 window:
 #   xvfb-run -s "-screen 0 1600x1500x24" bench/reader_window.sh build/release/lectio [OTHER_LECTIO...]
 # LECTIO_ASSETS is passed through (a build without its own texts can borrow another's).
 set -eu
@@ -19,11 +20,11 @@ rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 measure() {
   exe="$1" keys="$2" dir="$work/run$$.$(date +%s%N)"
   mkdir -p "$dir"
-  { echo "wait 240"; for k in $keys; do echo "key $k"; echo "wait 60"; done; echo "shot $dir/ready.png"; } > "$dir/script"
+  { echo "wait 240"; for k in $keys; do echo "key $k"; echo "wait 60"; done; echo "dump $dir/ready.json"; } > "$dir/script"
   LECTIO_PREFS="$dir/prefs.sqlite" "$exe" --lang 10 --script "$dir/script" > "$dir/out" 2>&1 &
   pid=$!
-  for _ in $(seq 1 600); do [ -f "$dir/ready.png" ] && break; sleep 0.1; done
-  [ -f "$dir/ready.png" ] || { kill "$pid"; echo "no frame" >&2; return 1; }
+  for _ in $(seq 1 600); do [ -s "$dir/ready.json" ] && break; sleep 0.1; done
+  [ -s "$dir/ready.json" ] || { kill "$pid"; echo "no frame" >&2; return 1; }
   sleep 2
   kib="$(rss "$pid")" t0="$(cpu "$pid")"
   sleep 10

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "store/text_search.hpp"
+#include "store/verse_reference.hpp"
 #include "store_common.hpp"
 
 extern char** environ;
@@ -32,6 +34,53 @@ BENCHMARK_CAPTURE(Search, Jesus, "Jesus")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, LORD, "LORD")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, the, "the")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, none, "Zebedeezz")->Unit(benchmark::kMillisecond);
+
+// The reader's search: the query case-folded over the whole text, the count and page 1 (with its
+// searched words marked) in one pass. The folded text is built at the first search, before timing.
+void FoldedSearch(benchmark::State& state, const char* query) {
+  const DBBible::Info* info = storebench::EnglishStore(state);
+  if (!info) return;
+  DBBible::SearchRequest request;
+  request.query = query;
+  benchmark::DoNotOptimize(info->GetSearchPage(request, 0, 30).count);
+  int count = 0;
+  for (auto _ : state) {
+    const DBBible::SearchPage page = info->GetSearchPage(request, 0, 30);
+    count = page.count;
+    benchmark::DoNotOptimize(page.entries.data());
+  }
+  state.counters["matches"] = count;
+}
+BENCHMARK_CAPTURE(FoldedSearch, the, "the")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FoldedSearch, Love, "Love")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FoldedSearch, faith_hope, "faith hope")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FoldedSearch, phrase, "\"the lord\"")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FoldedSearch, fa, "fa")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The one-time cost: folding the whole text into the corpus the searches scan.
+void FoldTheWholeText(benchmark::State& state) {
+  const DBBible::Info* info = storebench::EnglishStore(state);
+  if (!info) return;
+  std::vector<std::string_view> texts;
+  for (const auto& r : info->dataList().bibleList) texts.push_back(r.text);
+  const TextQuery query = ParseTextQuery("zzq", false);
+  for (auto _ : state) {
+    TextSearch search(texts);
+    search.ForEachMatch(query, [](int) { return true; });
+  }
+}
+BENCHMARK(FoldTheWholeText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A typed reference resolved against the store (names already read).
+void ResolveTypedReference(benchmark::State& state, const char* typed) {
+  const DBBible::Info* info = storebench::EnglishStore(state);
+  if (!info) return;
+  benchmark::DoNotOptimize(&ReferenceNamesFor(10, *info));
+  for (auto _ : state) benchmark::DoNotOptimize(ResolveReference(typed, *info, ReferenceNamesFor(10, *info)));
+}
+BENCHMARK_CAPTURE(ResolveTypedReference, John_3_16, "John 3:16")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ResolveTypedReference, jn3_16, "jn3.16")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ResolveTypedReference, not_a_reference, "faith hope")->Unit(benchmark::kMicrosecond);
 
 // The verses of the English store, one a line, in a file beside the build's archives.
 const std::string& VerseFile(const DBBible::Info& info) {

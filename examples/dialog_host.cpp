@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/ui_manager.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/kit/ui_kit.hpp"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   if (options.headless && frames < 0) frames = 30;
 
   engine::Engine engine;
+  ui::LayoutPass layout(engine);  // the quit dialog is laid out by containers
   ui::sdl::Window window(engine, options);
   if (!window.ok()) {
     std::cerr << window.error() << "\n";

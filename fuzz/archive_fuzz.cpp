@@ -2,7 +2,8 @@
 // The first byte picks what the rest is:
 //   0  an archive file as it stands
 //   1  an archive file whose header (magic, version, body size, checksum) is made right, so
-//      the index and the compressed assets are what gets tested
+//      the index (its declared sizes against the archive's budget) and the compressed assets
+//      are what gets tested
 //   2  a record table; when it decodes as an English data set, a text store is set up with it
 //      and every navigation query is checked against the plain pass over the lists
 #include <algorithm>
@@ -62,9 +63,13 @@ void OpenArchive(std::span<const uint8_t> file) {
     FUZZ_CHECK(!error.empty());
     return;
   }
+  uint64_t unpacked = 0;
   for (const std::string& name : archive->AssetNames()) {
     const std::vector<uint8_t>* bytes = archive->Find(name);
     FUZZ_CHECK(bytes && archive->Load(name) == *bytes);
+    unpacked += bytes->size();
+    // The declared sizes were held to one budget before anything was unpacked.
+    FUZZ_CHECK(unpacked <= archives::kMaxArchiveBytes);
     if (auto table = archive->LoadTable(name, &error)) CheckTable(*table);
   }
 }

@@ -11,6 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (line.outcome != fetch::CommandLine::Outcome::Run) return 0;
   const fetch::Options& o = line.options;
   FUZZ_CHECK(!o.url.empty() && !o.url.starts_with("--"));
-  FUZZ_CHECK(o.limits.connectTimeoutSeconds > 0 && o.limits.lowSpeedSeconds > 0 && o.limits.maxBodyBytes > 0);
+  FUZZ_CHECK(o.limits.connectTimeoutSeconds > 0 && o.limits.lowSpeedSeconds > 0 && o.limits.totalSeconds > 0 &&
+             o.limits.maxBodyBytes > 0);
+  // Within what the transfer library can count: a week of seconds, 4 GB of body.
+  FUZZ_CHECK(o.limits.connectTimeoutSeconds <= 604800 && o.limits.lowSpeedSeconds <= 604800 &&
+             o.limits.totalSeconds <= 604800 && o.limits.maxBodyBytes <= (4ll << 30));
   return 0;
 }

@@ -51,13 +51,13 @@ key Return
 wait 10
 shot docs/search-$name-portrait.png
 # Three results bookmarked through the verse panel, the second also highlighted.
-tap 120 262
+tap 120 370
 wait 5
 tap 470 1120
 wait 5
 tap 586 82
 wait 5
-tap 300 470
+tap 300 630
 wait 5
 tap 250 1120
 wait 3
@@ -65,7 +65,7 @@ tap 470 1120
 wait 5
 tap 586 82
 wait 5
-tap 300 680
+tap 300 786
 wait 5
 tap 470 1120
 # The message of the last toggle goes after two seconds.
@@ -94,4 +94,24 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name-pickers.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/pickers.txt" >/dev/null 2>&1
 done
-ls docs/reader-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png
+# The reader and the verse panel of its second verse in German, Russian and Chinese.
+for lang in de:15 ru:30 zh:40; do
+  name="${lang%%:*}"; code="${lang#*:}"
+  cat > "$tmp/script.txt" <<SCRIPT
+wait 120
+key Right
+wait 30
+shot docs/reader-$name-portrait.png
+tap 120 539
+wait 30
+shot docs/panel-$name-portrait.png
+key Escape
+wait 5
+resize 1280 720
+wait 40
+shot docs/reader-$name-landscape.png
+SCRIPT
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
+    --script "$tmp/script.txt" >/dev/null 2>&1
+done
+ls docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png

@@ -9,6 +9,9 @@ endif()
 if(TARGET tests_faults)
   add_dependencies(tests_faults lectio lectio-cli lectio-bundle-fetch)
 endif()
+if(LECTIO_IMPORT_TEXTS AND TARGET lectio-verse-check)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/pack/verse_check.cmake)
+endif()
 # Installing and packaging, run like a user would from outside the trees. Not for sanitizer
 # builds: nobody packages those, and their texts belong to another build.
 if(NOT LECTIO_SANITIZE)

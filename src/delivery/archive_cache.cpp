@@ -54,13 +54,18 @@ bool Expired(const fs::path& p, long seconds) {
 std::shared_ptr<archives::Archive> ReadEntry(const fs::path& file, const std::string& url, int32_t version,
                                              long expirationSeconds) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return nullptr;
+  // Only the cache's own files: a link planted under an entry's name is not followed.
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return nullptr;
   if (Expired(file, expirationSeconds)) {
     fs::remove(file, ec);
     return nullptr;
   }
-  auto bytes = app_paths::ReadFileText(file, nullptr);
   const std::string header = Header(url, version);
+  if (const auto size = fs::file_size(file, ec); ec || size > header.size() + archives::kMaxArchiveFileBytes) {
+    fs::remove(file, ec);
+    return nullptr;
+  }
+  auto bytes = app_paths::ReadFileText(file, nullptr);
   if (!bytes || !bytes->starts_with(header)) return nullptr;  // another key with the same hash
   std::span<const uint8_t> body(reinterpret_cast<const uint8_t*>(bytes->data()) + header.size(),
                                 bytes->size() - header.size());

@@ -139,6 +139,7 @@ bool Download::Fetch() {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalSeconds);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
@@ -151,9 +152,14 @@ bool Download::Fetch() {
   const CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_off_t took = 0;  // microseconds
+  curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &took);
   curl_easy_cleanup(curl);
   if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     error_ = "the body is larger than the limit of " + std::to_string(limits_.maxBodyBytes) + " bytes";
+  } else if (rc == CURLE_OPERATION_TIMEDOUT && took / 1000 >= static_cast<curl_off_t>(limits_.totalSeconds) * 950) {
+    // Ended at (about: the library's clock ticks on its own) the deadline, not by a stall.
+    error_ = "the download took longer than the limit of " + std::to_string(limits_.totalSeconds) + " seconds";
   } else if (rc != CURLE_OK) {
     error_ = detail[0] ? detail : curl_easy_strerror(rc);
   } else if (status >= 400) {

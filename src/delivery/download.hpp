@@ -23,6 +23,9 @@ struct DownloadLimits {
   // A transfer slower than lowSpeedBytesPerSecond for lowSpeedSeconds in a row is ended.
   long lowSpeedBytesPerSecond = 64;
   long lowSpeedSeconds = 30;
+  // A download still running after this many seconds in all is ended: a body that trickles
+  // just above the floor, with no length, would otherwise never end.
+  long totalSeconds = 900;
   int64_t maxBodyBytes = 512ll << 20;
 };
 

@@ -4,29 +4,25 @@
 #include <string>
 
 #include "dialogs/ui_manager.hpp"
+#include "platform/ui/layout_box.hpp"
+#include "platform/ui/theme.hpp"
 #include "platform/ui/ui_build.hpp"
 
 namespace lectio {
 namespace {
 
-constexpr engine::Color kScrim{0.1f, 0.08f, 0.06f, 0.55f};
-constexpr engine::Color kCard{1.0f, 0.992f, 0.976f, 1};
-constexpr engine::Color kInk{0.169f, 0.153f, 0.137f, 1};
-constexpr engine::Color kAccent{0.545f, 0.333f, 0.212f, 1};
-constexpr engine::Color kOnAccent{1, 0.98f, 0.95f, 1};
 constexpr int kPanelDepth = 100;  // above the screens
 
-// Centred captions on the card.
-ui::Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
-                int fontSize, engine::Color color) {
-  ui::Label* label = ui::build::Text(e, name, parent, pos, w, h, fontSize, color);
-  label->SetAlignment(ui::Label::Alignment::Center);
-  return label;
-}
+constexpr engine::Vec2 kCardSize{580, 380};
+constexpr ui::Insets kCardPadding{30, 38, 30, 38};
+constexpr float kCardSpacing = 18;
 
-ui::Label* MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos,
-                      std::function<void()> onClick) {
-  return ui::build::MakeButton(e, name, parent, pos, 220, 84, "", 36, std::move(onClick), kAccent, kOnAccent).label;
+// A centred caption a line of `height` high.
+ui::Label* Caption(engine::Engine& e, const char* name, engine::GameObject* parent, int fontSize, float height) {
+  ui::Label* label = ui::build::Text(e, name, parent, {}, 4, 4, fontSize, ui::kTheme.colors.ink);
+  label->SetAlignment(ui::Label::Alignment::Center);
+  ui::build::Node(label)->FixedHeight(height);
+  return label;
 }
 
 }  // namespace
@@ -54,25 +50,37 @@ void UIQuitDialog::OnClick_No() {
   Close();
 }
 
+// root (the open effect scales it) {
+//   frame, anchored to the window: stack { scrim; column(centred) { card: column { title; text; row { YES, NO } } } } }
 engine::GameObject* BuildQuitDialog(engine::Engine& e, engine::GameObject* parent) {
+  const ui::Theme& theme = ui::kTheme;
   engine::GameObject* root = ui::build::Object(e, "QuitDialog", parent);
   root->SetActive(false);
   root->AddComponent<ui::Panel>()->depth = kPanelDepth;
   auto* dialog = root->AddComponent<UIQuitDialog>();
 
-  // Wide enough for any screen around the centre anchor; its touch area keeps taps off the screens below.
-  ui::build::Scrim(e, root, {}, 4000, 4000, kScrim);
-  ui::Sprite* card = ui::build::Rect(e, "Card", root, {}, 580, 380, kCard, 28, 1);
+  ui::LayoutNode* frame = ui::build::Stack(e, "Frame", root);
+  ui::build::Anchor(frame);
+  // Its touch area keeps taps off the screens below.
+  ui::build::Node(ui::build::Scrim(e, &frame->gameObject(), {}, 4, 4, theme.colors.scrim));
+  ui::LayoutNode* area = ui::build::Column(e, "Area", &frame->gameObject())->Pad(theme.cardMargin);
+  area->Justify(ui::LayoutAlign::Center);
+  ui::Sprite* cardBack = ui::build::Rect(e, "Card", &area->gameObject(), {}, 4, 4, theme.colors.card, theme.cardRadius, 1);
+  // Title and question at the top, the buttons at the bottom.
+  ui::LayoutNode* card = ui::build::Node(cardBack, ui::LayoutKind::Column)->Pad(kCardPadding)->Spacing(kCardSpacing);
+  card->Cross(ui::LayoutAlign::Center)->Min(kCardSize.x, kCardSize.y);
   engine::GameObject* c = &card->gameObject();
-  dialog->lbTitle = Text(e, "lbTitle", c, {0, 120, 0}, 520, 64, 46, kInk);
-  dialog->lbText = Text(e, "lbText", c, {0, 30, 0}, 520, 80, 34, kInk);
+  dialog->lbTitle = Caption(e, "lbTitle", c, theme.titleFont, 64);
+  dialog->lbText = Caption(e, "lbText", c, theme.textFont, 80);
+  ui::build::Spacer(e, c);
+  ui::LayoutNode* buttons = ui::build::Row(e, "Buttons", c, 2 * theme.cardSpacing)->Justify(ui::LayoutAlign::Center);
   engine::Ref<UIQuitDialog> self = dialog;
-  dialog->lbYES = MakeButton(e, "btnYES", c, {-130, -110, 0}, [self] {
-    if (self) self->OnClick_Yes();
-  });
-  dialog->lbNO = MakeButton(e, "btnNO", c, {130, -110, 0}, [self] {
-    if (self) self->OnClick_No();
-  });
+  dialog->lbYES = ui::build::MakeButton(e, "btnYES", &buttons->gameObject(), "", theme.Button(), [self] {
+                    if (self) self->OnClick_Yes();
+                  }).label;
+  dialog->lbNO = ui::build::MakeButton(e, "btnNO", &buttons->gameObject(), "", theme.Button(), [self] {
+                   if (self) self->OnClick_No();
+                 }).label;
   return root;
 }
 

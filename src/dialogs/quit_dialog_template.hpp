@@ -1,6 +1,7 @@
 #pragma once
 // The quit dialog: the template UIManager::OpenQuitDialog makes its popup from. A dimmed screen
-// that swallows touches, a card with a title, a question and YES / NO buttons. YES ends the
+// that swallows touches, a card with a title, a question and YES / NO buttons, laid out by the
+// toolkit's containers in the theme's colours (a host runs a LayoutPass). YES ends the
 // application; NO closes the dialog (as a popup of the manager it is destroyed, else hidden).
 // The template builds its root inactive, so a copy shows only once it is opened.
 #include <string_view>

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <atomic>
 #include <sstream>
 
+#include "platform/archives/archive.hpp"
 #include "platform/archives/asset_folders.hpp"
 #include "platform/engine/log.hpp"
 #include "store/base_loader.hpp"
@@ -75,39 +75,8 @@ std::optional<std::string> ReadFileText(const fs::path& file, std::string* error
 }
 
 bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    if (error) *error = ec.message();
-    return false;
-  }
-  // Unique per process and call: downloads write from several threads at once.
-  static std::atomic<unsigned long> counter{0};
-  fs::path tmp = file;
-  tmp += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  FILE* out = std::fopen(tmp.c_str(), "wb");
-  if (!out) {
-    if (error) *error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  ok = std::fflush(out) == 0 && ok;
-  // On disk before the rename, so a power cut leaves the old file or the whole new one.
-  ok = fsync(fileno(out)) == 0 && ok;
-  const int savedErrno = errno;
-  ok = std::fclose(out) == 0 && ok;
-  if (!ok) {
-    if (error) *error = std::strerror(savedErrno);
-    fs::remove(tmp, ec);
-    return false;
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    if (error) *error = ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return archives::WriteFileAtomically(
+      file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace lectio::app_paths

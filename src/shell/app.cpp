@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
 #include "platform/host/activity.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
@@ -28,6 +30,7 @@
 #include "shell/main/sc_main.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/interface_strings.hpp"
 #include "shell/user.hpp"
 
 namespace lectio {
@@ -36,6 +39,10 @@ namespace {
 using prefs::PlayerPrefs;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// At the end of a run the store gets this long to save what is left (a file another program
+// holds locked may be let go meanwhile).
+constexpr double kExitSaveSeconds = 10;
+constexpr float kNoticeSeconds = 6;
 
 bool StoreLoaded() {
   auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
@@ -114,16 +121,14 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
 }
 
 std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Window& window, bool* ok) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "lectio: cannot read script %s\n", file.c_str());
+  std::string error;
+  const std::optional<std::string> text = ReadInputScript(file, &error);
+  if (!text) {
+    std::fprintf(stderr, "lectio: cannot read script %s: %s\n", file.c_str(), error.c_str());
     *ok = false;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto events = ParseInputScript(text.str(), &error);
+  auto events = ParseInputScript(*text, &error);
   if (!events) {
     std::fprintf(stderr, "lectio: %s: %s\n", file.c_str(), error.c_str());
     *ok = false;
@@ -135,6 +140,36 @@ std::optional<InputScriptPlayer> LoadScript(const std::string& file, ui::sdl::Wi
   hooks.dump = [](const std::string& dump) { return DumpScreenText(engine::Engine::Current(), dump); };
   return InputScriptPlayer(std::move(*events), std::move(hooks));
 }
+
+// What the preference store has to tell the user, once the reader's screens are up to show it;
+// when it read the stored values late (a lock ended), the reader starts again from them.
+class StoreNotices {
+ public:
+  void Frame(engine::Engine& engine) {
+    prefs::PreferenceStore& store = PlayerPrefs::Store();
+    // The frame that asked for the new scene has loaded it: what the old scene set on the
+    // defaults meanwhile is dropped, and the new one starts from the stored values.
+    if (reloading_) {
+      reloading_ = false;
+      store.ReleaseLateRead();
+    }
+    if (const uint64_t reads = store.lateReads(); reads != lateReads_) {
+      lateReads_ = reads;
+      engine.LoadScene("scIntro");
+      reloading_ = true;
+      return;
+    }
+    if (!engine.FindObjectOfType<scMain>(true)) return;
+    for (std::string& line : store.TakeNotices()) {
+      engine::Log::Warning(line);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+    }
+  }
+
+ private:
+  uint64_t lateReads_ = 0;
+  bool reloading_ = false;
+};
 
 // The UI follows the screen: the running scene's controller rescales the UI camera.
 void OnScreenResized(engine::Engine& engine) {
@@ -177,13 +212,16 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
     if (!scriptOk) return 2;
   }
   engine.LoadSceneNow("scIntro");
+  StoreNotices notices;
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
     host::Activity::Current().RunUiThreadTasks();
+    notices.Frame(engine);
     if (options.headless && script && script->finished()) break;
-    // A window sleeps while the reader is at rest; a script keeps it going.
-    window.WaitForNextFrame(script && !script->finished());
+    // A window sleeps while the reader is at rest; a script keeps it going, and so does a
+    // count of frames to run (at rest no frame would ever come to count).
+    window.WaitForNextFrame((script && !script->finished()) || options.frames >= 0);
     // Headless frames are not paced to a display; a short pause lets background decoding
     // finish within a bounded number of frames instead of racing it.
     if (options.headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -208,12 +246,27 @@ int RunApp(const AppOptions& options) {
   if (options.language) {
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", *options.language);
-    PlayerPrefs::Save();
+    PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
   RegisterScenes(engine);
+  // Messages the lower layers write in English (the preference store's notices, the text
+  // field's paste notes) are shown in the reader's language.
+  ui::Toast::SetTranslator(TrLine);
+  // Read late, the stored values are shown before anything set on the defaults is written.
+  PlayerPrefs::Store().HoldWritesAfterLateRead();
   const int rc = RunFrames(engine, options);
-  // Ending normally loses nothing: whatever was written and not yet forced goes to disk now.
-  PlayerPrefs::Save();
+  // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
+  // and what cannot be is said.
+  prefs::PreferenceStore& store = PlayerPrefs::Store();
+  store.ReleaseLateRead();  // read in the last frames: what was set on the defaults is dropped
+  const bool saved = store.Flush(kExitSaveSeconds);
+  // What the store had to say after the last frame is at least in the log.
+  for (const std::string& line : store.TakeNotices()) engine::Log::Warning(line);
+  if (!saved) {
+    const std::string why = store.readProblem();
+    engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
+                       (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");
+  }
   return rc;
 }
 

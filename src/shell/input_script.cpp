@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
@@ -17,7 +19,7 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
   // gigabytes, or a drag of millions of frames.
   auto fits = [](int value, int max) { return value > 0 && value <= max; };
   std::vector<ScriptEvent> events;
-  std::istringstream lines(text);
+  std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   std::string line;
   int number = 0;
   while (std::getline(lines, line)) {
@@ -71,6 +73,37 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
     events.push_back(std::move(e));
   }
   return events;
+}
+
+std::optional<std::string> ReadInputScript(const std::string& file, std::string* error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec) {
+    *error = ec.message();
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    *error = std::filesystem::is_directory(status) ? "is a folder, not a script" : "is not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *error = "cannot be read";
+    return std::nullopt;
+  }
+  // Read at most one byte past the limit: the size told before may not be the size read.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    *error = "cannot be read";
+    return std::nullopt;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    *error = "is larger than a script can be (" + std::to_string(kMaxScriptBytes) + " bytes)";
+    return std::nullopt;
+  }
+  return text;
 }
 
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events, Hooks hooks)

@@ -34,9 +34,15 @@ inline constexpr int kMaxScriptWindowSide = 8192;      // resize W H, each side 
 inline constexpr int kMaxScriptDragMs = 60'000;        // drag duration
 inline constexpr int kMaxScriptWaitFrames = 1'000'000;  // wait
 inline constexpr int kMaxScriptWheelNotches = 10'000;  // wheel
+// Largest script file: many times the longest script a test or a user writes.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
 
-// Parses a whole script; on a bad line returns nullopt with "line N: reason" in `error`.
+// Parses a whole script; on a bad line returns nullopt with "line N: reason" in `error`. A UTF-8
+// byte-order mark at the start (as some editors write) is skipped.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error);
+// Reads a script file: a regular file of at most kMaxScriptBytes (not a folder, a device or a
+// pipe that never ends). Nullopt with the reason in `error`.
+std::optional<std::string> ReadInputScript(const std::string& file, std::string* error);
 
 // Feeds the events into the engine frame by frame.
 class InputScriptPlayer {

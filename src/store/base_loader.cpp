@@ -108,18 +108,17 @@ engine::Routine BaseLoader::Initialize() {
   if (auto op = manager.Initialize(folder)) co_await op;
 }
 
-engine::Routine BaseLoader::Load(std::string assetBundleName, std::string assetName) {
-  const std::string archiveName = ArchiveNameOf(assetBundleName);
+std::shared_ptr<archives::AssetRequest> BaseLoader::Request(const std::string& archiveName,
+                                                            const std::string& assetName) {
   engine::Log::Info("Start to load " + assetName + " at frame " + std::to_string(engine().time().frameCount));
-  AssetBundleManager& manager = AssetBundleManager::Instance();
-  auto request = manager.LoadAssetAsync(archiveName, assetName, archives::AssetKind::Table);
-  if (!request) co_return;
-  co_await request;
-  engine::Log::Info(assetName + (request->HasObject() ? " is" : " isn't") + " loaded successfully at frame " +
-                    std::to_string(engine().time().frameCount));
+  return AssetBundleManager::Instance().LoadAssetAsync(archiveName, assetName, archives::AssetKind::Table);
+}
 
-  auto archive = manager.GetLoadedAssetBundle(archiveName);
-  if (!archive) co_return;
+void BaseLoader::Take(const std::string& archiveName, const std::string& assetName, archives::AssetRequest& request) {
+  engine::Log::Info(assetName + (request.HasObject() ? " is" : " isn't") + " loaded successfully at frame " +
+                    std::to_string(engine().time().frameCount));
+  auto archive = AssetBundleManager::Instance().GetLoadedAssetBundle(archiveName);
+  if (!archive) return;
   std::shared_ptr<Data> asset;
   if (archive->Contains(assetName)) {
     OrvDebug::DebugLog(assetName);
@@ -127,8 +126,27 @@ engine::Routine BaseLoader::Load(std::string assetBundleName, std::string assetN
     if (auto table = archive->LoadTable(assetName, &error)) asset = DecodeAnyDataSet(std::move(table), &error);
     if (!asset) engine::Log::Error("Cannot read data set " + assetName + " from " + archiveName + ": " + error);
   }
-  if (!asset) co_return;
+  if (!asset) return;
   if (DBBibleManager* db = DBBibleManager::Instance()) db->SetData(assetName, std::move(asset));
+}
+
+engine::Routine BaseLoader::Load(std::string assetBundleName, std::string assetName) {
+  const std::string archiveName = ArchiveNameOf(assetBundleName);
+  auto request = Request(archiveName, assetName);
+  if (!request) co_return;
+  co_await request;
+  Take(archiveName, assetName, *request);
+}
+
+engine::Routine BaseLoader::LoadAll(std::vector<std::string> assetNames) {
+  std::vector<std::shared_ptr<archives::AssetRequest>> requests;
+  for (const std::string& name : assetNames) requests.push_back(Request(ArchiveNameOf(name), name));
+  for (size_t i = 0; i < assetNames.size(); ++i) {
+    if (!requests[i]) continue;
+    // Done already, the wait passes without a frame.
+    co_await requests[i];
+    Take(ArchiveNameOf(assetNames[i]), assetNames[i], *requests[i]);
+  }
 }
 
 engine::Routine BaseLoader::LoadLevel(std::string assetBundleName, std::string levelName) {

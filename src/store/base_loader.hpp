@@ -3,8 +3,10 @@
 // GetRelativePath() + "/AssetBundles/" + platform folder + "/", one archive per data set, named
 // after the asset in lower case plus the archive extension; the catalogue archive is named after
 // the platform folder.
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/archives/asset_folders.hpp"
@@ -14,6 +16,10 @@
 #include "platform/engine/language_code.hpp"
 
 namespace lectio {
+
+namespace archives {
+class AssetRequest;
+}
 
 // Where the reader's assets are looked for: $LECTIO_ASSETS alone when set, else the build's
 // folder alone for a program run from its build tree, else the user's data folder, the install
@@ -39,6 +45,10 @@ class BaseLoader : public engine::Component {
   engine::Routine Initialize();
   // Fetches one data set and hands it to DBBibleManager::SetData.
   engine::Routine Load(std::string assetBundleName, std::string assetName);
+  // Fetches several data sets (each from its own archive) as Load does, asking for all of them
+  // before waiting on the first: the background decodes them back to back and the first frame
+  // that finds them done takes them all, instead of a frame passing for each.
+  engine::Routine LoadAll(std::vector<std::string> assetNames);
   // Loads the scene `levelName` once its archive is available (scene loaders build on it).
   engine::Routine LoadLevel(std::string assetBundleName, std::string levelName);
 
@@ -47,6 +57,11 @@ class BaseLoader : public engine::Component {
   static std::optional<std::string> GetPlatformFolderForAssetBundles(engine::RuntimePlatform platform);
   // "Data_Bible_English" -> "data_bible_english.lar"
   static std::string ArchiveNameOf(std::string_view assetBundleName);
+
+ private:
+  std::shared_ptr<archives::AssetRequest> Request(const std::string& archiveName, const std::string& assetName);
+  // Decodes the fetched data set and hands it on.
+  void Take(const std::string& archiveName, const std::string& assetName, archives::AssetRequest& request);
 };
 
 }  // namespace lectio

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/engine/log.hpp"
@@ -43,11 +44,6 @@ struct Info::Index {
   int32_t totalStarts = 0;
   std::vector<Named> bookNames;
   std::vector<Named> menus;
-  // Every verse text in row order, each followed by a NUL, so one substring scan covers the
-  // whole store; starts[row] is where a row's text begins (plus one end entry).
-  std::string corpus;
-  std::vector<size_t> starts;
-
   const VerseKey* FindVerse(int b, int c, int v) const {
     auto it = std::lower_bound(verses.begin(), verses.end(), std::tuple(b, c, v), [](const VerseKey& k, const auto& t) {
       return std::tuple(k.b, k.c, k.v) < t;
@@ -144,24 +140,28 @@ struct Info::Index {
 
     bookNames = BuildNamed(d.bookNameList, [](const BookName& x) { return x.book; });
     menus = BuildNamed(d.menuList, [](const Menu& x) { return x.index; });
-
-    size_t total = 0;
-    for (const Bible& r : list) total += r.text.size() + 1;
-    corpus.reserve(total);
-    starts.reserve(n + 1);
-    for (const Bible& r : list) {
-      starts.push_back(corpus.size());
-      corpus += r.text;
-      corpus += '\0';
-    }
-    starts.push_back(corpus.size());
   }
 };
 
-Info::Info() : index_(std::make_unique<Index>(dataList_)) {}
+Info::Info() { Reindex(); }
 Info::~Info() = default;
 
-void Info::Reindex() { index_ = std::make_unique<Index>(dataList_); }
+void Info::Reindex() {
+  index_ = std::make_unique<Index>(dataList_);
+  std::vector<std::string_view> texts;
+  texts.reserve(dataList_.bibleList.size());
+  for (const Bible& r : dataList_.bibleList) texts.push_back(r.text);
+  search_ = std::make_unique<TextSearch>(std::move(texts));
+}
+
+bool Info::UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep) {
+  const size_t n = dataList_.bibleList.size();
+  if (cutVerses_ > 0 || starts.size() != n + 1 || starts.front() != 0 || starts.back() != text.size()) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (starts[i] >= starts[i + 1] || text[starts[i + 1] - 1] != '\0') return false;
+  search_->UseFoldedCorpus(text, std::move(starts), std::move(keep));
+  return true;
+}
 
 namespace {
 
@@ -188,8 +188,10 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
     if (bible) {
       sources_.push_back(bible);
       dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
-      for (const auto& r : bible->_dataList)
+      for (const auto& r : bible->_dataList) {
+        if (r.text.size() > kMaxVerseBytes) ++cutVerses_;
         dataList_.bibleList.push_back({r.book, r.chapter, r.verse, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
+      }
       if (bibleName) {
         sources_.push_back(bibleName);
         for (const auto& r : bibleName->_dataList) dataList_.bookNameList.push_back({r.book, r.book_name});
@@ -357,28 +359,25 @@ void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>
         return;
     return;
   }
-  const std::string& corpus = index_->corpus;
-  const auto& starts = index_->starts;
-  const char* const begin = corpus.data();
-  const char* const endOfText = begin + corpus.size();
-  const char* from = begin;
-  auto next = starts.begin();
-  while (from < endOfText) {
-    const auto* hit = static_cast<const char*>(
-        memmem(from, static_cast<size_t>(endOfText - from), keyword.data(), keyword.size()));
-    if (!hit) return;
-    const size_t at = static_cast<size_t>(hit - begin);
-    // Matches move forward, so the row is found from the previous one (a binary search over the
-    // rest when it lies far ahead).
-    if (next + 8 < starts.end() && *(next + 8) <= at) {
-      next = std::upper_bound(next, starts.end(), at);
-    } else {
-      while (*next <= at) ++next;
-    }
-    const int row = static_cast<int>(next - starts.begin()) - 1;
-    if (!onMatch(row)) return;
-    from = begin + *next;
+  search_->ForEachSubstring(keyword, onMatch);
+}
+
+void Info::ForEachSearchMatch(const SearchRequest& request, const TextQuery& query,
+                              const std::function<bool(int)>& onMatch) const {
+  if (!IsValidUtf8(request.query)) return;  // it would match inside other characters' bytes
+  int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+  switch (request.scope) {
+    case SearchScope::Bible: break;
+    case SearchScope::OldTestament: low = 1, high = 39; break;
+    case SearchScope::NewTestament: low = 40, high = 66; break;
+    case SearchScope::Book: low = high = request.book; break;
   }
+  const bool everywhere = request.scope == SearchScope::Bible;
+  const auto& list = dataList_.bibleList;
+  search_->ForEachMatch(query, [&](int row) {
+    const int32_t b = list[static_cast<size_t>(row)].book;
+    return (!everywhere && (b < low || b > high)) || onMatch(row);
+  });
 }
 
 std::pair<int, int> Info::ChapterRows(int b, int c) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "store/records.hpp"
+#include "store/text_search.hpp"
 
 namespace lectio::DBBible {
 
@@ -40,6 +41,28 @@ struct Data {
   std::vector<BookName> bookNameList;
   std::vector<Bible> bibleList;
 };
+
+// Where a search looks: the whole text, the books numbered 1 to 39 or 40 to 66, or one book.
+enum class SearchScope { Bible, OldTestament, NewTestament, Book };
+
+struct SearchRequest {
+  std::string_view query;  // the reader's query (see TextQuery)
+  bool matchCase = false;
+  SearchScope scope = SearchScope::Bible;
+  int book = 0;  // SearchScope::Book: the book number
+};
+
+// One page of a search and the number of verses found in all.
+struct SearchPage {
+  int count = 0;
+  // One entry per verse: the keyword page's entry with every occurrence of the terms wrapped in
+  // the search mark colour.
+  std::vector<std::string> entries;
+};
+
+// Colour of the searched words in a result; reads at 4.5:1 or more on the paper page.
+inline constexpr std::string_view kSearchMarkOpen = "[0B5CAD]";
+inline constexpr std::string_view kSearchMarkClose = "[-]";
 
 // Verses longer than this are cut (with a log line) when the store is set up.
 inline constexpr size_t kMaxVerseBytes = 16u << 10;
@@ -124,6 +147,17 @@ class Info {
   // The entries of one search page, one per matching verse, joined by GetStringBySearchKeyword.
   std::vector<std::string> GetEntriesBySearchKeyword(int startPage_, int pageCount_, std::string_view keyword_) const;
 
+  // --- the reader's search: the query language, a scope, the count and one page in one pass ---
+  SearchPage GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const;
+  // Hands the search a case-folded corpus of the verse texts made ahead (see
+  // TextSearch::UseFoldedCorpus; `starts` has one entry a verse plus the end), so the first
+  // search does not fold the whole text. Refused (false, the search folds as before) when it
+  // does not fit the verses in force: another count, or a verse cut at set-up.
+  bool UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep);
+  // The entries of a page joined with a line break after each but the last.
+  static std::string JoinSearchPage(const SearchPage& page);
+  int GetCountBySearch(const SearchRequest& request) const;
+
   // --- bookmark list page: GetText2 of each bookmark of the page, each followed by "\n"; a
   // bookmark naming no verse of this text shows as GetText2 would with an empty verse text ---
   std::string GetStringByBookMarkList(int startPage_, int pageCount_) const;
@@ -141,12 +175,17 @@ class Info {
   bool RowInRange(int itemDataIndex, std::string_view operation) const;
   // Calls onMatch with each row whose text contains `keyword`, in row order, until it returns false.
   void ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const;
+  // As ForEachMatch, for a parsed query inside the request's scope.
+  void ForEachSearchMatch(const SearchRequest& request, const TextQuery& query,
+                          const std::function<bool(int)>& onMatch) const;
   // First row of chapter b:c and its number of records; {0, 0} when there is none.
   std::pair<int, int> ChapterRows(int b, int c) const;
 
   Data dataList_;
   std::vector<std::shared_ptr<const lectio::Data>> sources_;  // keep the shared texts alive
   std::unique_ptr<Index> index_;
+  std::unique_ptr<TextSearch> search_;
+  size_t cutVerses_ = 0;  // verses cut at set-up (their stored text is longer than what is shown)
 };
 
 // The single pass over the lists that each navigation query is defined by; kept to check the

@@ -2,6 +2,8 @@
 // chapter text, and the search and bookmark pages.
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
@@ -230,6 +232,80 @@ std::string Info::GetStringBySearchKeyword(int startPage_, int pageCount_, std::
   std::string out;
   for (const std::string& e : GetEntriesBySearchKeyword(startPage_, pageCount_, keyword_)) out += e;
   return out;
+}
+
+// --- the reader's search ---
+
+namespace {
+
+// `text` with every range wrapped in the search mark colour.
+void AppendMarkedText(std::string& out, std::string_view text, const std::vector<std::pair<size_t, size_t>>& ranges) {
+  size_t at = 0;
+  for (const auto& [first, last] : ranges) {
+    out.append(text.substr(at, first - at));
+    out += kSearchMarkOpen;
+    out.append(text.substr(first, last - first));
+    out += kSearchMarkClose;
+    at = last;
+  }
+  out.append(text.substr(at));
+}
+
+}  // namespace
+
+SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const {
+  SearchPage page;
+  const TextQuery query = ParseTextQuery(request.query, request.matchCase);
+  const long first = static_cast<long>(startPage_) * pageCount_;
+  const long end = first + pageCount_;
+  long i = 0;
+  std::optional<Marks> marks;  // read once, when the page has an entry
+  std::string key;
+  ForEachSearchMatch(request, query, [&](int row) {
+    if (first <= i && i < end) {
+      const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
+      key.clear();
+      AppendKey(key, r);
+      if (!marks) marks.emplace();
+      const bool h = marks->high->Contains(key), u = marks->under->Contains(key);
+      std::string e;
+      e.reserve(r.text.size() + 96);
+      AppendMarked(e, h, u, [&] {
+        e += "[99ff00][url=";
+        e += key;
+        e += "][";
+        AppendReference(e, r, ":");
+        e += "][/url][-] [url=";
+        e += key;
+        e += ']';
+        AppendMarkedText(e, r.text, TermRanges(r.text, query));
+        e += "[/url]";
+      });
+      page.entries.push_back(std::move(e));
+    }
+    ++i;
+    return true;
+  });
+  page.count = static_cast<int>(std::min<long>(i, std::numeric_limits<int>::max()));
+  return page;
+}
+
+std::string Info::JoinSearchPage(const SearchPage& page) {
+  std::string out;
+  for (const std::string& e : page.entries) {
+    if (!out.empty()) out += '\n';
+    out += e;
+  }
+  return out;
+}
+
+int Info::GetCountBySearch(const SearchRequest& request) const {
+  int count = 0;
+  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase), [&](int) {
+    ++count;
+    return true;
+  });
+  return count;
 }
 
 // --- bookmark page ---

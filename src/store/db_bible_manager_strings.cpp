@@ -61,4 +61,26 @@ std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
   return Tr("not installed");
 }
 
+std::string DBBibleManagerStrings::GetFound_OfSearchUI(int count) {
+  return FillIn(Tr("Verses found: {count}"), {{"count", std::to_string(count)}});
+}
+std::string DBBibleManagerStrings::GetNothingFound_OfSearchUI() { return Tr("No verse holds what you searched for"); }
+std::string DBBibleManagerStrings::GetMatchCase_OfSearchUI() { return Tr("Match case"); }
+std::string DBBibleManagerStrings::GetScope_OfSearchUI(int scope) {
+  switch (scope) {
+    case 1: return Tr("Old Testament");
+    case 2: return Tr("New Testament");
+    case 3: return Tr("This book");
+    default: return Tr("Whole Bible");
+  }
+}
+std::string DBBibleManagerStrings::GetGoTo_OfSearchUI(const std::string& place) {
+  return FillIn(Tr("Go to {place}"), {{"place", place}});
+}
+std::string DBBibleManagerStrings::GetNoSuchPlace_OfSearchUI(const std::string& place) {
+  return FillIn(Tr("{place} is not in this text"), {{"place", place}});
+}
+std::string DBBibleManagerStrings::GetReferencePrompt_OfSearchUI() { return Tr("Type a place, e.g. John 3:16"); }
+std::string DBBibleManagerStrings::GetNoBookFound_OfSelectBookUI() { return Tr("No book by that name"); }
+
 }  // namespace lectio

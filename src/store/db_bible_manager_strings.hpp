@@ -39,6 +39,23 @@ class DBBibleManagerStrings : public engine::Component {
   static std::string GetEnglishInstead_OfLoading(const std::string& language);
   // Marks a language choice of the settings screen whose texts are not installed.
   static std::string GetNotInstalled_OfSettingUI();
+
+  // The search screen's count line: how many verses hold what was searched for.
+  static std::string GetFound_OfSearchUI(int count);
+  // The count line when no verse does.
+  static std::string GetNothingFound_OfSearchUI();
+  // The choice that compares exact characters.
+  static std::string GetMatchCase_OfSearchUI();
+  // Where the search looks: 0 the whole Bible, 1 the Old Testament, 2 the New, 3 the current book.
+  static std::string GetScope_OfSearchUI(int scope);
+  // The first result line for a typed reference ("Go to John 3:16").
+  static std::string GetGoTo_OfSearchUI(const std::string& place);
+  // A typed reference whose chapter or verse the text does not have.
+  static std::string GetNoSuchPlace_OfSearchUI(const std::string& place);
+  // The field's prompt after Ctrl+L.
+  static std::string GetReferencePrompt_OfSearchUI();
+  // Book found while typing a name in the book picker; the picker shows it in its title.
+  static std::string GetNoBookFound_OfSelectBookUI();
 };
 
 }  // namespace lectio

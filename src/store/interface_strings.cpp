@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 
 #include "platform/archives/asset_folders.hpp"
 #include "platform/engine/log.hpp"
@@ -97,6 +98,32 @@ std::string Tr(std::string_view context, std::string_view key) {
 }
 
 std::string TrIn(LanguageCode code, std::string_view key) { return Lookup(code, key); }
+
+std::string TrLine(const std::string& line) {
+  const MessageCatalog* english = CatalogFor(language::English);
+  if (!english) return line;
+  static const std::regex slot(R"(\{([a-z_]+)\})");
+  static const std::regex special(R"([.^$|()\[\]*+?\\])");
+  for (const auto& [key, shown] : english->entries()) {
+    if (key.find('{') == std::string::npos || key.find('\4') != std::string::npos) continue;
+    // The key as a pattern: its text literally, each placeholder one group.
+    std::vector<std::string> names;
+    std::string pattern;
+    std::size_t at = 0;
+    for (auto it = std::sregex_iterator(key.begin(), key.end(), slot); it != std::sregex_iterator(); ++it) {
+      pattern += std::regex_replace(key.substr(at, it->position() - at), special, R"(\$&)") + "(.*)";
+      names.push_back((*it)[1]);
+      at = it->position() + it->length();
+    }
+    pattern += std::regex_replace(key.substr(at), special, R"(\$&)");
+    std::smatch match;
+    if (!std::regex_match(line, match, std::regex(pattern))) continue;
+    std::string text = Tr(key);
+    for (std::size_t i = 0; i < names.size(); ++i) text = FillIn(std::move(text), {{names[i], match[i + 1].str()}});
+    return text;
+  }
+  return Tr(line);
+}
 
 std::string FillIn(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
   for (const auto& [name, value] : values) {

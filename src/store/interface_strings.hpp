@@ -31,6 +31,11 @@ std::string Tr(std::string_view key);
 std::string Tr(std::string_view context, std::string_view key);
 std::string TrIn(LanguageCode code, std::string_view key);
 
+// A line that lower layers composed in English from a key with placeholders (the preference
+// store's notices), shown in the language in force with the same values; unchanged when no key
+// of the English catalog makes it.
+std::string TrLine(const std::string& line);
+
 // `text` with each "{name}" replaced by its value.
 std::string FillIn(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 

@@ -12,6 +12,7 @@ constexpr LanguageSets kJapanese = LECTIO_SETS(Japanese, English);
 constexpr LanguageSets kGerman = LECTIO_SETS(German, English);
 constexpr LanguageSets kFrench = LECTIO_SETS(French, English);
 constexpr LanguageSets kRussian = LECTIO_SETS(Russian, English);
+constexpr LanguageSets kPortuguese = LECTIO_SETS(Portuguese, English);
 constexpr LanguageSets kSpanish = LECTIO_SETS(Spanish, English);
 constexpr LanguageSets kChineseS = LECTIO_SETS(Chinese_S, English);
 constexpr LanguageSets kChineseT = LECTIO_SETS(Chinese_T, English);
@@ -27,6 +28,7 @@ const LanguageSets& LanguageSetsFor(LanguageCode code) {
     case language::German: return kGerman;
     case language::French: return kFrench;
     case language::Russian: return kRussian;
+    case language::Portuguese: return kPortuguese;
     case language::Spanish: return kSpanish;
     case language::Chinese:
     case language::ChineseSimplified: return kChineseS;

@@ -1,6 +1,7 @@
 #pragma once
 // Which three data sets a language loads, and which set-up builds its store. Languages without
-// texts of their own (English, Arabic, Portuguese and every unknown code) read the English sets.
+// texts of their own (English, Arabic and every unknown code) read the English sets; so does a
+// language whose sets are not installed.
 #include <string_view>
 
 #include "platform/engine/language_code.hpp"

@@ -53,14 +53,12 @@ std::string UninstalledSet(const LanguageSets& sets) {
 bool TextsInstalled(LanguageCode code) { return UninstalledSet(LanguageSetsFor(code)).empty(); }
 
 engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled) {
-  for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
-    // Looked up at each step: the manager belongs to the scene, which may go while this waits.
-    const DBBibleManager* db = skipFilled ? DBBibleManager::Instance() : nullptr;
-    if (db && db->HasSlot(className)) continue;
-    const std::string name = AssetName(className);
-    co_await Load(name, name);
-    archives::AssetBundleManager::Instance().UnloadAssetBundle(ArchiveNameOf(name));
-  }
+  std::vector<std::string> names;
+  const DBBibleManager* db = skipFilled ? DBBibleManager::Instance() : nullptr;
+  for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet})
+    if (!db || !db->HasSlot(className)) names.push_back(AssetName(className));
+  co_await LoadAll(names);
+  for (const std::string& name : names) archives::AssetBundleManager::Instance().UnloadAssetBundle(ArchiveNameOf(name));
 }
 
 engine::Routine LoadAssets::Run() {

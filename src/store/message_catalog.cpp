@@ -70,10 +70,10 @@ std::optional<MessageCatalog> MessageCatalog::Parse(std::string_view bytes, std:
     std::string_view key, text;
     if (!r.String(originals, i, &key) || !r.String(translations, i, &text))
       return Fail(error, "string outside the file");
-    if (key.empty()) continue;  // the header
     // A plural entry holds its forms NUL-separated; the first (singular) form is the one shown.
     key = key.substr(0, key.find('\0'));
     text = text.substr(0, text.find('\0'));
+    if (key.empty()) continue;  // the header, or an entry without a key
     catalog.entries_.insert_or_assign(std::string(key), std::string(text));
   }
   return catalog;

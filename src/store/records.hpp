@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archives/archive.hpp"
 #include "platform/archives/record_table.hpp"
 
 namespace lectio {
@@ -23,6 +24,9 @@ class CustomAsset {
   virtual std::string_view className() const = 0;
 };
 
+template <typename Set, typename Table = archives::RecordTable>
+std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table> table, std::string* error);
+
 // Base of the language data sets.
 class Data : public CustomAsset {
  public:
@@ -30,9 +34,11 @@ class Data : public CustomAsset {
   std::string _csvFile;
 
  protected:
-  template <typename Set>
-  friend std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable>, std::string*);
-  std::shared_ptr<const archives::RecordTable> table_;  // owns the texts the records view
+  template <typename Set, typename Table>
+  friend std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table>, std::string*);
+  // Owns the texts the records view: the record table decoded from an archive, or a mapped
+  // decoded store.
+  std::shared_ptr<const void> owner_;
 };
 
 template <typename Record>
@@ -204,15 +210,19 @@ LECTIO_DATA_SET(Data_Bible_Menus_Korean, Bible_Menus_KoreanInfo)
 // few MB), so a crafted archive that unpacks to millions of rows is refused instead of loaded.
 inline constexpr size_t kMaxDataSetRows = 250'000;
 inline constexpr size_t kMaxDataSetTextBytes = 64u << 20;
+// A data set at its budget fits one archive (its text, and per row four fields of four bytes).
+static_assert(kMaxDataSetTextBytes + kMaxDataSetRows * 16 <= archives::kMaxArchiveBytes);
 
-template <typename Set>
-std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> table, std::string* error) {
+// `Table` is a RecordTable or anything that answers the same: className(), fields(),
+// FieldIndex(), RowCount(), IntColumn() and StringColumn() (indexable, each item viewable as text).
+template <typename Set, typename Table>
+std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table> table, std::string* error) {
   auto fail = [&](std::string why) -> std::shared_ptr<Set> {
     if (error) *error = std::string(Set::kClassName) + ": " + why;
     return nullptr;
   };
   if (!table) return fail("no table");
-  if (table->className() != Set::kClassName) return fail("the table holds " + table->className());
+  if (table->className() != Set::kClassName) return fail("the table holds " + std::string(table->className()));
   // Every field and the budget are checked before anything is sized by the row count.
   std::string missing;
   size_t textBytes = 0;
@@ -224,8 +234,10 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> 
         std::is_same_v<Member, int32_t> ? archives::FieldType::Int32 : archives::FieldType::String;
     if (field < 0 || table->fields()[static_cast<size_t>(field)].type != want) missing = std::string(name);
     if constexpr (!std::is_same_v<Member, int32_t>) {
-      if (missing.empty())
-        for (const auto& text : table->StringColumn(field)) textBytes += text.size();
+      if (missing.empty()) {
+        const auto column = table->StringColumn(field);
+        for (size_t i = 0; i < column.size(); ++i) textBytes += std::string_view(column[i]).size();
+      }
     }
   });
   if (!missing.empty()) return fail("field " + missing + " is missing or of another type");
@@ -245,15 +257,17 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const archives::RecordTable> 
       for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
     } else {
       auto column = table->StringColumn(field);
-      for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
+      for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = std::string_view(column[i]);
     }
   });
-  set->table_ = std::move(table);
+  set->owner_ = std::move(table);
   return set;
 }
 
 // Decodes a table as the data set class its class name names. Null for an unknown class or a
 // table that does not fit its class, with one line in `error`.
 std::shared_ptr<Data> DecodeAnyDataSet(std::shared_ptr<const archives::RecordTable> table, std::string* error);
+class MappedTable;
+std::shared_ptr<Data> DecodeAnyDataSet(std::shared_ptr<const MappedTable> table, std::string* error);
 
 }  // namespace lectio

@@ -1,7 +1,10 @@
 #include "store/store_files.hpp"
 
+#include <cstdlib>
+
 #include "platform/archives/archive.hpp"
 #include "store/base_loader.hpp"
+#include "store/decoded_store.hpp"
 #include "store/language_sets.hpp"
 
 namespace lectio {
@@ -59,6 +62,68 @@ bool LoadStore(const std::filesystem::path& archiveDir, LanguageCode code, DBBib
     loaded[i] = ReadDataSet(archiveDir, names[i], error);
     if (!loaded[i]) return false;
   }
+  return SetupLanguage(info, sets.language, loaded[0], loaded[1], loaded[2]);
+}
+
+std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem::path& archiveDir, LanguageCode code) {
+  const std::string name = DecodedStoreName(LanguageSetsFor(code).language);
+  std::vector<std::filesystem::path> out{archiveDir / name};
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (cache && *cache == '/')
+    out.push_back(std::filesystem::path(cache) / "lectio" / name);
+  else if (home && *home == '/')
+    out.push_back(std::filesystem::path(home) / ".cache" / "lectio" / name);
+  return out;
+}
+
+bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
+                     std::string* error, std::string* note, bool forSearch) {
+  const LanguageSets& sets = LanguageSetsFor(code);
+  const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
+  ArchiveStamps stamps;
+  for (size_t i = 0; i < 3; ++i) {
+    auto stamp = archives::ReadArchiveStamp(archiveDir / BaseLoader::ArchiveNameOf(names[i]), nullptr);
+    // An archive that is not there or not whole: the archives' own load says what is wrong.
+    if (!stamp) return LoadStore(archiveDir, code, info, error);
+    stamps[i] = *stamp;
+  }
+  std::string why;
+  const auto candidates = DecodedStoreCandidates(archiveDir, code);
+  for (const auto& file : candidates) {
+    std::string refused;
+    if (auto decoded = OpenDecodedStore(file, names, stamps, forSearch, &refused)) {
+      if (note) *note = "mapped " + file.string();
+      if (!SetupLanguage(info, sets.language, decoded->menus, decoded->verses, decoded->bookNames)) return false;
+      if (forSearch) info.UseFoldedVerseCorpus(decoded->foldedVerses, std::move(decoded->foldedStarts), decoded->mapping);
+      return true;
+    }
+    if (why.empty()) why = file.string() + ": " + refused;
+  }
+
+  std::shared_ptr<const archives::RecordTable> tables[3];
+  std::shared_ptr<Data> loaded[3];
+  for (size_t i = 0; i < 3; ++i) {
+    std::string reason;
+    auto archive = archives::Archive::FromFile(archiveDir / BaseLoader::ArchiveNameOf(names[i]), &reason);
+    if (archive) tables[i] = archive->LoadTable(names[i], &reason);
+    if (archive && !tables[i]) reason = std::string(names[i]) + ": " + reason;
+    if (tables[i]) loaded[i] = DecodeAnyDataSet(tables[i], &reason);
+    if (!loaded[i]) {
+      if (error) *error = reason;
+      return false;
+    }
+  }
+  std::string written = "not written";
+  for (const auto& file : candidates) {
+    std::string failed;
+    if (WriteDecodedStore(file, {tables[0].get(), tables[1].get(), tables[2].get()}, stamps, &failed)) {
+      written = "written to " + file.string();
+      break;
+    }
+    written += "; " + failed;
+  }
+  if (note) *note = "decoded the archives (" + why + "); " + written;
   return SetupLanguage(info, sets.language, loaded[0], loaded[1], loaded[2]);
 }
 

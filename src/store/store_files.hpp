@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/language_code.hpp"
 #include "store/db_bible.hpp"
@@ -24,5 +25,17 @@ bool SetupLanguage(DBBible::Info& info, std::string_view language, const std::sh
 
 // Loads the three data sets of `code` from `archiveDir` and sets up `info`.
 bool LoadStore(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info, std::string* error);
+
+// Where the decoded store of `code`'s texts in `archiveDir` is looked for, in order: beside the
+// archives, then in the user's cache folder ($XDG_CACHE_HOME/lectio, else ~/.cache/lectio) for
+// archives in a folder the user cannot write.
+std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem::path& archiveDir, LanguageCode code);
+
+// LoadStore for the tools: from the decoded store when one of the candidates is sound and
+// current; otherwise from the archives, writing the decoded store for the next run into the
+// first candidate that takes it. `forSearch` also hands the search the store's folded texts.
+// `note`, when given, says which way it went and why.
+bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
+                     std::string* error, std::string* note = nullptr, bool forSearch = false);
 
 }  // namespace lectio

@@ -1,6 +1,8 @@
 #include "store/verse_marks.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <map>
 #include <mutex>
 
@@ -167,8 +169,10 @@ bool StringArrayPrefs::SetStringArray(std::string_view key, const std::vector<st
   return SetStringArray(prefs::PlayerPrefs::Store(), key, stringArray);
 }
 
-bool StringArrayPrefs::SetStringArray(prefs::PreferenceStore& store, std::string_view key,
-                                      const std::vector<std::string>& stringArray) {
+namespace {
+
+// The stored text of a list; nullopt (logged) when an entry is too long.
+std::optional<std::string> Encode(std::string_view key, const std::vector<std::string>& stringArray) {
   std::vector<uint8_t> bytes;
   bytes.reserve(stringArray.size() + 1);
   bytes.push_back(static_cast<uint8_t>(PrefsArrayType::String));
@@ -177,7 +181,7 @@ bool StringArrayPrefs::SetStringArray(prefs::PreferenceStore& store, std::string
     const size_t units = Utf16Length(entry);
     if (units >= 256) {
       engine::Log::Error("Strings cannot be longer than 255 characters when setting " + std::string(key));
-      return false;
+      return std::nullopt;
     }
     bytes.push_back(static_cast<uint8_t>(units));
     total += entry.size();
@@ -186,8 +190,37 @@ bool StringArrayPrefs::SetStringArray(prefs::PreferenceStore& store, std::string
   value.reserve(value.size() + 1 + total);
   value += '|';
   for (const std::string& entry : stringArray) value += entry;
-  store.SetString(key, value);
+  return value;
+}
+
+}  // namespace
+
+bool StringArrayPrefs::SetStringArray(prefs::PreferenceStore& store, std::string_view key,
+                                      const std::vector<std::string>& stringArray) {
+  std::optional<std::string> value = Encode(key, stringArray);
+  if (!value) return false;
+  store.SetString(key, *value);
   return true;
+}
+
+bool StringArrayPrefs::EditStringArray(prefs::PreferenceStore& store, std::string_view key,
+                                       std::function<void(std::vector<std::string>&)> edit) {
+  // Checked on the list as it is now, so a change that cannot be stored is refused at once.
+  std::vector<std::string> now = GetStringArray(store, key);
+  edit(now);
+  if (!Encode(key, now)) return false;
+  store.EditString(key, [key = std::string(key), edit = std::move(edit)](std::optional<std::string> current) {
+    std::vector<std::string> list;
+    if (current) Decode(key, *current, &list);
+    edit(list);
+    std::optional<std::string> value = Encode(key, list);
+    return value ? value : current;
+  });
+  return true;
+}
+
+bool StringArrayPrefs::EditStringArray(std::string_view key, std::function<void(std::vector<std::string>&)> edit) {
+  return EditStringArray(prefs::PlayerPrefs::Store(), key, std::move(edit));
 }
 
 std::vector<std::string> StringArrayPrefs::GetStringArray(std::string_view key) {

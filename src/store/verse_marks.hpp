@@ -5,6 +5,7 @@
 // String-array value: Base64(type byte 3, then one length byte per entry, in UTF-16 code units)
 // + "|" + the entries concatenated. E.g. the empty list is "Aw==|", ["1|1|1"] is "AwU=|1|1|1".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,6 +41,12 @@ class StringArrayPrefs {
   static bool SetStringArray(std::string_view key, const std::vector<std::string>& stringArray);
   static bool SetStringArray(prefs::PreferenceStore& store, std::string_view key,
                              const std::vector<std::string>& stringArray);
+  // Changes the list under `key` by `edit`, applied to the list in memory now and again to the
+  // list the file holds when it is saved (a mark another reader stored meanwhile stays). False,
+  // logged and nothing changed when the edited list holds an entry too long to store.
+  static bool EditStringArray(std::string_view key, std::function<void(std::vector<std::string>&)> edit);
+  static bool EditStringArray(prefs::PreferenceStore& store, std::string_view key,
+                              std::function<void(std::vector<std::string>&)> edit);
   // The list under `key`; empty when absent, or (logged) when the value is not a well-formed
   // string array.
   static std::vector<std::string> GetStringArray(std::string_view key);

@@ -1,7 +1,10 @@
 #include "widgets/ui_infinite_scroll_view.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -223,10 +226,14 @@ void UIInfiniteScrollView::LayoutPass(bool consumePending) {
   const int rows = GetLastIndex();
   if (toolkit_) {
     int w = static_cast<int>(itemWidth), h = static_cast<int>(itemHeight);
+    // A tall window makes tall rows: 31,102 of them 73,392 high is past the int range.
+    const auto span = [rows](int side) {
+      return static_cast<int>(std::clamp<int64_t>(int64_t{rows} * side, INT_MIN, INT_MAX));
+    };
     if (IsVertical()) {
-      toolkit_->SizeContent(w, rows * h);
+      toolkit_->SizeContent(w, span(h));
     } else {
-      toolkit_->SizeContent(rows * w, h);
+      toolkit_->SizeContent(span(w), h);
     }
     toolkit_->RepositionTable();
     toolkit_->ClearDragAmount();
@@ -394,8 +401,16 @@ engine::Routine UIInfiniteScrollView::ItemIsInvisible(int itemNumber) {
   }
   isUpdatingList_ = true;
   if (poolSize_ < GetLastIndex()) {
+    UIInfiniteScrollItem* item = ItemInSlot(itemNumber);
+    const int left = item ? item->itemDataIndex : -1;
+    // Which end the row left at: the row after it is still in view when it left at the start.
+    const bool atStart = item && RowVisible(HeldItem(left + 1));
+    const bool atEnd = item && RowVisible(HeldItem(left - 1));
     ForwardPass(itemNumber, true);
     if (self && poolGeneration_ == generation) BackwardPass(itemNumber, true);
+    // The buffer rows the passes keep behind the view can leave a view showing a part row at
+    // both edges one row short at its far end.
+    if (self && poolGeneration_ == generation && atStart != atEnd) FillTowards(atStart);
   }
   if (self) isUpdatingList_ = false;
 }
@@ -450,6 +465,27 @@ void UIInfiniteScrollView::BackwardPass(int slot, bool testVisibility) {
   }
 }
 
+void UIInfiniteScrollView::FillTowards(bool forward) {
+  // A one-row pager pages by its own moves; its pool of three is all it needs.
+  if (VisibleRows() <= 1) return;
+  const int rows = GetLastIndex();
+  const long generation = poolGeneration_;
+  for (int moves = 0; moves < poolSize_ && poolSize_ < rows; ++moves) {
+    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+    for (const auto& [data, slot] : dataTracker_) {
+      lo = std::min(lo, data);
+      hi = std::max(hi, data);
+    }
+    if (lo > hi) return;
+    UIInfiniteScrollItem* first = HeldItem(forward ? lo : hi);
+    UIInfiniteScrollItem* last = HeldItem(forward ? hi : lo);
+    const int next = forward ? hi + 1 : lo - 1;
+    if (next < 0 || next >= rows || !first || !last || !RowVisible(last) || RowVisible(first)) return;
+    PrepareListItemWithIndex(&first->gameObject(), next, forward ? lo : hi);
+    if (poolGeneration_ != generation) return;  // a listener refilled the list
+  }
+}
+
 void UIInfiniteScrollView::CheckVisibilty_Items() {
   for (int i = 0; i < poolSize_; ++i) {
     if (UIInfiniteScrollItem* item = ItemInSlot(i)) item->CheckVisibilty();
@@ -499,6 +535,33 @@ int UIInfiniteScrollView::GetMaxDataindex_ByPool() const {
 
 // --- page moves (the one-row pager) ---
 
+// The row object that shows data row `row` next to `current`: the one holding it, else the row
+// object farthest from `current` on the other side, moved there. Null when `row` lies outside the
+// list or no row object can be spared.
+UIInfiniteScrollItem* UIInfiniteScrollView::BringInto(int row, int current) {
+  if (row < 0 || row >= GetLastIndex()) return nullptr;
+  if (UIInfiniteScrollItem* held = HeldItem(row)) return held;
+  UIInfiniteScrollItem* spare = nullptr;
+  for (const PoolEntry& e : itemsPool_) {
+    UIInfiniteScrollItem* item = e.item.get();
+    if (!item || item->itemDataIndex == current) continue;
+    const bool otherSide = row > current ? item->itemDataIndex < current : item->itemDataIndex > current;
+    if (!otherSide) continue;
+    if (!spare || std::abs(item->itemDataIndex - current) > std::abs(spare->itemDataIndex - current)) spare = item;
+  }
+  if (!spare) return nullptr;
+  UIInfiniteScrollItem* at = HeldItem(current);
+  if (!at) return nullptr;
+  const long generation = poolGeneration_;
+  PrepareListItemWithIndex(&spare->gameObject(), row, spare->itemDataIndex);
+  if (poolGeneration_ != generation) return nullptr;  // a listener refilled the list
+  // Right beside `current`, wherever the spare was.
+  const float step = static_cast<float>(row - current);
+  spare->gameObject().SetLocalPosition(at->gameObject().localPosition() +
+                                       Vec3{itemOffsetX * step, -itemOffsetY * step, 0});
+  return spare;
+}
+
 void UIInfiniteScrollView::MoveToNextIndex() {
   const int rows = GetLastIndex();
   if (rows == 0 || !toolkit_) return;
@@ -514,7 +577,8 @@ void UIInfiniteScrollView::MoveToNextIndex() {
   }
   if (!target) {
     if (enableLog) Log::Info("next Item Number error");
-    toolkit_->CentreOn(nullptr);
+    target = BringInto(current + 1, current);
+    toolkit_->CentreOn(target ? &target->gameObject() : nullptr);
     return;
   }
   UIInfiniteScrollItem* cur = ItemOf(GetItemFromPool(currentSlot));
@@ -552,7 +616,11 @@ void UIInfiniteScrollView::MoveToPrevIndex() {
   if (!target) {
     if (enableLog) Log::Info("prev Item Number error");
     if (cur && cur->itemDataIndex >= 0) PrevItemIsInvisible(middle);
-    toolkit_->CentreOn(nullptr);
+    // A pool that starts at the current row (as every jump leaves it) has just been given the
+    // previous row: the step goes there, not nowhere, or the view would stay on the row the
+    // captions have left.
+    target = BringInto(current - 1, current);
+    toolkit_->CentreOn(target ? &target->gameObject() : nullptr);
     return;
   }
   if (target->itemDataIndex == lowest && cur && cur->itemDataIndex >= 0) PrevItemIsInvisible(middle);

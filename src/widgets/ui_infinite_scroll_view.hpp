@@ -164,8 +164,13 @@ class UIInfiniteScrollView : public engine::Component {
   UIInfiniteScrollItem* ItemOf(engine::GameObject* row) const;
   UIInfiniteScrollItem* HeldItem(int dataIndex) const;
   bool RowVisible(UIInfiniteScrollItem* item) const;
+  UIInfiniteScrollItem* BringInto(int row, int current);
   void ForwardPass(int slot, bool testVisibility);
   void BackwardPass(int slot, bool testVisibility);
+  // After a row left the view at one end: while the pool's last row towards the other end is in
+  // view and its first row is not, the first moves on past the last, so the view never shows
+  // the blank beyond the pool. `forward`: the row left at the start (the list moves on).
+  void FillTowards(bool forward);
 
   std::unique_ptr<ListToolkit> toolkit_;
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "archives/test_util.hpp"
+#include "support/archive_bomb.hpp"
 
 namespace lectio::archives {
 namespace {
@@ -161,6 +162,46 @@ TEST(Archive, FromFileNamesTheFileInItsError) {
   std::ofstream(corrupt, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   EXPECT_FALSE(Archive::FromFile(corrupt, &error));
   EXPECT_EQ(error, "Cannot open asset archive " + corrupt.string() + ": checksum mismatch (the file is corrupt)");
+}
+
+// Small archives whose assets declare more than one archive may hold in all: refused by the
+// declared sizes alone, before any asset is unpacked, with one line; one just inside passes.
+TEST(Archive, DeclaredSizesBeyondTheBudgetAreRefusedBeforeUnpacking) {
+  struct Case {
+    int count;
+    uint64_t each;
+    bool ok;
+  } cases[] = {
+      {8, 512ull << 20, false},                   // 4 GB of zeros in a few hundred KB
+      {2, kMaxArchiveBytes / 2 + 1, false},       // just over, in two
+      {1, kMaxArchiveBytes, true},                // the budget itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " x " + std::to_string(c.each));
+    const auto bytes = lectio::testing::ZeroBombArchive(c.count, c.each);
+    EXPECT_LT(bytes.size(), 4u << 20);
+    std::string error;
+    auto archive = Archive::FromBytes(bytes, &error);
+    EXPECT_EQ(archive != nullptr, c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("an archive may hold"), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+  }
+}
+
+// A file far larger than any archive (a sparse 100 GB one costs no disk) is refused by its size
+// before anything is read or allocated.
+TEST(Archive, AFileLargerThanAnArchiveCanBeIsRefusedByItsSize) {
+  ScratchDir dir;
+  const auto huge = dir.path() / "huge.lar";
+  std::ofstream(huge, std::ios::binary) << "LECTIOAR";
+  std::error_code ec;
+  std::filesystem::resize_file(huge, 100ull << 30, ec);
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  std::string error;
+  EXPECT_FALSE(Archive::FromFile(huge, &error));
+  EXPECT_NE(error.find("larger than an archive can be"), std::string::npos) << error;
 }
 
 }  // namespace

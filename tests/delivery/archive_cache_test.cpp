@@ -1,9 +1,12 @@
 #include "delivery/archive_cache.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -60,6 +63,25 @@ TEST_F(ArchiveCacheTest, ServesTheSameVersionFromDiskAndFetchesANewOne) {
   for (const auto& e : fs::directory_iterator(dir / "cache")) {
     EXPECT_TRUE(std::regex_match(e.path().filename().string(), std::regex("[0-9a-f]{32}\\.lar"))) << e.path();
   }
+}
+
+// Links planted in the cache where its temporary files and its entry would go, pointing at a
+// file outside: storing writes through none of them, and the entry becomes a file of its own.
+TEST_F(ArchiveCacheTest, StoringNeverFollowsALinkPlantedInTheCache) {
+  ASSERT_TRUE(cache.ready());
+  WriteArchive(dir / "srv" / "a.lar", "greeting", "first");
+  const fs::path outside = dir / "outside.txt";
+  WriteText(outside, "mine");
+  const fs::path entry = cache.EntryPath(Url("a.lar"), 1);
+  for (int n = 0; n < 2000; ++n) fs::create_symlink(outside, entry.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(n));
+  fs::create_symlink(outside, entry);
+  auto d = Get("a.lar", 1);
+  ASSERT_TRUE(d->archive());
+  EXPECT_TRUE(d->storeError().empty()) << d->storeError();
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+  EXPECT_FALSE(fs::is_symlink(entry));
+  EXPECT_TRUE(Get("a.lar", 1)->fromCache());
 }
 
 TEST_F(ArchiveCacheTest, FailedOrCorruptDownloadsStoreNothingAndKeepTheGoodEntry) {

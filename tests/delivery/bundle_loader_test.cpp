@@ -357,11 +357,12 @@ delivery::DownloadLimits Tight() {
   l.lowSpeedBytesPerSecond = 1000;
   l.lowSpeedSeconds = 1;
   l.maxBodyBytes = 1 << 20;
+  l.totalSeconds = 2;
   return l;
 }
 
-// Bodies that trickle, stall after a Content-Length they never fill, or never end: each trips a
-// limit, counts as failed and leaves the cached copy as it was. None of the server's loops runs
+// Bodies that trickle, stall after a Content-Length they never fill, never end, or come
+// steadily above the speed floor without a length and without an end: each trips a limit, counts as failed and leaves the cached copy as it was. None of the server's loops runs
 // longer than a few seconds; the client must hang up before it does.
 TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
   LimitsScope limits(Tight());
@@ -385,6 +386,12 @@ TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
         RawServer::Send(fd, "x");
         clientHungUp = HungUp(fd, 200);
       }
+    } else if (mode == "steady") {  // 2000 bytes a second, no length, for longer than the deadline
+      RawServer::Send(fd, "HTTP/1.1 200 OK\r\n\r\n");
+      for (int i = 0; i < 60 && !clientHungUp; ++i) {
+        RawServer::Send(fd, std::string(200, 's'));
+        clientHungUp = HungUp(fd, 100);
+      }
     } else {  // endless, until the client hangs up (at most 64 MB)
       RawServer::Send(fd, "HTTP/1.1 200 OK\r\n\r\n");
       const std::string chunk(64 << 10, 'z');
@@ -395,7 +402,7 @@ TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
   Load(server.address());
   ASSERT_EQ(loader->_downloadedBundleCount, 1);
 
-  for (const char* m : {"stall", "trickle", "endless"}) {
+  for (const char* m : {"stall", "trickle", "endless", "steady"}) {
     SCOPED_TRACE(m);
     mode = m;
     ++version;
@@ -409,6 +416,9 @@ TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
     EXPECT_TRUE(log.Contains("] WWW download had an error:"));
     if (mode == "endless") {
       EXPECT_TRUE(log.Contains("larger than the limit of 1048576 bytes"));
+    }
+    if (mode == "steady") {
+      EXPECT_TRUE(log.Contains("took longer than the limit of 2 seconds"));
     }
     EXPECT_EQ(loader->_downloadedBundleCount, 0);
     EXPECT_FALSE(loader->_allBundleLoaded);

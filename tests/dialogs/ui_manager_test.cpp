@@ -10,6 +10,7 @@
 #include "platform/engine/log.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/tween.hpp"
 #include "platform/ui/ui_camera.hpp"
 
@@ -78,6 +79,7 @@ class UIManagerTest : public ::testing::Test {
   }
 
   engine::Engine engine;
+  ui::LayoutPass layout{engine};  // the quit dialog is laid out by containers
   ui::UIInputRouter router{engine};
   GameObject* uiRoot = nullptr;
   UIManager* manager = nullptr;

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
 constexpr const char* kNextPageButton = "tap 601 1108\n";
 constexpr const char* kKeywordField = "tap 267 174\n";
+constexpr const char* kMatchCase = "tap 522 244\n";
 constexpr const char* kFirstBookmark = "tap 150 160\n";
 constexpr const char* kPanelHighlight = "tap 250 1120\n";
 constexpr const char* kPanelBookmark = "tap 470 1120\n";
@@ -85,19 +86,24 @@ class PagesE2E : public ::testing::Test {
     return (pages - 1) * 30 + Count(Label(lastPage, "search", "lbContents"), "[99ff00][url=");
   }
 
-  // The store's page text through the command line tool.
-  std::string CliPage(const std::string& keyword, int page, int language = 10) const {
-    const std::string out =
-        e2e::RunCli(dir_, {"--lang", std::to_string(language), "--markup", "search", keyword, "--page", std::to_string(page)})
-            .out;
+  // The store's page text through the command line tool: one result a line, as the screen
+  // shows them.
+  std::string CliPage(const std::string& keyword, int page, int language = 10, bool matchCase = false) const {
+    std::vector<std::string> args{"--lang", std::to_string(language), "--markup", "search", keyword, "--page",
+                                  std::to_string(page)};
+    if (matchCase) args.push_back("--match-case");
+    const std::string out = e2e::RunCli(dir_, args).out;
     std::string joined;
     std::istringstream lines(out.substr(out.find('\n') + 1));
-    for (std::string line; std::getline(lines, line);) joined += line;
+    for (std::string line; std::getline(lines, line);) joined += (joined.empty() ? "" : "\n") + line;
     return joined;
   }
-  int CliCount(const std::string& keyword, int language = 10) const {
-    return std::stoi(e2e::RunCli(dir_, {"--lang", std::to_string(language), "search", keyword}).out);
+  int CliCount(const std::string& keyword, int language = 10, bool matchCase = false) const {
+    std::vector<std::string> args{"--lang", std::to_string(language), "search", keyword};
+    if (matchCase) args.push_back("--match-case");
+    return std::stoi(e2e::RunCli(dir_, args).out);
   }
+  static std::string Pages(int count) { return std::to_string((count + 29) / 30); }
 
   void StoreBookmarks(int count) {
     auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
@@ -115,24 +121,29 @@ class PagesE2E : public ::testing::Test {
   fs::path dir_ = scratch_.path();
 };
 
-TEST_F(PagesE2E, LoveFillsEighteenPagesAndNextOnTheLastDoesNothing) {
+// Without regard to case "love" finds the verses of "Love" too: 19 pages.
+TEST_F(PagesE2E, LoveFillsItsPagesAndNextOnTheLastDoesNothing) {
+  const int count = CliCount("love");
+  ASSERT_EQ(count, CliCount("Love"));
+  const int pages = (count + 29) / 30;
   std::string script = std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndump first\nkey Escape\n";
-  for (int i = 0; i < 17; ++i) script += "key PageDown\n";
+  for (int i = 1; i < pages; ++i) script += "key PageDown\n";
   script += "wait 2\ndump last\nkey PageDown\n" + std::string(kNextPageButton) + "wait 2\ndump after\n";
   Play(script);
 
   const auto first = Dump("first");
-  EXPECT_EQ(Label(first, "search", "lbPageState"), "1 / 18");
+  EXPECT_EQ(Label(first, "search", "lbPageState"), "1 / " + Pages(count));
   EXPECT_EQ(Field(first)["text"], "love");
   EXPECT_EQ(Label(first, "search", "lbContents"), CliPage("love", 1));
+  EXPECT_EQ(Label(first, "search", "lbCount"), "Verses found: " + std::to_string(count));
 
   const auto last = Dump("last");
-  EXPECT_EQ(Label(last, "search", "lbPageState"), "18 / 18");
-  EXPECT_EQ(Matches(last), 540);
-  EXPECT_EQ(Label(last, "search", "lbContents"), CliPage("love", 18));  // matches 511 to 540
+  EXPECT_EQ(Label(last, "search", "lbPageState"), Pages(count) + " / " + Pages(count));
+  EXPECT_EQ(Matches(last), count);
+  EXPECT_EQ(Label(last, "search", "lbContents"), CliPage("love", pages));
 
   const auto after = Dump("after");
-  EXPECT_EQ(Label(after, "search", "lbPageState"), "18 / 18");
+  EXPECT_EQ(Label(after, "search", "lbPageState"), Pages(count) + " / " + Pages(count));
   EXPECT_EQ(Label(after, "search", "lbContents"), Label(last, "search", "lbContents"));
 }
 
@@ -148,7 +159,7 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
 
   const auto after = Dump("after");
   const std::string page = Label(after, "search", "lbContents");
-  EXPECT_EQ(Label(after, "search", "lbPageState"), "1 / 18");
+  EXPECT_EQ(Label(after, "search", "lbPageState"), "1 / " + Pages(CliCount("love")));
   const size_t entry = page.rfind("[99ff00][url=", page.find("[" + verse + "][/url]"));
   ASSERT_NE(entry, std::string::npos);
   EXPECT_EQ(page.substr(entry - 11, 11), "[b][FF0000]");
@@ -157,15 +168,19 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   EXPECT_EQ(Centre(Dump("before"), "search", "lbContents"), Centre(after, "search", "lbContents"));
 }
 
-TEST_F(PagesE2E, TheKeywordIsCaseSensitive) {
-  Play(std::string(kOpenSearch) + "text lord\nkey Return\nwait 2\ndump lord\n");
+// Match case keeps the exact characters: "lord" then misses every "Lord" and "LORD".
+TEST_F(PagesE2E, MatchCaseMakesTheKeywordCaseSensitive) {
+  Play(std::string(kOpenSearch) + "text lord\nkey Return\nwait 2\ndump folded\n" + kMatchCase + "wait 2\ndump lord\n");
   const auto dump = Dump("lord");
   const std::string page = Label(dump, "search", "lbContents");
-  const int lower = CliCount("lord");
-  ASSERT_NE(lower, CliCount("Lord"));
-  EXPECT_EQ(Label(dump, "search", "lbPageState"), "1 / " + std::to_string((lower + 29) / 30));
-  EXPECT_EQ(page, CliPage("lord", 1));
+  const int lower = CliCount("lord", 10, true);
+  ASSERT_NE(lower, CliCount("Lord", 10, true));
+  EXPECT_EQ(Label(dump, "search", "lbPageState"), "1 / " + Pages(lower));
+  EXPECT_EQ(page, CliPage("lord", 1, 10, true));
   EXPECT_EQ(Count(page, "LORD"), 0);
+  const int folded = CliCount("lord");
+  EXPECT_GT(folded, lower);
+  EXPECT_EQ(Label(Dump("folded"), "search", "lbPageState"), "1 / " + Pages(folded));
 }
 
 TEST_F(PagesE2E, AKoreanKeywordComposedThroughTheInputMethod) {
@@ -181,7 +196,7 @@ TEST_F(PagesE2E, AKoreanKeywordComposedThroughTheInputMethod) {
   EXPECT_EQ(Field(Dump("erased"))["text"], "사");
   const auto typed = Dump("typed");
   EXPECT_EQ(Field(typed)["text"], "사랑");
-  EXPECT_EQ(Label(typed, "search", "lbPageState"), "1 / " + std::to_string((expected + 29) / 30));
+  EXPECT_EQ(Label(typed, "search", "lbPageState"), "1 / " + Pages(expected));
   EXPECT_EQ(Label(typed, "search", "lbContents"), CliPage("사랑", 1, 23));
 }
 

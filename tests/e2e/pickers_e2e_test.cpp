@@ -4,6 +4,8 @@
 // screen is read from a dump of the screen at that point, so the test follows the layout.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 #include <algorithm>
 #include <string>
@@ -72,15 +74,16 @@ class PickersE2E : public ::testing::TestWithParam<int> {
 
 TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   const std::string set = "MainUI_VER_";
-  // Three flicks and a slow drag take the book list down to the Gospels; book 40 is row 39.
+  // Two flicks and a slow drag take the book list down to the Gospels; book 40 is row 39.
   std::string script = std::string(kLoad) + kOpenBooks;
-  for (int i = 0; i < 3; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
+  for (int i = 0; i < 2; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
   script += "wait 150\ndrag 360 900 360 600 600\nwait 150\n";
   script += TapOnShown(DumpAfter(script), set + "select", "/item39/lbText");
-  // Book 40 has 28 chapters: a grid that fits the sheet, so a drag leaves it where it is.
-  script += std::string(kOpenChapters) + "drag 360 400 360 800 300\nwait 90\n";
+  // The book's chapter picker opens by itself. Book 40 has 28 chapters: a grid that fits the
+  // sheet, so a drag leaves it where it is. The chapter's verse picker follows by itself too.
+  script += "wait 10\ndrag 360 400 360 800 300\nwait 90\n";
   script += TapOnShown(DumpAfter(script), set + "chapter", "/Label", "5");
-  script += kOpenVerses;
+  script += "wait 10\n";
   script += TapOnShown(DumpAfter(script), set + "verse", "/Label", "7");
   // The reader has the keys again only once the picker is closed: one verse on.
   script += "key Right\nwait 20\n";
@@ -120,6 +123,30 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
     ExpectAt(run, book, 1, 1);
     EXPECT_EQ(StoredInt(dir.path(), "MenuType", -1), -1) << keys;
   }
+}
+
+// Typing "est" centres Esther; three notches of the wheel then scroll on, and the rows that leave
+// the top come back at the bottom in time: the list reaches the bottom of the sheet, with
+// Ezekiel below Lamentations, not a blank.
+TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
+  if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
+  const std::string set = "MainUI_VER_";
+  const nlohmann::json dump = DumpAfter(std::string(kLoad) + kOpenBooks +
+                                        "key E\nkey S\nkey T\nwait 10\nwheel 360 700 -1\nwait 5\n"
+                                        "wheel 360 700 -1\nwait 5\nwheel 360 700 -1\nwait 90\n");
+  ASSERT_TRUE(dump.is_object());
+  int lowestEdge = 0;
+  std::set<std::string> shown;
+  for (const auto& l : dump["labels"]) {
+    const std::string path = l["path"];
+    if (path.find("/" + set + "select/") == std::string::npos || !path.ends_with("/lbText")) continue;
+    if (path.find("/item") == std::string::npos) continue;
+    shown.insert(l["text"].get<std::string>());
+    lowestEdge = std::max(lowestEdge, l["centre"][1].get<int>() + 50);  // rows are 100 high
+  }
+  EXPECT_TRUE(shown.count("Lamentations"));
+  EXPECT_TRUE(shown.count("Ezekiel"));
+  EXPECT_GE(lowestEdge, 1180) << "the rows end above the bottom of the sheet";
 }
 
 // The mouse wheel turned towards the user over the book list and over the chapter grid of book 1

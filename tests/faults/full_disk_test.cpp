@@ -7,6 +7,8 @@
 #include <csignal>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "faults/processes.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -23,6 +25,8 @@ using prefs::PreferenceStore;
 void Seed(const fs::path& path) {
   auto store = PreferenceStore::Open(path);
   store->SetInt("BookIndex", 5);
+  store->SetInt("ChapterIndex", 1);
+  store->SetInt("VerseIndex", 1);
   store->SetString("KeyForHightLight", "AwU=|1|1|1");
   ASSERT_TRUE(store->Save());
 }
@@ -70,8 +74,9 @@ TEST(FullDisk, AFailedForceKeepsTheOldValuesAndTheNextOneWritesEverything) {
   EXPECT_EQ(store->GetString("KeyForHightLight"), "AwU=|1|1|1");
 }
 
-// The reader under a file-size limit goes on reading: its saves fail with one line, and what was
-// stored before stays a whole, valid position with its marks.
+// The reader under a file-size limit too small even for the store's WAL index (a full disk at
+// start) reads the stored values all the same and goes on reading: its saves fail with one
+// line, and what was stored before stays a whole, valid position with its marks.
 TEST(FullDisk, TheReaderOutlivesAFileSizeLimit) {
   LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
   lectio::testing::ScratchFolder dir;
@@ -81,8 +86,11 @@ TEST(FullDisk, TheReaderOutlivesAFileSizeLimit) {
   for (int i = 0; i < 150; ++i) script += "key Right\nwait 2\n";
   std::ofstream(dir / "script.txt") << script;
   Child reader(kReader, {"--headless", "--frames", "20000", "--lang", "10", "--script", (dir / "script.txt").string()},
-               {"LECTIO_PREFS=" + path.string()}, dir / "out.txt", dir / "err.txt", 48 << 10);
+               {"LECTIO_PREFS=" + path.string()}, dir / "out.txt", dir / "err.txt", 16 << 10);
   EXPECT_EQ(ExitCode(reader.Wait()), 0) << ReadAll(dir / "err.txt");
+  // It started from the stored book, not from the defaults.
+  const auto summary = nlohmann::json::parse(ReadAll(dir / "out.txt"), nullptr, false);
+  EXPECT_EQ(summary.value("book", -1), 5) << ReadAll(dir / "out.txt");
   const std::string err = ReadAll(dir / "err.txt");
   size_t lines = 0;
   for (size_t at = err.find("Preferences not saved"); at != std::string::npos; at = err.find("Preferences not saved", at + 1))

@@ -39,19 +39,8 @@ class ReaderKill : public ::testing::Test {
 
   // Seeds the store, then starts the reader on `script` (English, no window).
   std::unique_ptr<Child> Start(const std::string& script, int b, int c, int v) {
-    {
-      auto store = PreferenceStore::Open(Prefs());
-      store->SetInt("Lang_Auto", 0);
-      store->SetInt("Lang", language::English);
-      store->SetInt("BookIndex", b);
-      store->SetInt("ChapterIndex", c);
-      store->SetInt("VerseIndex", v);
-      EXPECT_TRUE(store->Save());
-    }
-    std::ofstream(dir_ / "script.txt") << script;
-    return std::make_unique<Child>(
-        kReader, std::vector<std::string>{"--headless", "--frames", "100000", "--script", (dir_ / "script.txt").string()},
-        std::vector<std::string>{"LECTIO_PREFS=" + Prefs().string()}, dir_ / "out.txt", dir_ / "err.txt");
+    SeedReader(Prefs(), b, c, v);
+    return StartReader(dir_.path(), Prefs(), script);
   }
 
   // Polls the store (as another process would) until `ready` holds; false if the reader ended.
@@ -106,33 +95,12 @@ TEST_F(ReaderKill, BookChangesNeverLeaveAPositionWithoutAVerse) {
   }
 }
 
-// Where a shown label is, from the reader's own dump of its screen: the first whose path and
-// text hold the given parts. Taps follow the layout wherever it puts things.
-std::string TapOn(const fs::path& dump, const std::string& pathPart, const std::string& textPart) {
-  const auto j = nlohmann::json::parse(ReadAll(dump), nullptr, false);
-  if (j.is_object() && j.contains("labels")) {
-    for (const auto& label : j["labels"]) {
-      const std::string path = label.value("path", ""), text = label.value("text", "");
-      if (path.find(pathPart) == std::string::npos || text.find(textPart) == std::string::npos) continue;
-      if (!label.contains("centre")) continue;
-      return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) + "\n";
-    }
-  }
-  ADD_FAILURE() << "no label " << pathPart << " / " << textPart << " in " << dump;
-  return "";
-}
-
 // Each round opens the verse panel, highlights the verse, closes the panel and steps on; a kill
 // may land anywhere in it.
 TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
-  const std::string dump = (dir_ / "screen.json").string();
-  auto reader = Start("wait 200\ndump " + dump + "\n", 1, 1, 1);
-  ASSERT_EQ(ExitCode(reader->Wait()), 0);
-  const std::string verse = TapOn(dump, "lbText", "url=1|1|1]");
-  reader = Start("wait 200\n" + verse + "wait 20\ndump " + dump + "\n", 1, 1, 1);
-  ASSERT_EQ(ExitCode(reader->Wait()), 0);
-  const std::string highlight = TapOn(dump, "TextUI", "Add Highlight"), close = TapOn(dump, "TextUI", "CLOSE");
+  const auto [verse, highlight, close] = FindHighlightTaps(dir_.path(), Prefs());
   ASSERT_FALSE(HasFailure());
+  std::unique_ptr<Child> reader;
 
   std::string script = "wait 1\n";
   for (int i = 0; i < 90; ++i) script += verse + "wait 8\n" + highlight + "wait 8\n" + close + "wait 8\nkey Right\nwait 8\n";

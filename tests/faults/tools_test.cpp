@@ -12,6 +12,7 @@
 #include "faults/processes.hpp"
 #include "platform/archives/archive.hpp"
 #include "platform/archives/asset_bundle_manager.hpp"
+#include "support/archive_bomb.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio::faults {
@@ -115,6 +116,39 @@ TEST(ToolsOnBadInput, CliRefusesCraftedArchivesWithOneLine) {
   }
 }
 
+// An archive bomb (eight zero-filled 512 MB assets in a few hundred KB) and a sparse 100 GB
+// file in place of the menus: the CLI refuses each with one line and exits 1, the reader stays
+// on its loading screen; neither unpacks or reads them.
+TEST(ToolsOnBadInput, CliAndReaderRefuseAnArchiveBombAndAHugeFile) {
+  struct Case {
+    const char* name;
+    const char* expect;
+  } cases[] = {{"bomb", "an archive may hold"}, {"sparse", "larger than an archive can be"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lectio::testing::ScratchFolder dir;
+    AssetFolder(dir / "assets", {});
+    const fs::path menus = dir / "assets" / "AssetBundles" / "Linux" / "data_bible_menus_english.lar";
+    if (std::string(c.name) == "bomb") {
+      const auto bomb = lectio::testing::ZeroBombArchive(8, 512ull << 20);
+      std::ofstream(menus, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bomb.data()), bomb.size());
+    } else {
+      std::error_code ec;
+      fs::resize_file(menus, 100ull << 30, ec);
+      if (ec) continue;  // no sparse files on this file system
+    }
+    const std::vector<std::string> env{"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()};
+    const ToolRun r = RunTool(kCli, {"--lang", "10", "info"}, env, dir.path());
+    EXPECT_EQ(r.exit, 1) << r.err;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const ToolRun reader = RunTool(kReader, {"--headless", "--frames", "300", "--lang", "10"}, env, dir.path());
+    EXPECT_EQ(reader.exit, 0) << reader.err;
+    EXPECT_NE(reader.out.find("\"loaded\":false"), std::string::npos) << reader.out;
+    EXPECT_NE(reader.err.find(c.expect), std::string::npos) << reader.err;
+  }
+}
+
 // The preference file named by LECTIO_PREFS is another program's database: refused, not moved.
 TEST(ToolsOnBadInput, CliLeavesAnotherProgramsDatabaseAlone) {
   lectio::testing::ScratchFolder dir;
@@ -185,6 +219,59 @@ TEST(ToolsOnBadInput, BundleFetchExitsNonZeroOnAnyFailure) {
   }
   lectio::testing::ScratchFolder dir;
   EXPECT_EQ(RunTool(kFetch, {server.address(), "--max-body", "0"}, {}, dir.path()).exit, 2);
+}
+
+// An archive bomb from the server is refused by its declared sizes with one line, never
+// cached, and the fetch fails; a table listing one failing name many times gets one line for
+// each of its downloads.
+TEST(ToolsOnBadInput, BundleFetchRefusesABombAndReportsEveryEntry) {
+  const auto bomb = lectio::testing::ZeroBombArchive(8, 512ull << 20);
+  std::string table;
+  RawServer server([&](const std::string& path, int fd) {
+    if (path == "/BundleTable.txt") return RawServer::Respond(fd, table);
+    if (path == "/bomb.lar") return RawServer::Respond(fd, std::string(bomb.begin(), bomb.end()));
+    RawServer::Send(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  lectio::testing::ScratchFolder dir;
+  table = nlohmann::json{{"_bundleInfoList", {{{"_bundleURL", "bomb.lar"}, {"_version", 1}}}}}.dump();
+  ToolRun r = RunTool(kFetch, {server.address(), "--cache", (dir / "cache").string()}, {}, dir.path());
+  EXPECT_EQ(r.exit, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("bomb.lar, no archive: asset zeros0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("an archive may hold"), std::string::npos) << r.out;
+  size_t cached = 0;
+  for (const auto& e : fs::directory_iterator(dir / "cache")) cached += e.is_regular_file();
+  EXPECT_EQ(cached, 0u);
+
+  nlohmann::json list = nlohmann::json::array();
+  constexpr int kEntries = 40;
+  for (int i = 0; i < kEntries; ++i) list.push_back({{"_bundleURL", "gone.lar"}, {"_version", 1}});
+  table = nlohmann::json{{"_bundleInfoList", list}}.dump();
+  r = RunTool(kFetch, {server.address(), "--cache", (dir / "cache").string()}, {}, dir.path());
+  EXPECT_EQ(r.exit, 1);
+  size_t lines = 0;
+  for (size_t at = r.out.find("gone.lar, failed"); at != std::string::npos; at = r.out.find("gone.lar, failed", at + 1)) ++lines;
+  EXPECT_EQ(lines, static_cast<size_t>(kEntries)) << r.out;
+}
+
+// Limits out of their range (a low-speed time of 2^63-1 ends every transfer at once in the
+// transfer library) and an empty cache folder are usage errors, not silently something else.
+TEST(ToolsOnBadInput, BundleFetchRefusesLimitsOutOfRangeAndAnEmptyCache) {
+  lectio::testing::ScratchFolder dir;
+  const std::vector<std::vector<std::string>> cases = {
+      {"http://127.0.0.1:9", "--low-speed-time", "9223372036854775807"},
+      {"http://127.0.0.1:9", "--connect-timeout", "99999999999"},
+      {"http://127.0.0.1:9", "--max-time", "0"},
+      {"http://127.0.0.1:9", "--max-body", "18446744073709551615"},
+      {"http://127.0.0.1:9", "--cache", ""},
+      {"http://127.0.0.1:9", "--cache"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1] + " " + (args.size() > 2 ? args[2] : ""));
+    const ToolRun r = RunTool(kFetch, args, {"XDG_CACHE_HOME=" + (dir / "xdg").string()}, dir.path());
+    EXPECT_EQ(r.exit, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("lectio-bundle-fetch: " + args[1] + " needs"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "nothing is written to the default cache";
+  }
 }
 
 }  // namespace

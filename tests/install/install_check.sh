@@ -24,6 +24,11 @@ DESTDIR="$tmp/dest" cmake --install "$build" --prefix /usr/local >/dev/null
 prefix="$tmp/dest/usr/local"
 expect "installed reader finds its texts" '"loaded":true' "$prefix/bin/lectio" --headless --frames 600
 expect "installed lectio-cli finds its texts" '"verses":[1-9]' "$prefix/bin/lectio-cli" info
+# The interface strings are installed with the texts: the installed reader speaks German.
+printf 'wait 300\ndump %s\n' "$tmp/de.json" > "$tmp/de.script"
+expect "installed reader finds its interface strings" '"loaded":true' \
+  "$prefix/bin/lectio" --headless --frames 600 --lang 15 --script "$tmp/de.script"
+expect "installed reader shows German captions" 'Kapitel 1' cat "$tmp/de.json"
 # The installed importer reads its installed config and writes into the user's data folder.
 expect "installed lectio-pack imports into the user's folder" 'archives listed' \
   "$prefix/bin/lectio-pack" --only English --level 1
@@ -42,6 +47,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/deb" >"$tmp/cpack.log"
 deb="$(ls "$tmp"/deb/lectio_*.deb)"
 expect "package depends on the libraries it links" 'libsdl2-2.0-0' dpkg-deb -f "$deb" Depends
 expect "package depends on the fonts" 'fonts-noto-cjk' dpkg-deb -f "$deb" Depends
+expect "package holds the interface strings" 'share/lectio/locale/zh_TW.mo' dpkg-deb -c "$deb"
 mkdir "$tmp/unpacked"
 dpkg -x "$deb" "$tmp/unpacked"
 expect "unpacked reader finds the packaged texts" '"loaded":true' "$tmp/unpacked/usr/bin/lectio" --headless --frames 600

@@ -45,10 +45,14 @@ const FixtureModule kEnglish{
     {{"Gen", 1, 1,
       "<title type=\"section\">Made-up heading</title><w lemma=\"strong:H0001\">First</w> "
       "<w lemma=\"strong:H0002\">words</w><note type=\"study\">an aside</note> of the\n  fixture."},
-     {"Gen", 1, 2, "Salt &amp; light, &lt;mark&gt;, &quot;quoted&quot;&#x2015;dash&#8213;bar&nbsp;end."},
+     {"Gen", 1, 2, "Salt &amp; light, 1 &lt; 2 &gt; 0, &quot;quoted&quot;&#x2015;dash&#8213;bar&nbsp;end."},
      {"Gen", 1, 3, "Source of a bridge."},
      {"Gen", 1, 4, ""},
      {"Gen", 2, 2, "Chapter two starts late."},
+     // Markup the module wrote as text, and a stray USFM marker before the name.
+     {"Gen", 3, 1,
+      "Made-up words&lt;note type=\"x\"&gt;an escaped aside&lt;/note&gt; go on, &lt;WAHb&gt;glued&lt;WAHb&gt; "
+      "the made-up \\nd NAME stays. &lt;title type=\"psalm\"&gt;A made-up title&lt;/title&gt;"},
      {"Tob", 1, 1, "A book outside the sixty-six."},
      {"Matt", 1, 1, "New <transChange type=\"added\">covenant</transChange> opening."},
      {"Rev", 22, 21, "Last words."}}};
@@ -85,7 +89,7 @@ std::vector<Verse> ReadVerses(const fs::path& file, const std::string& asset) {
             verse = table->FieldIndex("verse"), text = table->FieldIndex("text");
   for (size_t r = 0; r < table->RowCount(); ++r) {
     verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse),
-                      table->StringAt(r, text)});
+                      std::string(table->StringAt(r, text))});
   }
   return verses;
 }
@@ -155,7 +159,7 @@ class PackRun : public ::testing::Test {
 TEST_F(PackRun, ReportsOneLinePerLanguageAndSkipsLanguagesWithoutAModule) {
   ASSERT_EQ(run_.exitCode, 0) << run_.err;
   EXPECT_EQ(Line(run_.out, "English: "),
-            "English: 66 books, 1189 chapters, 1193 verses, 31096 empty verses (1 bridged), 63 books without text, "
+            "English: 66 books, 1189 chapters, 1193 verses, 31095 empty verses (1 bridged), 63 books without text, "
             "1 books outside the 66 left out [LxEng, KJVA versification; data_bible_english.lar " +
                 std::to_string(fs::file_size(Out("data_bible_english.lar"))) + " bytes]");
   const size_t russianChapters = ChaptersOf("Synodal").size();
@@ -185,7 +189,8 @@ TEST_F(PackRun, VerseTextIsPlainWithWordSpacesAndCharactersKept) {
   const auto russian = ReadVerses(Out("data_bible_russian.lar"), "Data_Bible_Russian");
   const std::tuple<const std::vector<Verse>*, int, int, int, std::string> cases[] = {
       {&english, 1, 1, 1, "First words of the fixture."},
-      {&english, 1, 1, 2, "Salt & light, <mark>, \"quoted\"\u2015dash\u2015bar\u00A0end."},
+      {&english, 1, 1, 2, "Salt & light, 1 < 2 > 0, \"quoted\"\u2015dash\u2015bar\u00A0end."},
+      {&english, 1, 3, 1, "Made-up words go on, glued the made-up NAME stays."},
       {&english, 40, 1, 1, "New covenant opening."},
       {&english, 66, 22, 21, "Last words."},
       {&russian, 1, 1, 1, "Вымышленный текст для проверки."},
@@ -289,8 +294,22 @@ TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
   fs::create_directories(dir / "src" / "LxOutside" / "modules");
   ASSERT_TRUE(ZipFolder(dir / "src" / "LxOutside", dir / "zips" / "LxOutside.zip"));
 
+  // Data files that are links to another module's (or any) files: the zip stores the links.
+  WriteFile(dir / "src" / "LxLinked" / "mods.d" / "lxlinked.conf",
+            "[LxLinked]\nDataPath=./modules/texts/rawtext/lxlinked/\nModDrv=RawText\nSourceType=OSIS\n");
+  fs::create_directories(dir / "src" / "LxLinked" / "modules" / "texts" / "rawtext" / "lxlinked");
+  for (const char* file : {"ot", "ot.vss", "nt", "nt.vss"})
+    fs::create_symlink(dir / "src" / "LxEmpty" / "mods.d" / "lxempty.conf",
+                       dir / "src" / "LxLinked" / "modules" / "texts" / "rawtext" / "lxlinked" / file);
+  fs::create_directories(dir / "zips");
+  ASSERT_EQ(RunProgram({"zip", "-qry", fs::absolute(dir / "zips" / "LxLinked.zip").string(), "mods.d", "modules"},
+                       dir / "src" / "LxLinked")
+                .exitCode,
+            0);
+
   const std::pair<std::string, std::string> cases[] = {
       {"LxAbsent", "error: English: module LxAbsent is neither installed nor in"},
+      {"LxLinked", "holds a symbolic link (modules/texts/rawtext/lxlinked/"},
       {"LxBroken", "error: English: unzip failed on"},
       {"LxEmpty", "error: English: module LxEmpty from"},
       {"LxOutside", "LxOutside points its data outside the zip"},

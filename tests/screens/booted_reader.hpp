@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -25,13 +26,16 @@ namespace lectio::testing {
 
 class BootedReader : public ::testing::Test {
  protected:
-  // Starts the reader in English on `verses` and runs until the texts are loaded.
-  void Boot(const std::vector<storetest::Verse>& verses) {
-    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses);
+  // Starts the reader in English on `verses` (and book `names`), with `stored` in the
+  // preferences, and runs until the texts are loaded.
+  void Boot(const std::vector<storetest::Verse>& verses, const std::vector<storetest::Named>& names = {},
+            const std::vector<std::pair<const char*, int>>& stored = {}) {
+    storetest::WriteAllLanguages(dir_.path(), {}, {}, verses, names);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", 10);
+    for (const auto& [key, value] : stored) prefs::PlayerPrefs::SetInt(key, value);
     ClearMarkCache();
     ui::sdl::WindowOptions options;
     options.headless = true;

@@ -7,7 +7,9 @@
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/booted_reader.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/search/search_ui.hpp"
+#include "support/contrast.hpp"
 
 namespace lectio {
 namespace {
@@ -118,12 +120,64 @@ TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTypin
   Key("Return");  // an empty keyword finds every verse
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
   const auto& info = DBBibleManager::Instance()->info;
-  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, ""));
+  auto page = [&](std::string_view query) {
+    DBBible::SearchRequest r;
+    r.query = query;
+    return DBBible::Info::JoinSearchPage(info.GetSearchPage(r, 0, 30));
+  };
+  EXPECT_EQ(search->lbContents->text(), page(""));
   engine_.input().QueueText("number 7.");
   Frames(2);
   Key("Return");
   EXPECT_EQ(search->lbKeywordForSearch->text(), "number 7.");
-  EXPECT_EQ(search->lbContents->text(), info.GetStringBySearchKeyword(0, 30, "number 7."));
+  EXPECT_EQ(search->lbContents->text(), page("number 7."));
+}
+
+// The page buttons dim where there is no page that way; the count line says how many verses
+// were found, or that none were; scope and Match case narrow the search.
+TEST_F(PageScreensTest, PageButtonsDimAtTheEndsAndTheCountLineCounts) {
+  Key("F", true);
+  auto* search = Shown<SearchUI>();
+  ASSERT_NE(search, nullptr);
+  engine_.input().QueueText("LOVE");
+  Key("Return");
+  EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+  EXPECT_EQ(search->lbCount->text(), "Verses found: 40");
+  EXPECT_FALSE(search->btPrePage.button->isEnabled());
+  EXPECT_TRUE(search->btNextPage.button->isEnabled());
+  search->OnClick_NextPage();
+  EXPECT_TRUE(search->btPrePage.button->isEnabled());
+  EXPECT_FALSE(search->btNextPage.button->isEnabled());
+  EXPECT_LT(search->btNextPage.sprite->alpha(), 1.f);
+
+  search->SetMatchCase(true);
+  EXPECT_EQ(search->lbCount->text(), "No verse holds what you searched for");
+  EXPECT_EQ(search->lbContents->text(), "");
+  EXPECT_FALSE(search->btPrePage.button->isEnabled());
+  EXPECT_FALSE(search->btNextPage.button->isEnabled());
+  search->SetMatchCase(false);
+  search->SetScope(DBBible::SearchScope::NewTestament);  // the made-up verses are all in book 1
+  EXPECT_EQ(search->foundCount(), 0);
+  search->SetScope(DBBible::SearchScope::Book);
+  EXPECT_EQ(search->foundCount(), 40);
+  search->OnClick_Close();
+
+  Key("B", true);
+  auto* list = Shown<BookMarkUI>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->lbPageState->text(), "1 / 1");
+  EXPECT_FALSE(list->btPrePage.button->isEnabled());
+  EXPECT_FALSE(list->btNextPage.button->isEnabled());
+}
+
+// The searched words' colour, and the colours of a place's line, read on the paper page.
+TEST(SearchColours, ReadAtFourAndAHalfToOneOnThePaper) {
+  auto colour = [](std::string_view markup) {
+    const auto channel = [&](size_t at) { return static_cast<float>(std::stoi(std::string(markup.substr(at, 2)), nullptr, 16)) / 255.f; };
+    return engine::Color{channel(1), channel(3), channel(5), 1};
+  };
+  for (std::string_view markup : {DBBible::kSearchMarkOpen, std::string_view("[8B5536]"), std::string_view("[A31F1F]")})
+    EXPECT_GE(testing::Contrast(colour(markup), kit::colors::kPaper), 4.5f) << markup;
 }
 
 TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn) {

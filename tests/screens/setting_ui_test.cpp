@@ -123,7 +123,9 @@ TEST_F(SettingUITest, EveryChoiceStoresAndRestarts) {
     c.click(*setting);
     engine.Step(1.0 / 60);
     EXPECT_EQ(intros, ++restarts);
-    // Saved: a second store on the same file reads the values back.
+    // Saved (the store's writer forces them at once): a second store on the same file reads
+    // the values back.
+    ASSERT_TRUE(prefs::PlayerPrefs::Store().Flush(10));
     auto disk = prefs::PreferenceStore::Open(folder / "prefs.sqlite");
     EXPECT_EQ(disk->GetInt("Lang_Auto", -1), c.langAuto);
     EXPECT_EQ(disk->GetInt("Lang", -1), c.lang);

@@ -152,7 +152,8 @@ TEST_F(TextUITest, MoveHidesThePanelAndTheListsAndJumpsBothScreens) {
   EXPECT_EQ(Toast(), "Moved to the verse");
 }
 
-TEST_F(TextUITest, HighlightToggleKeepsTheCaptionOfTheLastSetup) {
+// The highlight caption names what the next press does, after every press.
+TEST_F(TextUITest, HighlightToggleNamesTheNextPress) {
   int shownSearches = 0, hiddenSearches = 0;
   panel_->SearchUI_V.search = [&] { ++shownSearches; };
   panel_->SearchUI_H.search = [&] { ++hiddenSearches; };
@@ -166,7 +167,7 @@ TEST_F(TextUITest, HighlightToggleKeepsTheCaptionOfTheLastSetup) {
   EXPECT_EQ(TextUI::GetHighLightList(), std::vector<std::string>{"1|1|2"});
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
   EXPECT_TRUE(Open());
-  EXPECT_EQ(Caption(panel_->lbHighLight), "Add Highlight");
+  EXPECT_EQ(Caption(panel_->lbHighLight), "Remove Highlight");
   Frames(2);
   EXPECT_EQ(PagerRow(panel_->MainUI_V.get(), "1|1|2"), "[b][FF0000][url=1|1|2]Alpha one two.[/url][-][/b]");
 
@@ -174,6 +175,7 @@ TEST_F(TextUITest, HighlightToggleKeepsTheCaptionOfTheLastSetup) {
   EXPECT_EQ(Toast(), "Highlight removed");
   EXPECT_TRUE(TextUI::GetHighLightList().empty());
   EXPECT_EQ(Caption(panel_->lbHighLight), "Add Highlight");
+  EXPECT_EQ(Caption(panel_->lbBookMark), "Add Bookmark");
 
   TextUI::AddHightLight("1|1|2");
   panel_->Setup("1|1|2");
@@ -194,11 +196,11 @@ TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
   EXPECT_EQ(searches, 2);
   EXPECT_EQ(TextUI::GetBookMarkList(), std::vector<std::string>{"1|1|1"});
   EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"1|1|1"});  // adding leaves it
+  EXPECT_EQ(Caption(panel_->lbBookMark), "Remove Bookmark");  // what the next press does
 
-  panel_->Setup("1|1|1");
-  EXPECT_EQ(Caption(panel_->lbBookMark), "Remove Bookmark");
   panel_->OnClick_BookMark();
   EXPECT_EQ(Toast(), "Bookmark removed");
+  EXPECT_EQ(Caption(panel_->lbBookMark), "Add Bookmark");
   EXPECT_TRUE(TextUI::GetBookMarkList().empty());
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/scratch_folder.hpp"
+
 namespace lectio {
 namespace {
 
@@ -44,6 +48,42 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
   }
   std::string error;
   EXPECT_TRUE(ParseInputScript("resize 8192 8192\ndrag 1 1 2 2 60000\nwheel 1 1 -10000\n", &error)) << error;
+}
+
+// A script saved with a UTF-8 byte-order mark (as some editors write) reads from its first
+// line; a mark anywhere else is text like any other.
+TEST(InputScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
+  std::string error;
+  auto events = ParseInputScript("\xEF\xBB\xBFwait 3\ntap 1 2\n", &error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 2u);
+  EXPECT_EQ((*events)[0].frames, 3);
+  EXPECT_FALSE(ParseInputScript("wait 3\n\xEF\xBB\xBFtap 1 2\n", &error));
+  EXPECT_EQ(error, "line 2: unknown event: \xEF\xBB\xBFtap");
+}
+
+// Only a regular file of a script's size is read: a folder, a device that never ends and a file
+// past the limit are refused with why.
+TEST(InputScriptTest, OnlyRegularFilesOfAScriptsSizeAreRead) {
+  lectio::testing::ScratchFolder dir;
+  std::ofstream(dir / "ok.txt") << "wait 1\n";
+  {
+    std::ofstream big(dir / "big.txt");
+    big << std::string(kMaxScriptBytes, '#') << "\n";
+  }
+  const std::pair<std::string, const char*> cases[] = {
+      {dir.path().string(), "is a folder"},
+      {"/dev/zero", "is not a regular file"},
+      {(dir / "big.txt").string(), "larger than a script can be"},
+      {(dir / "missing.txt").string(), "No such file"},
+  };
+  for (const auto& [file, why] : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadInputScript(file, &error)) << file;
+    EXPECT_NE(error.find(why), std::string::npos) << file << ": " << error;
+  }
+  std::string error;
+  EXPECT_EQ(ReadInputScript((dir / "ok.txt").string(), &error), "wait 1\n") << error;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(LoaderTest, EachLanguageLoadsItsRowOfSets) {
     std::optional<int> manual;
     std::string menus, lang;
   } cases[] = {
-      {28, {}, "English", "English"},  // Portuguese device, automatic: the English sets
+      {28, {}, "English", "Portuguese"},  // Portuguese device, automatic
       {23, {}, "Korean", "Korean"},
       {10, 22, "English", "Japanese"},
       {10, 15, "English", "German"},

@@ -1,6 +1,9 @@
 // Verse marks and the string-array value they are stored in.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -153,8 +156,14 @@ TEST(MarksOnDisk, ChangesAreForcedToDiskAndSurviveARestart) {
   TextUI::AddBookMark("1|1|1");
   TextUI::AddBookMark("2|1|1");
   TextUI::DeleteBookMark("1|1|1");
-  // A second reader of the same file sees the forced values while the first is still open.
-  auto other = prefs::PreferenceStore::Open(file);
+  // A second reader of the same file sees the forced values while the first is still open,
+  // without anyone asking the first to save: the store's writer forces marks by itself.
+  std::unique_ptr<prefs::PreferenceStore> other;
+  for (int tries = 0; tries < 1000; ++tries) {
+    other = prefs::PreferenceStore::Open(file);
+    if (StringArrayPrefs::GetStringArray(*other, kKeyForBookMark) == std::vector<std::string>{"2|1|1"}) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(StringArrayPrefs::GetStringArray(*other, kKeyForHightLight), std::vector<std::string>{"12|3|4"});
   EXPECT_EQ(StringArrayPrefs::GetStringArray(*other, kKeyForBookMark), std::vector<std::string>{"2|1|1"});
   PlayerPrefs::Use(prefs::PreferenceStore::InMemory());

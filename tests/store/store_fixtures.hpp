@@ -115,7 +115,8 @@ using ScratchDir = lectio::testing::ScratchFolder;
 // the English verses. Sets named in `skip` are listed in the catalogue but their archive is
 // missing; sets named in `unlisted` are not installed at all.
 inline void WriteAllLanguages(const std::filesystem::path& root, const std::vector<std::string>& skip = {},
-                              const std::vector<std::string>& unlisted = {}, const std::vector<Verse>& english = {}) {
+                              const std::vector<std::string>& unlisted = {}, const std::vector<Verse>& english = {},
+                              const std::vector<Named>& englishNames = {}) {
   const auto dir = root / "AssetBundles" / "Linux";
   std::filesystem::create_directories(dir);
   std::vector<RecordTable> tables;
@@ -124,7 +125,10 @@ inline void WriteAllLanguages(const std::filesystem::path& root, const std::vect
       tables.push_back(VerseTable(lang, english));
     else
       tables.push_back(VerseTable(lang, {{1, 1, 1, lang + " 1:1:1"}, {1, 1, 2, lang + " 1:1:2"}, {2, 1, 1, lang + " 2:1:1"}}));
-    tables.push_back(BookNameTable(lang, {{1, lang + " Book1"}, {2, lang + " Book2"}}));
+    if (lang == "English" && !englishNames.empty())
+      tables.push_back(BookNameTable(lang, englishNames));
+    else
+      tables.push_back(BookNameTable(lang, {{1, lang + " Book1"}, {2, lang + " Book2"}}));
   }
   tables.push_back(MenuTable("English", {{1, "Verse"}, {2, "Chapter"}, {3, "BookMark"}, {4, "Setting"}}));
   tables.push_back(MenuTable("Korean", {{1, "절"}, {2, "장"}, {3, "즐겨찾기"}, {4, "설정"}}));

@@ -47,6 +47,7 @@ TEST(MessageCatalogTest, ReadsEntriesInEitherByteOrder) {
       {ContextKey("message", "Add HightLight"), "Vers markiert"},
       {std::string("verse\0verses", 12), std::string("Vers\0Verse", 10)},
       {"Untranslated", ""},
+      {std::string("\0only a plural", 14), "no key"},  // a key empty but for its plural: no entry
   };
   for (bool big : {false, true}) {
     std::string error;
@@ -151,6 +152,23 @@ TEST(InterfaceStringsTest, LookupFallsBackToEnglishThenToTheKey) {
   EXPECT_EQ(Tr("message", "Success Copy"), "Скопировано");
   EXPECT_EQ(Tr("message", "ShareText"), "Поделиться") << "a key without that context";
   EXPECT_EQ(TrIn(language::Italian, "CLOSE"), "CHIUDI");
+}
+
+// Lines the preference store composes in English are shown in the reader's language, their
+// values (the file's own error) kept; a line no key makes stays as it is.
+TEST(InterfaceStringsTest, ComposedLinesAreShownInTheLanguageInForce) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
+  prefs::PlayerPrefs::SetInt("Lang", language::Russian);
+  EXPECT_EQ(TrLine("A mark could not be saved yet (database is locked). Lectio keeps trying."),
+            "Пометку пока не удалось сохранить (database is locked). Lectio продолжает попытки.");
+  EXPECT_EQ(TrLine("Your marks are saved now."), "Пометки сохранены.");
+  EXPECT_EQ(TrLine("Only the first 12 characters of the clipboard were pasted"),
+            "Вставлены только первые 12 символов из буфера обмена");
+  EXPECT_EQ(TrLine("A line of no key (x)."), "A line of no key (x).");
+  prefs::PlayerPrefs::SetInt("Lang", language::English);
+  EXPECT_EQ(TrLine("Your settings could not be read (disk I/O error); changes will not be saved."),
+            "Your settings could not be read (disk I/O error); changes will not be saved.");
 }
 
 TEST(InterfaceStringsTest, FillInReplacesEveryPlaceholder) {

@@ -3,6 +3,7 @@
 #include "platform/ui/clipboard.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/ui_build.hpp"
 #include "ui_scene.hpp"
 
@@ -163,6 +164,25 @@ TEST(TextField, PasteTurnsLineBreaksIntoSpacesAtTheCaret) {
   EXPECT_EQ(s.field->label->plainText(), "[on the quiet hill [b]]");
   s.Key("Insert", false, true);
   EXPECT_EQ(s.field->text(), "[on the quiet hill [b]on the quiet hill [b]]");
+}
+
+// A paste of megabytes fills the field as far as it holds and says it was cut; one that gives
+// nothing (an empty clipboard, or one the system could not hand over) says so instead of
+// doing nothing silently.
+TEST(TextField, AHugeOrEmptyPasteIsSaid) {
+  FieldScene s;
+  s.field->Focus();
+  Clipboard::SetText(std::string(5 << 20, 'x'));
+  s.Key("V", true);
+  EXPECT_EQ(s.field->text(), std::string(TextField::kMaxChars, 'x'));
+  ASSERT_NE(Toast::Showing(s.engine), nullptr);
+  EXPECT_NE(Toast::Showing(s.engine)->text().find("Only the first 100000 characters"), std::string::npos);
+  s.field->SetText("");
+  Clipboard::SetText("");
+  s.Key("V", true);
+  EXPECT_EQ(s.field->text(), "");
+  ASSERT_NE(Toast::Showing(s.engine), nullptr);
+  EXPECT_NE(Toast::Showing(s.engine)->text().find("Nothing to paste"), std::string::npos);
 }
 
 TEST(TextField, APressElsewhereOrHidingLeavesTheField) {

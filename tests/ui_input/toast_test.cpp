@@ -37,6 +37,18 @@ TEST(Toast, TimesOutWithNoAndATapAnswersYes) {
   EXPECT_EQ(answers.size(), 2u);  // answered once only
 }
 
+// The application's translator turns every toast into the user's language, the toolkit's own
+// English messages included; without one a text is shown as given.
+TEST(Toast, ATranslatorTurnsEveryTextShown) {
+  UIScene s;
+  Toast::SetTranslator([](const std::string& text) { return "<" + text + ">"; });
+  Toast::Show(s.engine, "Nothing to paste", {});
+  EXPECT_EQ(Toast::Showing(s.engine)->text(), "<Nothing to paste>");
+  Toast::SetTranslator({});
+  Toast::Show(s.engine, "Nothing to paste", {});
+  EXPECT_EQ(Toast::Showing(s.engine)->text(), "Nothing to paste");
+}
+
 TEST(Toast, ANewerMessageReplacesTheOldOne) {
   UIScene s;
   std::vector<std::string> heard;

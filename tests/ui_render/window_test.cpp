@@ -204,7 +204,7 @@ TEST(Window, RemembersItsSizeBetweenRuns) {
 }
 
 // A remembered or requested size beyond the display (a resize to 20000 wide) is clamped, so the
-// next start still opens a window.
+// next start still opens a window; one below the smallest window (100 high) is raised to it.
 TEST(Window, SizesBeyondTheDisplayAreClamped) {
   prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   prefs::PlayerPrefs::SetInt("Window.Width", 20000);
@@ -216,11 +216,42 @@ TEST(Window, SizesBeyondTheDisplayAreClamped) {
     sdl::Window window(s.engine, o);
     ASSERT_TRUE(window.ok()) << window.error();
     EXPECT_EQ(s.engine.device().screenWidth, 8192);
-    EXPECT_EQ(s.engine.device().screenHeight, 100);
+    EXPECT_EQ(s.engine.device().screenHeight, 320);
     window.Resize(100, 30000);
     window.Frame(1.0 / 60);
     EXPECT_EQ(s.engine.device().screenHeight, 8192);
     window.Resize(100, 100);
+  }
+  prefs::PlayerPrefs::Use(nullptr);
+}
+
+// A resize to 1x1 gives the smallest window, which is what is remembered, and a stored 1x1 from
+// an older run opens at the smallest size too.
+TEST(Window, TinySizesGiveTheSmallestWindow) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  {
+    UIScene s(1, 1, 1);
+    auto o = Headless(720, 1280);
+    o.rememberSize = true;
+    sdl::Window window(s.engine, o);
+    ASSERT_TRUE(window.ok()) << window.error();
+    window.Resize(1, 1);
+    window.Frame(1.0 / 60);
+    EXPECT_EQ(s.engine.device().screenWidth, 320);
+    EXPECT_EQ(s.engine.device().screenHeight, 320);
+  }
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Width"), 320);
+  EXPECT_EQ(prefs::PlayerPrefs::GetInt("Window.Height"), 320);
+  prefs::PlayerPrefs::SetInt("Window.Width", 1);
+  prefs::PlayerPrefs::SetInt("Window.Height", 1);
+  {
+    UIScene s(1, 1, 1);
+    auto o = Headless(0, 0);
+    o.rememberSize = true;
+    sdl::Window window(s.engine, o);
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ(s.engine.device().screenWidth, 320);
+    EXPECT_EQ(s.engine.device().screenHeight, 320);
   }
   prefs::PlayerPrefs::Use(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,38 @@ TEST(InfiniteScrollViewPaging, NoNextRowCentresNothingAndLogsInDiagnosticMode) {
   p.list->MoveToPrevIndex();
   EXPECT_TRUE(log.Contains(LogLevel::Info, "prev Item Number error"));
   EXPECT_EQ(p.Pool(), (std::vector<int>{0, 1, 2}));
+}
+
+// A jump fills the pool from its target, so nothing above it is held; the first step back must
+// still centre the previous row (the view showed the jump's row under the previous row's
+// captions). Each row of the table is jumped to, then stepped back from, and forward again.
+TEST(InfiniteScrollViewPaging, FirstStepBackAfterAJumpCentresThePreviousRow) {
+  const struct {
+    int rows, jump;
+  } cases[] = {{100, 40}, {100, 1}, {100, 97}, {100, 98}, {100, 99}, {4, 2}, {4, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, jump " + std::to_string(c.jump));
+    Pager p;
+    p.list->SetItemCount(c.rows);
+    p.list->JumpToIndex(c.jump);
+    p.Step(2);
+    ASSERT_EQ(p.list->GetCurPageNumber(), c.jump);
+    p.list->MoveToPrevIndex();
+    ASSERT_NE(p.tk->lastCentred, nullptr);
+    EXPECT_EQ(p.tk->lastCentred->GetComponent<UIInfiniteScrollItem>()->itemDataIndex, c.jump - 1);
+    EXPECT_EQ(p.list->GetCurPageNumber(), c.jump - 1);
+    const int back = std::min(2, c.jump);
+    if (back == 2) p.list->MoveToPrevIndex();
+    EXPECT_EQ(p.list->GetCurPageNumber(), c.jump - back);
+    for (int i = 0; i < back; ++i) p.list->MoveToNextIndex();
+    EXPECT_EQ(p.list->GetCurPageNumber(), c.jump);
+    // The pool is still three neighbouring rows inside the list.
+    std::vector<int> pool = p.Pool();
+    std::sort(pool.begin(), pool.end());
+    EXPECT_EQ(pool.back() - pool.front(), 2);
+    EXPECT_GE(pool.front(), 0);
+    EXPECT_LT(pool.back(), c.rows);
+  }
 }
 
 TEST(InfiniteScrollViewPaging, ResumeRowFollowsTheLastMove) {

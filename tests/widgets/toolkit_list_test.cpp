@@ -48,6 +48,21 @@ TEST(ToolkitList, PageMovesSpringToTheNextRow) {
   EXPECT_EQ(p.SortedPool(), (std::vector<int>{1, 2, 3}));
 }
 
+// On the real toolkit the spring must carry the view to the previous row after a jump.
+TEST(ToolkitList, FirstStepBackAfterAJumpSpringsToThePreviousRow) {
+  ToolkitPager p;
+  p.list->SetItemCount(100);
+  p.Step();
+  p.list->JumpToIndex(31);
+  p.Step(2);
+  p.list->MoveToPrevIndex();
+  p.Step(90);
+  EXPECT_EQ(p.list->GetCurPageNumber(), 30);
+  UIInfiniteScrollItem* shown = p.list->ItemInSlot(p.list->SlotOf(30));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(p.panel->IsVisible(*shown->thisWidget));
+}
+
 // A finger drags the list through 300 rows and past its end; the glide and the snap follow.
 TEST(ToolkitList, DragThroughTheListNeverLeavesIt) {
   constexpr int kRows = 300;

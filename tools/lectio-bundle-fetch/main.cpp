@@ -2,11 +2,13 @@
 // cache, the way a host's BundleManager does, printing progress until every download has ended
 // or failed, then one JSON line with the outcome.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <filesystem>
 #include <iostream>
-#include <map>
+#include <set>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -22,13 +24,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lectio-bundle-fetch URL [--cache DIR] [--connect-timeout S] [--low-speed-time S] [--max-body BYTES]\n"
+    "usage: lectio-bundle-fetch URL [--cache DIR] [--connect-timeout S] [--low-speed-time S] [--max-time S]\n"
+    "                           [--max-body BYTES]\n"
     "Downloads the archives a server's bundle table lists into the archive cache, printing\n"
     "progress, then one JSON line with how each download ended.\n"
     "  URL                  server address; the table is read from URL/BundleTable.txt\n"
     "  --cache DIR          archive cache folder (default: $XDG_CACHE_HOME/lectio/bundles)\n"
     "  --connect-timeout S  give up a connection after S seconds (default 20)\n"
     "  --low-speed-time S   end a transfer that stalls for S seconds (default 30)\n"
+    "  --max-time S         end a download that takes longer than S seconds in all (default 900)\n"
     "  --max-body BYTES     largest table or archive accepted (default 536870912)\n"
     "Exits 0 only when the table and every archive it lists arrived and were stored.\n";
 
@@ -41,6 +45,8 @@ std::string Percent(float progress) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails like a full disk and is reported; it does not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const lectio::fetch::CommandLine line = lectio::fetch::ParseCommandLine(argc, argv);
   if (line.outcome == lectio::fetch::CommandLine::Outcome::Help) {
     std::cout << kUsage;
@@ -72,11 +78,16 @@ int main(int argc, char** argv) {
     std::string shown;  // last progress printed
     bool ended = false;
   };
-  std::map<std::string, Seen> seen;
+  // One entry per download, not per name: a table may list one name many times, and each
+  // download of it ends on its own.
+  std::vector<Seen> seen;
+  std::set<const lectio::BundleLoader::WWWInfo*> known;
   auto report = [&] {
-    for (const auto& entry : loader->_processingWWWList) seen.try_emplace(entry->_bundleName, Seen{entry, {}, false});
-    for (auto& [name, s] : seen) {
+    for (const auto& entry : loader->_processingWWWList)
+      if (known.insert(entry.get()).second) seen.push_back(Seen{entry, {}, false});
+    for (auto& s : seen) {
       if (s.ended) continue;
+      const std::string& name = s.info->_bundleName;
       lectio::delivery::Download& www = *s.info->_www;
       if (www.IsDone()) {
         s.ended = true;

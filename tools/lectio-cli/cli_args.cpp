@@ -38,6 +38,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return out;
     } else if (a == "--markup") {
       cmd.markup = true;
+    } else if (a == "--match-case") {
+      cmd.matchCase = true;
     } else if (a == "--lang" || a == "--page") {
       if (i + 1 >= argc) return usage(std::string(a) + " needs a number");
       auto n = ParseInt(argv[++i]);
@@ -58,7 +60,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     out.outcome = CommandLine::Outcome::Run;
     return out;
   }
-  if (cmd.name == "info" || cmd.name == "verse" || cmd.name == "chapter") {
+  if (cmd.name == "books") {
+    if (!expectArgs(0)) return usage("books takes no arguments");
+  } else if (cmd.name == "info" || cmd.name == "verse" || cmd.name == "chapter") {
     const size_t want = cmd.name == "info" ? 0 : cmd.name == "verse" ? 3 : 2;
     if (!expectArgs(want)) return usage(cmd.name + " takes " + std::to_string(want) + " numbers");
     for (size_t i = 1; i < args.size(); ++i) {
@@ -70,10 +74,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!expectArgs(1)) return usage("search takes one keyword");
     if (cmd.page && *cmd.page < 1) return usage("pages count from 1");
     cmd.keyword = args[1];
+  } else if (cmd.name == "ref") {
+    // The reference may come as several words: "ref John 3:16".
+    if (args.size() < 2) return usage("ref takes a reference");
+    for (size_t i = 1; i < args.size(); ++i) cmd.keyword += (i > 1 ? " " : "") + args[i];
   } else {
     return usage("unknown command " + cmd.name);
   }
   if (cmd.page && cmd.name != "search") return usage("--page belongs to search");
+  if (cmd.matchCase && cmd.name != "search") return usage("--match-case belongs to search");
   out.outcome = CommandLine::Outcome::Run;
   return out;
 }

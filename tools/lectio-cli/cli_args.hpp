@@ -10,10 +10,11 @@ namespace lectio::cli {
 struct Command {
   std::optional<int> lang;
   bool markup = false;
+  bool matchCase = false;   // search only: exact characters, as typed
   std::optional<int> page;  // search only, from 1
-  std::string name;         // info, verse, chapter, search or marks
+  std::string name;         // info, books, verse, chapter, search, ref or marks
   std::vector<int> numbers;  // verse: B C V; chapter: B C
-  std::string keyword;      // search
+  std::string keyword;      // search: the query; ref: the reference
 };
 
 struct CommandLine {

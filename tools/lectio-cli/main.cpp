@@ -1,9 +1,11 @@
 // lectio-cli: the reader's text store on the command line, for scripts and checks.
 //
-//   lectio-cli [--lang CODE] [--markup] info | verse B C V | chapter B C | search KEYWORD [--page N] | marks
+//   lectio-cli [--lang CODE] [--markup] info | books | verse B C V | chapter B C
+//              | search QUERY [--page N] [--match-case] | ref REFERENCE | marks
 //
 // It reads the same archives and preference store as the reader;
 // without --lang the language is the reader's (its settings, else the locale).
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -16,6 +18,8 @@
 
 #include "cli_args.hpp"
 
+#include "platform/prefs/preference_store.hpp"
+
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
@@ -24,12 +28,15 @@
 #include "store/store_files.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/verse_marks.hpp"
+#include "store/verse_reference.hpp"
 
 namespace {
 
 using namespace lectio;
 
 constexpr int kPageCount = 30;
+// A preference file another program holds locked is waited for this long.
+constexpr double kStoreWaitSeconds = 5;
 
 const char kUsage[] =
     "usage: lectio-cli [--lang CODE] [--markup] COMMAND\n"
@@ -38,10 +45,15 @@ const char kUsage[] =
     "  --markup               print the marked-up text\n"
     "commands:\n"
     "  info                   counts of the store, as JSON\n"
+    "  books                  each book's number and name, one a line\n"
     "  verse B C V            the verse with its reference\n"
     "  chapter B C            the chapter's verses, one a line\n"
-    "  search KEYWORD [--page N]\n"
-    "                         the match count, then page N (from 1, 30 a page), one verse a line\n"
+    "  search QUERY [--page N] [--match-case]\n"
+    "                         the match count, then page N (from 1, 30 a page), one verse a line;\n"
+    "                         words find verses holding all of them, a \"quoted phrase\" its words\n"
+    "                         in order, without regard to case unless --match-case\n"
+    "  ref REFERENCE          the place a reference names (\"John 3:16\", \"Jn 3\"): BOOK CHAPTER VERSE,\n"
+    "                         or BOOK CHAPTER for a chapter; exit 1 with one line when there is none\n"
     "  marks                  the highlight, underline and bookmark lists, as JSON\n"
     "Plain output strips the label markup; --markup prints the store's marked-up text (for verse,\n"
     "the bookmark-list row with its marks). The texts and preferences are the reader's: archives\n"
@@ -62,6 +74,8 @@ void Line(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails like a full disk and is reported; it does not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const cli::CommandLine line = cli::ParseCommandLine(argc, argv);
   if (line.outcome == cli::CommandLine::Outcome::Help) {
     std::fputs(kUsage, stdout);
@@ -72,6 +86,17 @@ int main(int argc, char** argv) {
   const std::string& command = cmd.name;
   const bool markup = cmd.markup;
   const std::vector<int>& numbers = cmd.numbers;
+
+  // The marks, the reader's language and the marked-up text come from the preference store; a
+  // store that cannot be read is an error, not an empty one.
+  if (command == "marks" || !cmd.lang || markup) {
+    prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
+    if (!store.WaitUntilRead(kStoreWaitSeconds)) {
+      std::fprintf(stderr, "lectio-cli: the preferences at %s could not be read: %s\n", store.path().c_str(),
+                   store.readProblem().c_str());
+      return 1;
+    }
+  }
 
   if (command == "marks") {
     nlohmann::json j;
@@ -87,7 +112,7 @@ int main(int argc, char** argv) {
   DBBible::Info info;
   std::string error;
   const std::string folder = ArchiveFolder(code);
-  if (!LoadStore(folder, code, info, &error)) {
+  if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search")) {
     std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
                  std::string(sets.language).c_str(), folder.c_str(), error.c_str());
     return 1;
@@ -103,6 +128,29 @@ int main(int argc, char** argv) {
     j["chapters"] = info.GetChapterCount();
     j["menus"] = info.GetCount_ByMenu();
     Line(j.dump());
+  } else if (command == "books") {
+    for (const DBBible::BookName& b : info.dataList().bookNameList) Line(std::to_string(b.book) + " " + std::string(b.book_name));
+  } else if (command == "ref") {
+    const VerseReference ref = ResolveReference(cmd.keyword, info, ReferenceNamesFor(code, info));
+    using Outcome = VerseReference::Outcome;
+    switch (ref.outcome) {
+      case Outcome::Found:
+        Line(std::to_string(ref.book) + " " + std::to_string(ref.chapter) +
+             (ref.verse ? " " + std::to_string(ref.verse) : std::string()));
+        return 0;
+      case Outcome::NotAReference:
+        std::fprintf(stderr, "lectio-cli: not a reference: %s\n", cmd.keyword.c_str());
+        return 1;
+      case Outcome::NoSuchBook:
+        std::fprintf(stderr, "lectio-cli: the text has no book %d\n", ref.book);
+        return 1;
+      case Outcome::NoSuchChapter:
+        std::fprintf(stderr, "lectio-cli: no chapter %d:%d\n", ref.book, ref.chapter);
+        return 1;
+      case Outcome::NoSuchVerse:
+        std::fprintf(stderr, "lectio-cli: no verse %d:%d:%d\n", ref.book, ref.chapter, ref.verse);
+        return 1;
+    }
   } else if (command == "verse") {
     const int row = info.GetIndex_ForJumpToIndex(numbers[0], numbers[1], numbers[2]);
     if (row >= info.GetCount_ByBible()) {
@@ -124,9 +172,12 @@ int main(int argc, char** argv) {
         if (r.book == b && r.chapter == c) Line(std::to_string(++n) + " " + StripMarkup(r.text));
     }
   } else {  // search
-    const std::string& keyword = cmd.keyword;
-    Line(std::to_string(info.GetCountBySearchKeyword(keyword)));
-    for (const std::string& e : info.GetEntriesBySearchKeyword(cmd.page.value_or(1) - 1, kPageCount, keyword)) Line(plain(e));
+    DBBible::SearchRequest request;
+    request.query = cmd.keyword;
+    request.matchCase = cmd.matchCase;
+    const DBBible::SearchPage page = info.GetSearchPage(request, cmd.page.value_or(1) - 1, kPageCount);
+    Line(std::to_string(page.count));
+    for (const std::string& e : page.entries) Line(plain(e));
   }
   return 0;
 }

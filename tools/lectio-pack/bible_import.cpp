@@ -27,7 +27,73 @@ sword::SWLocale* FindLocale(std::string name) {
   return nullptr;
 }
 
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsNameChar(char c) {
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+struct Tag {
+  size_t end = 0;  // one past the '>'; 0 when `at` starts no tag
+  std::string_view name;
+  bool closing = false, empty = false;
+};
+
+// "<name attr=...>", "</name>" or "<name/>" starting at `at`.
+Tag ParseTag(std::string_view text, size_t at) {
+  Tag tag;
+  size_t i = at + 1;
+  if (i < text.size() && text[i] == '/') {
+    tag.closing = true;
+    ++i;
+  }
+  if (i >= text.size() || !IsNameStart(text[i])) return {};
+  const size_t nameStart = i;
+  while (i < text.size() && IsNameChar(text[i])) ++i;
+  tag.name = text.substr(nameStart, i - nameStart);
+  if (i < text.size() && text[i] != '>' && text[i] != '/' && !IsSpace(text[i])) return {};
+  const size_t close = text.find_first_of("<>", i);
+  if (close == std::string_view::npos || text[close] != '>') return {};
+  tag.empty = close > at && text[close - 1] == '/';
+  if (tag.closing && tag.empty) return {};
+  tag.end = close + 1;
+  return tag;
+}
+
+// One past the tag that closes the element opened by `open`, nested ones of the same name
+// counted; 0 when it is never closed.
+size_t ElementEnd(std::string_view text, const Tag& open) {
+  int depth = 1;
+  for (size_t at = text.find('<', open.end); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const Tag tag = ParseTag(text, at);
+    if (!tag.end || tag.name != open.name || tag.empty) continue;
+    depth += tag.closing ? -1 : 1;
+    if (depth == 0) return tag.end;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::string StripLeftoverMarkup(std::string_view text) {
+  if (text.find_first_of("<\\") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text.substr(i, 3) == "\\nd" && (i + 3 == text.size() || text[i + 3] == ' ' || text[i + 3] == '*')) {
+      i = std::min(i + 4, text.size());
+      continue;
+    }
+    const Tag tag = text[i] == '<' ? ParseTag(text, i) : Tag{};
+    if (!tag.end) {
+      out += text[i++];
+      continue;
+    }
+    const bool aside = !tag.closing && !tag.empty && (tag.name == "note" || tag.name == "title");
+    const size_t elementEnd = aside ? ElementEnd(text, tag) : 0;
+    i = elementEnd ? elementEnd : tag.end;
+  }
+  return NormalizeText(out);
+}
 
 std::string NormalizeText(std::string_view text) {
   std::string out;
@@ -71,7 +137,7 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
         key->setChapter(c);
         key->setVerse(v);
         module.setKey(*key);
-        std::string text = NormalizeText(module.stripText());
+        std::string text = StripLeftoverMarkup(NormalizeText(module.stripText()));
         // A verse bridged with the one before it shares its entry; the text is shown only once.
         const bool linked = !text.empty() && previous && module.isLinked(previous.get(), key.get());
         if (linked) {

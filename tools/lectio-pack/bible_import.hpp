@@ -48,6 +48,12 @@ struct ImportedBible {
 // (the ideographic space some Chinese texts put before the name of God) is text and stays.
 std::string NormalizeText(std::string_view text);
 
+// What SWORD's plain filters leave of markup: tags a module wrote as character references
+// (&lt;note&gt;, &lt;WAHb&gt;), which reach the text as "<note>", and the USFM divine-name marker
+// "\nd " some modules carry. A note or title goes with its text, being no part of the verse; any
+// other tag and the marker go alone, the words they mark stay. White space is collapsed again.
+std::string StripLeftoverMarkup(std::string_view text);
+
 // `locale` names the SWORD locale for book names; empty takes the module's language.
 ImportedBible ImportBible(sword::SWModule& module, std::string locale);
 

@@ -1,5 +1,6 @@
 #include "config.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <set>
@@ -84,6 +85,17 @@ std::optional<PackConfig> LoadConfig(const std::filesystem::path& file, std::str
       source.module = module.get<std::string>();
     } else if (!module.is_null()) {
       *error = where + "\"module\" of " + source.language + " must be a module name or null";
+      return std::nullopt;
+    }
+    const nlohmann::json fallback = entry.value("fallback", nlohmann::json());
+    if (fallback.is_string() && !fallback.get<std::string>().empty()) {
+      source.fallbacks.push_back(fallback.get<std::string>());
+    } else if (fallback.is_array() && std::all_of(fallback.begin(), fallback.end(), [](const nlohmann::json& name) {
+                 return name.is_string() && !name.get<std::string>().empty();
+               })) {
+      for (const nlohmann::json& name : fallback) source.fallbacks.push_back(name.get<std::string>());
+    } else if (!fallback.is_null()) {
+      *error = where + "\"fallback\" of " + source.language + " must be a module name or a list of them";
       return std::nullopt;
     }
     const nlohmann::json locale = entry.value("locale", nlohmann::json(""));

@@ -11,6 +11,7 @@ namespace lectio::pack {
 struct LanguageSource {
   std::string language;               // class-name suffix, e.g. "Chinese_S"
   std::optional<std::string> module;  // SWORD module name; none when no module serves it yet
+  std::vector<std::string> fallbacks; // tried in order when `module` is missing or refused
   std::string locale;                 // SWORD locale for book names; empty: the module's Lang
   bool required = false;              // a missing module is an error rather than a warning
 };

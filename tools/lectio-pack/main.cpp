@@ -16,6 +16,7 @@
 #include "data_sets.hpp"
 #include "layouts.hpp"
 #include "module_library.hpp"
+#include "source_select.hpp"
 #include "platform/archives/asset_folders.hpp"
 
 namespace fs = std::filesystem;
@@ -180,47 +181,24 @@ int main(int argc, char** argv) {
   for (const LanguageSource& source : config->languages) {
     if (options->only && !options->only->contains(source.language)) continue;
     const bool required = source.required || options->require.contains(source.language);
-    // A language whose configured module is missing (or that has none configured) takes any
-    // installed Bible text whose conf names the language, and says which.
-    ModuleLookup lookup = source.module ? library.Find(*source.module) : ModuleLookup{};
-    if (lookup.status == ModuleLookup::Status::Unreadable) {
-      Fail(source.language + ": " + lookup.origin);
-      failed = true;
-      continue;
-    }
-    if (lookup.status == ModuleLookup::Status::NotAvailable) {
-      const ModuleLookup byLanguage = library.FindForLanguage(source.language);
-      if (byLanguage.status == ModuleLookup::Status::Found) {
-        std::cout << source.language << ": "
-                  << (source.module ? "module " + *source.module + " is missing" : std::string("no module configured"))
-                  << "; using " << byLanguage.moduleName << " (Lang=" << byLanguage.languageTag << ") from "
-                  << byLanguage.origin << "\n";
-        lookup = byLanguage;
+    const SelectedSource selected = SelectSource(library, source, required, options->zips);
+    for (const SourceMessage& message : selected.messages) {
+      switch (message.kind) {
+        case SourceMessage::Kind::Info: std::cout << message.text << "\n"; break;
+        case SourceMessage::Kind::Warning: Warn(message.text); break;
+        case SourceMessage::Kind::Error: Fail(message.text); break;
       }
     }
-    if (lookup.status == ModuleLookup::Status::NotAvailable) {
-      const std::string what =
-          source.language + ": " +
-          (source.module ? "module " + *source.module + " is neither installed nor in " +
-                               (options->zips.empty() ? std::string("a zip folder") : options->zips.string())
-                         : std::string("no module configured")) +
-          (required ? std::string(" and no installed module names the language")
-                    : std::string(", skipped (no installed module names the language)"));
-      if (required) {
-        Fail(what);
-        failed = true;
-      } else {
-        Warn(what);
+    failed = failed || selected.failed();
+    if (!selected.found()) {
+      // A refused text must not stay behind from an earlier run, where a partial run would list it.
+      if (selected.refused) {
+        for (const std::string& set : {VerseSetName(source.language), BookNameSetName(source.language)})
+          fs::remove(options->out / ArchiveFileName(set), ec);
       }
       continue;
     }
-
-    const ImportedBible bible = ImportBible(*lookup.module, source.locale);
-    if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
-      Fail(source.language + ": module " + lookup.moduleName + " from " + lookup.origin + " yields no text");
-      failed = true;
-      continue;
-    }
+    const ImportedBible& bible = selected.bible;
     const LanguageLayout& layout = *FindLayout(source.language);
     WrittenArchive verses, names;
     if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames), &names)) {
@@ -231,7 +209,7 @@ int main(int argc, char** argv) {
            " bytes, more than the " + std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
       failed = true;
     }
-    std::cout << ReportLine(source.language, lookup.moduleName, bible.stats, verses) << "\n";
+    std::cout << ReportLine(source.language, selected.lookup.moduleName, bible.stats, verses) << "\n";
   }
 
   // A partial run keeps what the catalogue listed before, as long as the archive is still there.

@@ -53,6 +53,20 @@ bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, s
     *error = "unzip failed on " + zip.string();
     return false;
   }
+  // A link inside a module zip could make its data another module's files (or any file): only
+  // files that are in the zip themselves are read.
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_symlink(ec)) {
+      *error = zip.string() + " holds a symbolic link (" + it->path().lexically_relative(dir).string() +
+               "); links inside a module zip are refused";
+      return false;
+    }
+  }
+  if (ec) {
+    *error = "cannot look through what came out of " + zip.string() + ": " + ec.message();
+    return false;
+  }
   return true;
 }
 
@@ -211,7 +225,7 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& di
 }
 
 ModuleLookup Unreadable(std::string why) {
-  return {ModuleLookup::Status::Unreadable, nullptr, std::move(why), {}, {}};
+  return {ModuleLookup::Status::Unreadable, nullptr, std::move(why), {}, {}, {}};
 }
 
 bool IsTextDriver(std::string driver) {
@@ -296,7 +310,7 @@ ModuleLookup ModuleLibrary::Find(const std::string& moduleName) {
   if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) {
     return Unreadable("installed module " + moduleName + " is not a Bible text");
   }
-  return {ModuleLookup::Status::Found, module, "installed", moduleName, {}};
+  return {ModuleLookup::Status::Found, module, "installed", moduleName, {}, {}};
 }
 
 std::vector<std::pair<std::string, std::string>> ModuleLibrary::ZipTexts(const std::filesystem::path& zip) {
@@ -340,7 +354,7 @@ ModuleLookup ModuleLibrary::FindForLanguage(const std::string& language) {
     if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) continue;
     const char* lang = module->getConfigEntry("Lang");
     if (!lang || !LanguageTagMatches(language, lang)) continue;
-    return {ModuleLookup::Status::Found, module, "installed", name.c_str(), lang};
+    return {ModuleLookup::Status::Found, module, "installed", name.c_str(), lang, {}};
   }
   return {};
 }
@@ -384,7 +398,7 @@ ModuleLookup ModuleLibrary::OpenZip(const std::string& moduleName, const std::fi
     return Unreadable(zip.string() + ": " + moduleName + " points its data outside the zip");
   }
   unpacked_.push_back(std::move(mgr));
-  return {ModuleLookup::Status::Found, module, zip.string(), moduleName, {}};
+  return {ModuleLookup::Status::Found, module, zip.string(), moduleName, {}, dir};
 }
 
 }  // namespace lectio::pack

@@ -26,6 +26,7 @@ struct ModuleLookup {
   std::string origin;                 // where it came from, or why it could not be read
   std::string moduleName;             // set when Found
   std::string languageTag;            // the conf's Lang, for a module found by language
+  std::filesystem::path root;         // the folder holding mods.d/ and modules/; empty when installed
 };
 
 // True when a conf's Lang tag ("it", "it-IT", "zh-Hant", "zh_TW") names the importer's language

@@ -1,5 +1,6 @@
-// Writes small made-up data sets (English and Korean) in the reader's archive layout, so that
-// screenshots and demos need no real Bible text: lectio-sample --out DIR
+// Writes small made-up data sets (English, Korean, German, Russian and simplified Chinese) in the
+// reader's archive layout, so that screenshots and demos need no real Bible text:
+// lectio-sample --out DIR
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,7 +18,7 @@ struct Language {
   const char* name;
   const char* bookWord;  // book names are "<word> <n>"
   std::vector<std::string> sentences;
-  std::vector<std::string> menus;
+  std::vector<std::string> menus;  // only the languages with a menu set of their own
 };
 
 const Language kLanguages[] = {
@@ -37,6 +38,29 @@ const Language kLanguages[] = {
       "이어지는지를 보여 줍니다.",
       "짧은 줄도 괜찮습니다."},
      {"절 보기", "장 보기", "책갈피", "설정"}},
+    {"German",
+     "Buch",
+     {"Dies ist ein Beispielvers, nur für das Layout des Lesers geschrieben.",
+      "Jede Zeile hier ist erfunden, damit sich der Bildschirm ohne echten Text zeigen lässt.",
+      "Ein längerer Beispielvers zeigt, wie ein Absatz über mehrere Zeilen der Seite umbricht und vom linken "
+      "bis zum rechten Rand gleichmäßig weiterläuft.",
+      "Auch kurze Zeilen sind gut."},
+     {}},
+    {"Russian",
+     "Книга",
+     {"Это пример стиха, написанный только для показа вёрстки.",
+      "Каждая строка здесь придумана, чтобы экран можно было показать без настоящего текста.",
+      "Более длинный пример показывает, как абзац переносится на несколько строк страницы и ровно идёт "
+      "от левого поля до правого.",
+      "Короткие строки тоже хороши."},
+     {}},
+    {"Chinese_S",
+     "书卷",
+     {"这是为展示阅读器排版而写的示例句子。",
+      "这里的每一行都是编造的，因此不用真实的文本也能展示屏幕。",
+      "较长的示例句子展示一个段落如何在页面上跨越几行换行，并从左边距到右边距保持均匀的节奏。",
+      "短句也可以。"},
+     {}},
 };
 
 }  // namespace
@@ -65,7 +89,9 @@ int main(int argc, char** argv) {
     }
     std::vector<MenuEntry> menus;
     for (size_t i = 0; i < lang.menus.size(); ++i) menus.push_back({static_cast<int>(i + 1), lang.menus[i]});
-    for (const auto& table : {VerseTable(*layout, verses), BookNameTable(*layout, names), MenuTable(lang.name, menus)}) {
+    std::vector<lectio::archives::RecordTable> tables{VerseTable(*layout, verses), BookNameTable(*layout, names)};
+    if (!menus.empty()) tables.push_back(MenuTable(lang.name, menus));
+    for (const auto& table : tables) {
       WrittenArchive archive;
       if (!WriteDataSet(dir, table, 3, &archive, &error)) {
         std::fprintf(stderr, "lectio-sample: %s\n", error.c_str());

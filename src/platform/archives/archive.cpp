@@ -19,10 +19,10 @@
 #include "platform/archives/archive.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zstd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -77,7 +77,8 @@ struct CctxDeleter {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error,
+                                                  uint64_t maxBytes) {
   auto fail = [&](std::string reason) -> std::optional<std::vector<uint8_t>> {
     if (error) *error = std::move(reason);
     return std::nullopt;
@@ -90,6 +91,10 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& f
   if (!in) return fail(ErrnoText());
   const std::streamoff size = in.tellg();
   if (size < 0) return fail("cannot determine size");
+  // Before anything is allocated: a sparse file of 100 GB costs nothing on disk.
+  if (static_cast<uint64_t>(size) > maxBytes) {
+    return fail(std::to_string(size) + " bytes, larger than an archive can be (" + std::to_string(maxBytes) + ")");
+  }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
   if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("read failed");
@@ -150,8 +155,17 @@ std::unique_ptr<Archive> Archive::FromBytes(std::span<const uint8_t> bytes, std:
     if (!entries.empty() && !(entries.back().name < e.name)) {
       return fail("corrupt index: asset names not unique and ordered");
     }
-    if (e.size > kMaxAssetSize) return fail("asset " + e.name + " is larger than an archive may hold");
     entries.push_back(std::move(e));
+  }
+  // One budget for the whole archive, before any asset is decompressed. Each size is checked
+  // first, so the sum cannot wrap.
+  uint64_t declared = 0;
+  for (const Entry& e : entries) {
+    if (e.size > kMaxArchiveBytes - declared) {
+      return fail("asset " + e.name + " (" + std::to_string(e.size) + " bytes) makes the archive larger than the " +
+                  std::to_string(kMaxArchiveBytes) + " bytes an archive may hold");
+    }
+    declared += e.size;
   }
 
   std::unique_ptr<Archive> archive(new Archive());
@@ -271,48 +285,80 @@ std::vector<uint8_t> ArchiveWriter::Bytes(int compressionLevel) const {
   return out;
 }
 
-bool ArchiveWriter::WriteFile(const std::filesystem::path& file, std::string* error, int compressionLevel) const {
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error,
+                         unsigned mode) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = "Cannot write asset archive " + file.string() + ": " + why;
+    if (error) *error = why;
     return false;
   };
-  const std::vector<uint8_t> bytes = Bytes(compressionLevel);
   std::error_code ec;
   if (file.has_parent_path()) {
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return fail(ec.message());
   }
-  // A name unique to this process and call, so concurrent writers never share a temp file.
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp = file.string() + ".tmpXXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(ErrnoText());
+  bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  std::string why = ok ? "" : ErrnoText();
   size_t written = 0;
-  while (written < bytes.size()) {
+  while (ok && written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const std::string why = ErrnoText();
-      ::close(fd);
-      std::filesystem::remove(temp, ec);
-      return fail(why);
+      why = n < 0 ? ErrnoText() : "nothing written";
+      ok = false;
+      break;
     }
     written += static_cast<size_t>(n);
   }
-  const bool synced = ::fsync(fd) == 0;
-  std::string why = synced ? "" : ErrnoText();
-  if (::close(fd) != 0 && synced) why = ErrnoText();
-  if (!why.empty()) {
-    std::filesystem::remove(temp, ec);
-    return fail(why);
+  // On disk before the rename, so a power cut leaves the old file or the whole new one.
+  if (ok && ::fsync(fd) != 0) {
+    why = ErrnoText();
+    ok = false;
   }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return fail(ec.message());
+  if (::close(fd) != 0 && ok) {
+    why = ErrnoText();
+    ok = false;
   }
-  return true;
+  if (ok) {
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+      why = ec.message();
+      ok = false;
+    }
+  }
+  if (!ok) std::filesystem::remove(temp, ec);
+  return ok || fail(why);
+}
+
+bool ArchiveWriter::WriteFile(const std::filesystem::path& file, std::string* error, int compressionLevel) const {
+  std::string why;
+  if (WriteFileAtomically(file, Bytes(compressionLevel), &why)) return true;
+  if (error) *error = "Cannot write asset archive " + file.string() + ": " + why;
+  return false;
+}
+
+std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<ArchiveStamp> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(ErrnoText());
+  uint8_t header[kHeaderSize];
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof header)) return fail("truncated: shorter than the archive header");
+  if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return fail("not an asset archive (bad magic)");
+  ArchiveStamp stamp;
+  stamp.version = ReadLe<uint32_t>(header + 8);
+  stamp.bodySize = ReadLe<uint64_t>(header + 16);
+  stamp.checksum = ReadLe<uint64_t>(header + kChecksumOffset);
+  if (size < 0 || static_cast<uint64_t>(size) - kHeaderSize != stamp.bodySize)
+    return fail("the file's size is not the one its header gives");
+  return stamp;
 }
 
 }  // namespace lectio::archives

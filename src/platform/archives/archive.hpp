@@ -19,13 +19,40 @@ namespace lectio::archives {
 
 inline constexpr std::string_view kArchiveExtension = ".lar";
 inline constexpr uint32_t kFormatVersion = 1;
-// Largest decompressed asset an archive may declare; keeps a hostile index from asking for
-// an allocation that cannot be met.
-inline constexpr uint64_t kMaxAssetSize = 512ull << 20;
+// Most bytes all the assets of one archive may declare, decompressed: one data set at its
+// budget (64 MB of text in 250,000 rows) with its table's framing, many times any real text.
+// Checked over the whole index before anything is decompressed, so a small archive of huge
+// zero-filled assets is refused instead of unpacked.
+inline constexpr uint64_t kMaxArchiveBytes = 80ull << 20;
+// Most bytes an archive file can have: its assets at the budget, stored (zstd adds a little to
+// data it cannot compress), and an index.
+inline constexpr uint64_t kMaxArchiveFileBytes = kMaxArchiveBytes + (kMaxArchiveBytes >> 7) + (4ull << 20);
 
-// Reads a whole file. On failure returns nullopt and sets `error` to the reason alone ("no such
-// file"); the caller adds the file name.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error);
+// Reads a whole file of at most `maxBytes`. On failure returns nullopt and sets `error` to the
+// reason alone ("no such file", "larger than ..."); the caller adds the file name.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::string* error,
+                                                  uint64_t maxBytes = kMaxArchiveFileBytes);
+
+// Writes `bytes` to `file` through a temporary file in the same folder and a rename, so no
+// reader ever sees half a file; creates the folder first. The temporary is made by mkstemp
+// (a new file of its own, never a link someone planted), synced before the rename, and the
+// rename replaces whatever name stood at `file` without following it. The file gets `mode`.
+// False with the reason alone in `error`.
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error,
+                         unsigned mode = 0644);
+
+// What identifies an archive's content without reading its body: the format version and the
+// checksum from its header, and its body size. Whoever keeps something derived from an archive
+// compares stamps to know it is still the same archive.
+struct ArchiveStamp {
+  uint32_t version = 0;
+  uint64_t checksum = 0;
+  uint64_t bodySize = 0;
+  bool operator==(const ArchiveStamp&) const = default;
+};
+// Reads the stamp from the header; nullopt (with the reason in `error`) when the file is not an
+// archive or its size is not the one the header gives (truncated or with bytes added).
+std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, std::string* error);
 
 class Archive {
  public:

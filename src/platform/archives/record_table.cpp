@@ -52,9 +52,16 @@ class Reader {
   }
 
   bool String(std::string* s) {
+    std::string_view v;
+    if (!View(&v)) return false;
+    s->assign(v);
+    return true;
+  }
+  // The next string in place.
+  bool View(std::string_view* s) {
     uint64_t n;
     if (!Varint(&n) || n > left()) return false;
-    s->assign(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+    *s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
     pos_ += n;
     return true;
   }
@@ -115,7 +122,10 @@ bool RecordTable::AddRow(std::vector<Value> row) {
     if (fields_[i].type == FieldType::Int32) {
       intColumns_[columnSlot_[i]].push_back(std::get<int32_t>(row[i]));
     } else {
-      stringColumns_[columnSlot_[i]].push_back(std::move(std::get<std::string>(row[i])));
+      TextColumn& c = stringColumns_[columnSlot_[i]];
+      c.blob += std::get<std::string>(row[i]);
+      c.blob += '\0';
+      c.offsets.push_back(static_cast<uint32_t>(c.blob.size()));
     }
   }
   ++rows_;
@@ -129,11 +139,12 @@ std::span<const int32_t> RecordTable::IntColumn(int field) const {
   return intColumns_[columnSlot_[field]];
 }
 
-std::span<const std::string> RecordTable::StringColumn(int field) const {
+TextColumnView RecordTable::StringColumn(int field) const {
   if (field < 0 || static_cast<size_t>(field) >= fields_.size() || fields_[field].type != FieldType::String) {
     return {};
   }
-  return stringColumns_[columnSlot_[field]];
+  const TextColumn& c = stringColumns_[columnSlot_[field]];
+  return {c.offsets.data(), c.blob.data(), c.offsets.size() - 1};
 }
 
 int32_t RecordTable::IntAt(size_t row, int field) const {
@@ -141,10 +152,9 @@ int32_t RecordTable::IntAt(size_t row, int field) const {
   return row < column.size() ? column[row] : 0;
 }
 
-const std::string& RecordTable::StringAt(size_t row, int field) const {
-  static const std::string kEmpty;
+std::string_view RecordTable::StringAt(size_t row, int field) const {
   const auto column = StringColumn(field);
-  return row < column.size() ? column[row] : kEmpty;
+  return row < column.size() ? column[row] : std::string_view();
 }
 
 std::vector<uint8_t> RecordTable::Encode() const {
@@ -164,7 +174,8 @@ std::vector<uint8_t> RecordTable::Encode() const {
                                static_cast<uint8_t>(u >> 24)});
       }
     } else {
-      for (const std::string& s : stringColumns_[columnSlot_[i]]) PutString(out, s);
+      const TextColumnView column = StringColumn(static_cast<int>(i));
+      for (size_t r = 0; r < column.size(); ++r) PutString(out, column[r]);
     }
   }
   return out;
@@ -219,9 +230,16 @@ std::optional<RecordTable> RecordTable::Decode(std::span<const uint8_t> bytes, s
       in.Int32s(column.data(), rows);
     } else {
       auto& column = table.stringColumns_[table.columnSlot_[i]];
-      column.resize(rows);
-      for (auto& s : column) {
-        if (!in.String(&s)) return fail("column " + f.name + " is truncated");
+      column.offsets.reserve(rows + 1);
+      // The texts and their NULs take no more than what is left (each has a length byte).
+      column.blob.reserve(in.left());
+      for (uint64_t r = 0; r < rows; ++r) {
+        std::string_view text;
+        if (!in.View(&text)) return fail("column " + f.name + " is truncated");
+        column.blob += text;
+        column.blob += '\0';
+        if (column.blob.size() > UINT32_MAX) return fail("column " + f.name + " is larger than a table may hold");
+        column.offsets.push_back(static_cast<uint32_t>(column.blob.size()));
       }
     }
   }

@@ -24,6 +24,18 @@ struct Field {
   FieldType type;
 };
 
+// The texts of a string column, stored one after another in one block, each followed by a
+// NUL: row i is blob[offsets[i], offsets[i + 1] - 1). Kept as one block, a column is a few
+// allocations however many rows it has, and a scan of all its texts needs no copy.
+struct TextColumnView {
+  const uint32_t* offsets = nullptr;
+  const char* blob = nullptr;
+  size_t rows = 0;
+  size_t size() const { return rows; }
+  bool empty() const { return rows == 0; }
+  std::string_view operator[](size_t i) const { return {blob + offsets[i], offsets[i + 1] - offsets[i] - 1}; }
+};
+
 class RecordTable {
  public:
   using Value = std::variant<int32_t, std::string>;
@@ -40,11 +52,12 @@ class RecordTable {
   // False (and nothing added) when the row does not match the fields in count and type.
   bool AddRow(std::vector<Value> row);
   // Out-of-range rows, unknown fields and fields of the other type read as 0 / empty text.
+  // Texts are views of the table, valid while it lives.
   int32_t IntAt(size_t row, int field) const;
-  const std::string& StringAt(size_t row, int field) const;
+  std::string_view StringAt(size_t row, int field) const;
   // A whole column, for bulk copies; empty for an unknown field or one of the other type.
   std::span<const int32_t> IntColumn(int field) const;
-  std::span<const std::string> StringColumn(int field) const;
+  TextColumnView StringColumn(int field) const;
 
   std::vector<uint8_t> Encode() const;
   // Null on malformed input, with a one-line reason in `error`.
@@ -54,8 +67,12 @@ class RecordTable {
   std::string className_;
   std::vector<Field> fields_;
   // Column-major storage keeps decoding a 31,000-row table to a few allocations.
+  struct TextColumn {
+    std::string blob;                   // the texts, each followed by a NUL
+    std::vector<uint32_t> offsets{0};  // where each text starts, then the end
+  };
   std::vector<std::vector<int32_t>> intColumns_;
-  std::vector<std::vector<std::string>> stringColumns_;
+  std::vector<TextColumn> stringColumns_;
   std::vector<int> columnSlot_;  // field index -> slot in its type's column list
   size_t rows_ = 0;
 };

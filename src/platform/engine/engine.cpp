@@ -457,6 +457,26 @@ double Engine::SecondsUntilWork() const {
   return next;
 }
 
+bool Engine::AwaitsOnlyOperations() const {
+  if (frameRequested_ || !pendingScene_.empty() || input_.hasQueued()) return false;
+  bool any = false;
+  for (const auto& r : routines_) {
+    if (r->stopped || !r->handle || (r->ownerLiveness && !r->ownerLiveness->alive)) continue;
+    if (r->owner && !r->owner->isActiveAndEnabled() && !r->owner->gameObject().activeInHierarchy()) continue;
+    const RoutineWait& w = r->handle.promise().wait;
+    switch (w.kind) {
+      case RoutineWait::Kind::Child: break;
+      case RoutineWait::Kind::Seconds: break;  // timed: not due before the operation matters
+      case RoutineWait::Kind::Operation:
+        if (!w.op || w.op->IsDone()) return false;
+        any = true;
+        break;
+      default: return false;
+    }
+  }
+  return any;
+}
+
 void Engine::PassTime(double realSeconds) {
   if (realSeconds <= 0) return;
   time_.unscaledTime += realSeconds;

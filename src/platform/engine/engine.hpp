@@ -138,6 +138,10 @@ class Engine {
   // (a request, queued input, a routine waiting for frames or an operation, a scene to load),
   // else the time until the next invoke or timed routine is due; infinity when nothing is.
   double SecondsUntilWork() const;
+  // The next frame is wanted only for routines waiting on background operations (no request,
+  // input, frame wait or scene to load), and none of those operations is done yet: a window
+  // may sleep until one is instead of drawing frames in which nothing happens.
+  bool AwaitsOnlyOperations() const;
   // Time that passed without a frame (the window slept); the next frame's delta leaves it out,
   // so nothing that animates jumps, while timed invokes and routines still come due on time.
   void PassTime(double realSeconds);

@@ -1,14 +1,25 @@
 #pragma once
-// Key-value preferences: integers and texts by key. Writes stay in memory until Save()
-// forces them to disk in one transaction, so a killed process never leaves a torn store.
-// A key holds either an integer or a text; reading it as the other kind gives the default.
+// Key-value preferences: integers and texts by key. Writes stay in memory until they are saved
+// in one transaction, so a killed process never leaves a torn store. A key holds either an
+// integer or a text; reading it as the other kind gives the default.
+//
+// Saving never has to wait for the disk: SaveInBackground hands the writes to the store's own
+// writer thread, which retries a file that is locked or full until it takes them. Save() is the
+// blocking form (tools, tests, the end of a run).
+//
+// Nothing is written over values that were never read: while the stored file cannot be read
+// (another process holds it locked), the store shows defaults, saves nothing and keeps trying
+// to read it in the background. When it finally reads it, the stored values win over what was
+// set meanwhile; text edits (EditString) made meanwhile are applied to the stored texts.
 // Every method may be called from any thread.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lectio::prefs {
 
@@ -17,11 +28,12 @@ class PreferenceStore {
   // Opens (or creates, with its folder) the store at `path` and reads every key into memory.
   // A damaged file is logged, moved aside under a dated name (prefs.sqlite.corrupt-YYYYMMDD-HHMMSS),
   // and a fresh empty store is used instead. A sound database of another program is logged and
-  // left untouched: the store starts empty and never saves. A read-only file is read as it is;
-  // saving then fails, logged once. Any other failure is logged and leaves an empty store whose
-  // Save() retries the file. Never null.
+  // left untouched: the store starts empty and never saves. A file that can be read but not
+  // written (read-only, on a read-only mount, or on a full disk) is read as it is; saving then
+  // fails, logged once. A file locked by another process is read in the background as soon as
+  // the lock ends (see readProblem()). Never null.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
-  // An in-memory store that never touches disk (Save() is a no-op that succeeds).
+  // An in-memory store that never touches disk (saving is a no-op that succeeds).
   static std::unique_ptr<PreferenceStore> InMemory();
   // $LECTIO_PREFS, else $XDG_CONFIG_HOME/lectio/prefs.sqlite, else ~/.config/lectio/prefs.sqlite.
   static std::filesystem::path DefaultPath();
@@ -34,10 +46,45 @@ class PreferenceStore {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
-  // Forces every pending write to disk in one transaction. False (and logged) on failure;
-  // the pending writes are kept for the next try. Reads see pending writes before Save().
-  // Nothing is saved implicitly on destruction.
+
+  // A change of a text computed from its current value. It runs at once on the value in memory
+  // and again, inside the saving transaction, on the value the file holds then, so a change
+  // another process made to the same key meanwhile is kept. Gets nullopt for an absent key (or
+  // one holding an integer); gives nullopt to delete the key. Runs on the writer's thread too.
+  using TextEdit = std::function<std::optional<std::string>(std::optional<std::string> current)>;
+  virtual void EditString(std::string_view key, TextEdit edit) = 0;
+
+  // Forces every pending write to disk in one transaction, waiting for a locked file up to a few
+  // seconds. False (and logged) on failure; the pending writes are kept for the next try. Reads
+  // see pending writes before any save. Nothing is saved implicitly on destruction.
   virtual bool Save() = 0;
+
+  // Saves on the writer thread and returns at once. Now: as soon as the file takes it (marks).
+  // Soon: within half a second, so a run of changes (a reader stepping verse by verse) costs one
+  // commit, not one each. A failed save is retried until it succeeds.
+  enum class Urgency { Soon, Now };
+  virtual void SaveInBackground(Urgency urgency) = 0;
+  // Saves what is pending and waits up to `seconds` for it (the writer keeps retrying a locked
+  // file meanwhile). True when nothing is left unsaved.
+  virtual bool Flush(double seconds) = 0;
+
+  // Why the stored values are not known: the file is locked, unreadable or another program's.
+  // Empty when they were read (or there was no file).
+  virtual std::string readProblem() const = 0;
+  // Waits up to `seconds` for the stored values to be read; true once they are.
+  virtual bool WaitUntilRead(double seconds) = 0;
+  // Counts the reads of the stored values that came late (after Open, once a lock ended); a
+  // reader that showed defaults meanwhile shows the stored values again when it changes.
+  virtual uint64_t lateReads() const = 0;
+  // A reader that shows defaults while the file is unread asks for this: after a late read,
+  // nothing is written until ReleaseLateRead(), and then every value set meanwhile over a key the
+  // file holds is dropped (it was set on defaults); edits still apply to the stored texts.
+  virtual void HoldWritesAfterLateRead() = 0;
+  // The reader shows the stored values now (it started again from them): writing resumes.
+  virtual void ReleaseLateRead() = 0;
+  // Lines for the user about the store, each said once: the settings could not be read, a mark
+  // could not be stored yet, and when it was after all. Taken, they are gone.
+  virtual std::vector<std::string> TakeNotices() = 0;
 
   virtual const std::filesystem::path& path() const = 0;
 };
@@ -59,9 +106,11 @@ class PlayerPrefs {
   }
   static void SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
   static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+  static void EditString(std::string_view key, PreferenceStore::TextEdit edit) { Store().EditString(key, std::move(edit)); }
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static bool Save() { return Store().Save(); }
+  static void SaveInBackground(PreferenceStore::Urgency urgency) { Store().SaveInBackground(urgency); }
 };
 
 }  // namespace lectio::prefs

@@ -21,6 +21,22 @@ std::vector<uint64_t> g_freed;
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0u), id_(g_nextImageId++) {}
 
+Image::Image(int width, int height, MaskTag)
+    : width_(width), height_(height), id_(g_nextImageId++), mask_(static_cast<size_t>(width) * height, 0) {}
+
+std::unique_ptr<Image> Image::Mask(int width, int height) {
+  return std::unique_ptr<Image>(new Image(width, height, MaskTag{}));
+}
+
+const uint32_t* Image::pixels() const {
+  if (!mask_.empty() && pixelsVersion_ != version_) {
+    pixels_.resize(mask_.size());
+    for (size_t i = 0; i < mask_.size(); ++i) pixels_[i] = (static_cast<uint32_t>(mask_[i]) << 24) | 0x00FFFFFFu;
+    pixelsVersion_ = version_;
+  }
+  return pixels_.data();
+}
+
 Image::~Image() {
   std::lock_guard lock(g_freedMutex);
   // Without a backend that takes them the list stays short; a backend also sweeps unused uploads.

@@ -4,6 +4,7 @@
 // lets the window skip redrawing a screen at rest.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.hpp"
@@ -29,17 +30,30 @@ class Image {
   static std::vector<uint64_t> TakeFreedIds();
   int width() const { return width_; }
   int height() const { return height_; }
-  uint32_t* pixels() { return pixels_.data(); }
-  const uint32_t* pixels() const { return pixels_.data(); }
+  // Straight-alpha ARGB; of a mask image, made from its mask (writes to it are not kept).
+  uint32_t* pixels() { return whiteMask() ? const_cast<uint32_t*>(std::as_const(*this).pixels()) : pixels_.data(); }
+  const uint32_t* pixels() const;
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }
   void Touch() { ++version_; }
+  // A mask image (glyph pages): only the alpha of each pixel is kept, one byte a pixel
+  // (mask(), written by its owner), and every pixel that shows is white, so a tinted draw is
+  // the tint at that alpha. Its ARGB pixels exist only once a backend reads them (pixels()
+  // const, made from the mask as of the current version); a software window never does.
+  static std::unique_ptr<Image> Mask(int width, int height);
+  bool whiteMask() const { return !mask_.empty(); }
+  uint8_t* mask() { return mask_.data(); }
+  const uint8_t* mask() const { return mask_.data(); }
 
  private:
   int width_, height_;
-  std::vector<uint32_t> pixels_;
+  struct MaskTag {};
+  Image(int width, int height, MaskTag);
+  mutable std::vector<uint32_t> pixels_;
+  mutable uint64_t pixelsVersion_ = 0;  // mask images: the version pixels_ was made at
   uint64_t id_;
   uint64_t version_ = 1;
+  std::vector<uint8_t> mask_;
 };
 
 enum class DrawOp : uint8_t { Rect, RoundRect, Image };

@@ -6,6 +6,7 @@
 
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text/layout.hpp"
 #include "platform/ui/widget.hpp"
 #include "platform/ui/widget_bounds.hpp"
@@ -117,6 +118,8 @@ Vec2 LayoutNode::Measure(float widthHint) const {
 }
 
 Vec2 LayoutNode::MeasureContent(float widthHint) const {
+  // What scrolls does not make the view any bigger.
+  if (kind == LayoutKind::Scroll) return {};
   if (kind == LayoutKind::Leaf) {
     const auto* label = measureText ? gameObject().GetComponent<Label>() : nullptr;
     if (!label) return {};
@@ -168,12 +171,42 @@ void LayoutNode::Arrange(const Rect& rect) {
   const float z = go.localPosition().z;
   go.SetLocalPosition({rect.x + po.x * W, rect.y + po.y * H, z});
   const Rect own{-po.x * W, -po.y * H, W, H};
+  // A scroll view is set up again only at a new size: a pass for some other change leaves it
+  // scrolled where it is.
+  if (kind == LayoutKind::Scroll && (W != lastSize_.x || H != lastSize_.y)) ArrangeScroll(W, H);
   ArrangeChildren({own.x + padding.left, own.y + padding.bottom, std::max(0.f, W - padding.left - padding.right),
                    std::max(0.f, H - padding.top - padding.bottom)});
   const Vec2 size{W, H};
   if (size.x != lastSize_.x || size.y != lastSize_.y) {
     lastSize_ = size;
     if (onResized) onResized(size);
+  }
+}
+
+void LayoutNode::ArrangeScroll(float W, float H) {
+  ScrollView* scroll = nullptr;
+  for (auto& child : gameObject().children()) {
+    if (child->destroyed()) continue;
+    if ((scroll = child->GetComponent<ScrollView>())) break;
+  }
+  if (!scroll) return;
+  GameObject& view = scroll->gameObject();
+  const float z = view.localPosition().z;
+  view.SetLocalPosition({0, 0, z});
+  if (Panel* clip = view.GetComponent<Panel>()) {
+    clip->SetBaseClipRegion({(clipInset.left - clipInset.right) * 0.5f, (clipInset.bottom - clipInset.top) * 0.5f,
+                             std::max(0.f, W - clipInset.left - clipInset.right),
+                             std::max(0.f, H - clipInset.top - clipInset.bottom)});
+    clip->SetClipOffset({0, 0});
+  }
+  for (auto& child : view.children()) {
+    auto* content = child->destroyed() ? nullptr : child->GetComponent<Widget>();
+    if (!content) continue;
+    content->SetWidth(static_cast<int>(std::lround(std::max(0.f, W - padding.left - padding.right))));
+    const float cz = child->localPosition().z;
+    child->SetLocalPosition({(padding.left - padding.right) * 0.5f, std::floor(H * 0.5f) - padding.top, cz});
+    content->ResizeCollider();
+    break;
   }
 }
 
@@ -264,6 +297,10 @@ Rect LayoutRoot::WindowRect() const {
   Rect r{lo.x + offsets.left, lo.y + offsets.bottom, hi.x - lo.x - offsets.left - offsets.right,
          hi.y - lo.y - offsets.top - offsets.bottom};
   if (above && above->activeInHierarchy() && parent) {
+    // An object laid out by a root of its own (the banner) is placed first.
+    if (auto* first = above->GetComponent<LayoutRoot>(); first && first != this && first->isActiveAndEnabled() &&
+                                                        first->NeedsLayout())
+      first->LayoutNow();
     const Bounds b = RelativeWidgetBounds(*parent, *above);
     if (!b.empty && b.max.y > r.y) {
       const float top = r.y + r.height;
@@ -403,7 +440,8 @@ void Check(const LayoutNode& n, const Box& window, float tol, float tolLocal, st
                       " in " + std::to_string(label->width()) + "x" + std::to_string(label->height()) + ")");
     }
   }
-  if (n.kind == LayoutKind::Leaf) CheckContent(n.gameObject(), path, box, false, tol, tolLocal, out);
+  if (n.kind == LayoutKind::Leaf || n.kind == LayoutKind::Scroll)
+    CheckContent(n.gameObject(), path, box, false, tol, tolLocal, out);
   const auto kids = n.Children();
   std::vector<Box> boxes;
   for (const LayoutNode* k : kids) {

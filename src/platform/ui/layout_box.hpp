@@ -11,6 +11,11 @@
 //    to its minimum (labels that shrink their font still fit). Across the axis a child fills its
 //    parent (default) or sits at the start, centre or end; `maxSize` caps a child and centres it.
 //  * Stack lays every child over the whole inner rectangle (a card's background and its content).
+//  * Scroll is a leaf that holds a scroll view: its first child object with a ScrollView (the
+//    view, which the scroll view moves, so the layout never places it by its content) gets the
+//    node's rectangle less `clipInset` as its clip, and the view's first child widget (the
+//    content, often a label that grows with its text) gets the width less the padding, its top
+//    `padding.top` below the rectangle's. The view starts at rest, unscrolled, at every new size.
 //  * Padding insets a container's children. Everything is in reference units (below the UI
 //    camera), so margins scale with the UI scale like the rest.
 //  * Arranging a node places its object (at the rectangle's point under its widget's pivot, or at
@@ -48,7 +53,7 @@ struct Insets {
   }
 };
 
-enum class LayoutKind { Leaf, Row, Column, Stack };
+enum class LayoutKind { Leaf, Row, Column, Stack, Scroll };
 enum class LayoutAlign { Fill, Start, Center, End };
 
 class LayoutNode : public engine::Component {
@@ -62,6 +67,8 @@ class LayoutNode : public engine::Component {
   LayoutAlign justify = LayoutAlign::Start;
   float spacing = 0;
   Insets padding;
+  // A Scroll node's clip leaves out this much of its rectangle.
+  Insets clipInset;
   // At least this big; a fixed size (>= 0) replaces the content's size on that axis; a max size
   // (>= 0) caps what the node is given.
   engine::Vec2 minSize{0, 0};
@@ -80,6 +87,7 @@ class LayoutNode : public engine::Component {
   LayoutNode* Spacing(float s) { spacing = s; return Dirty(); }
   LayoutNode* Pad(Insets p) { padding = p; return Dirty(); }
   LayoutNode* Pad(float all) { return Pad(Insets::All(all)); }
+  LayoutNode* ClipInset(Insets i) { clipInset = i; return Dirty(); }
   LayoutNode* Min(float w, float h) { minSize = {w, h}; return Dirty(); }
   LayoutNode* Fixed(float w, float h) { fixedSize = {w, h}; return Dirty(); }
   LayoutNode* FixedWidth(float w) { fixedSize.x = w; return Dirty(); }
@@ -111,6 +119,7 @@ class LayoutNode : public engine::Component {
   }
   engine::Vec2 MeasureContent(float widthHint) const;
   void ArrangeChildren(const engine::Rect& inner);
+  void ArrangeScroll(float width, float height);
 
   engine::Rect rect_{};
   engine::Vec2 lastSize_{-1, -1};

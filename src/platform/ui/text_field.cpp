@@ -9,6 +9,7 @@
 #include "platform/ui/markup.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text/font_library.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
 
@@ -144,6 +145,7 @@ void TextField::OnKey(const engine::KeyEvent& key) {
   }
   // The input method edits its own composition.
   if (!composition_.empty()) return;
+  if (onKey && onKey(key)) return;
   if (k == "Return" || k == "Keypad Enter") {
     if (onSubmit) onSubmit();
   } else if (k == "Backspace") {
@@ -169,7 +171,7 @@ void TextField::OnKey(const engine::KeyEvent& key) {
     caret_ = value_.size();
     Refresh();
   } else if ((key.ctrl && k == "V") || (key.shift && k == "Insert")) {
-    Insert(DecodeUtf8(Clipboard::GetText()));
+    Paste();
   }
 }
 
@@ -184,6 +186,23 @@ void TextField::OnText(const engine::TextEvent& text) {
   }
   composition_.clear();
   Insert(DecodeUtf8(text.text));
+}
+
+// The system clipboard hands over nothing for a text it cannot transfer (an X clipboard of a
+// few megabytes comes in pieces SDL does not take), so an empty paste is said, not swallowed;
+// a text longer than a field holds is pasted as far as it fits, and that is said too.
+void TextField::Paste() {
+  std::u32string text = DecodeUtf8(Clipboard::GetText());
+  if (text.empty()) {
+    Toast::Show(engine(), "Nothing to paste: the clipboard is empty, or its text is too large to hand over", {});
+    return;
+  }
+  const size_t room = value_.size() < kMaxChars ? kMaxChars - value_.size() : 0;
+  if (text.size() > room) {
+    text.resize(room);
+    Toast::Show(engine(), "Only the first " + std::to_string(room) + " characters of the clipboard were pasted", {});
+  }
+  Insert(text);
 }
 
 void TextField::Insert(std::u32string_view text) {

@@ -8,7 +8,8 @@
 // Typed text arrives as UTF-8; an input method's composition shows underlined at the caret
 // until it is committed. Backspace and Delete remove a whole character (a base letter with the
 // marks that combine with it), Left, Right, Home and End move the caret, Ctrl+V (or
-// Shift+Insert) pastes the clipboard with line breaks turned into spaces, Enter runs onSubmit
+// Shift+Insert) pastes the clipboard with line breaks turned into spaces (an empty or cut paste is
+// said in a toast), Enter runs onSubmit
 // and Escape leaves the field. While the input method composes, the editing keys are its own.
 //
 // The prompt: ShowPrompt puts a text in the field that shows in the prompt colour and stands as
@@ -28,6 +29,9 @@ class Widget;
 
 class TextField : public engine::Component, public EventReceiver, public KeyboardReceiver {
  public:
+  // Most characters a field holds; a longer paste is cut there.
+  static constexpr size_t kMaxChars = 100'000;
+
   engine::Ref<Label> label;
   engine::Ref<Widget> caret;
   engine::Color textColor{0, 0, 0, 1};
@@ -36,6 +40,8 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   float padding = 12;
   std::function<void()> onSubmit;  // Enter
   std::function<void()> onChange;  // the text changed by typing, pasting or deleting
+  // Sees each key first (not while the input method composes); true when it took the key.
+  std::function<bool(const engine::KeyEvent&)> onKey;
 
   // The field's text (the prompt while it stands for the text), UTF-8.
   std::string text() const;
@@ -64,6 +70,7 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
 
  private:
   void Insert(std::u32string_view text);
+  void Paste();
   void Changed();
   void Refresh();
   // Width of `text` at `size` (0: the label's font size).

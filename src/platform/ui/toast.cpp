@@ -48,7 +48,19 @@ void Toast::KeepAbove(engine::GameObject* obj) {
   else floors.emplace_back(obj);
 }
 
+namespace {
+std::function<std::string(const std::string&)>& Translator() {
+  static std::function<std::string(const std::string&)> translate;
+  return translate;
+}
+}  // namespace
+
+void Toast::SetTranslator(std::function<std::string(const std::string&)> translate) {
+  Translator() = std::move(translate);
+}
+
 Toast* Toast::Show(engine::Engine& engine, std::string text, std::function<void(bool)> done, float seconds) {
+  if (const auto& translate = Translator()) text = translate(text);
   if (Toast* old = Showing(engine)) old->Dismiss(false);
   UICamera* cam = UICamera::Main();
   engine::GameObject* parent = (cam && &cam->engine() == &engine) ? &cam->gameObject() : nullptr;

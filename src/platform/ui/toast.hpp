@@ -24,6 +24,9 @@ class Toast : public engine::Component, public EventReceiver {
   // there is none, still timing out). Replaces the toast already showing.
   static Toast* Show(engine::Engine& engine, std::string text, std::function<void(bool yes)> done,
                      float seconds = kDefaultSeconds);
+  // Turns every text shown afterwards into the user's language (the application's string
+  // lookup); the toolkit's own messages are written in English. Empty: texts shown as given.
+  static void SetTranslator(std::function<std::string(const std::string&)> translate);
   // The toast showing now in `engine`, null when none.
   static Toast* Showing(engine::Engine& engine);
   // While `obj` is shown, toasts sit above the top of its widgets (a sheet or a button bar across

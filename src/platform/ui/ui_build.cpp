@@ -108,6 +108,25 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   return parts;
 }
 
+ScrollParts MakeScroll(engine::Engine& e, const char* holderName, const char* viewName, engine::GameObject* parent,
+                       int depth) {
+  ScrollParts parts{};
+  engine::GameObject* holder = Object(e, holderName, parent);
+  parts.node = Node(holder, LayoutKind::Scroll);
+  parts.view = Object(e, viewName, holder);
+  parts.clip = AddClipPanel(parts.view, depth, 4, 4);
+  parts.scroll = parts.view->AddComponent<ScrollView>();
+  parts.scroll->movement = ScrollView::Movement::Vertical;
+  parts.scroll->contentPivot = Pivot::Top;
+  return parts;
+}
+
+ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
+                       const ButtonStyle& style, std::function<void()> onClick) {
+  return MakeButton(e, name, parent, {}, style.width, style.height, caption, style.fontSize, std::move(onClick),
+                    style.fill, style.ink);
+}
+
 TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                          int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
                          engine::Color muted) {

@@ -10,8 +10,10 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/theme.hpp"
 
 namespace lectio::ui::build {
 
@@ -37,6 +39,17 @@ LayoutNode* Column(engine::Engine& e, const char* name, engine::GameObject* pare
 LayoutNode* Stack(engine::Engine& e, const char* name, engine::GameObject* parent);
 // Empty space that takes a share of what is left (stretch) or a fixed length.
 LayoutNode* Spacer(engine::Engine& e, engine::GameObject* parent, float stretch = 1);
+// A vertical scroll view the layout sizes (a Scroll node, see layout_box.hpp): `holderName` is
+// placed by the layout, `viewName` below it clips at `depth` and scrolls; its content (the first
+// widget made under `view`) starts at the top.
+struct ScrollParts {
+  LayoutNode* node;
+  engine::GameObject* view;
+  ScrollView* scroll;
+  Panel* clip;
+};
+ScrollParts MakeScroll(engine::Engine& e, const char* holderName, const char* viewName, engine::GameObject* parent,
+                       int depth);
 // Makes `node` the root of a layout anchored to the window (all four edges unless changed).
 LayoutRoot* Anchor(LayoutNode* node);
 
@@ -52,6 +65,9 @@ struct ButtonParts {
 ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                        int h, const std::string& caption, int fontSize, std::function<void()> onClick,
                        engine::Color fill, engine::Color ink);
+// The same from a style (ui::kTheme.Button() and its variants), placed by the layout.
+ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
+                       const ButtonStyle& style, std::function<void()> onClick);
 // A one-line text input: a rounded box of `fill` with its own clipping panel at `panelDepth`,
 // the text in `ink` and the prompt in `muted`. In a layout it is a leaf of at least w x h that
 // keeps its height.
@@ -79,6 +95,19 @@ struct CardStyle {
   engine::Vec2 maxSize{-1, -1};
   // The bottom edge stays above this object while it is shown (the banner strip).
   engine::GameObject* above = nullptr;
+
+  // A card in the theme's colours and sizes.
+  static CardStyle Of(const Theme& theme, CardPlacement placement = CardPlacement::Centre) {
+    CardStyle s;
+    s.scrim = theme.colors.scrim;
+    s.fill = theme.colors.card;
+    s.placement = placement;
+    s.radius = theme.cardRadius;
+    s.margin = theme.cardMargin;
+    s.padding = theme.cardPadding;
+    s.spacing = theme.cardSpacing;
+    return s;
+  }
 };
 struct CardParts {
   engine::GameObject* screen;  // show it to open the card, hide it to close it

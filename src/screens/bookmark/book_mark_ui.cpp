@@ -10,7 +10,7 @@
 
 namespace lectio {
 
-// D. captions when first shown.
+// Captions when first shown.
 void BookMarkUI::Start() {
   if (lbTitle) lbTitle->SetText(DBBibleManager::GetTitle_OfBookMarkUI());
   if (lbClose) lbClose->SetText(DBBibleManager::GetClose_OfSelectUI());
@@ -37,6 +37,8 @@ void BookMarkUI::OnClick_Search() {
     lbContents->ResizeCollider();
   }
   if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
+  SetPageButton(btPrePage, CurPage > 0);
+  SetPageButton(btNextPage, CurPage < AllPage);
   if (scrollView) scrollView->ResetPosition();
 }
 

@@ -2,6 +2,7 @@
 // The bookmark list: the bookmarked verses, 30 a page in the order they were added, in one
 // scrolling label whose links open the verse action panel. One per main reader screen.
 #include "platform/engine/game_object.hpp"
+#include "screens/kit/page_card.hpp"
 
 namespace lectio {
 
@@ -22,6 +23,7 @@ class BookMarkUI : public engine::Component {
   engine::Ref<ui::Label> lbContents;
   engine::Ref<ui::Label> lbKeywordForSearch;
   engine::Ref<ui::Label> lbPageState;
+  kit::ButtonParts btPrePage{}, btNextPage{};  // dimmed when there is no page that way
 
   // Rebuilds the shown page from the stored bookmarks, view at the top; the page stays.
   void OnClick_Search();

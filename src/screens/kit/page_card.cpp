@@ -15,8 +15,6 @@ namespace {
 using engine::GameObject;
 using namespace kit::colors;
 
-// The banner strip at the bottom of the window stays clear.
-constexpr float kBannerStrip = 90;
 constexpr int kRowH = 76;
 
 // A tap on a link of the page label opens the verse action panel for the link's verse key.
@@ -48,7 +46,6 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   style.spacing = 16;
   auto card = ui::build::ModalCard(e, name, set, depth, style);
   p.screen = card.screen;
-  if (auto* root = card.screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->offsets.bottom = kBannerStrip;
   GameObject* column = &card.card->gameObject();
 
   ui::LayoutNode* header = kit::Row(e, "Header", column, 16);
@@ -67,6 +64,27 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   }
   p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
 
+  if (withKeyword) {
+    ui::LayoutNode* options = kit::Row(e, "Options", column, 16);
+    auto countLine = [&](GameObject* parent) {
+      p.count = kit::Text(e, "lbCount", parent, {}, 100, 44, 26, kMuted);
+      p.count->SetAlignment(ui::Label::Alignment::Left);
+      ui::build::Node(p.count)->Stretch(1);
+    };
+    if (!portrait) countLine(&options->gameObject());
+    const int w = portrait ? 200 : 260;
+    p.scope = kit::MakeButton(e, "btScope", &options->gameObject(), {}, w, 56,
+                              DBBibleManagerStrings::GetScope_OfSearchUI(0), 24, {}, kBand, kInk);
+    p.matchCase = kit::MakeButton(e, "btMatchCase", &options->gameObject(), {}, w, 56,
+                                  DBBibleManagerStrings::GetMatchCase_OfSearchUI(), 24, {}, kBand, kInk);
+    if (portrait) {
+      // The options share their row; the count has a line of its own below it.
+      p.scope.node->Stretch(1);
+      p.matchCase.node->Stretch(1);
+      countLine(&kit::Row(e, "CountRow", column, 0)->gameObject());
+    }
+  }
+
   // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the
   // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
   // moves what the scroll view moves.
@@ -74,12 +92,12 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::Sprite* well = kit::Rect(e, "ContentsBG", &page->gameObject(), {}, 4, 4, kPaper, 16, 1);
   ui::build::Touchable(well);
   ui::build::Node(well);
-  GameObject* holder = kit::Object(e, "ScrollHolder", &page->gameObject());
-  GameObject* view = kit::Object(e, "ScrollView", holder);
-  ui::Panel* clip = kit::AddClipPanel(view, depth + 1, 4, 4);
-  p.scroll = view->AddComponent<ui::ScrollView>();
-  p.scroll->movement = ui::ScrollView::Movement::Vertical;
-  p.scroll->contentPivot = ui::Pivot::Top;
+  // The text keeps a margin inside the well: the clip is smaller than the well.
+  constexpr float kInset = 12;
+  ui::build::ScrollParts scroll = ui::build::MakeScroll(e, "ScrollHolder", "ScrollView", &page->gameObject(), depth + 1);
+  scroll.node->Stretch(1)->Pad({16, kInset, 16, 0})->ClipInset({0, kInset, 0, kInset});
+  GameObject* view = scroll.view;
+  p.scroll = scroll.scroll;
   p.scroll->disableDragIfFits = true;
   well->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
   p.contents = kit::Text(e, "lbContents", view, {}, 100, 100, portrait ? 32 : 30, kInk, {},
@@ -90,17 +108,9 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Touchable(p.contents);
   p.contents->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
   p.contents->gameObject().AddComponent<PageLinkTap>()->open = openVerse;
-  engine::Ref<ui::Panel> clipRef(clip);
-  engine::Ref<ui::Label> contentsRef(p.contents);
   engine::Ref<ui::ScrollView> scrollRef(p.scroll);
-  ui::build::Node(holder)->Stretch(1)->OnResized([clipRef, contentsRef, scrollRef](engine::Vec2 size) {
-    if (!clipRef || !contentsRef || !scrollRef) return;
-    // The text keeps a margin inside the well: the clip is smaller than the well.
-    constexpr float kInset = 12;
-    clipRef->SetBaseClipRegion({0, 0, size.x, size.y - 2 * kInset});
-    contentsRef->SetWidth(static_cast<int>(size.x) - 32);
-    contentsRef->gameObject().SetLocalPosition({0, size.y * 0.5f - kInset, 0});
-    scrollRef->ResetPosition();
+  scroll.node->OnResized([scrollRef](engine::Vec2) {
+    if (scrollRef) scrollRef->ResetPosition();
   });
 
   ui::LayoutNode* footer = kit::Row(e, "Footer", column, 16);
@@ -109,6 +119,13 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Node(p.pageState)->Stretch(1);
   p.next = kit::MakeButton(e, "btNextPage", &footer->gameObject(), {}, 150, kRowH, "▶", 34, {});
   return p;
+}
+
+void SetPageButton(const kit::ButtonParts& button, bool usable) {
+  if (!button.button || !button.object) return;
+  // The whole button fades (alpha passes down to its caption): no page that way.
+  if (button.sprite) button.sprite->SetAlpha(usable ? 1.f : 0.35f);
+  button.button->SetIsEnabled(usable);
 }
 
 }  // namespace lectio

@@ -23,12 +23,16 @@ struct PageParts {
   ui::Label *title, *contents, *pageState;
   ui::ScrollView* scroll;
   ui::TextField* keyword = nullptr;
+  ui::Label* count = nullptr;  // search: how many verses were found
   kit::ButtonParts close{}, search{}, prev{}, next{};
+  kit::ButtonParts scope{}, matchCase{};  // search: where to look, exact characters
 };
 
 // The card of one paged screen:
-//   column { row { title ×1, close }; [row { keyword ×1, search }]; page ×1; row { ◀, page state ×1, ▶ } }
-// with the keyword and its button inside the header row in landscape.
+//   column { row { title ×1, close }; [row { keyword ×1, search }]; [row { count ×1, scope, match case }];
+//            page ×1; row { ◀, page state ×1, ▶ } }
+// with the keyword and its button inside the header row in landscape, and in portrait the count
+// on a line of its own below the options.
 PageParts BuildPageCard(engine::Engine& e, engine::GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse);
 
@@ -42,10 +46,15 @@ Screen* Attach(const PageParts& p, MainUI* mainUI) {
   ui->lbClose = p.close.label;
   ui->lbContents = p.contents;
   ui->lbPageState = p.pageState;
+  ui->btPrePage = p.prev;
+  ui->btNextPage = p.next;
   p.close.button->onClick.push_back([ui] { ui->OnClick_Close(); });
   p.prev.button->onClick.push_back([ui] { ui->OnClick_PrePage(); });
   p.next.button->onClick.push_back([ui] { ui->OnClick_NextPage(); });
   return ui;
 }
+
+// Shows a page button as usable or dimmed (no page that way).
+void SetPageButton(const kit::ButtonParts& button, bool usable);
 
 }  // namespace lectio

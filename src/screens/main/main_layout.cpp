@@ -11,6 +11,11 @@
 #include "platform/ui/table.hpp"
 #include "platform/ui/toast.hpp"
 #include "screens/kit/ui_kit.hpp"
+#include "screens/main/chapter_view.hpp"
+#include "screens/main/desktop_keys.hpp"
+#include "screens/main/reader_captions.hpp"
+#include "screens/main/reader_navigation.hpp"
+#include "screens/main/verse_pager.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/text_ui/text_on_click.hpp"
@@ -86,22 +91,6 @@ void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
   if (ui->started()) ui->JumpToIndex2(list->GetCurPageNumber());
 }
 
-// The chapter text follows its area: the clip, the label's width and its top.
-void ResizeChapterText(MainUI* ui, engine::Vec2 size) {
-  ui::ScrollView* scroll = ui->chpaterContentScrollView.get();
-  ui::Label* text = ui->chapterContentLabel.get();
-  if (!scroll || !text) return;
-  if (ui::Panel* panel = scroll->panel()) {
-    panel->SetBaseClipRegion({0, 0, size.x, size.y});
-    panel->SetClipOffset({0, 0});
-  }
-  scroll->gameObject().SetLocalPosition({0, 0, 0});
-  text->gameObject().SetLocalPosition({0, std::floor(size.y * 0.5f) - 12, 0});
-  text->SetWidth(static_cast<int>(size.x) - 24);
-  text->ResizeCollider();
-  ui->ChapterViewResized();
-}
-
 }  // namespace
 
 // One builder for both orientations; they differ in where search and settings sit (the header
@@ -117,6 +106,16 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   kit::AddPanel(set, 1);
   auto* ui = set->AddComponent<MainUI>();
   out.mainUI = ui;
+  // Keys come after the reader's own frame step, the chapter view's scroll bar after the keys.
+  set->AddComponent<DesktopKeys>();
+  auto* chapterView = set->AddComponent<ChapterView>();
+  ui->chapterView = chapterView;
+  auto* pager = set->AddComponent<VersePager>();
+  ui->pager = pager;
+  auto* captions = set->AddComponent<ReaderCaptions>();
+  ui->captions = captions;
+  ui->navigation = set->AddComponent<ReaderNavigation>();
+  ui->navigation->reader = ui;
   ui->isVerticalMode = portrait;
   ui->textUI = textUI;
 
@@ -141,9 +140,9 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   bookBt.node->Stretch(2);
   chapterBt.node->Stretch(1);
   verseBt.node->Stretch(1);
-  ui->lbBook = bookBt.label;
-  ui->lbChapter = chapterBt.label;
-  ui->lbVerse = verseBt.label;
+  ui->lbBook = captions->book = bookBt.label;
+  ui->lbChapter = captions->chapter = chapterBt.label;
+  ui->lbVerse = captions->verse = verseBt.label;
   ui->lbBook->SetText(" ");
   // Search and settings: in the header in landscape, above the navigation bar in portrait.
   auto searchAndSettings = [&](GameObject* parent, int w, int h) {
@@ -165,7 +164,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui->ChapterMode_ContentBG = surface;
   ui::LayoutNode* card = kit::Node(surface, ui::LayoutKind::Stack)->Stretch(1)->Min(0, 200);
   GameObject* cardObj = &card->gameObject();
-  ui->lbCurPagePerAllPages = kit::Text(e, "lbCurPagePerAllPages", bodyObj, {}, 4, 44, 24, kMuted);
+  ui->lbCurPagePerAllPages = captions->position = kit::Text(e, "lbCurPagePerAllPages", bodyObj, {}, 4, 44, 24, kMuted);
   kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(40);
 
   // Verse pager: exactly one row shows; rows are as large as the card.
@@ -179,7 +178,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   auto* scroll = listObj->AddComponent<ui::ScrollView>();
   scroll->movement = ui::ScrollView::Movement::Vertical;
   scroll->scrollWheelFactor = 0;  // the wheel steps verses (MainUIPagerWheel)
-  ui->ScrollView = scroll;
+  ui->ScrollView = pager->panel = scroll;
   // Rows span the whole clip width, so aligning the content's top-left with the view's keeps
   // them centred.
   GameObject* table = kit::Object(e, "Table", listObj);
@@ -195,7 +194,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   list->itemWidth = static_cast<float>(rowSize->width);
   list->itemHeight = static_cast<float>(rowSize->height);
   list->itemPrefab = VerseRow(rowSize);
-  ui->scrollView = list;
+  ui->scrollView = pager->list = list;
   kit::Node(verseMode)->OnResized([ui, rowSize](engine::Vec2 size) { ResizePager(ui, rowSize.get(), size); });
 
   // Chapter view: the chapter text in its own drag-scrolled panel, the scroll bar, and a column
@@ -203,16 +202,15 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui::LayoutNode* chapterMode = kit::Row(e, "ChapterMode", cardObj, 8)->Pad({12, 12, 10, 12});
   GameObject* chapterObj = &chapterMode->gameObject();
   ui->ChapterMode = chapterObj;
-  GameObject* chapterParent = kit::Object(e, "Contents_ScrollView_Parent_ChapterMode", chapterObj);
-  ui->Contents_ScrollView_Parent_ChapterMode = chapterParent;
-  kit::Node(chapterParent)->Stretch(1)->OnResized([ui](engine::Vec2 size) { ResizeChapterText(ui, size); });
-  GameObject* chapterPanelObj = kit::Object(e, "ChapterScrollView", chapterParent);
-  kit::AddClipPanel(chapterPanelObj, 2, 600, 600);
-  auto* chapterScroll = chapterPanelObj->AddComponent<ui::ScrollView>();
-  chapterScroll->movement = ui::ScrollView::Movement::Vertical;
-  chapterScroll->contentPivot = ui::Pivot::Top;
-  ui->chpaterContentScrollView = chapterScroll;
-  chapterScroll->onScrolled = [ui] { ui->UpdateChapterScrollBar(); };
+  // The text follows its area (the clip, its width and top); a new size shows the current verse.
+  ui::build::ScrollParts chapterArea =
+      ui::build::MakeScroll(e, "Contents_ScrollView_Parent_ChapterMode", "ChapterScrollView", chapterObj, 2);
+  ui->Contents_ScrollView_Parent_ChapterMode = &chapterArea.node->gameObject();
+  chapterArea.node->Stretch(1)->Pad({12, 12, 12, 0})->OnResized([ui](engine::Vec2) { ui->ChapterViewResized(); });
+  GameObject* chapterPanelObj = chapterArea.view;
+  auto* chapterScroll = chapterArea.scroll;
+  ui->chpaterContentScrollView = chapterView->scroll = chapterScroll;
+  chapterScroll->onScrolled = [chapterView] { chapterView->UpdateScrollBar(); };
   ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {}, 580, 100, 45, kInk, {},
                                      ui::Label::Overflow::ResizeHeight, 3);
   chapterText->SetPivot(ui::Pivot::Top);
@@ -221,12 +219,12 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
-  ui->chapterContentLabel = chapterText;
+  ui->chapterContentLabel = chapterView->text = chapterText;
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
-  ui->ChapterMode_ScrollBar_BG = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
+  ui->ChapterMode_ScrollBar_BG = chapterView->track = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
   kit::Node(ui->ChapterMode_ScrollBar_BG.get());
   // The thumb is placed on its track by MainUI as the text scrolls, not by the layout.
-  ui->ChapterMode_ScrollBar_ICON =
+  ui->ChapterMode_ScrollBar_ICON = chapterView->thumb =
       kit::Rect(e, "ChapterMode_ScrollBar_ICON", &ui->ChapterMode_ScrollBar_BG->gameObject(), {}, 6, 4, kMuted, 3, 2);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   ui->ChapterMode_ScrollBar_ICON->autoResizeBoxCollider = true;
@@ -241,8 +239,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   kit::MakeButton(e, "btScrollNext", stepsObj, {}, 60, 72, "▼", 30, [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
   nextChapter.object->SetActive(false);
   preChapter.object->SetActive(false);
-  ui->ChapterMode_btNextChpater = nextChapter.object;
-  ui->ChapterMode_btPreChpater = preChapter.object;
+  ui->ChapterMode_btNextChpater = chapterView->nextChapter = nextChapter.object;
+  ui->ChapterMode_btPreChpater = chapterView->prevChapter = preChapter.object;
   chapterObj->SetActive(false);
 
   // Navigation: (portrait) search and settings, then font size, book, chapter and verse steps.
@@ -257,22 +255,23 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
     const char* caption;
     std::function<void()> click;
     engine::Ref<ui::Sprite>* sprite;
+    engine::Ref<ui::Sprite>* part;
   };
   const NavButton buttons[] = {
-      {"btFontDown", "A−", [ui] { ui->Click_FontSizeDown(); }, nullptr},
-      {"SprPreBook", "«", [ui] { ui->Click_PrevBook(); }, &ui->SprPreBook},
-      {"SprPreJumpChapter", "‹", [ui] { ui->Click_PrevJumpChapter(); }, &ui->SprPreJumpChapter},
-      {"SprPrePage", "◀", [ui] { ui->Click_PrevPage(); }, &ui->SprPrePage},
-      {"SprNextPage", "▶", [ui] { ui->Click_NextPage(); }, &ui->SprNextPage},
-      {"SprNextJumpChapter", "›", [ui] { ui->Click_NextJumpChapter(); }, &ui->SprNextJumpChapter},
-      {"SprNextBook", "»", [ui] { ui->Click_NextBook(); }, &ui->SprNextBook},
-      {"btFontUp", "A+", [ui] { ui->Click_FontSizeUp(); }, nullptr},
+      {"btFontDown", "A−", [ui] { ui->Click_FontSizeDown(); }, nullptr, nullptr},
+      {"SprPreBook", "«", [ui] { ui->Click_PrevBook(); }, &ui->SprPreBook, &captions->prevBook},
+      {"SprPreJumpChapter", "‹", [ui] { ui->Click_PrevJumpChapter(); }, &ui->SprPreJumpChapter, &captions->prevChapter},
+      {"SprPrePage", "◀", [ui] { ui->Click_PrevPage(); }, &ui->SprPrePage, &captions->prevPage},
+      {"SprNextPage", "▶", [ui] { ui->Click_NextPage(); }, &ui->SprNextPage, &captions->nextPage},
+      {"SprNextJumpChapter", "›", [ui] { ui->Click_NextJumpChapter(); }, &ui->SprNextJumpChapter, &captions->nextChapter},
+      {"SprNextBook", "»", [ui] { ui->Click_NextBook(); }, &ui->SprNextBook, &captions->nextBook},
+      {"btFontUp", "A+", [ui] { ui->Click_FontSizeUp(); }, nullptr, nullptr},
   };
   for (const NavButton& b : buttons) {
     auto parts = kit::MakeButton(e, b.name, &steps8->gameObject(), {}, 64, 76, b.caption, 36, b.click);
     parts.node->Stretch(1)->Max(portrait ? -1 : 120, -1);
-    if (b.sprite) *b.sprite = parts.sprite;
-    if (std::string_view(b.name) == "SprNextBook") ui->btNextBook = parts.button;
+    if (b.sprite) *b.sprite = *b.part = parts.sprite;
+    if (std::string_view(b.name) == "SprNextBook") ui->btNextBook = captions->nextBookButton = parts.button;
   }
 
   return out;

@@ -1,11 +1,17 @@
 #pragma once
-// The main reader screen: the one-verse pager and the chapter view, captions, navigation and
-// font size, and the stored reading position.
+// The main reader screen: it keeps the reading position and the font size and drives its parts,
+// each a component of its own on the same object: the verse pager (VersePager), the chapter view
+// with its scroll bar (ChapterView), the captions and step buttons (ReaderCaptions), the verse,
+// chapter and book steps (ReaderNavigation) and the desktop keys (DesktopKeys); what it keeps in
+// the preference store is in reader_position.hpp. The fields and operations here are the
+// screen's interface to the other screens and the scene; the fields of the parts' objects are
+// the same objects the parts hold.
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_object.hpp"
-#include "platform/ui/event_receiver.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
+#include "screens/main/reader_position.hpp"
 #include "store/reader_screen.hpp"
 #include "widgets/item_events.hpp"
 
@@ -26,16 +32,18 @@ class SelectChapterUI;
 class SelectVerseUI;
 class MenuUI;
 class TextUI;
+class ChapterView;
+class ReaderCaptions;
+class VersePager;
+class ReaderNavigation;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
   int _b = 1, _c = 1, _v = 1;
   int _index = 0;
-  static constexpr int kMinFontSize = 25, kMaxFontSize = 70;
-  // Until "FontSize" is first stored the verse rows and the chapter text both show this size, so
-  // the first A+ (to 50) shows.
-  static constexpr int kDefaultFontSize = 45;
-  int fontSize = 45;
+  static constexpr int kMinFontSize = reader_store::kMinFontSize, kMaxFontSize = reader_store::kMaxFontSize;
+  static constexpr int kDefaultFontSize = reader_store::kDefaultFontSize;
+  int fontSize = kDefaultFontSize;
   float BannerHeight = 60;
   bool isVerticalMode = true;
   bool isBound = false;
@@ -52,6 +60,11 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<ui::ScrollView> chpaterContentScrollView;
   engine::Ref<ui::Widget> ChapterMode_ContentBG, ChapterMode_ScrollBar_ICON, ChapterMode_ScrollBar_BG;
   engine::Ref<engine::GameObject> ChapterMode_btNextChpater, ChapterMode_btPreChpater;
+  // The parts, over the same objects as the fields above.
+  engine::Ref<VersePager> pager;
+  engine::Ref<ChapterView> chapterView;
+  engine::Ref<ReaderCaptions> captions;
+  engine::Ref<ReaderNavigation> navigation;
   std::vector<engine::Ref<engine::GameObject>> banerResize;
   engine::Ref<SelectBookUI> selectBookUI;
   engine::Ref<SelectChapterUI> selectChapterUI;
@@ -69,9 +82,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void OnEnable() override;
   // The chapter view got a new size: back to its top, the current verse in view.
   void ChapterViewResized();
-  // Sizes and places the chapter view's scroll-bar thumb for how much of the text shows and
-  // where; changes nothing when the text has not moved.
-  void UpdateChapterScrollBar();
+  // Shows the view of the stored reading mode: the verse pager or the chapter view.
+  void ApplyReadingMode();
 
   void JumpToIndex(int index);
   void JumpToIndex2(int index);
@@ -125,37 +137,22 @@ class MainUI : public engine::Component, public IReaderScreen {
 
   // Whether Start_Bible has run.
   bool started() const { return started_; }
+  // The captioned verse as the chapter text's links name it: "b|c|v".
+  std::string CaptionKey() const;
+  // Scrolls the chapter text to the captioned verse, or only when it is out of view.
+  void ShowCaptionedVerse(bool onlyIfHidden);
 
  private:
   // Caption and stored number without forcing the store.
   void ShowBook(int value);
   void ShowChapter(int value);
   void ShowVerse(int value);
-  void ApplyReadingMode();
-  void HandleDesktopKeys();
-  void ToggleReadingMode();
-  void StepVerse(int by);
-  void ChapterKey(const std::string& name, bool shift);
-  void ChapterScrollBy(float dy);
-  bool AtChapterEdge(bool end) const;
-  void ShowVerseInChapter(bool onlyIfHidden);
-  std::string MarkCurrentVerse(const std::string& chapter) const;
   void Jump(int index);
   void ChapterScrollStep(bool next);
-  void ApplyChapterFont();
+  void SetFontSize(int size, MainUIScrollItem::EventType event);
   static const DBBibleManager* Store();
 
-  ItemCustomListener listener_;
   bool started_ = false;
-  // The row the last verse step went to while the pager springs there; -1 when settled.
-  int pagerTarget_ = -1;
-  long lastJumpFrame_ = -10;
-};
-
-// On the pager's rows: one wheel notch steps one verse (the pager itself does not wheel-scroll).
-class MainUIPagerWheel : public engine::Component, public ui::EventReceiver {
- public:
-  void OnScroll(float delta) override;
 };
 
 }  // namespace lectio

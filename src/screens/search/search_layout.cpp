@@ -15,8 +15,25 @@ GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* na
   ui->lbKeywordForSearch = p.keyword;
   // The scene's keyword text: the prompt, so the first opening finds nothing.
   p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());
-  p.keyword->onSubmit = [ui] { ui->OnClick_Search(); };
-  p.search.button->onClick.push_back([ui] { ui->OnClick_Search(); });
+  ui->lbCount = p.count;
+  ui->btScope = p.scope;
+  ui->btMatchCase = p.matchCase;
+  p.keyword->onSubmit = [ui] { ui->Submit(); };
+  p.keyword->onChange = [ui] { ui->Typed(); };
+  p.keyword->onKey = [ui](const engine::KeyEvent& key) {
+    // The field has the keyboard, so Ctrl+L reaches the screen through it.
+    if (key.ctrl && key.name == "L") {
+      ui->FocusReference();
+      return true;
+    }
+    if (key.ctrl || (key.name != "Up" && key.name != "Down")) return false;
+    return ui->StepHistory(key.name == "Up");
+  };
+  p.search.button->onClick.push_back([ui] { ui->Submit(); });
+  p.scope.button->onClick.push_back([ui] {
+    ui->SetScope(static_cast<DBBible::SearchScope>((static_cast<int>(ui->scope()) + 1) % 4));
+  });
+  p.matchCase.button->onClick.push_back([ui] { ui->SetMatchCase(!ui->matchCase()); });
   return p.screen;
 }
 

@@ -1,20 +1,46 @@
 #include "screens/search/search_ui.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/engine.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "platform/ui/sprite.hpp"
 #include "platform/ui/text_field.hpp"
+#include "screens/kit/ui_kit.hpp"
+#include "screens/main/main_ui.hpp"
 #include "screens/select_common/paging.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/reader_settings.hpp"
+#include "store/verse_marks.hpp"
 
 namespace lectio {
+namespace {
 
-// E. captions when first shown; the keyword field holds the prompt until it takes focus.
+using S = DBBibleManagerStrings;
+
+// The first result line of a typed reference: a link to the place in the accent colour, or in
+// a dark red when the text has no such chapter or verse. Both read at 4.5:1 on the paper page.
+constexpr std::string_view kGoToColour = "[8B5536]";
+constexpr std::string_view kNoPlaceColour = "[A31F1F]";
+
+size_t Characters(std::string_view utf8) {
+  size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+// Captions when first shown; the keyword field holds the prompt until it takes focus.
 void SearchUI::Start() {
   if (lbTitle) lbTitle->SetText(DBBibleManager::GetTitle_OfSearchUI());
   if (lbClose) lbClose->SetText(DBBibleManager::GetClose_OfSelectUI());
   if (lbKeywordForSearch) lbKeywordForSearch->ShowPrompt(DBBibleManager::GetTitle_OfSearchKeyUI());
+  ShowOptions();
 }
 
 // Desktop habits; while the keyword field has the keyboard these keys are its own.
@@ -22,6 +48,7 @@ void SearchUI::Update() {
   if (!ui::Modal::TakesInput(gameObject())) return;
   for (const auto& key : engine().input().keys()) {
     if (key.ctrl && key.name == "F") FocusKeyword();
+    else if (key.ctrl && key.name == "L") FocusReference();
     else if (key.ctrl) continue;
     else if (key.name == "PageDown") OnClick_NextPage();
     else if (key.name == "PageUp") OnClick_PrePage();
@@ -41,19 +68,164 @@ void SearchUI::OnClick_Search2() {
 void SearchUI::SearchKeyword() { Search(true); }
 void SearchUI::SearchKeyword2() { Search(false); }
 
+std::string SearchUI::Query() const { return lbKeywordForSearch ? lbKeywordForSearch->text() : std::string(); }
+
 void SearchUI::Search(bool toTop) {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
-  const std::string keyword = lbKeywordForSearch ? lbKeywordForSearch->text() : std::string();
-  const int count = store->info.GetCountBySearchKeyword(keyword);
-  AllPage = paging::LastPage(count, _pageCount);
+  const std::string query = Query();
+  const bool prompt = lbKeywordForSearch && lbKeywordForSearch->promptShown();
+  reference_ = prompt ? VerseReference{}
+                      : ResolveReference(query, store->info, ReferenceNamesFor(ReaderSettings::Language(), store->info));
+  DBBible::SearchRequest request;
+  request.query = query;
+  request.matchCase = matchCase_;
+  request.scope = scope_;
+  request.book = mianUI ? mianUI->_b : 0;
+  const DBBible::SearchPage page = store->info.GetSearchPage(request, CurPage, _pageCount);
+  count_ = page.count;
+  AllPage = paging::LastPage(count_, _pageCount);
+  std::string text;
+  if (reference_.isReference() && CurPage == 0) {
+    const std::string place = ReferenceCaption(reference_, store->info);
+    if (reference_.found()) {
+      text += "[url=" + std::to_string(reference_.book) + "|" + std::to_string(reference_.chapter) + "|" +
+              std::to_string(std::max(reference_.verse, 1)) + "]";
+      text += kGoToColour;
+      text += S::GetGoTo_OfSearchUI(place) + "[-][/url]";
+    } else {
+      text += kNoPlaceColour;
+      text += S::GetNoSuchPlace_OfSearchUI(place) + "[-]";
+    }
+    if (!page.entries.empty()) text += '\n';
+  }
+  text += DBBible::Info::JoinSearchPage(page);
   if (lbContents) {
     lbContents->autoResizeBoxCollider = true;
-    lbContents->SetText(store->info.GetStringBySearchKeyword(CurPage, _pageCount, keyword));
+    lbContents->SetText(text);
     lbContents->ResizeCollider();
   }
   if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
+  if (lbCount) {
+    // The prompt stands for no search of the reader's; a reference says enough by itself.
+    if (prompt || (reference_.isReference() && count_ == 0)) lbCount->SetText("");
+    else lbCount->SetText(count_ > 0 ? S::GetFound_OfSearchUI(count_) : S::GetNothingFound_OfSearchUI());
+  }
+  SetPageButton(btPrePage, CurPage > 0);
+  SetPageButton(btNextPage, CurPage < AllPage);
   if (toTop && scrollView) scrollView->ResetPosition();
+}
+
+// Too little typed to search: nothing found, nothing said.
+void SearchUI::Clear() {
+  CurPage = 0;
+  AllPage = 0;
+  count_ = 0;
+  reference_ = {};
+  if (lbContents) {
+    lbContents->SetText("");
+    lbContents->ResizeCollider();
+  }
+  if (lbPageState) lbPageState->SetText(paging::State(0, 0));
+  if (lbCount) lbCount->SetText("");
+  SetPageButton(btPrePage, false);
+  SetPageButton(btNextPage, false);
+  if (scrollView) scrollView->ResetPosition();
+}
+
+void SearchUI::Submit() {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (!store) return;
+  const std::string query = Query();
+  const bool prompt = lbKeywordForSearch && lbKeywordForSearch->promptShown();
+  if (!prompt) AddToSearchHistory(query);
+  historyAt_ = -1;
+  const VerseReference ref =
+      prompt ? VerseReference{}
+             : ResolveReference(query, store->info, ReferenceNamesFor(ReaderSettings::Language(), store->info));
+  if (!ref.found()) {
+    // A place the text does not have says so and stays; anything else is searched for.
+    OnClick_Search();
+    return;
+  }
+  const int row = store->info.GetIndex_ForJumpToIndex(ref.book, ref.chapter, std::max(ref.verse, 1));
+  if (TextUI* panel = TextUI::Instance()) {
+    panel->MoveTo(row);
+  } else if (mianUI) {
+    mianUI->JumpToIndex(row);
+    OnClick_Close();
+  }
+}
+
+void SearchUI::Typed() {
+  const std::string query = Query();
+  if (historyAt_ >= 0 && query != recalled_) historyAt_ = -1;
+  if ((lbKeywordForSearch && lbKeywordForSearch->promptShown()) || Characters(query) < 2) {
+    Clear();
+    return;
+  }
+  OnClick_Search();
+}
+
+bool SearchUI::StepHistory(bool older) {
+  if (!lbKeywordForSearch) return false;
+  const std::string query = Query();
+  const bool onEntry = historyAt_ >= 0 && query == recalled_;
+  if (!onEntry && !query.empty() && !lbKeywordForSearch->promptShown()) return false;
+  if (!onEntry) historyAt_ = -1;
+  const std::vector<std::string> history = GetSearchHistory();
+  const int next = historyAt_ + (older ? 1 : -1);
+  if (next >= static_cast<int>(history.size())) return !history.empty();  // at the oldest: stay
+  if (next < 0) {
+    if (historyAt_ < 0) return false;
+    historyAt_ = -1;
+    recalled_.clear();
+    lbKeywordForSearch->SetText("");
+    Clear();
+    return true;
+  }
+  historyAt_ = next;
+  recalled_ = history[static_cast<size_t>(next)];
+  lbKeywordForSearch->SetText(recalled_);
+  OnClick_Search();
+  return true;
+}
+
+std::vector<std::string> SearchUI::GetSearchHistory() { return StringArrayPrefs::GetStringArray(kKeyForSearchHistory); }
+
+void SearchUI::AddToSearchHistory(const std::string& query) {
+  if (query.find_first_not_of(" \t") == std::string::npos) return;
+  std::vector<std::string> history = GetSearchHistory();
+  history.erase(std::remove(history.begin(), history.end(), query), history.end());
+  history.insert(history.begin(), query);
+  if (history.size() > kSearchHistorySize) history.resize(kSearchHistorySize);
+  // An entry too long for the store is left out rather than losing the whole list.
+  if (!StringArrayPrefs::SetStringArray(kKeyForSearchHistory, history)) {
+    history.erase(history.begin());
+    StringArrayPrefs::SetStringArray(kKeyForSearchHistory, history);
+  }
+}
+
+void SearchUI::SetMatchCase(bool on) {
+  matchCase_ = on;
+  ShowOptions();
+  if (lbKeywordForSearch && !lbKeywordForSearch->promptShown()) OnClick_Search();
+}
+
+void SearchUI::SetScope(DBBible::SearchScope scope) {
+  scope_ = scope;
+  ShowOptions();
+  if (lbKeywordForSearch && !lbKeywordForSearch->promptShown()) OnClick_Search();
+}
+
+// The option buttons say what is chosen: the scope by its caption, Match case by its fill.
+void SearchUI::ShowOptions() {
+  if (btScope.label) btScope.label->SetText(S::GetScope_OfSearchUI(static_cast<int>(scope_)));
+  if (btMatchCase.label) {
+    btMatchCase.label->SetText(S::GetMatchCase_OfSearchUI());
+    btMatchCase.label->SetColor(matchCase_ ? kit::colors::kOnAccent : kit::colors::kInk);
+  }
+  if (btMatchCase.button) btMatchCase.button->SetDefaultColor(matchCase_ ? kit::colors::kAccent : kit::colors::kBand);
 }
 
 void SearchUI::OnClick_NextPage() {
@@ -65,13 +237,34 @@ void SearchUI::OnClick_PrePage() {
 }
 
 void SearchUI::OnClick_Close() {
-  if (lbKeywordForSearch) lbKeywordForSearch->Blur();
+  if (lbKeywordForSearch) {
+    if (!lbKeywordForSearch->promptShown() && Characters(Query()) >= 2) AddToSearchHistory(Query());
+    lbKeywordForSearch->Blur();
+  }
   gameObject().SetActive(false);
+}
+
+void SearchUI::Open() {
+  OnClick_Search();
+  gameObject().SetActive(true);
+  FocusKeyword();
 }
 
 void SearchUI::FocusKeyword() {
   if (!lbKeywordForSearch) return;
   gameObject().SetActive(true);
+  // After Ctrl+L the empty field asks for a keyword again.
+  if (lbKeywordForSearch->promptShown() || lbKeywordForSearch->text().empty())
+    lbKeywordForSearch->ShowPrompt(S::GetTitle_OfSearchKeyUI());
+  lbKeywordForSearch->Focus();
+}
+
+void SearchUI::FocusReference() {
+  if (!lbKeywordForSearch) return;
+  gameObject().SetActive(true);
+  lbKeywordForSearch->SetText("");
+  lbKeywordForSearch->ShowPrompt(S::GetReferencePrompt_OfSearchUI());
+  Clear();
   lbKeywordForSearch->Focus();
 }
 

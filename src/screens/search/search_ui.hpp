@@ -1,7 +1,19 @@
 #pragma once
 // Keyword search: the keyword field, 30 matches a page in one scrolling label whose links open
 // the verse action panel, the page label and the page buttons. One per main reader screen.
+//
+// The field takes the reader's query language (words in any order, "quoted phrases", case
+// folded unless Match case is on) and searches as it is typed, from the second character on.
+// A typed reference ("John 3:16") shows as the first result line and jumps there on Enter. Up
+// and Down in the empty field step through the last searches, kept in the preference store.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/engine/game_object.hpp"
+#include "screens/kit/page_card.hpp"
+#include "store/db_bible.hpp"
+#include "store/verse_reference.hpp"
 
 namespace lectio {
 
@@ -13,6 +25,10 @@ class TextField;
 
 class MainUI;
 
+// The last searches, newest first, under their own preference key.
+inline constexpr std::string_view kKeyForSearchHistory = "SearchHistory";
+inline constexpr size_t kSearchHistorySize = 20;
+
 class SearchUI : public engine::Component {
  public:
   static constexpr int _pageCount = 30;
@@ -23,6 +39,9 @@ class SearchUI : public engine::Component {
   engine::Ref<ui::Label> lbContents;
   engine::Ref<ui::TextField> lbKeywordForSearch;
   engine::Ref<ui::Label> lbPageState;
+  // How many verses were found, or that none were.
+  engine::Ref<ui::Label> lbCount;
+  kit::ButtonParts btPrePage{}, btNextPage{}, btScope{}, btMatchCase{};
 
   // From page 1: with the view at the top of the results / where it is.
   void OnClick_Search();
@@ -35,18 +54,51 @@ class SearchUI : public engine::Component {
   void OnClick_Close();
   // Shows the screen (if hidden) with the keyword field taking the keyboard.
   void FocusKeyword();
+  // Opens the screen from the reader: the search again from page 1, then the keyword field
+  // takes the keyboard at once (a desktop user opens the search and types).
+  void Open();
+  // As FocusKeyword, with the field emptied and asking for a reference.
+  void FocusReference();
+
+  // Enter in the field: a reference the text has moves the reader there; anything else searches.
+  void Submit();
+  // The field changed by typing: page 1 of the new results from the second character on.
+  void Typed();
+  // Up (older) or Down (newer) through the history while the field is empty or shows an entry
+  // of it; false when the key was not for the history.
+  bool StepHistory(bool older);
+
+  void SetMatchCase(bool on);
+  bool matchCase() const { return matchCase_; }
+  void SetScope(DBBible::SearchScope scope);
+  DBBible::SearchScope scope() const { return scope_; }
+
+  static std::vector<std::string> GetSearchHistory();
+  static void AddToSearchHistory(const std::string& query);
 
   int curPage() const { return CurPage; }
   int allPage() const { return AllPage; }
+  int foundCount() const { return count_; }
+  // The reference the field holds, as last resolved (NotAReference when none).
+  const VerseReference& reference() const { return reference_; }
 
   void Start() override;
   void Update() override;
 
  private:
   void Search(bool toTop);
+  void Clear();
+  std::string Query() const;
+  void ShowOptions();
 
   int CurPage = 0;
   int AllPage = 0;
+  int count_ = 0;
+  bool matchCase_ = false;
+  DBBible::SearchScope scope_ = DBBible::SearchScope::Bible;
+  VerseReference reference_;
+  int historyAt_ = -1;       // the history entry the field shows; -1: none
+  std::string recalled_;     // that entry's text, so an edit leaves the history
 };
 
 }  // namespace lectio

@@ -13,7 +13,8 @@ void SelectBookUIScrollItem::Refresh() {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (lbText) lbText->SetText(store ? store->info.GetBookName(position) : std::string());
   if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetSelect_OfSelectUI());
-  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, CurrentPosition(thisScrollItem.get()) == position);
+  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, CurrentPosition(thisScrollItem.get()) == position,
+              FoundPosition(thisScrollItem.get()) == position);
 }
 
 void SelectBookUIScrollItem::OnClick_SelectBook() {

@@ -13,6 +13,19 @@ int SelectChapterUI::RowFor(int number) const {
 
 int SelectChapterUI::CurrentNumber() const { return mianUI && mianUI->_b == _b ? mianUI->_c : 0; }
 
+void SelectChapterUI::ChosenThen() {
+  if (mianUI) mianUI->OnClick_OpenSelectVerseUI();
+}
+
+void SelectChapterUI::Open(int b) {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (!store) return;
+  const int n = store->info.GetChapterCountByBook(b);
+  gameObject().SetActive(true);
+  SetBookIndex(b);
+  SetItemCount(n);
+}
+
 std::string SelectChapterUI::Title() const { return DBBibleManagerStrings::GetTitle_OfSelectChapterUI(); }
 
 }  // namespace lectio

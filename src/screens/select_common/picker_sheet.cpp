@@ -56,8 +56,4 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, co
 
 }  // namespace picker
 
-void KeepAboveBanner(GameObject* sheet, GameObject* banner) {
-  if (auto* root = sheet ? sheet->GetComponentInChildren<ui::LayoutRoot>(true) : nullptr) root->Above(banner);
-}
-
 }  // namespace lectio

@@ -202,7 +202,5 @@ Screen* BuildRowSheet(engine::Engine& e, engine::GameObject* set, const std::str
 
 }  // namespace picker
 
-// The sheet's bottom edge stays above the banner strip while the banner shows.
-void KeepAboveBanner(engine::GameObject* sheet, engine::GameObject* banner);
 
 }  // namespace lectio

@@ -11,17 +11,31 @@
 
 namespace lectio {
 
-void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const RowLook& look, bool current) {
+void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const RowLook& look, bool current,
+                 bool found) {
+  if (found && !current) {
+    if (button) button->SetDefaultColor(look.foundBack);
+    if (text) text->SetColor(look.ink);
+    if (caption) caption->SetColor(look.ink);
+    return;
+  }
   if (button) button->SetDefaultColor(current ? look.currentBack : look.back);
   if (text) text->SetColor(current ? look.currentInk : look.ink);
   if (caption) caption->SetColor(current ? look.currentInk : look.caption);
 }
 
-int CurrentPosition(const UIInfiniteScrollItem* item) {
+namespace {
+PickerMarks MarksOf(const UIInfiniteScrollItem* item) {
   const std::any* data = item ? item->GetItemData() : nullptr;
-  const int* position = data ? std::any_cast<int>(data) : nullptr;
-  return position ? *position : -1;
+  if (!data) return {};
+  if (const auto* marks = std::any_cast<PickerMarks>(data)) return *marks;
+  if (const int* position = std::any_cast<int>(data)) return {*position, -1};
+  return {};
 }
+}  // namespace
+
+int CurrentPosition(const UIInfiniteScrollItem* item) { return MarksOf(item).current; }
+int FoundPosition(const UIInfiniteScrollItem* item) { return MarksOf(item).found; }
 
 void SelectListRow::Start() {
   thisScrollItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
@@ -33,7 +47,8 @@ void SelectListRow::Start() {
 void SelectGridSlot::Refresh() {
   if (lbText) lbText->SetText(std::to_string(itemDataIndex + 1));
   if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetSelect_OfSelectUI());
-  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, CurrentPosition(thisItem.get()) == itemDataIndex);
+  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, CurrentPosition(thisItem.get()) == itemDataIndex,
+              FoundPosition(thisItem.get()) == itemDataIndex);
 }
 
 void SelectGridSlot::OnClick_Select() {

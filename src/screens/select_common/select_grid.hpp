@@ -19,13 +19,26 @@ class UIInfiniteScrollItem;
 // The resting colours of a row or slot, and those of the one that marks the reader's place.
 struct RowLook {
   engine::Color back, ink, caption, currentBack, currentInk;
+  // The row the keyboard or typing found: a warm band under the row's own ink.
+  engine::Color foundBack{0.988f, 0.839f, 0.541f, 1};
 };
 
-// Paints `button`'s target, its `text` and its `caption` for the reader's place or the rest.
-void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const RowLook& look, bool current);
+// What a picker's rows mark (the list's shared data): the reader's own position and the one the
+// keyboard or typed letters found; -1 for none.
+struct PickerMarks {
+  int current = -1;
+  int found = -1;
+};
+
+// Paints `button`'s target, its `text` and its `caption` for the reader's place, the found row
+// or the rest.
+void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const RowLook& look, bool current,
+                 bool found = false);
 
 // The position the list marks as the reader's own (its shared data), or -1.
 int CurrentPosition(const UIInfiniteScrollItem* item);
+// The position the list marks as found, or -1.
+int FoundPosition(const UIInfiniteScrollItem* item);
 
 // A list row of the book picker or the menu: a name and a caption on a button, refreshed whenever
 // the list gives the row a data row.

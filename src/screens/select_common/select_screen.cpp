@@ -1,8 +1,12 @@
 #include "screens/select_common/select_screen.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
+#include "platform/ui/modal.hpp"
+#include "screens/select_common/select_grid.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -13,6 +17,43 @@ void SelectScreen::OnClick_Close() { gameObject().SetActive(false); }
 
 void SelectScreen::OnEnable() {
   if (layout) layout->LayoutNow();
+  found_ = -1;
+}
+
+int SelectScreen::Columns() const { return scrollView && scrollView->maxPerLine > 1 ? scrollView->maxPerLine : 1; }
+
+void SelectScreen::Update() {
+  const int count = PositionCount();
+  if (count <= 0 || !ui::Modal::TakesInput(gameObject())) return;
+  const int columns = Columns();
+  // A page: the rows the view shows, less one so a row stays in sight.
+  const int visible = scrollView ? std::max(1, scrollView->poolSize() - scrollView->extraBuffer() - 1) : 1;
+  for (const engine::KeyEvent& key : engine().input().keys()) {
+    if (key.ctrl) continue;
+    const int from = found_ >= 0 ? found_ : current_;
+    int to = -2;
+    if (key.name == "Down") to = from < 0 ? 0 : from + columns;
+    else if (key.name == "Up") to = from < 0 ? 0 : from - columns;
+    else if (key.name == "Right" && columns > 1) to = from + 1;
+    else if (key.name == "Left" && columns > 1) to = from - 1;
+    else if (key.name == "PageDown") to = std::max(from, 0) + visible * columns;
+    else if (key.name == "PageUp") to = std::max(from, 0) - visible * columns;
+    else if (key.name == "Home") to = 0;
+    else if (key.name == "End") to = count - 1;
+    else if (key.name == "Return" || key.name == "Keypad Enter") {
+      if (from >= 0 && from < count) Choose(from);
+      return;  // the choice may close this picker and open another
+    }
+    if (to == -2) continue;
+    ShowFound(std::clamp(to, 0, count - 1));
+  }
+}
+
+void SelectScreen::ShowFound(int position) {
+  found_ = position;
+  ApplyMarks();
+  if (scrollView && scrollView->GetLastIndex() > 0) scrollView->JumpToCentre(position / Columns());
+  ListenToList();
 }
 
 void SelectScreen::Refill() {
@@ -29,7 +70,12 @@ void SelectScreen::ListenToList() {
 }
 
 void SelectScreen::MarkCurrent(int position) {
-  if (scrollView) scrollView->SetItemData(position);
+  current_ = position;
+  ApplyMarks();
+}
+
+void SelectScreen::ApplyMarks() {
+  if (scrollView) scrollView->SetItemData(PickerMarks{current_, found_});
 }
 
 void SelectNumberUI::Start() {
@@ -40,6 +86,8 @@ void SelectNumberUI::Start() {
 void SelectNumberUI::SetItemCount(int itemCount_) {
   if (!scrollView) return;
   const int current = CurrentNumber();
+  count_ = std::max(itemCount_, 0);
+  found_ = -1;
   MarkCurrent(current - 1);
   scrollView->SetItemCount(itemCount_, false);
   scrollView->JumpToIndex(0);
@@ -55,8 +103,14 @@ void SelectNumberUI::CallBack_Event(const ItemValue& event_type, const ItemValue
   const auto code = ItemInt(event_type);
   const auto number = ItemInt(value);
   if (!code || *code != 0 || !number || !mianUI) return;
-  mianUI->JumpToIndex(RowFor(*number));
+  Choose(*number - 1);
+}
+
+void SelectNumberUI::Choose(int position) {
+  if (!mianUI) return;
+  mianUI->JumpToIndex(RowFor(position + 1));
   OnClick_Close();
+  ChosenThen();
 }
 
 }  // namespace lectio

@@ -28,8 +28,13 @@ class SelectScreen : public engine::Component {
   void OnClick_Close();
   // Fills the list again as it stands, after its rows changed size.
   virtual void Refill();
+  // The position the keyboard or typing found (0-based), or -1.
+  int foundPosition() const { return found_; }
 
   void OnEnable() override;
+  // Up, Down (and in a grid Left, Right), PageUp, PageDown, Home and End move the found row;
+  // Enter chooses it (the reader's own when none was found).
+  void Update() override;
 
  protected:
   // The sheet's handler on its list's custom event.
@@ -38,8 +43,19 @@ class SelectScreen : public engine::Component {
   void ListenToList();
   // The position the rows mark as the reader's own (the list's shared data): 0-based, or -1.
   void MarkCurrent(int position);
+  // Marks `position` as found and brings it to the middle of the view.
+  void ShowFound(int position);
+  // The positions the list shows (books, chapters or verses); 0 when keys do not move in it.
+  virtual int PositionCount() const { return 0; }
+  // What Enter does with a position: the screen's choice.
+  virtual void Choose(int /*position*/) {}
+  int Columns() const;
+
+  int found_ = -1;
 
  private:
+  void ApplyMarks();
+  int current_ = -1;
   ItemCustomListener listener_;
 };
 
@@ -54,11 +70,19 @@ class SelectNumberUI : public SelectScreen {
 
  protected:
   void CallBack_Event(const ItemValue& event_type, const ItemValue& value) override;
+  int PositionCount() const override { return count_; }
+  // Moves the reader to number position + 1; the chapter picker then opens the verse picker.
+  void Choose(int position) override;
+  // After a chapter is chosen: open the next picker (the chapter picker opens the verse picker).
+  virtual void ChosenThen() {}
   // The verse-list row of `number` in the chosen book (and chapter).
   virtual int RowFor(int number) const = 0;
   // The reader's own chapter or verse, when the grid shows its book (and chapter); else 0.
   virtual int CurrentNumber() const = 0;
   virtual std::string Title() const = 0;
+
+ private:
+  int count_ = 0;
 };
 
 }  // namespace lectio

@@ -15,6 +15,16 @@ int SelectVerseUI::CurrentNumber() const {
   return mianUI && mianUI->_b == _b && mianUI->_c == _c ? mianUI->_v : 0;
 }
 
+void SelectVerseUI::Open(int b, int c) {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (!store) return;
+  const int n = store->info.GetVerseCountByBookWithChapter(b, c);
+  gameObject().SetActive(true);
+  SetBookIndex(b);
+  SetChapterIndex(c);
+  SetItemCount(n);
+}
+
 std::string SelectVerseUI::Title() const { return DBBibleManagerStrings::GetTitle_OfSelectVerseUI(); }
 
 }  // namespace lectio

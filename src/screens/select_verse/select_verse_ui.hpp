@@ -12,6 +12,8 @@ class SelectVerseUI : public SelectNumberUI {
 
   void SetBookIndex(int index) { _b = index; }
   void SetChapterIndex(int index) { _c = index; }
+  // Shows the picker with the verses of chapter `c` of book `b`.
+  void Open(int b, int c);
 
  protected:
   int RowFor(int number) const override;

@@ -15,9 +15,9 @@ using ui::LayoutAlign;
 using ui::LayoutNode;
 using namespace kit::colors;
 
-// Height of the banner strip the card keeps clear of, in reference units.
-constexpr float kBannerStrip = 90;
 constexpr float kGap = 12;
+// The tile of a choice in effect: a tint of the buttons' colour, under which they still stand out.
+constexpr engine::Color kChosen{0.878f, 0.792f, 0.698f, 1};
 // Cells share a row equally: each asks for at least this, more than its name-less content.
 constexpr float kCellMinWidth = 200;
 
@@ -36,7 +36,7 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
   ui::Sprite* back = kit::Rect(e, "Back", &cell->gameObject(), {}, 4, 4, kPaper, 14, 1);
   kit::Node(back);
-  LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 6));
+  LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 3));
   LayoutNode* names = kit::Column(e, "Names", &row->gameObject())->Stretch(1)->Justify(LayoutAlign::Center);
   ui::Label* name = Caption(e, "lbName", &names->gameObject(), 28, kInk, caption);
   ui::Label* note = Caption(e, "lbMark", &names->gameObject(), 18, kMuted);
@@ -49,7 +49,7 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   }
   if (mark) *mark = note;
   else note->gameObject().SetActive(false);  // only language choices carry a mark
-  auto select = kit::MakeButton(e, "btSelect", &row->gameObject(), {}, 110, 48, "", 20,
+  auto select = kit::MakeButton(e, "btSelect", &row->gameObject(), {}, 110, 44, "", 20,
                                 [setting, click] { (setting->*click)(); });
   select.node->Cross(LayoutAlign::Center);
   setting->lbSelect.push_back(select.label);
@@ -70,12 +70,10 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
                                int depth) {
   auto parts = kit::SubScreen(e, name, parent, depth, kit::CardPlacement::Full);
   GameObject* screen = parts.screen;
-  // The banner stays visible below the card.
-  if (auto* root = screen->GetComponentInChildren<ui::LayoutRoot>(true)) root->Offsets({0, 0, 0, kBannerStrip});
   auto* setting = screen->AddComponent<SettingUI>();
   setting->mianUI = mainUI;
   // The choice in effect stands out like the reader's place in the pickers.
-  setting->look = {kPaper, kInk, kMuted, kAccent, kOnAccent};
+  setting->look = {kPaper, kInk, kMuted, kChosen, kInk};
   LayoutNode* card = parts.card->Spacing(kGap);
   GameObject* content = &card->gameObject();
 
@@ -96,7 +94,9 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   current->Children().back()->Stretch(1);
 
   // Languages (Auto first) two to a row; orientations beside them in landscape, below in portrait.
-  LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap * 2) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
+  // Twelve languages and three orientations stand one above the other in portrait: the gaps stay
+  // small so the tallest of the layout tests' windows holds them.
+  LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
   LayoutNode* languages = kit::Column(e, "Languages", &body->gameObject(), kGap)->Stretch(portrait ? 5 : 2);
   SettingUI::Tile autoTile =
       ChoiceCell(e, GridRow(e, languages, 0, 2), "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);

@@ -87,6 +87,12 @@ void SettingUI::MarkCurrentChoices() {
   for (auto& [value, tile] : orientationTiles) paint(tile, value == orientation);
 }
 
+void SettingUI::Open() {
+  gameObject().SetActive(true);
+  Update_lbCurLanguage();
+  Update_lbCurScreenOri();
+}
+
 void SettingUI::Update_lbCurLanguage() {
   SetText(lbCurLanguage, Strings::GetTitle_OfSettingUI_First() + " : " + GetStrLanguage());
 }
@@ -145,7 +151,7 @@ void SettingUI::ChooseOrientation(int orientation) {
 
 void SettingUI::Restart() {
   // Even an unchanged choice restarts: the text store only takes a language at scene start.
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   engine().LoadScene("scIntro");
 }
 

@@ -62,6 +62,8 @@ class SettingUI : public engine::Component {
   // First activation: captions, current values, version and the not-installed marks.
   void Start() override;
 
+  // Shows the screen with the current language and orientation.
+  void Open();
   void Update_lbCurLanguage();
   void Update_lbCurScreenOri();
   static std::string GetStrLanguage();

@@ -72,6 +72,11 @@ void TextUI::Setup(const std::string& value_) {
   const DBBibleManager* store = DBBibleManager::Instance();
   const std::string name = store && book > 0 ? store->info.GetBookName(book - 1) : std::string();
   SetText(lbCurVerse, name + " " + std::string(strs[1]) + ":" + std::string(strs[2]));
+  ShowMarkCaptions();
+}
+
+// Each button names what its next press does, from the verse's marks as stored now.
+void TextUI::ShowMarkCaptions() {
   SetText(lbBookMark, Contains(kKeyForBookMark, value) ? S::GetBookMarkDel_OfTextUI() : S::GetBookMarkAdd_OfTextUI());
   SetText(lbHighLight,
           Contains(kKeyForHightLight, value) ? S::GetHightLightDel_OfTextUI() : S::GetHightLightAdd_OfTextUI());
@@ -146,6 +151,11 @@ void TextUI::OnClick_Move() {
   if (row >= 0) ShowMessage("Success Move");
 }
 
+void TextUI::MoveTo(int row) {
+  JumpBoth(row, false);
+  HideLists();
+}
+
 // Copy leaves the panel open and the verse underlined.
 void TextUI::OnClick_Copy() {
   if (!CheckKey()) return;
@@ -157,7 +167,6 @@ void TextUI::OnClick_Copy() {
   HideLists();
 }
 
-// The highlight caption keeps what the last Setup chose.
 void TextUI::OnClick_HighLight() {
   if (!CheckKey()) return;
   std::string message;
@@ -168,6 +177,7 @@ void TextUI::OnClick_HighLight() {
     AddHightLight(value);
     message = "Add HightLight";
   }
+  ShowMarkCaptions();
   ShowMessage(message);
   if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
   JumpBoth(ResolveRow(), true);
@@ -186,6 +196,7 @@ void TextUI::OnClick_BookMark() {
     AddBookMark(value);
     message = "Add BookMark";
   }
+  ShowMarkCaptions();
   ShowMessage(message);
   JumpBoth(ResolveRow(), true);
   OnClick_Close();

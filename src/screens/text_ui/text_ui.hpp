@@ -69,6 +69,8 @@ class TextUI : public engine::Component {
   void OnClick_BookMark();
   void OnClick_UnderLine();
   void OnClick_ShareText();
+  // Moves both reader screens to a row, as Move does, and closes the search and bookmark lists.
+  void MoveTo(int row);
   // Sends a text to whatever shares texts on this platform; an empty subject becomes "BIBLE".
   static void shareText(std::string_view subject_, std::string_view body_);
 
@@ -78,6 +80,7 @@ class TextUI : public engine::Component {
 
  private:
   bool CheckKey() const;
+  void ShowMarkCaptions();
   int ResolveRow() const;
   void JumpBoth(int row, bool keepChapterScroll);
   void RefreshLists();

@@ -1,4 +1,5 @@
-// The mark lists: read-modify-write of one preference key each, forced to disk after every change.
+// The mark lists: one preference key each, changed by an edit that the store applies again to
+// the list the file holds when it saves, and saved at once on the store's writer thread.
 #include <algorithm>
 
 #include "diagnostics/orv_debug.hpp"
@@ -11,20 +12,20 @@ namespace {
 
 void AddTo(std::string_view key, std::string_view value) {
   if (value.empty()) return;
-  std::vector<std::string> list = StringArrayPrefs::GetStringArray(key);
-  list.emplace_back(value);
-  if (list.size() > kMaxMarks) list.erase(list.begin(), list.begin() + static_cast<long>(list.size() - kMaxMarks));
-  StringArrayPrefs::SetStringArray(key, list);
-  prefs::PlayerPrefs::Save();
+  StringArrayPrefs::EditStringArray(key, [value = std::string(value)](std::vector<std::string>& list) {
+    list.push_back(value);
+    if (list.size() > kMaxMarks) list.erase(list.begin(), list.begin() + static_cast<long>(list.size() - kMaxMarks));
+  });
+  prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
 }
 
 void DeleteFrom(std::string_view key, std::string_view value, std::string_view word) {
   if (value.empty()) return;
-  std::vector<std::string> list = StringArrayPrefs::GetStringArray(key);
-  OrvDebug::DebugLog(std::to_string(list.size()) + std::string(word));
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-  StringArrayPrefs::SetStringArray(key, list);
-  prefs::PlayerPrefs::Save();
+  OrvDebug::DebugLog(std::to_string(StringArrayPrefs::GetStringArray(key).size()) + std::string(word));
+  StringArrayPrefs::EditStringArray(key, [value = std::string(value)](std::vector<std::string>& list) {
+    if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
+  });
+  prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
 }
 
 }  // namespace

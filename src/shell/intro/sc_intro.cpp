@@ -34,12 +34,12 @@ bool scIntro::CheckEventLogo() {
 
 void scIntro::SetEventLogo() {
   PlayerPrefs::SetString(DEFINE_EVENTLOGO, TodayText());
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 void scIntro::SetLanguage() {
   PlayerPrefs::SetInt("Language", User::DeviceLanguage());
-  PlayerPrefs::Save();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
 }
 
 void scIntro::GoToMain() {

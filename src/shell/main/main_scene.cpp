@@ -5,7 +5,6 @@
 #include "dialogs/ui_utils.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
-#include "platform/ui/anchor.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
@@ -33,6 +32,8 @@ using namespace kit::colors;
 
 // Long enough to read the notice that English is shown in place of the chosen language.
 constexpr float kEnglishInsteadSeconds = 6.0f;
+// The banner strip's height in reference units.
+constexpr float kBannerHeight = 90;
 
 // The exit dialog: a modal card with the question and YES / NO; back and a tap beside it say NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
@@ -78,15 +79,17 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
   return loading;
 }
 
-// The house banner: a strip at the bottom of the screen while the banner view is shown.
+// The house banner: a strip across the bottom of the window while the banner view is shown; the
+// screens above it end on its top edge.
 GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   GameObject* banner = kit::Object(e, "Banner", camera);
   kit::AddPanel(banner, 20);
-  kit::Rect(e, "Strip", banner, {}, 2600, 90, kInk);
-  kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
-  auto* anchor = banner->AddComponent<ui::Anchor>();
-  anchor->side = ui::Anchor::Side::Bottom;
-  anchor->offset = {0, 45};
+  ui::LayoutNode* strip = kit::Node(banner, ui::LayoutKind::Stack)->FixedHeight(kBannerHeight);
+  kit::Anchor(strip)->Edges(true, false, true, true);
+  kit::Node(kit::Rect(e, "Strip", banner, {}, 2600, static_cast<int>(kBannerHeight), kInk));
+  ui::Label* caption =
+      kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
+  kit::Node(caption)->Cross(ui::LayoutAlign::Center);
   banner->SetActive(false);
   engine::Ref<GameObject> ref(banner);
   host::BannerView::SetPresenter([ref](const host::BannerView& view) {
@@ -142,7 +145,8 @@ void BuildMainScene(engine::Engine& e) {
   landscape.layout->Above(banner);
   portrait.layout->Above(banner);
   for (const ReaderSet* set : {&landscape, &portrait}) {
-    for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus}) KeepAboveBanner(sheet, banner);
+    for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus, set->search, set->bookmark, set->setting})
+      kit::KeepAboveBanner(sheet, banner);
   }
 
   manager->LoadingScreen = loading;

@@ -3,7 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 #include <cmath>
 
 #include "platform/engine/log.hpp"
@@ -195,14 +202,83 @@ bool SdlRenderer::ReadPixels(std::vector<uint32_t>* argb, int* width, int* heigh
   return true;
 }
 
+namespace {
+
+// An SDL stream that appends to a byte vector, so the PNG is made in memory first.
+SDL_RWops* MemoryWriter(std::vector<uint8_t>* out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = out;
+  rw->size = [](SDL_RWops* ops) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* ops, Sint64, int whence) -> Sint64 {
+    // Only "where am I" is asked for; anything else is refused.
+    if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1)->size());
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1);
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), p, p + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ops) -> int {
+    SDL_FreeRW(ops);
+    return 0;
+  };
+  return rw;
+}
+
+// Every byte to disk or an error: a full disk shows at write, at sync or only at close.
+bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  struct stat st{};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && regular && ::fsync(fd) != 0) ok = false;
+  if (!ok) *error = errno == 0 ? "nothing written" : std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    *error = std::strerror(errno);
+    ok = false;
+  }
+  // No part of a picture is left behind as if it were one.
+  if (!ok && regular) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
 bool SavePng(const std::string& path, const uint32_t* argb, int width, int height) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
                                                       SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) engine::Log::Error("cannot write " + path + ": " + IMG_GetError());
+  std::vector<uint8_t> png;
+  SDL_RWops* rw = MemoryWriter(&png);
+  bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
   SDL_FreeSurface(s);
-  return ok;
+  if (!ok) {
+    engine::Log::Error("cannot write " + path + ": " + IMG_GetError());
+    return false;
+  }
+  std::string error;
+  errno = 0;
+  if (!WriteAll(path, png, &error)) {
+    engine::Log::Error("cannot write " + path + ": " + error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lectio::ui::sdl

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/engine/log.hpp"
 
 namespace lectio::ui::sdl {
 namespace {
+
 
 uint32_t Byte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -22,22 +24,15 @@ inline uint32_t Blend(uint32_t d, uint32_t rgb, uint32_t a) {
   const uint32_t na = 255 - a;
   uint32_t rb = (rgb & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na;
   uint32_t g = (rgb & 0x0000FF00u) * a + (d & 0x0000FF00u) * na;
-  rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  g = ((g + 0x00008000u + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+  // x / 255 rounded in each lane, as Div255 and the vector loops round.
+  rb += 0x00800080u;
+  g += 0x00008000u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
   return 0xFF000000u | rb | g;
 }
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  Box Meet(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
-  Box Join(const Box& o) const {
-    if (empty()) return o;
-    if (o.empty()) return *this;
-    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-  }
-  long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
-};
+using detail::Box;
 
 // Clips round outwards to whole pixels.
 Box ClipBox(const DrawList& list, int clip) {
@@ -75,21 +70,116 @@ bool SameCommand(const DrawList& a, size_t i, const DrawList& b, size_t j) {
   return ca == cb && a.imageVersion(i) == b.imageVersion(j);
 }
 
-void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
-  if (b.empty() || a == 0) return;
-  uint32_t* first = px + static_cast<ptrdiff_t>(b.y0) * pitch + b.x0;
-  const size_t w = static_cast<size_t>(b.x1 - b.x0);
-  if (a >= 255) {
-    // One row filled, the others copied from it: memcpy moves whole cache lines.
-    std::fill(first, first + w, 0xFF000000u | rgb);
-    for (int y = b.y0 + 1; y < b.y1; ++y) std::memcpy(first + static_cast<ptrdiff_t>(y - b.y0) * pitch, first, w * 4);
-    return;
-  }
-  for (int y = b.y0; y < b.y1; ++y) {
-    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
-    for (int x = b.x0; x < b.x1; ++x) row[x] = Blend(row[x], rgb, a);
+// Blends `rgb` at the per-pixel alpha a[i] (0..255) over n pixels: channel by channel in 16-bit
+// arithmetic, no branch, so the compiler turns it into vector code. At alpha 255 the result is
+// `rgb` and at 0 the pixel is left as it was, exactly as Blend gives.
+inline void BlendRun(uint32_t* __restrict d, const uint8_t* __restrict a, int n, uint32_t rgb) {
+  const uint16_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  auto div255 = [](uint16_t x) -> uint16_t { return static_cast<uint16_t>((x + 128 + ((x + 128) >> 8)) >> 8); };
+  for (int i = 0; i < n; ++i) {
+    const uint16_t al = a[i], na = static_cast<uint16_t>(255 - al);
+    const uint32_t p = d[i];
+    const uint16_t pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+    const uint32_t outR = div255(static_cast<uint16_t>(r * al + pr * na));
+    const uint32_t outG = div255(static_cast<uint16_t>(g * al + pg * na));
+    const uint32_t outB = div255(static_cast<uint16_t>(b * al + pb * na));
+    d[i] = 0xFF000000u | (outR << 16) | (outG << 8) | outB;
   }
 }
+
+// The same at one alpha for the whole run (translucent fills, the scrim).
+inline void BlendRunFlat(uint32_t* __restrict d, int n, uint32_t rgb, uint32_t alpha) {
+  const uint16_t al = static_cast<uint16_t>(alpha), na = static_cast<uint16_t>(255 - alpha);
+  const uint16_t r = static_cast<uint16_t>(((rgb >> 16) & 0xFF) * al), g = static_cast<uint16_t>(((rgb >> 8) & 0xFF) * al),
+                 b = static_cast<uint16_t>((rgb & 0xFF) * al);
+  auto div255 = [](uint16_t x) -> uint16_t { return static_cast<uint16_t>((x + 128 + ((x + 128) >> 8)) >> 8); };
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = d[i];
+    const uint16_t pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+    const uint32_t outR = div255(static_cast<uint16_t>(r + pr * na));
+    const uint32_t outG = div255(static_cast<uint16_t>(g + pg * na));
+    const uint32_t outB = div255(static_cast<uint16_t>(b + pb * na));
+    d[i] = 0xFF000000u | (outR << 16) | (outG << 8) | outB;
+  }
+}
+
+// The corner radius a rounded rectangle is drawn with.
+int RoundRadius(const DrawCmd& cmd, const Box& full) {
+  return std::min({static_cast<int>(std::lround(cmd.radius)), (full.x1 - full.x0) / 2, (full.y1 - full.y0) / 2});
+}
+
+void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
+  if (b.empty() || a == 0) return;
+  const int w = b.x1 - b.x0;
+  for (int y = b.y0; y < b.y1; ++y) {
+    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch + b.x0;
+    // Each row written once, straight from the colour (a copy of the row above would read it too).
+    if (a >= 255)
+      std::fill_n(row, w, 0xFF000000u | rgb);
+    else
+      BlendRunFlat(row, w, rgb, a);
+  }
+}
+
+// Opaque boxes that lie over earlier commands: what they cover is never drawn first.
+class Occluders {
+ public:
+  void Add(size_t index, const Box& b) {
+    if (!b.empty()) boxes_.push_back({index, b});
+  }
+  // True when a box of command `from` or later covers all of `b`.
+  bool Hides(size_t from, const Box& b) const {
+    for (auto it = boxes_.rbegin(); it != boxes_.rend() && it->index >= from; ++it)
+      if (Contains(it->box, b)) return true;
+    return false;
+  }
+  // The parts of `b` that no box of command `from` or later covers, as far as whole bands can be
+  // cut off: a box as wide as a part takes away its rows, one as tall takes away its columns.
+  void Visible(size_t from, const Box& b, std::vector<Box>& out) const {
+    out.assign(1, b);
+    for (auto it = boxes_.rbegin(); it != boxes_.rend() && it->index >= from; ++it) {
+      const Box& o = it->box;
+      for (size_t i = 0; i < out.size();) {
+        const Box p = out[i];
+        const Box m = p.Meet(o);
+        if (m.empty()) {
+          ++i;
+          continue;
+        }
+        Box parts[2];
+        int count = 0;
+        if (m.x0 == p.x0 && m.x1 == p.x1) {
+          parts[count++] = {p.x0, p.y0, p.x1, m.y0};
+          parts[count++] = {p.x0, m.y1, p.x1, p.y1};
+        } else if (m.y0 == p.y0 && m.y1 == p.y1) {
+          parts[count++] = {p.x0, p.y0, m.x0, p.y1};
+          parts[count++] = {m.x1, p.y0, p.x1, p.y1};
+        } else {
+          ++i;
+          continue;
+        }
+        out.erase(out.begin() + static_cast<ptrdiff_t>(i));
+        for (int k = 0; k < count; ++k)
+          if (!parts[k].empty()) out.insert(out.begin() + static_cast<ptrdiff_t>(i++), parts[k]);
+      }
+      if (out.empty()) return;
+    }
+  }
+  // Index of the last box that covers all of `b`, if any.
+  std::optional<size_t> LastCovering(const Box& b) const {
+    for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
+      if (Contains(it->box, b)) return it->index;
+    return std::nullopt;
+  }
+
+ private:
+  static bool Contains(const Box& o, const Box& b) { return o.x0 <= b.x0 && o.y0 <= b.y0 && o.x1 >= b.x1 && o.y1 >= b.y1; }
+  struct Entry {
+    size_t index;
+    Box box;
+  };
+  std::vector<Entry> boxes_;
+};
 
 }  // namespace
 
@@ -144,19 +234,50 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   auto* px = static_cast<uint32_t*>(s->pixels);
   const int pitch = s->pitch / 4;
-  FillBox(px, pitch, region, (Byte(clear.r) << 16) | (Byte(clear.g) << 8) | Byte(clear.b), 255);
+  const auto& cmds = list.commands();
 
-  for (const DrawCmd& cmd : list.commands()) {
+  // Each command's pixels in the region, and the opaque rectangles among them: whatever lies
+  // under one of those is not drawn, so most pixels are written once.
+  boxes_.resize(cmds.size());
+  Occluders occluders;
+  for (size_t i = 0; i < cmds.size(); ++i) {
+    const DrawCmd& cmd = cmds[i];
+    boxes_[i] = CommandBox(cmd).Meet(ClipBox(list, cmd.clip)).Meet(region);
+    if (Byte(cmd.color.a) < 255 || boxes_[i].empty()) continue;
+    if (cmd.op == DrawOp::Rect) occluders.Add(i, boxes_[i]);
+    if (cmd.op == DrawOp::RoundRect) {
+      // Its two bands between the corners are opaque (a card, a button).
+      const Box full = CommandBox(cmd);
+      const int r = std::max(0, RoundRadius(cmd, full));
+      occluders.Add(i, Box{full.x0 + r, full.y0, full.x1 - r, full.y1}.Meet(boxes_[i]));
+      occluders.Add(i, Box{full.x0, full.y0 + r, full.x1, full.y1 - r}.Meet(boxes_[i]));
+    }
+  }
+  // Drawing starts at the last opaque rectangle that covers the whole region (the clear colour
+  // and all before it are hidden), else with the clear colour.
+  size_t first = 0;
+  if (auto covering = occluders.LastCovering(region)) {
+    first = *covering;
+  } else {
+    occluders.Visible(0, region, parts_);
+    for (const Box& b : parts_) FillBox(px, pitch, b, (Byte(clear.r) << 16) | (Byte(clear.g) << 8) | Byte(clear.b), 255);
+  }
+
+  for (size_t i = first; i < cmds.size(); ++i) {
+    const DrawCmd& cmd = cmds[i];
+    const Box box = boxes_[i];
+    if (box.empty() || occluders.Hides(i + 1, box)) continue;
     const Box full = CommandBox(cmd);
-    const Box box = full.Meet(ClipBox(list, cmd.clip)).Meet(region);
-    if (box.empty()) continue;
     const uint32_t rgb = (Byte(cmd.color.r) << 16) | (Byte(cmd.color.g) << 8) | Byte(cmd.color.b);
     const uint32_t alpha = Byte(cmd.color.a);
     switch (cmd.op) {
-      case DrawOp::Rect: FillBox(px, pitch, box, rgb, alpha); break;
+      case DrawOp::Rect: {
+        occluders.Visible(i + 1, box, parts_);
+        for (const Box& b : parts_) FillBox(px, pitch, b, rgb, alpha);
+        break;
+      }
       case DrawOp::RoundRect: {
-        const int w = full.x1 - full.x0, h = full.y1 - full.y0;
-        const int r = std::min({static_cast<int>(std::lround(cmd.radius)), w / 2, h / 2});
+        const int r = RoundRadius(cmd, full);
         if (r < 1) {
           FillBox(px, pitch, box, rgb, alpha);
           break;
@@ -195,8 +316,28 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
         if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) break;
         const uint32_t* ipx = img->pixels();
         const int iw = img->width(), ih = img->height();
-        const uint32_t mr = Byte(cmd.color.r), mg = Byte(cmd.color.g), mb = Byte(cmd.color.b);
         const bool scaled = srcW != dstW || srcH != dstH;
+        if (!scaled && img->whiteMask()) {
+          // A glyph: whole rows of the tint blended at the glyph's alpha.
+          const int ix0 = srcX + box.x0 - full.x0, iy0 = srcY + box.y0 - full.y0;
+          const int lo = std::max(0, -ix0), hi = std::min(box.x1 - box.x0, iw - ix0);
+          if (hi <= lo) break;
+          for (int y = box.y0; y < box.y1; ++y) {
+            const int iy = iy0 + y - box.y0;
+            if (iy < 0 || iy >= ih) continue;
+            const uint8_t* src = img->mask() + static_cast<ptrdiff_t>(iy) * iw + ix0 + lo;
+            uint32_t* dst = px + static_cast<ptrdiff_t>(y) * pitch + box.x0 + lo;
+            if (alpha >= 255) {
+              BlendRun(dst, src, hi - lo, rgb);
+            } else {
+              alphas_.resize(static_cast<size_t>(hi - lo));
+              for (int k = 0; k < hi - lo; ++k) alphas_[static_cast<size_t>(k)] = static_cast<uint8_t>(Div255(src[k] * alpha));
+              BlendRun(dst, alphas_.data(), hi - lo, rgb);
+            }
+          }
+          break;
+        }
+        const uint32_t mr = Byte(cmd.color.r), mg = Byte(cmd.color.g), mb = Byte(cmd.color.b);
         for (int y = box.y0; y < box.y1; ++y) {
           const int iy = srcY + (scaled ? static_cast<int>((static_cast<int64_t>(y - full.y0) * srcH) / dstH) : y - full.y0);
           if (iy < 0 || iy >= ih) continue;

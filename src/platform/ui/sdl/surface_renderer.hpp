@@ -7,6 +7,7 @@
 //
 // Rounding follows SDL's software renderer: destination rectangles truncate to whole pixels,
 // images are sampled at the nearest pixel when scaled, clips round outwards.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,21 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace lectio::ui::sdl {
+
+namespace detail {
+// Whole pixels [x0, x1) x [y0, y1).
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  Box Meet(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+  Box Join(const Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+}  // namespace detail
 
 // Coverage (0..255) of a disc of diameter 2r with an antialiased edge, row by row; a quarter of
 // it is one rounded corner.
@@ -48,6 +64,11 @@ class SurfaceRenderer : public Renderer {
   const std::vector<uint8_t>& Disc(int radius);
 
   SDL_Window* window_;
+  // Scratch of Draw, kept to spare allocations: each command's pixels in the region, the parts
+  // of a fill left visible, a glyph row's alphas.
+  std::vector<detail::Box> boxes_;
+  std::vector<detail::Box> parts_;
+  std::vector<uint8_t> alphas_;
   std::unordered_map<int, std::vector<uint8_t>> discs_;  // corner coverage by radius
   bool wholeShown_ = true;
   int damage_[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 of the last partial draw

@@ -20,8 +20,17 @@ constexpr int kRefW = 720, kRefH = 1280;
 // Headless windows have no real display; beyond this a frame is gigabytes.
 constexpr int kMaxHeadlessSide = 8192;
 
-// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start).
+// Below this a side holds no screen of the reader (a saved 1x1 would open every start so).
+constexpr int kMinSide = 320;
+
+// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start)
+// and at least the smallest window.
 void ClampToDisplay(bool headless, int& w, int& h) {
+  if (w < kMinSide || h < kMinSide) {
+    engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is smaller than a window can be; using " +
+                         std::to_string(std::max(w, kMinSide)) + "x" + std::to_string(std::max(h, kMinSide)));
+    w = std::max(w, kMinSide), h = std::max(h, kMinSide);
+  }
   int maxW = kMaxHeadlessSide, maxH = kMaxHeadlessSide;
   SDL_Rect usable;
   if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -117,6 +126,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
     engine::Log::Error(error_);
     return;
   }
+  SDL_SetWindowMinimumSize(window_, kMinSide, kMinSide);
   if (!options_.headless && !options_.software) {
     Uint32 rf = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, rf);
@@ -144,7 +154,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
 Window::~Window() {
   if (window_ && remember_) {
     RememberSize();
-    prefs::PlayerPrefs::Save();
+    prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
   }
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -156,7 +166,7 @@ void Window::RememberSize() {
   if (!remember_ || !window_) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  if (w <= 0 || h <= 0) return;
+  if (w < kMinSide || h < kMinSide) return;
   prefs::PlayerPrefs::SetInt("Window.Width", w);
   prefs::PlayerPrefs::SetInt("Window.Height", h);
 }
@@ -325,7 +335,16 @@ void Window::WaitForNextFrame(bool keepRunning) {
     // has waited for the display already.
     if (presented_ && vsynced_) return;
     const double period = 1.0 / std::max(1, refreshRate_);
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    // Only background work (archives decoding) is awaited: the frame that takes it comes as
+    // soon as it is done, not a display period later.
+    if (!keepRunning && !changed_) {
+      while (spent < period && engine_.AwaitsOnlyOperations()) {
+        SDL_Delay(1);
+        spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
+      }
+      if (!engine_.AwaitsOnlyOperations()) return;
+    }
     if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
     return;
   }

@@ -103,6 +103,8 @@ class Window {
   long drawListBuilds() const { return builds_; }
   // Draw the next frame even when its picture is unchanged.
   void ForceRedraw() { forceRedraw_ = true; }
+  // The SDL window (null when it could not be made); benchmarks wait on its display.
+  SDL_Window* sdlWindow() const { return window_; }
 
  private:
   void PumpEvents();

@@ -1,7 +1,11 @@
 #include "platform/ui/text/font_library.hpp"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/engine/log.hpp"
 
@@ -82,6 +86,22 @@ FontLibrary::~FontLibrary() {
     if (open.font) TTF_CloseFont(open.font);
   }
   fonts_.clear();
+  for (auto& [file, map] : files_)
+    if (map.first) munmap(const_cast<void*>(map.first), map.second);
+}
+
+const std::pair<const void*, size_t>* FontLibrary::Mapped(const std::string& file) {
+  auto [it, fresh] = files_.try_emplace(file, nullptr, 0);
+  if (!fresh) return it->second.first ? &it->second : nullptr;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) it->second = {at, static_cast<size_t>(st.st_size)};
+  }
+  if (fd >= 0) close(fd);
+  if (!it->second.first) engine::Log::Error("cannot map font " + file);
+  return it->second.first ? &it->second : nullptr;
 }
 
 int FontLibrary::AddFace(FaceInfo info) {
@@ -96,22 +116,32 @@ int FontLibrary::AddFace(FaceInfo info) {
 TTF_Font* FontLibrary::Font(int face, int pixelSize) {
   if (face < 0 || face >= static_cast<int>(faces_.size()) || pixelSize < 1) return nullptr;
   if (pixelSize > 1024) pixelSize = 1024;
-  const uint64_t key = (static_cast<uint64_t>(face) << 32) | static_cast<uint32_t>(pixelSize);
-  auto it = fonts_.find(key);
+  auto it = fonts_.find(face);
   if (it != fonts_.end()) {
-    it->second.lastUse = ++uses_;
-    return it->second.font;
+    OpenFont& open = it->second;
+    open.lastUse = ++uses_;
+    if (open.font && open.size != pixelSize) {
+      if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+        engine::Log::Error("cannot size font " + faces_[face].file + ": " + TTF_GetError());
+        return nullptr;
+      }
+      open.size = pixelSize;
+    }
+    return open.font;
   }
   if (fonts_.size() >= kMaxOpenFonts) CloseLeastRecent();
   const FaceInfo& info = faces_[face];
-  TTF_Font* font = TTF_OpenFontIndex(info.file.c_str(), pixelSize, info.index);
-  if (!font) {
-    engine::Log::Error("cannot open font " + info.file + ": " + TTF_GetError());
-  } else {
+  TTF_Font* font = nullptr;
+  if (const auto* map = Mapped(info.file)) {
+    SDL_RWops* rw = SDL_RWFromConstMem(map->first, static_cast<int>(map->second));
+    font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, info.index) : nullptr;
+    if (!font) engine::Log::Error("cannot open font " + info.file + ": " + TTF_GetError());
+  }
+  if (font) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (info.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
-  fonts_.emplace(key, OpenFont{font, ++uses_});
+  fonts_.emplace(face, OpenFont{font, pixelSize, ++uses_});
   return font;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Fonts of the toolkit: Noto Sans CJK (regular and bold) found through fontconfig; it covers
 // Latin, Cyrillic, Hangul, Kana and Han. Characters it lacks come from whatever face fontconfig
-// offers for them. A face is opened once per pixel size; labels that shrink their text to fit try
-// many sizes, and every open CJK face holds about a megabyte, so only the kMaxOpenFonts used
-// last stay open (and the advance cache is bounded the same way).
+// offers for them. Each font file is mapped once and each face opened once, from the mapping;
+// a face is set to the pixel size asked for when it changes (labels that shrink their text to
+// fit try many sizes, and a CJK face opened per size would hold a megabyte each and read its
+// 19 MB file again). Fallback faces close when more than kMaxOpenFonts are open, the one used
+// longest ago first; the advance cache is bounded too.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,8 +40,8 @@ class FontLibrary {
   static constexpr int kBold = 1;
   const FaceInfo& face(int f) const { return faces_[f]; }
 
-  // The face opened at `pixelSize` (1..1024); null when it cannot be opened. Valid until the
-  // next call: it may be closed to open another.
+  // The face set to `pixelSize` (1..1024); null when it cannot be opened. Valid until the
+  // next call: it may be set to another size or closed to open another.
   TTF_Font* Font(int face, int pixelSize);
   size_t openFonts() const { return fonts_.size(); }
 
@@ -55,12 +57,16 @@ class FontLibrary {
 
   std::vector<FaceInfo> faces_;
   struct OpenFont {
-    TTF_Font* font = nullptr;
+    TTF_Font* font = nullptr;  // null: could not be opened (not tried again)
+    int size = 0;
     uint64_t lastUse = 0;
   };
   void CloseLeastRecent();
+  // The whole file, mapped read-only for the life of the library; null when it cannot be read.
+  const std::pair<const void*, size_t>* Mapped(const std::string& file);
 
-  std::unordered_map<uint64_t, OpenFont> fonts_;  // face << 32 | size
+  std::unordered_map<int, OpenFont> fonts_;  // by face
+  std::unordered_map<std::string, std::pair<const void*, size_t>> files_;
   uint64_t uses_ = 0;
   std::unordered_map<uint64_t, int32_t> advances_;  // face << 44 | size << 22 | cp
   std::unordered_map<uint32_t, int> faceFor_;       // cp << 1 | bold

@@ -30,7 +30,7 @@ bool GlyphCache::Place(int w, int h, int* x, int* y, Image** page) {
     shelfH_ = 0;
   }
   if (pages_.empty() || shelfY_ + h > kPageSize) {
-    pages_.push_back(std::make_unique<Image>(kPageSize, kPageSize));
+    pages_.push_back(Image::Mask(kPageSize, kPageSize));
     shelfX_ = shelfY_ = shelfH_ = 0;
   }
   *x = shelfX_;
@@ -68,12 +68,10 @@ const CachedGlyph& GlyphCache::Glyph(int face, int pixelSize, char32_t cp) {
     int px0, py0;
     Image* page = nullptr;
     if (x1 >= 0 && Place(w, h, &px0, &py0, &page)) {
-      uint32_t* dst = page->pixels();
+      uint8_t* mask = page->mask();
       for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-          const uint32_t a = px[(y0 + y) * pitch + (x0 + x)] >> 24;
-          dst[(py0 + y) * page->width() + (px0 + x)] = (a << 24) | 0x00FFFFFFu;
-        }
+        for (int x = 0; x < w; ++x)
+          mask[(py0 + y) * page->width() + (px0 + x)] = static_cast<uint8_t>(px[(y0 + y) * pitch + (x0 + x)] >> 24);
       }
       page->Touch();
       g.page = page;

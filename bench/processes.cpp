@@ -1,0 +1,194 @@
+// Whole processes, timed from the spawn to the answer, as a user or a script waits for them:
+// the tools against /bin/true and grep over the same text exported, and the reader's start in
+// a real window against a minimal SDL window's first frame (both reported by the probes once
+// the X server has shown their frame). Each row runs the process many times; the time shown
+// is the median, with the fastest and slowest run beside it.
+//
+//   xvfb-run -a -s "-screen 0 1600x1500x24" build/release/bench/bench_processes
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "probes/probe_clock.hpp"
+#include "store_common.hpp"
+
+extern char** environ;
+
+namespace lectio {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& WorkDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("lectio-bench-processes-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+struct Run {
+  double ms = 0;        // spawn to exit
+  std::string output;   // what it printed
+  bool ok = false;
+};
+
+// Starts argv with LECTIO_PROBE_T0_NS set to the spawn moment and a preference file of its
+// own, waits for it and keeps what it printed.
+Run Spawn(const std::vector<std::string>& argv) {
+  Run run;
+  int out[2];
+  if (pipe(out) != 0) return run;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).substr(0, 19) != "LECTIO_PROBE_T0_NS=" && std::string_view(*e).substr(0, 13) != "LECTIO_PREFS=")
+      env.emplace_back(*e);
+  env.push_back("LECTIO_PREFS=" + (WorkDir() / "prefs.sqlite").string());
+  const long long t0 = probe::NowNs();
+  env.push_back("LECTIO_PROBE_T0_NS=" + std::to_string(t0));
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return run;
+  }
+  char buf[65536];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.ms = static_cast<double>(probe::NowNs() - t0) / 1e6;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs argv `runs` times after one untimed run (page cache, a decoded store written on first
+// use); `measure` picks each run's time (default: spawn to exit) and may add counters.
+void Repeat(benchmark::State& state, const std::vector<std::string>& argv, int runs,
+            const std::function<bool(const Run&, double*)>& measure = {}) {
+  for (auto _ : state) {
+    if (!Spawn(argv).ok) {
+      state.SkipWithError((argv[0] + " did not run").c_str());
+      return;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      const Run r = Spawn(argv);
+      double t = r.ms;
+      if (!r.ok || (measure && !measure(r, &t))) {
+        state.SkipWithError((argv[0] + " failed").c_str());
+        return;
+      }
+      times.push_back(t);
+    }
+    state.SetIterationTime(Median(times) / 1000.0);
+    state.counters["min_ms"] = *std::min_element(times.begin(), times.end());
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+  }
+}
+
+std::string Bin(const char* relative) { return (fs::path(LECTIO_TEST_BINARY_DIR) / relative).string(); }
+
+// The verses of the English store, one a line, as the store holds them.
+const std::string& ExportedText(benchmark::State& state) {
+  static const std::string path = [&]() -> std::string {
+    const DBBible::Info* info = storebench::EnglishStore(state);
+    if (!info) return {};
+    const std::string p = (WorkDir() / "english-verses.txt").string();
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    for (const auto& r : info->dataList().bibleList) out << r.text << '\n';
+    return p;
+  }();
+  return path;
+}
+
+void BM_True(benchmark::State& state) { Repeat(state, {"/bin/true"}, 50); }
+BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_CliVerse(benchmark::State& state) { Repeat(state, {Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "verse", "43", "3", "16"}, 50); }
+BENCHMARK(BM_CliVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_CliSearch(benchmark::State& state, const char* keyword) {
+  Repeat(state, {Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "search", keyword}, 30);
+}
+BENCHMARK_CAPTURE(BM_CliSearch, love, "love")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_GrepCount(benchmark::State& state, const char* keyword) {
+  const std::string& file = ExportedText(state);
+  if (file.empty()) return;
+  Repeat(state, {"grep", "-c", "-F", keyword, file}, 30);
+}
+BENCHMARK_CAPTURE(BM_GrepCount, love, "love")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// A reference point only: diatheke, where installed, on the module the English texts come from.
+void BM_DiathekeVerse(benchmark::State& state) {
+  if (access("/usr/bin/diatheke", X_OK) != 0) {
+    state.SkipWithError("diatheke is not installed");
+    return;
+  }
+  Repeat(state, {"diatheke", "-b", "engKJV2006eb", "-k", "John 3:16"}, 5);
+}
+BENCHMARK(BM_DiathekeVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Window probes: the time is the probe's own report (spawn to its frame shown); rss_MiB is the
+// median resident memory at that moment.
+void WindowProbe(benchmark::State& state, const std::vector<std::string>& argv, int runs) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY (run under xvfb-run)");
+    return;
+  }
+  std::vector<double> rss, first;
+  Repeat(state, argv, runs, [&](const Run& r, double* t) {
+    std::istringstream in(r.output);
+    std::vector<double> fields;
+    for (double v; in >> v;) fields.push_back(v);
+    if (fields.size() < 2) return false;
+    *t = fields[0];
+    rss.push_back(fields.back() / 1024.0);
+    if (fields.size() >= 3) first.push_back(fields[1]);
+    return true;
+  });
+  state.counters["rss_MiB"] = Median(rss);
+  if (!first.empty()) state.counters["first_frame_ms"] = Median(first);
+}
+
+void BM_SdlFirstFrame(benchmark::State& state) { WindowProbe(state, {Bin("bench/probe_sdl_first_frame")}, 15); }
+BENCHMARK(BM_SdlFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_ReaderStartToVerseShown(benchmark::State& state) { WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15); }
+BENCHMARK(BM_ReaderStartToVerseShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+}  // namespace lectio

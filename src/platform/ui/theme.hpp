@@ -1,0 +1,39 @@
+#pragma once
+// The look every screen built in code shares: one palette and the sizes of cards, buttons and
+// captions. Builders take a style made from it rather than colours and sizes of their own, so a
+// change of look is made here once.
+#include "platform/engine/math.hpp"
+
+namespace lectio::ui {
+
+struct Palette {
+  engine::Color paper{0.965f, 0.945f, 0.906f, 1};   // page background
+  engine::Color band{0.925f, 0.894f, 0.839f, 1};    // header and bars
+  engine::Color card{1.0f, 0.992f, 0.976f, 1};      // reading surface and cards
+  engine::Color ink{0.169f, 0.153f, 0.137f, 1};     // text
+  engine::Color muted{0.455f, 0.420f, 0.380f, 1};   // captions
+  engine::Color accent{0.545f, 0.333f, 0.212f, 1};  // buttons
+  engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
+  engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
+};
+
+// A button's look: its colours, its least size and its caption's font size.
+struct ButtonStyle {
+  engine::Color fill, ink;
+  int width = 220, height = 84, fontSize = 36;
+};
+
+struct Theme {
+  Palette colors;
+  // Cards over a scrim: corner radius, the margin to the window, the padding inside and the
+  // space between their children.
+  float cardRadius = 28, cardMargin = 24, cardPadding = 32, cardSpacing = 20;
+  // Caption sizes: a card's title and its text.
+  int titleFont = 46, textFont = 34;
+
+  constexpr ButtonStyle Button() const { return {colors.accent, colors.onAccent}; }
+};
+
+inline constexpr Theme kTheme{};
+
+}  // namespace lectio::ui

@@ -1,0 +1,147 @@
+#include "screens/main/chapter_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "diagnostics/orv_debug.hpp"
+#include "dialogs/ui_utils.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/panel.hpp"
+#include "platform/ui/scroll_view.hpp"
+
+namespace lectio {
+
+void ChapterView::Update() { UpdateScrollBar(); }
+
+void ChapterView::Fill(const std::string& chapter, const std::string& key) {
+  if (!text) return;
+  text->autoResizeBoxCollider = true;
+  text->SetText(MarkVerse(chapter, key));
+  text->ResizeCollider();
+}
+
+void ChapterView::Refit() {
+  if (text) {
+    text->autoResizeBoxCollider = true;
+    text->ResizeCollider();
+  }
+  ResetPosition();
+}
+
+void ChapterView::SetFont(int size) {
+  if (text) text->SetFontSize(size);
+  Refit();
+}
+
+void ChapterView::ResetPosition() {
+  if (scroll) scroll->ResetPosition();
+}
+
+void ChapterView::ScrollBy(float dy) {
+  if (!scroll) return;
+  scroll->DisableSpring();
+  scroll->MoveRelative({0, dy, 0});
+  scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
+  const bool towardsEnd = dy > 0;
+  ShowEndButton(!towardsEnd, false);
+  ShowEndButton(towardsEnd, AtEdge(towardsEnd));
+}
+
+bool ChapterView::TapPasses(bool next, bool& bound) {
+  if (!bound) return true;
+  if (!UIUtils::CheckButtonClickTime(1)) return false;
+  ShowEndButton(!next, false);
+  bound = false;
+  return true;
+}
+
+void ChapterView::ScrollStep(bool next, int size, bool& bound) {
+  if (!scroll) return;
+  scroll->MoveRelative({0, next ? static_cast<float>(size) : -static_cast<float>(size), 0});
+  if (ui::Panel* panel = scroll->panel()) OrvDebug::DebugLog(std::to_string(panel->finalClipRegion().y) + "clip.y");
+  if (!scroll->RestrictWithinBounds(false, false, scroll->canMoveVertically())) return;
+  ShowEndButton(next, true);
+  UIUtils::CheckButtonClickTime(next ? 0.8f : 1.0f);
+  bound = true;
+}
+
+float ChapterView::PageHeight(int fontSize) const {
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  return panel ? std::max(0.f, panel->GetViewSize().y - static_cast<float>(fontSize) * 1.5f) : 0.f;
+}
+
+bool ChapterView::AtEdge(bool end) const {
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  if (!panel || !text) return false;
+  const ui::Vec4 clip = panel->finalClipRegion();
+  const auto c = text->localCorners();
+  const engine::Vec3 at = text->gameObject().localPosition();
+  const float top = at.y + c[1].y, bottom = at.y + c[0].y;
+  return end ? bottom >= clip.y - clip.w * 0.5f - 1 : top <= clip.y + clip.w * 0.5f + 1;
+}
+
+void ChapterView::ShowVerse(const std::string& key, int fontSize, bool onlyIfHidden) {
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  if (!panel || !text) return;
+  const auto& layout = text->layout();
+  const auto& links = text->parsed().links;
+  for (const auto& box : layout.links) {
+    if (static_cast<size_t>(box.index) >= links.size() || links[static_cast<size_t>(box.index)] != key) continue;
+    const float originY = text->gameObject().localPosition().y + text->textOrigin().y;
+    const float boxTop = originY - box.y, boxBottom = boxTop - box.h;
+    const ui::Vec4 clip = panel->finalClipRegion();
+    const float clipTop = clip.y + clip.w * 0.5f, clipBottom = clip.y - clip.w * 0.5f;
+    if (onlyIfHidden && boxTop <= clipTop + 1 && boxBottom >= clipBottom - 1) return;
+    scroll->DisableSpring();
+    scroll->MoveRelative({0, clipTop - static_cast<float>(fontSize) * 0.5f - boxTop, 0});
+    scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
+    return;
+  }
+}
+
+void ChapterView::ShowEndButton(bool end, bool on) {
+  if (const engine::Ref<engine::GameObject>& button = end ? nextChapter : prevChapter) button->SetActive(on);
+}
+
+void ChapterView::HideEndButtons() {
+  ShowEndButton(true, false);
+  ShowEndButton(false, false);
+}
+
+void ChapterView::UpdateScrollBar() {
+  ui::Panel* panel = scroll ? scroll->panel() : nullptr;
+  if (!panel || !text || !track || !thumb) return;
+  const ui::Vec4 clip = panel->finalClipRegion();
+  const auto c = text->localCorners();
+  const float top = text->gameObject().localPosition().y + c[1].y;
+  const float textHeight = c[1].y - c[0].y;
+  const float view = clip.w, range = textHeight - view;
+  const float trackHeight = static_cast<float>(track->height());
+  // A text that fits fills the track; a longer one gets the share it shows, never too small to grab.
+  const float share = textHeight > view && textHeight > 0 ? view / textHeight : 1.f;
+  const int thumbHeight = static_cast<int>(std::lround(std::clamp(trackHeight * share, std::min(trackHeight, 40.f), trackHeight)));
+  const float scrolled = top - (clip.y + clip.w * 0.5f);
+  const float at = range > 0 ? std::clamp(scrolled / range, 0.f, 1.f) : 0.f;
+  const float offset = std::round((trackHeight - static_cast<float>(thumbHeight)) * at);
+  thumb->SetDimensions(track->width(), thumbHeight);
+  // The track's origin is its centre; the thumb hangs from the track's top edge.
+  const engine::Vec3 z = thumb->gameObject().localPosition();
+  thumb->gameObject().SetLocalPosition({0, std::round(trackHeight * 0.5f) - offset - static_cast<float>(thumbHeight) * 0.5f, z.z});
+}
+
+// The arrow lets Left and Right show where they are; the verse's own markup stays as the store
+// wrote it.
+std::string ChapterView::MarkVerse(const std::string& chapter, const std::string& key) {
+  static constexpr std::string_view kNumber = "[sup][00FF00]", kUnderline = "[u]";
+  const std::string link = "[url=" + key + "]";
+  const size_t at = chapter.find(link);
+  if (at == std::string::npos) return chapter;
+  size_t start = chapter.rfind(kNumber, at);
+  if (start == std::string::npos) return chapter;
+  if (start >= kUnderline.size() && chapter.compare(start - kUnderline.size(), kUnderline.size(), kUnderline) == 0)
+    start -= kUnderline.size();
+  return chapter.substr(0, start) + "[sup][8B5536]▸[-][/sup]" + chapter.substr(start);
+}
+
+}  // namespace lectio

@@ -1,0 +1,64 @@
+#pragma once
+// The reader's chapter view: the chapter text in its own drag-scrolled panel, the scroll bar's
+// thumb that follows it, and the two chapter buttons that show when the text reaches an end.
+// It knows nothing of the reading position; the reader tells it which verse to mark and show.
+#include <string>
+
+#include "platform/engine/game_object.hpp"
+
+namespace lectio {
+
+namespace ui {
+class Label;
+class ScrollView;
+class Widget;
+}  // namespace ui
+
+class ChapterView : public engine::Component {
+ public:
+  engine::Ref<ui::Label> text;
+  engine::Ref<ui::ScrollView> scroll;
+  engine::Ref<ui::Widget> track, thumb;
+  engine::Ref<engine::GameObject> nextChapter, prevChapter;
+
+  // New text, a new font or a new view size change the thumb without a scroll.
+  void Update() override;
+
+  // Shows `chapter` with a mark before verse `key` ("b|c|v"), keeping the scroll position.
+  void Fill(const std::string& chapter, const std::string& key);
+  // The touch area follows the text and the text goes back to its top.
+  void Refit();
+  void SetFont(int size);
+  void ResetPosition();
+
+  // Moves the text by `dy` (positive: later lines come into view) and keeps it inside the view;
+  // at an end that end's chapter button shows.
+  void ScrollBy(float dy);
+  // The scroll buttons' steps. After a step reached an end (`bound`), the next tap passes only
+  // after the debounce; then it hides the other end's button and clears `bound`.
+  bool TapPasses(bool next, bool& bound);
+  // One step of `size` towards the end (`next`) or the start; at an end that end's chapter
+  // button shows, the debounce starts and `bound` is set.
+  void ScrollStep(bool next, int size, bool& bound);
+  // A screenful less a line of `fontSize`, for paging keys.
+  float PageHeight(int fontSize) const;
+  // Scrolls so that verse `key` is near the top (a line of `fontSize` above it), or only when
+  // it is out of view.
+  void ShowVerse(const std::string& key, int fontSize, bool onlyIfHidden);
+
+  void ShowEndButton(bool end, bool on);
+  void HideEndButtons();
+
+  // Sizes and places the thumb for how much of the text shows and where; changes nothing when
+  // the text has not moved.
+  void UpdateScrollBar();
+
+  // `chapter` with a small accent-coloured arrow before verse `key`'s number.
+  static std::string MarkVerse(const std::string& chapter, const std::string& key);
+
+ private:
+  // Whether the text shows its last (or first) line.
+  bool AtEdge(bool end) const;
+};
+
+}  // namespace lectio

@@ -1,0 +1,80 @@
+#include "screens/main/desktop_keys.hpp"
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/modal.hpp"
+#include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/main/chapter_view.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/search/search_ui.hpp"
+#include "store/reader_settings.hpp"
+#include "widgets/ui_infinite_scroll_view.hpp"
+
+namespace lectio {
+
+void DesktopKeys::Start() {
+  reader_ = gameObject().GetComponent<MainUI>();
+  chapter_ = gameObject().GetComponent<ChapterView>();
+}
+
+void DesktopKeys::Update() {
+  MainUI* ui = reader_.get();
+  // An open card or dialog takes the keys.
+  if (!ui || !ui->started() || !ui::Modal::TakesInput(gameObject())) return;
+  for (const auto& key : engine().input().keys()) {
+    if (key.ctrl) {
+      if (key.name == "=" || key.name == "+" || key.name == "Keypad +") ui->Click_FontSizeUp();
+      else if (key.name == "-" || key.name == "Keypad -") ui->Click_FontSizeDown();
+      else if (key.name == "F") {
+        ui->OnClick_OpenSearchUI();
+        return;
+      } else if (key.name == "L") {
+        // The search field, emptied, for a place to go to.
+        if (auto* search = ui->searchUI ? ui->searchUI->GetComponent<SearchUI>() : nullptr) {
+          ui->searchUI->SetActive(true);
+          search->FocusReference();
+        }
+        return;
+      } else if (key.name == "B" && ui->bookMarkUI) {
+        ui->bookMarkUI->SetActive(true);
+        if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
+        return;
+      }
+      continue;
+    }
+    if (key.name == "Right") ui->Click_NextPage();
+    else if (key.name == "Left") ui->Click_PrevPage();
+    else if (key.name == "PageDown") ui->Click_NextJumpChapter();
+    else if (key.name == "PageUp") ui->Click_PrevJumpChapter();
+    else if (key.name == "M") ToggleReadingMode();
+    else if (ReaderSettings::MenuType() == 1) ChapterKey(key.name, key.shift);
+  }
+}
+
+void DesktopKeys::ChapterKey(const std::string& name, bool shift) {
+  ChapterView* view = chapter_.get();
+  if (!view || !view->scroll) return;
+  const float page = view->PageHeight(reader_->fontSize);
+  if (name == "Down") reader_->OnClick_MoveChapterModeScroll_Next();
+  else if (name == "Up") reader_->OnClick_MoveChapterModeScroll_Pre();
+  else if (name == "Space") view->ScrollBy(shift ? -page : page);
+  else if (name == "Home") view->ScrollBy(-1e7f);
+  else if (name == "End") view->ScrollBy(1e7f);
+}
+
+void DesktopKeys::ToggleReadingMode() {
+  MainUI* ui = reader_.get();
+  ReaderSettings::SetMenuType(ReaderSettings::MenuType() == 1 ? 0 : 1);
+  ui->ApplyReadingMode();
+  if (ui->scrollView) ui->UpdateButton(ui->scrollView->GetCurPageNumber());
+  ui->SetChapterContent();
+}
+
+void MainUIPagerWheel::OnScroll(float delta) {
+  auto* ui = gameObject().GetComponentInParent<MainUI>();
+  if (!ui || !ui::Modal::TakesInput(gameObject())) return;
+  // Away from the user shows what lies above: the previous verse.
+  if (delta > 0) ui->Click_PrevPage();
+  else if (delta < 0) ui->Click_NextPage();
+}
+
+}  // namespace lectio

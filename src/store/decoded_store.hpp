@@ -1,0 +1,56 @@
+#pragma once
+// A language's three data sets, decoded once and kept in a file the tools map in place: a run
+// that prints one verse then reads a few pages instead of decompressing, checksumming and
+// decoding the whole archives.
+//
+// The file records the stamp (format version, checksum, body size) of each archive it was
+// decoded from and a checksum over its own content. It is refused when it is damaged (its
+// checksum), truncated (its recorded size), foreign (not such a file, another format version, or
+// other data sets) or stale (an archive changed since); the caller then decodes the archives and
+// writes it again.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/archives/archive.hpp"
+#include "platform/archives/record_table.hpp"
+#include "store/records.hpp"
+
+namespace lectio {
+
+inline constexpr uint32_t kDecodedStoreVersion = 3;
+inline constexpr std::string_view kDecodedStoreExtension = ".lds";
+
+// The three data sets of a language, in this order: menus, verses, book names.
+using DataSetNames = std::array<std::string_view, 3>;
+using ArchiveStamps = std::array<archives::ArchiveStamp, 3>;
+
+struct DecodedSets {
+  std::shared_ptr<Data> menus, verses, bookNames;
+  // The verse texts case-folded for the search, each followed by a NUL, and where each verse
+  // begins (plus the end); `mapping` holds the text alive (see Info::UseFoldedVerseCorpus).
+  std::string_view foldedVerses;
+  std::vector<size_t> foldedStarts;
+  std::shared_ptr<const void> mapping;
+};
+
+// "english.lds" for the sets of "English".
+std::string DecodedStoreName(std::string_view language);
+
+// Writes the store of three decoded tables (in DataSetNames order) and the stamps of their
+// archives, through a temporary file renamed into place, so a reader never maps a partial one.
+bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const archives::RecordTable*, 3>& tables,
+                       const ArchiveStamps& stamps, std::string* error);
+
+// Maps the store and decodes its sets; nullopt with one line in `why` when it is missing,
+// damaged, truncated, foreign (`names` are the sets it must hold) or stale (`stamps` differ
+// from those recorded). The folded texts are checked and handed out `withFolded` only, so a
+// run that searches nothing does not read them.
+std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, const DataSetNames& names,
+                                            const ArchiveStamps& stamps, bool withFolded, std::string* why);
+
+}  // namespace lectio

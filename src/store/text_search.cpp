@@ -1,0 +1,221 @@
+#include "store/text_search.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/byte_search.hpp"
+#include "store/case_fold.hpp"
+
+namespace lectio {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The words of `s` joined by single spaces.
+std::string JoinWords(std::string_view s) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+    if (i > start) {
+      if (!out.empty()) out += ' ';
+      out.append(s.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+// Typographic quotes count as the plain one.
+size_t QuoteAt(std::string_view s, size_t i) {
+  if (s[i] == '"') return 1;
+  for (std::string_view q : {"\u201C", "\u201D", "\u201E", "\u00AB", "\u00BB", "\u300C", "\u300D"})
+    if (s.substr(i, q.size()) == q) return q.size();
+  return 0;
+}
+
+}  // namespace
+
+TextQuery ParseTextQuery(std::string_view typed, bool matchCase) {
+  TextQuery q;
+  q.matchCase = matchCase;
+  auto add = [&](std::string_view term) {
+    std::string t = JoinWords(term);
+    if (t.empty()) return;
+    if (!matchCase) t = CaseFolded(t);
+    if (std::find(q.terms.begin(), q.terms.end(), t) == q.terms.end()) q.terms.push_back(std::move(t));
+  };
+  size_t i = 0;
+  while (i < typed.size()) {
+    if (IsBlank(typed[i])) {
+      ++i;
+      continue;
+    }
+    if (const size_t open = QuoteAt(typed, i)) {
+      // A phrase runs to the next quote, or to the end when it is not closed yet.
+      size_t j = i + open, close = 0;
+      while (j < typed.size() && (close = QuoteAt(typed, j)) == 0) ++j;
+      add(typed.substr(i + open, j - i - open));
+      i = j < typed.size() ? j + close : j;
+      continue;
+    }
+    size_t j = i;
+    while (j < typed.size() && !IsBlank(typed[j]) && QuoteAt(typed, j) == 0) ++j;
+    add(typed.substr(i, j - i));
+    i = j;
+  }
+  // A term inside another term adds nothing to what matches: keep the longer one only, so the
+  // rarest term leads and marks do not nest.
+  std::vector<std::string> kept;
+  for (const std::string& t : q.terms) {
+    bool inside = false;
+    for (const std::string& o : q.terms)
+      if (&o != &t && o.size() > t.size() && o.find(t) != std::string::npos) inside = true;
+    if (!inside) kept.push_back(t);
+  }
+  q.terms = std::move(kept);
+  return q;
+}
+
+std::vector<std::pair<size_t, size_t>> TermRanges(std::string_view text, const TextQuery& query) {
+  std::vector<std::pair<size_t, size_t>> ranges;
+  if (query.empty()) return ranges;
+  std::string folded;
+  std::vector<uint32_t> origin;
+  std::string_view hay = text;
+  if (!query.matchCase) {
+    CaseFoldedWithOrigin(text, folded, origin);
+    hay = folded;
+  }
+  for (const std::string& term : query.terms) {
+    for (size_t at = hay.find(term); at != std::string_view::npos; at = hay.find(term, at + term.size())) {
+      size_t first = at, last = at + term.size();
+      if (!query.matchCase) {
+        first = origin[first];
+        // The end of the original character the term's last byte came from.
+        const uint32_t lastChar = origin[last - 1];
+        size_t k = last;
+        while (k < origin.size() - 1 && origin[k] == lastChar) ++k;
+        last = origin[k];
+      }
+      ranges.emplace_back(first, last);
+    }
+  }
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<size_t, size_t>> merged;
+  for (const auto& r : ranges) {
+    if (!merged.empty() && r.first <= merged.back().second) merged.back().second = std::max(merged.back().second, r.second);
+    else merged.push_back(r);
+  }
+  return merged;
+}
+
+TextSearch::TextSearch(std::vector<std::string_view> texts) : texts_(std::move(texts)) {}
+TextSearch::~TextSearch() = default;
+
+void TextSearch::UseFoldedCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep) {
+  std::call_once(foldedOnce_, [&] {
+    folded_ = std::make_unique<Corpus>();
+    folded_->text = text;
+    folded_->starts = std::move(starts);
+    folded_->keep = std::move(keep);
+  });
+}
+
+const TextSearch::Corpus& TextSearch::CorpusFor(bool matchCase) const {
+  auto build = [&](std::unique_ptr<Corpus>& c, bool fold) {
+    c = std::make_unique<Corpus>();
+    c->starts.reserve(texts_.size() + 1);
+    // Texts that already lie one after another, each followed by a NUL (a mapped store), are
+    // their own exact corpus. The byte after the last is only read once every earlier text sat
+    // in the same block.
+    bool inPlace = !fold && texts_.size() > 1;
+    for (size_t i = 0; inPlace && i + 1 < texts_.size(); ++i)
+      inPlace = texts_[i + 1].data() == texts_[i].data() + texts_[i].size() + 1 && texts_[i].data()[texts_[i].size()] == '\0';
+    if (inPlace && texts_.back().data()[texts_.back().size()] == '\0') {
+      const char* base = texts_.front().data();
+      for (std::string_view t : texts_) c->starts.push_back(static_cast<size_t>(t.data() - base));
+      c->starts.push_back(c->starts.back() + texts_.back().size() + 1);
+      c->text = std::string_view(base, c->starts.back());
+      return;
+    }
+    size_t total = 0;
+    for (std::string_view t : texts_) total += t.size() + 1;
+    c->joined.reserve(total + total / 16);
+    for (std::string_view t : texts_) {
+      c->starts.push_back(c->joined.size());
+      if (fold) AppendCaseFolded(c->joined, t);
+      else c->joined.append(t);
+      c->joined += '\0';
+    }
+    c->starts.push_back(c->joined.size());
+    c->text = c->joined;
+  };
+  if (matchCase) {
+    std::call_once(exactOnce_, [&] { build(exact_, false); });
+    return *exact_;
+  }
+  std::call_once(foldedOnce_, [&] { build(folded_, true); });
+  return *folded_;
+}
+
+void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(int)>& onMatch) const {
+  const int n = static_cast<int>(texts_.size());
+  if (query.empty()) {
+    for (int row = 0; row < n; ++row)
+      if (!onMatch(row)) return;
+    return;
+  }
+  const Corpus& c = CorpusFor(query.matchCase);
+  // The longest term leads the scan (it is the likeliest to be rare); the others are looked for
+  // in each row it finds. A term holding a NUL could span rows: it matches nothing.
+  std::vector<const std::string*> terms;
+  for (const std::string& t : query.terms) {
+    if (t.find('\0') != std::string::npos) return;
+    terms.push_back(&t);
+  }
+  std::stable_sort(terms.begin(), terms.end(), [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
+  const std::string& lead = *terms.front();
+  const char* const begin = c.text.data();
+  const char* const endOfText = begin + c.text.size();
+  const char* from = begin;
+  auto next = c.starts.begin();
+  while (from < endOfText) {
+    const char* hit = FindBytes(from, static_cast<size_t>(endOfText - from), lead);
+    if (!hit) return;
+    const size_t at = static_cast<size_t>(hit - begin);
+    if (next + 8 < c.starts.end() && *(next + 8) <= at) next = std::upper_bound(next, c.starts.end(), at);
+    else
+      while (*next <= at) ++next;
+    const int row = static_cast<int>(next - c.starts.begin()) - 1;
+    const size_t rowBegin = *(next - 1), rowEnd = *next - 1;  // without its NUL
+    bool all = true;
+    for (size_t k = 1; k < terms.size() && all; ++k)
+      all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
+    if (all && !onMatch(row)) return;
+    from = begin + *next;
+  }
+}
+
+void TextSearch::ForEachSubstring(std::string_view needle, const std::function<bool(int)>& onMatch) const {
+  const Corpus& c = CorpusFor(true);
+  const char* const begin = c.text.data();
+  const char* const endOfText = begin + c.text.size();
+  const char* from = begin;
+  auto next = c.starts.begin();
+  while (from < endOfText) {
+    const char* hit = FindBytes(from, static_cast<size_t>(endOfText - from), needle);
+    if (!hit) return;
+    const size_t at = static_cast<size_t>(hit - begin);
+    // Matches move forward, so the row is found from the previous one (a binary search over the
+    // rest when it lies far ahead).
+    if (next + 8 < c.starts.end() && *(next + 8) <= at) next = std::upper_bound(next, c.starts.end(), at);
+    else
+      while (*next <= at) ++next;
+    if (!onMatch(static_cast<int>(next - c.starts.begin()) - 1)) return;
+    from = begin + *next;
+  }
+}
+
+}  // namespace lectio

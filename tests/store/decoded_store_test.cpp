@@ -1,0 +1,191 @@
+// The tools' decoded store: written beside the archives on first use, mapped afterwards, and
+// refused and rebuilt whenever it is damaged, truncated, foreign or stale.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "store/decoded_store.hpp"
+#include "store/language_sets.hpp"
+#include "store/store_files.hpp"
+#include "store_fixtures.hpp"
+
+namespace lectio {
+namespace {
+
+using namespace storetest;
+using language::English;
+using language::Korean;
+namespace fs = std::filesystem;
+
+const std::vector<Verse> kVerses{{1, 1, 1, "In the start a lamp was lit"},
+                                 {1, 1, 2, "the lamp ab"},
+                                 {1, 1, 3, "cd the lamp again"},
+                                 {43, 3, 16, "A made-up line for the check"}};
+
+class DecodedStoreTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    WriteAllLanguages(root_.path(), {}, {}, kVerses);
+    dir_ = root_ / "AssetBundles" / "Linux";
+  }
+
+  // Loads English for a search (the folded texts too) and returns how it went (the note).
+  std::string Load(DBBible::Info& info, bool forSearch = true) {
+    std::string error, note;
+    EXPECT_TRUE(LoadStoreMapped(dir_, English, info, &error, &note, forSearch)) << error;
+    return note;
+  }
+  fs::path StoreFile() const { return dir_ / DecodedStoreName("English"); }
+
+  ScratchDir root_;
+  ScopedEnv cache_{"XDG_CACHE_HOME", (root_ / "cache").string()};
+  fs::path dir_;
+};
+
+// What a store answers, for comparing a mapped one with one decoded from the archives.
+std::vector<std::string> Answers(const DBBible::Info& info) {
+  std::vector<std::string> out{std::to_string(info.GetCount_ByBible()), info.GetRealText(info.GetIndex_ForJumpToIndex(43, 3, 16)),
+                               info.GetBookName(0), std::to_string(info.GetCountBySearchKeyword("lamp")),
+                               // The texts of two verses in a row are not one text.
+                               std::to_string(info.GetCountBySearchKeyword("abcd")),
+                               std::to_string(info.GetCountBySearchKeyword("ab")),
+                               std::to_string(info.GetCountBySearchKeyword("again"))};
+  for (const std::string& e : info.GetEntriesBySearchKeyword(0, 30, "the")) out.push_back(e);
+  // Without regard to case, from the folded texts.
+  for (const char* query : {"LAMP", "The", "lamp again", "\"start a\""}) {
+    DBBible::SearchRequest request;
+    request.query = query;
+    const DBBible::SearchPage page = info.GetSearchPage(request, 0, 30);
+    out.push_back(std::to_string(page.count));
+    out.insert(out.end(), page.entries.begin(), page.entries.end());
+  }
+  return out;
+}
+
+TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
+  DBBible::Info fromArchives, mapped, lookedUp, direct;
+  std::string error;
+  ASSERT_TRUE(LoadStore(dir_, English, direct, &error)) << error;
+  EXPECT_NE(Load(fromArchives).find("decoded the archives"), std::string::npos);
+  ASSERT_TRUE(fs::exists(StoreFile()));
+  EXPECT_EQ(Load(mapped).rfind("mapped ", 0), 0u);
+  EXPECT_EQ(Load(lookedUp, false).rfind("mapped ", 0), 0u);
+  EXPECT_EQ(Answers(mapped), Answers(direct));
+  EXPECT_EQ(Answers(lookedUp), Answers(direct));
+  EXPECT_EQ(Answers(fromArchives), Answers(direct));
+  EXPECT_EQ(Answers(mapped)[4], "0");
+  EXPECT_EQ(Answers(mapped)[3], "3");
+}
+
+// A run that only looks verses up does not read the folded texts; the next search finds them
+// damaged and rebuilds the store.
+TEST_F(DecodedStoreTest, DamagedFoldedTextsAreFoundByTheRunThatSearches) {
+  DBBible::Info first;
+  Load(first);
+  {
+    std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(StoreFile()) - 12));
+    f.put('#');
+  }
+  DBBible::Info lookup, search, after;
+  EXPECT_EQ(Load(lookup, false).rfind("mapped ", 0), 0u);
+  const std::string note = Load(search);
+  EXPECT_NE(note.find("damaged"), std::string::npos) << note;
+  EXPECT_EQ(Answers(search), Answers(first));
+  EXPECT_EQ(Load(after).rfind("mapped ", 0), 0u);
+}
+
+// Each way a store goes bad: it is refused for that reason, the texts come from the archives
+// (the current ones), the store is written again and the next run maps it.
+TEST_F(DecodedStoreTest, ABadStoreIsRefusedAndRebuilt) {
+  struct Case {
+    const char* kind;
+    std::function<void(DecodedStoreTest&)> spoil;
+  };
+  const std::vector<Case> cases{
+      {"damaged",
+       [](DecodedStoreTest& t) {
+         // In the tables.
+         std::fstream f(t.StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(300);
+         f.put('#');
+       }},
+      {"damaged",
+       [](DecodedStoreTest& t) {
+         // In the folded texts, at the end.
+         std::fstream f(t.StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(t.StoreFile()) - 12));
+         f.put('#');
+       }},
+      {"truncated", [](DecodedStoreTest& t) { fs::resize_file(t.StoreFile(), fs::file_size(t.StoreFile()) / 2); }},
+      {"truncated", [](DecodedStoreTest& t) { fs::resize_file(t.StoreFile(), 20); }},
+      {"foreign",
+       [](DecodedStoreTest& t) {
+         std::ofstream(t.StoreFile(), std::ios::binary | std::ios::trunc) << "a file of something else entirely";
+       }},
+      {"foreign",
+       [](DecodedStoreTest& t) {
+         // A sound store of other texts under this one's name.
+         DBBible::Info korean;
+         std::string error;
+         ASSERT_TRUE(LoadStoreMapped(t.dir_, Korean, korean, &error)) << error;
+         fs::copy_file(t.dir_ / DecodedStoreName("Korean"), t.StoreFile(), fs::copy_options::overwrite_existing);
+       }},
+      {"stale",
+       [](DecodedStoreTest& t) {
+         // The verse archive is rewritten with a changed verse after the store was made.
+         std::vector<Verse> changed = kVerses;
+         changed[3].text = "A line changed since";
+         archives::ArchiveWriter w;
+         w.Add("Data_Bible_English", VerseTable("English", changed));
+         std::string error;
+         ASSERT_TRUE(w.WriteFile(t.dir_ / BaseLoader::ArchiveNameOf("Data_Bible_English"), &error, 1)) << error;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SetUp();
+    {
+      DBBible::Info first;
+      Load(first);
+    }
+    c.spoil(*this);
+    DBBible::Info refused;
+    const std::string note = Load(refused);
+    EXPECT_NE(note.find("decoded the archives"), std::string::npos) << note;
+    EXPECT_NE(note.find(c.kind), std::string::npos) << note;
+    DBBible::Info direct;
+    std::string error;
+    ASSERT_TRUE(LoadStore(dir_, English, direct, &error)) << error;
+    EXPECT_EQ(Answers(refused), Answers(direct));
+    DBBible::Info rebuilt;
+    EXPECT_EQ(Load(rebuilt).rfind("mapped ", 0), 0u);
+    EXPECT_EQ(Answers(rebuilt), Answers(direct));
+  }
+}
+
+// A store that cannot be written beside the archives goes to the cache folder.
+TEST_F(DecodedStoreTest, TheCacheFolderTakesTheStoreWhenTheArchiveFolderDoesNot) {
+  // A folder in the store's place: nothing can be renamed onto it.
+  fs::create_directories(StoreFile() / "blocked");
+  DBBible::Info first, second;
+  EXPECT_NE(Load(first).find(fs::path("cache") / "lectio"), std::string::npos);
+  const std::string note = Load(second);
+  EXPECT_EQ(note.rfind("mapped " + (root_ / "cache" / "lectio" / DecodedStoreName("English")).string(), 0), 0u) << note;
+  EXPECT_EQ(Answers(second), Answers(first));
+}
+
+// An archive that is missing is reported as such, as the plain load reports it.
+TEST_F(DecodedStoreTest, AMissingArchiveFailsAsTheArchiveLoadDoes) {
+  DBBible::Info first;
+  Load(first);
+  fs::remove(dir_ / BaseLoader::ArchiveNameOf("Data_Bible_English"));
+  DBBible::Info info;
+  std::string error;
+  EXPECT_FALSE(LoadStoreMapped(dir_, English, info, &error));
+  EXPECT_NE(error.find("data_bible_english.lar"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace lectio

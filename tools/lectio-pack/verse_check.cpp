@@ -1,0 +1,242 @@
+#include "verse_check.hpp"
+
+#include <charconv>
+#include <memory>
+#include <regex>
+#include <tuple>
+
+#include <markupfiltmgr.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+#include <versificationmgr.h>
+
+#include "bible_import.hpp"
+#include "books.hpp"
+#include "platform/archives/archive.hpp"
+
+namespace lectio::pack {
+namespace {
+
+std::string Replace(std::string_view raw, const std::regex& pattern, const char* with = "") {
+  return std::regex_replace(std::string(raw), pattern, with);
+}
+
+std::string DropTitles(std::string_view raw) {
+  static const std::regex titles(R"(<title\b[^>]*/>|<title\b[^>]*>[\s\S]*?</title>)");
+  return Replace(raw, titles);
+}
+
+std::string DropNotes(std::string_view raw) {
+  static const std::regex notes(R"(<note\b[^>]*/>|<note\b[^>]*>[\s\S]*?</note>)");
+  return Replace(raw, notes);
+}
+
+std::string DropEscapedMarkup(std::string_view raw) {
+  static const std::regex asides(R"(&lt;(note|title)\b(?:(?!&gt;)[^<>])*&gt;[\s\S]*?&lt;/\1&gt;)");
+  static const std::regex tags(R"(&lt;/?[A-Za-z][\w:.-]*(?:\s(?:(?!&gt;|&lt;)[^<>])*)?/?&gt;)");
+  return Replace(Replace(raw, asides), tags);
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Markup characters go through the rendering as private-use stand-ins, put back afterwards.
+constexpr char32_t kStandIn[] = {U'\uE010', U'\uE011', U'\uE012'};
+constexpr char kMarkupChar[] = {'&', '<', '>'};
+
+std::string DecodeReferences(std::string_view raw) {
+  static const std::pair<std::string_view, char32_t> kNamed[] = {
+      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+  std::string out;
+  bool inTag = false;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    inTag = c == '<' ? true : c == '>' ? false : inTag;
+    const size_t end = c == '&' && !inTag ? raw.find(';', i) : std::string_view::npos;
+    char32_t code = 0;
+    if (end != std::string_view::npos && end - i <= 10) {
+      const std::string_view name = raw.substr(i + 1, end - i - 1);
+      if (name.starts_with("#x") || name.starts_with("#X") || name.starts_with('#')) {
+        const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        uint32_t value = 0;
+        const auto [at, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+        if (!digits.empty() && ec == std::errc() && at == digits.data() + digits.size()) code = value;
+      }
+      for (const auto& [entity, value] : kNamed) {
+        if (name == entity) code = value;
+      }
+    }
+    if (!code) {
+      out += c;
+      continue;
+    }
+    for (size_t k = 0; k < 3; ++k) {
+      if (code == static_cast<char32_t>(kMarkupChar[k])) code = kStandIn[k];
+    }
+    AppendUtf8(code, out);
+    i = end;
+  }
+  return out;
+}
+
+std::string RestoreStandIns(std::string text) {
+  for (size_t k = 0; k < 3; ++k) {
+    std::string standIn;
+    AppendUtf8(kStandIn[k], standIn);
+    for (size_t at = text.find(standIn); at != std::string::npos; at = text.find(standIn, at + 1)) {
+      text.replace(at, standIn.size(), 1, kMarkupChar[k]);
+    }
+  }
+  return text;
+}
+
+std::string DropDivineNameMarker(std::string_view raw) {
+  static const std::regex marker(R"(\\nd(?:[ *]|$))");
+  return Replace(raw, marker);
+}
+
+constexpr DifferenceKind kKinds[] = {
+    {"headings", "titles the conf leaves in the verse (no heading filter declared) are left out", DropTitles},
+    {"notes", "notes the conf leaves in the verse (no footnote filter declared) are left out", DropNotes},
+    {"escaped markup",
+     "tags written as character references (&lt;note&gt;) are markup, not text; notes and titles go with their text",
+     DropEscapedMarkup},
+    {"character references", "characters written as references (&#x2015;, &gt;), which SWORD drops, are kept",
+     DecodeReferences},
+    {"divine-name marker", "the stray USFM marker \\nd before the divine name is left out, the name kept",
+     DropDivineNameMarker},
+};
+
+}  // namespace
+
+std::span<const DifferenceKind> DifferenceKinds() { return kKinds; }
+
+const DifferenceKind* FindDifferenceKind(std::string_view name) {
+  for (const DifferenceKind& kind : kKinds) {
+    if (kind.name == name) return &kind;
+  }
+  return nullptr;
+}
+
+std::vector<ArchivedVerse> ReadVerseArchive(const std::filesystem::path& file, const std::string& asset,
+                                            std::string* error) {
+  std::vector<ArchivedVerse> verses;
+  const auto archive = archives::Archive::FromFile(file, error);
+  if (!archive) return verses;
+  const auto table = archive->LoadTable(asset, error);
+  if (!table) return verses;
+  const int book = table->FieldIndex("book"), chapter = table->FieldIndex("chapter"),
+            verse = table->FieldIndex("verse"), text = table->FieldIndex("text");
+  if (book < 0 || chapter < 0 || verse < 0 || text < 0) {
+    *error = file.string() + ": " + asset + " lacks a book, chapter, verse or text field";
+    return verses;
+  }
+  for (size_t r = 0; r < table->RowCount(); ++r) {
+    verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse), std::string(table->StringAt(r, text))});
+  }
+  return verses;
+}
+
+bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse>& archived,
+                      const std::set<std::string>& kinds, CheckReport* report, std::string* error) {
+  std::unique_ptr<sword::SWMgr> mgr =
+      found.root.empty()
+          ? std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN))
+          : std::make_unique<sword::SWMgr>(found.root.c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN),
+                                           false, false);
+  for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Lemmas",
+                             "Cross-references", "Enumerations", "Glosses", "Morpheme Segmentation",
+                             "Word Javascript", "Words of Christ in Red", "Transliteration"}) {
+    mgr->setGlobalOption(option, "Off");
+  }
+  mgr->setGlobalOption("Textual Variants", "Primary Reading");
+  sword::SWModule* module = mgr->getModule(found.moduleName.c_str());
+  if (!module) {
+    *error = "a stock SWORD manager cannot open " + found.moduleName;
+    return false;
+  }
+
+  std::map<std::tuple<int, int, int>, const ArchivedVerse*> byKey;
+  for (const ArchivedVerse& v : archived) byKey[{v.book, v.chapter, v.verse}] = &v;
+  std::set<std::tuple<int, int, int>> seen;
+
+  std::unique_ptr<sword::VerseKey> key(dynamic_cast<sword::VerseKey*>(module->createKey()));
+  key->setIntros(false);
+  const sword::VersificationMgr::System* system =
+      sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem());
+  for (int b = 0; b < system->getBookCount(); ++b) {
+    const sword::VersificationMgr::Book* book = system->getBook(b);
+    const CanonBook* canon = FindCanonBook(book->getOSISName());
+    if (!canon) continue;
+    for (int c = 1; c <= book->getChapterMax(); ++c) {
+      std::unique_ptr<sword::VerseKey> previous;
+      for (int v = 1; v <= book->getVerseMax(c); ++v) {
+        key->setBookName(book->getOSISName());
+        key->setChapter(c);
+        key->setVerse(v);
+        module->setKey(*key);
+        ++report->verses;
+        std::string rendered = NormalizeText(module->renderText().c_str());
+        if (!rendered.empty() && previous && module->isLinked(previous.get(), key.get())) rendered.clear();
+        previous = std::make_unique<sword::VerseKey>(*key);
+        const auto at = byKey.find({canon->number, c, v});
+        seen.insert({canon->number, c, v});
+        static const std::string kNone;
+        const std::string& mine = at == byKey.end() ? kNone : at->second->text;
+        if (mine == rendered) {
+          ++report->equal;
+          continue;
+        }
+        // The allowed kinds' edits together; then each that the explanation does without is dropped,
+        // so a kind counts only the verses that need it.
+        const std::string raw = module->getRawEntry();
+        auto renderWith = [&](const std::vector<std::string_view>& with) {
+          std::string edited = raw;
+          for (std::string_view kind : with) edited = FindDifferenceKind(kind)->edit(edited);
+          return NormalizeText(RestoreStandIns(module->renderText(edited.c_str()).c_str()));
+        };
+        std::vector<std::string_view> used;
+        for (const DifferenceKind& kind : kKinds) {
+          if (kinds.contains(std::string(kind.name))) used.push_back(kind.name);
+        }
+        if (!used.empty() && renderWith(used) == mine) {
+          for (size_t k = used.size(); k-- > 0;) {
+            std::vector<std::string_view> without = used;
+            without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
+            if (renderWith(without) == mine) used = std::move(without);
+          }
+          for (std::string_view kind : used) ++report->explained[std::string(kind)];
+          continue;
+        }
+        report->unexplained.push_back(std::string(canon->osis) + " " + std::to_string(c) + ":" + std::to_string(v) +
+                                      "\n  archive:  " + mine + "\n  libsword: " + rendered);
+      }
+    }
+  }
+  for (const ArchivedVerse& v : archived) {
+    if (!seen.contains({v.book, v.chapter, v.verse})) {
+      report->unexplained.push_back("book " + std::to_string(v.book) + " " + std::to_string(v.chapter) + ":" +
+                                    std::to_string(v.verse) + " is not in the module\n  archive:  " + v.text);
+    }
+  }
+  return true;
+}
+
+}  // namespace lectio::pack

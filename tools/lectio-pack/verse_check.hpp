@@ -1,0 +1,52 @@
+#pragma once
+// Compares the verses of a written archive with libsword's own plain rendering of the module
+// they came from: a stock manager with the conf's filters only and every option off, as a plain
+// front end such as diatheke shows the text. Where the two differ, the difference has to be one
+// of a few known kinds, each a small edit of the module's raw entry after which libsword's
+// rendering equals the archive; the kinds a module needs are listed and reviewed beside it.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "module_library.hpp"
+
+namespace lectio::pack {
+
+struct DifferenceKind {
+  std::string_view name;
+  std::string_view about;  // one line for the help text
+  std::string (*edit)(std::string_view raw);
+};
+
+// In the order their edits are applied.
+std::span<const DifferenceKind> DifferenceKinds();
+const DifferenceKind* FindDifferenceKind(std::string_view name);
+
+struct ArchivedVerse {
+  int book, chapter, verse;
+  std::string text;
+};
+
+// The verse records of one verse archive; empty with a reason in `error` when unreadable.
+std::vector<ArchivedVerse> ReadVerseArchive(const std::filesystem::path& file, const std::string& asset,
+                                            std::string* error);
+
+struct CheckReport {
+  long verses = 0;                        // verses of the module's versification in the 66 books
+  long equal = 0;
+  std::map<std::string, long> explained;  // kind -> verses whose difference it takes part in
+  std::vector<std::string> unexplained;   // one line per verse, with both texts
+};
+
+// Every verse of the 66 books the module has against the archive's record of it (a verse the
+// archive leaves out counts as empty; a bridged verse is expected empty, its text being kept
+// once under the verse before). `kinds` are the difference kinds allowed for this module.
+// False with a reason in `error` when the module cannot be opened by a stock manager.
+bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse>& archived,
+                      const std::set<std::string>& kinds, CheckReport* report, std::string* error);
+
+}  // namespace lectio::pack
