@@ -25,7 +25,7 @@ wait 120
 key Right
 wait 30
 shot docs/reader-$name-portrait.png
-tap 537 1062
+tap 538 1149
 wait 20
 shot docs/settings-$name-portrait.png
 key Escape
@@ -37,10 +37,10 @@ key M
 resize 1280 720
 wait 40
 shot docs/reader-$name-landscape.png
-tap 1095 40
+tap 1119 27
 wait 20
 shot docs/settings-$name-landscape.png
-tap 640 575
+tap 659 613
 wait 5
 resize 720 1280
 wait 40
@@ -51,26 +51,26 @@ key Return
 wait 10
 shot docs/search-$name-portrait.png
 # Three results bookmarked through the verse panel, the second also highlighted.
-tap 120 370
+tap 80 224
 wait 5
-tap 470 1120
+tap 518 1189
 wait 5
-tap 586 82
+tap 640 45
 wait 5
-tap 300 630
+tap 200 457
 wait 5
-tap 250 1120
+tap 198 1189
 wait 3
-tap 470 1120
+tap 518 1189
 wait 5
-tap 586 82
+tap 640 45
 wait 5
-tap 300 786
+tap 200 613
 wait 5
-tap 470 1120
+tap 518 1189
 # The message of the last toggle goes after two seconds.
 wait 5
-tap 360 980
+tap 360 900
 wait 200
 shot docs/bookmarks-$name-portrait.png
 SCRIPT
@@ -82,8 +82,8 @@ SCRIPT
     echo "wait 120"
     for i in $(seq 55); do printf 'key PageDown\nwait 2\n'; done
     for i in 1 2 3 4; do printf 'key Right\nwait 20\n'; done
-    for sheet in book:144:50 chapter:368:50 verse:541:50 menu:670:50 resize \
-                 book:190:45 chapter:472:45 verse:672:45 menu:1230:45; do
+    for sheet in book:158:30 chapter:401:30 verse:577:30 menu:690:30 resize \
+                 book:199:27 chapter:497:27 verse:701:27 menu:1250:27; do
       if [ "$sheet" = resize ]; then printf 'resize 1280 720\nwait 40\n'; orientation=landscape; continue; fi
       what="${sheet%%:*}"; at="${sheet#*:}"
       printf 'tap %s %s\nwait 10\nshot docs/pickers-%s-%s-%s.png\nkey Escape\nwait 5\n' \
@@ -102,7 +102,7 @@ wait 120
 key Right
 wait 30
 shot docs/reader-$name-portrait.png
-tap 120 539
+tap 76 596
 wait 30
 shot docs/panel-$name-portrait.png
 key Escape
@@ -114,4 +114,19 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-ls docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png
+# A desktop window at two sizes: the same text size, more of the chapter in the larger one.
+for size in 1280x720 1920x1080; do
+  cat > "$tmp/script.txt" <<SCRIPT
+resize ${size%x*} ${size#*x}
+wait 120
+key Right
+wait 30
+shot docs/desktop-$size.png
+key M
+wait 30
+shot docs/desktop-$size-chapter.png
+SCRIPT
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/desktop-$size.sqlite" "$build/lectio" --headless --lang 10 \
+    --script "$tmp/script.txt" >/dev/null 2>&1
+done
+ls docs/desktop-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png

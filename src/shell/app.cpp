@@ -97,14 +97,21 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {
       nlohmann::ordered_json entry{{"path", path}, {"text", label->text()}, {"font", label->finalFontSize()}};
       AddScreenPlace(*label, entry);
+      // The printed text's size in window pixels (within the rectangle, as the label aligns it).
+      const engine::Vec2 printed = label->printedSize();
+      const float s = label->gameObject().worldScale().x;
+      entry["printed"] = {std::lround(printed.x * s), std::lround(printed.y * s)};
       labels.push_back(std::move(entry));
     }
-    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled())
-      fields.push_back({{"path", path},
-                        {"text", field->text()},
-                        {"composition", field->composition()},
-                        {"focused", field->focused()},
-                        {"prompt", field->promptShown()}});
+    if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled()) {
+      nlohmann::ordered_json entry{{"path", path},
+                                   {"text", field->text()},
+                                   {"composition", field->composition()},
+                                   {"focused", field->focused()},
+                                   {"prompt", field->promptShown()}};
+      if (const auto* area = obj.GetComponent<ui::Widget>()) AddScreenPlace(*area, entry);
+      fields.push_back(std::move(entry));
+    }
     for (const auto& child : obj.children()) walk(*child, path);
   };
   for (const auto& root : engine.roots()) walk(*root, "");
@@ -116,7 +123,16 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) layout.push_back(problem);
   }
   std::ofstream out(file);
-  out << nlohmann::ordered_json{{"labels", labels}, {"fields", fields}, {"layout", layout}}.dump(1) << "\n";
+  // Pixels per design unit: a label's font times this is its size on screen.
+  const ui::UICamera* camera = ui::UICamera::Main();
+  const auto& device = engine.device();
+  out << nlohmann::ordered_json{{"labels", labels},
+                                {"fields", fields},
+                                {"layout", layout},
+                                {"scale", camera ? camera->scale() : 1.0f},
+                                {"window", {device.screenWidth, device.screenHeight}}}
+             .dump(1)
+      << "\n";
   return static_cast<bool>(out);
 }
 

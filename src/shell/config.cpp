@@ -1,5 +1,8 @@
 #include "shell/config.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 
@@ -8,7 +11,14 @@ namespace lectio {
 float Config::GetResizeScale() {
   const int orientation = prefs::PlayerPrefs::GetIntInRange("ScreenOrientation", 5, 1, 5);
   const auto& d = engine::Engine::Current().device();
-  return GetResizeScale(orientation, d.screenWidth, d.screenHeight);
+  const float fitted = GetResizeScale(orientation, d.screenWidth, d.screenHeight);
+  return d.displayDpi > 0 ? DesktopScale(d.displayDpi) : fitted;
+}
+
+float Config::DesktopScale(float displayDpi) {
+  float density = displayDpi > 0 ? displayDpi / 96.0f : 1.0f;
+  density = std::clamp(std::round(density * 8.0f) / 8.0f, 0.5f, 5.0f);
+  return kDesktopUnitScale * density;
 }
 
 float Config::GetResizeScale(int orientation, int width, int height) {

@@ -1,5 +1,7 @@
 #include "shell/scene_base.hpp"
 
+#include <cmath>
+
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -44,6 +46,12 @@ void SceneBase::ScreenResize() {
   if (!camera) return;
   const float s = orv::Single<Config>::Instance().GetResizeScale();
   camera->gameObject().SetLocalScale({s, s, s});
+  // A desktop window keeps room for both screen sets at their minimum size.
+  auto& device = engine().device();
+  if (device.displayDpi > 0) {
+    device.minScreenWidth = static_cast<int>(std::ceil(Config::kMinWindowUnitsW * s));
+    device.minScreenHeight = static_cast<int>(std::ceil(Config::kMinWindowUnitsH * s));
+  }
 }
 
 void SceneBase::SetScreen() {

@@ -62,6 +62,8 @@ class DesktopReaderE2E : public ::testing::Test {
 };
 
 constexpr const char* kChapterText = "chapterContentLabel";
+// The largest font: a chapter of the sample texts is then longer than the portrait view.
+constexpr const char* kLargestFont = "key Ctrl+=\nkey Ctrl+=\nkey Ctrl+=\nkey Ctrl+=\nkey Ctrl+=\nwait 5\n";
 constexpr const char* kPositionLine = "lbCurPagePerAllPages";
 
 std::string Times(int n, const std::string& line) {
@@ -109,13 +111,13 @@ TEST_F(DesktopReaderE2E, EveryPressAndNotchStepsExactlyOneVerse) {
 TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
   // Where ▼ and the next-chapter button are, from a run of its own.
   testing::ScratchFolder probeDir;
-  RunReader(probeDir.path(), "resize 720 1280\nwait 200\nkey M\nwait 20\nkey End\nwait 20\ndump " +
+  RunReader(probeDir.path(), std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\nkey End\nwait 20\ndump " +
                                  (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
   const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
   const json down = Label(probe, "btScrollNext/Label"), next = Label(probe, "ChapterMode_btNextChpater/Label");
   ASSERT_TRUE(down.is_object() && next.is_object());
 
-  Play(Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
+  Play(kLargestFont + Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
        "key M\nwait 10\n" + Times(4, "wheel 360 500 1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
        Tap(down) + "wait 40\n" + DumpAs("step") + "wheel 360 500 -400\nwait 90\n" + DumpAs("end") + ShotAs("end") +
        Tap(down) + "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + ShotAs("after") + Tap(next) +
@@ -174,9 +176,33 @@ TEST_F(DesktopReaderE2E, OneFontSizeForBothSetsAndTheFirstStepShows) {
   EXPECT_EQ(Label(Dump("chapter"), kChapterText)["font"], 60);
 }
 
+// A wheel notch over the chapter text scrolls it three lines, towards the user and back.
+TEST_F(DesktopReaderE2E, AWheelNotchScrollsTheChapterViewThreeLines) {
+  testing::ScratchFolder probeDir;
+  RunReader(probeDir.path(), std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\ndump " +
+                                 (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
+  const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
+  const json text = Label(probe, kChapterText);
+  ASSERT_TRUE(text.is_object());
+  const std::string at = std::to_string(text["centre"][0].get<int>()) + " 600";
+  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "wheel " + at + " -1\nwait 10\n" + DumpAs("one") +
+       "wheel " + at + " -1\nwait 10\nwheel " + at + " 1\nwait 10\n" + DumpAs("back"));
+  const json top = Dump("top");
+  const float lines = 3 * (Label(top, kChapterText)["font"].get<float>() + 12) * top["scale"].get<float>();
+  EXPECT_NEAR(Top(Label(top, kChapterText)) - Top(Label(Dump("one"), kChapterText)), lines, 2);
+  EXPECT_NEAR(Top(Label(Dump("back"), kChapterText)), Top(Label(Dump("one"), kChapterText)), 2);
+}
+
+// Ctrl+Q leaves at once, without the exit dialog; the verse reached is stored.
+TEST_F(DesktopReaderE2E, CtrlQQuitsAtOnceWithThePositionSaved) {
+  const ReaderRun run = Play("key Right\nwait 20\nkey Right\nwait 20\nkey Ctrl+Q\nwait 2\nkey Right\nwait 20\n");
+  EXPECT_EQ(StoredInt(dir_.path(), "VerseIndex", -1), 3);
+  EXPECT_EQ(run.summary["verse"], 3);
+}
+
 // Up, Down, Space, Shift+Space, Home and End scroll the chapter view.
 TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
-  Play("key M\nwait 20\n" + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
+  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
        DumpAs("up") + "key Space\nwait 10\n" + DumpAs("page") + "key Shift+Space\nwait 10\n" + DumpAs("pageBack") +
        "key End\nwait 10\n" + DumpAs("end") + "key Home\nwait 10\n" + DumpAs("home"));
   const int top = Top(Label(Dump("top"), kChapterText));

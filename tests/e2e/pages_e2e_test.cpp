@@ -22,14 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Window pixels of the portrait search and bookmark cards at 720x1280.
 constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
-constexpr const char* kNextPageButton = "tap 601 1108\n";
-constexpr const char* kKeywordField = "tap 267 174\n";
-constexpr const char* kMatchCase = "tap 522 244\n";
-constexpr const char* kFirstBookmark = "tap 150 160\n";
-constexpr const char* kPanelHighlight = "tap 250 1120\n";
-constexpr const char* kPanelBookmark = "tap 470 1120\n";
+
+// A tap into the first line of a dumped text label, just right of its left edge.
+std::string TapFirstLine(const nlohmann::json& label) {
+  if (!label.is_object()) {
+    ADD_FAILURE() << "no such text on the screen";
+    return {};
+  }
+  const int x = label["rect"][0].get<int>() + 40, y = label["rect"][1].get<int>() + 12;
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -41,6 +44,20 @@ class PagesE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported texts");
+    // Where the portrait search card and the verse panel put their controls.
+    Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndump probeSearch\n");
+    const auto search = Dump("probeSearch");
+    Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\n" + TapFirstLine(Find(search, "search", "lbContents")) +
+         "wait 5\ndump probePanel\n");
+    const auto panel = Dump("probePanel");
+    nextPageButton_ = e2e::TapOnLabel(search, "btNextPage/Label", "_search/");
+    matchCase_ = e2e::TapOnLabel(search, "btMatchCase/Label", "_search/");
+    const auto field = Field(search);
+    if (field.is_object()) keywordField_ = e2e::TapLine(field["centre"]);
+    panelHighlight_ = e2e::TapOnLabel(panel, "btHighLight/Label");
+    panelBookmark_ = e2e::TapOnLabel(panel, "btBookMark/Label");
+    std::error_code ec;
+    fs::remove(dir_ / "prefs.sqlite", ec);
   }
 
   // Runs the reader on the script; every "dump NAME" line writes NAME.json into the scratch folder.
@@ -119,6 +136,7 @@ class PagesE2E : public ::testing::Test {
 
   testing::ScratchFolder scratch_;
   fs::path dir_ = scratch_.path();
+  std::string nextPageButton_, keywordField_, matchCase_, panelHighlight_, panelBookmark_;
 };
 
 // Without regard to case "love" finds the verses of "Love" too: 19 pages.
@@ -128,7 +146,7 @@ TEST_F(PagesE2E, LoveFillsItsPagesAndNextOnTheLastDoesNothing) {
   const int pages = (count + 29) / 30;
   std::string script = std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndump first\nkey Escape\n";
   for (int i = 1; i < pages; ++i) script += "key PageDown\n";
-  script += "wait 2\ndump last\nkey PageDown\n" + std::string(kNextPageButton) + "wait 2\ndump after\n";
+  script += "wait 2\ndump last\nkey PageDown\n" + nextPageButton_ + "wait 2\ndump after\n";
   Play(script);
 
   const auto first = Dump("first");
@@ -149,7 +167,7 @@ TEST_F(PagesE2E, LoveFillsItsPagesAndNextOnTheLastDoesNothing) {
 
 TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
-       "dump before\ntap 200 700\nwait 5\ndump panel\n" + kPanelHighlight + "wait 5\ndump after\n");
+       "dump before\ntap 200 700\nwait 5\ndump panel\n" + panelHighlight_ + "wait 5\ndump after\n");
   const auto panel = Dump("panel");
   const std::string verse = Label(panel, "", "lbCurVerse");  // "Book C:V", as the result shows it
   ASSERT_NE(verse, "");
@@ -170,7 +188,7 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
 
 // Match case keeps the exact characters: "lord" then misses every "Lord" and "LORD".
 TEST_F(PagesE2E, MatchCaseMakesTheKeywordCaseSensitive) {
-  Play(std::string(kOpenSearch) + "text lord\nkey Return\nwait 2\ndump folded\n" + kMatchCase + "wait 2\ndump lord\n");
+  Play(std::string(kOpenSearch) + "text lord\nkey Return\nwait 2\ndump folded\n" + matchCase_ + "wait 2\ndump lord\n");
   const auto dump = Dump("lord");
   const std::string page = Label(dump, "search", "lbContents");
   const int lower = CliCount("lord", 10, true);
@@ -189,7 +207,7 @@ TEST_F(PagesE2E, AKoreanKeywordComposedThroughTheInputMethod) {
                        "compose ㅅ\ncompose 사\ncompose 살\ntext 사\ncompose 라\ncompose 랑\ntext 랑\ncompose\n"
                        "key Return\nwait 2\ndump typed\nkey Escape\n";
   for (int i = 0; i < 20; ++i) script += "key PageDown\n";
-  script += "wait 2\ndump last\n" + std::string(kKeywordField) + "key Backspace\nwait 1\ndump erased\n";
+  script += "wait 2\ndump last\n" + keywordField_ + "key Backspace\nwait 1\ndump erased\n";
   Play(script, 23);
   const int expected = CliCount("사랑", 23);
   EXPECT_EQ(Matches(Dump("last")), expected);
@@ -228,8 +246,12 @@ TEST_F(PagesE2E, BookmarksPageByThirtyInTheOrderAdded) {
 
 TEST_F(PagesE2E, RemovingTheOnlyBookmarkOfPageTwoLeavesItEmptyUntilPrevious) {
   StoreBookmarks(31);
-  Play(std::string("wait 200\nkey Ctrl+B\nwait 2\nkey PageDown\nwait 2\ndump shown\n") + kFirstBookmark +
-       "wait 5\ndump panel\n" + kPanelBookmark + "wait 5\ndump removed\nkey PageUp\nwait 2\ndump previous\n");
+  const std::string toPageTwo = "wait 200\nkey Ctrl+B\nwait 2\nkey PageDown\nwait 2\ndump shown\n";
+  Play(toPageTwo);
+  const std::string firstBookmark = TapFirstLine(Find(Dump("shown"), "bookmark", "lbContents"));
+  StoreBookmarks(31);
+  Play(toPageTwo + firstBookmark + "wait 5\ndump panel\n" + panelBookmark_ +
+       "wait 5\ndump removed\nkey PageUp\nwait 2\ndump previous\n");
   const auto shown = Dump("shown");
   EXPECT_EQ(Label(shown, "bookmark", "lbPageState"), "2 / 2");
   EXPECT_TRUE(Label(shown, "bookmark", "lbContents").starts_with("[url=1|1|31]"));

@@ -21,20 +21,28 @@ namespace {
 
 using namespace e2e;
 
-// The header's book, chapter, verse and menu buttons in the portrait layout at 720x1280.
 constexpr const char* kLoad = "wait 200\n";
-constexpr const char* kOpenBooks = "tap 150 50\nwait 10\n";
-constexpr const char* kOpenChapters = "tap 375 50\nwait 10\n";
-constexpr const char* kOpenVerses = "tap 545 50\nwait 10\n";
-constexpr const char* kOpenMenu = "tap 675 50\nwait 10\n";
 
 class PickersE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     LECTIO_REQUIRE(TextsImported(GetParam() == 23 ? "data_bible_korean.lar" : "data_bible_english.lar"),
                    "the imported texts");
+    FindHeader();
   }
   std::string Language() const { return "--lang " + std::to_string(GetParam()); }
+
+  // The header's book, chapter, verse and menu buttons of the portrait screen, where the reader
+  // draws them.
+  void FindHeader() {
+    const nlohmann::json reader = DumpAfter(kLoad);
+    openBooks_ = TapOnLabel(reader, "/btBook/Label", "MainUI_VER/") + "wait 10\n";
+    openChapters_ = TapOnLabel(reader, "/btChapter/Label", "MainUI_VER/") + "wait 10\n";
+    openVerses_ = TapOnLabel(reader, "/btVerse/Label", "MainUI_VER/") + "wait 10\n";
+    openMenu_ = TapOnLabel(reader, "/btMenu/Label", "MainUI_VER/") + "wait 10\n";
+    nextBook_ = TapOnLabel(reader, "/SprNextBook/Label", "MainUI_VER/") + "wait 2\n";
+  }
+  std::string openBooks_, openChapters_, openVerses_, openMenu_, nextBook_;
 
   // Plays `script` on a fresh start and returns what the screen showed at its end.
   nlohmann::json DumpAfter(const std::string& script) {
@@ -74,10 +82,10 @@ class PickersE2E : public ::testing::TestWithParam<int> {
 
 TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   const std::string set = "MainUI_VER_";
-  // Two flicks and a slow drag take the book list down to the Gospels; book 40 is row 39.
-  std::string script = std::string(kLoad) + kOpenBooks;
-  for (int i = 0; i < 2; ++i) script += "drag 360 1100 360 200 150\nwait 5\n";
-  script += "wait 150\ndrag 360 900 360 600 600\nwait 150\n";
+  // Three flicks and a slow drag take the book list down to the Gospels; book 40 is row 39.
+  std::string script = std::string(kLoad) + openBooks_;
+  for (int i = 0; i < 3; ++i) script += "drag 360 700 360 400 150\nwait 5\n";
+  script += "wait 150\ndrag 360 700 360 520 600\nwait 150\n";
   script += TapOnShown(DumpAfter(script), set + "select", "/item39/lbText");
   // The book's chapter picker opens by itself. Book 40 has 28 chapters: a grid that fits the
   // sheet, so a drag leaves it where it is. The chapter's verse picker follows by itself too.
@@ -93,11 +101,11 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   // The back key closes the book picker and nothing else: the reader takes the next key and
   // steps one verse on. Then the menu's second row, its first, and its second again: the
   // chapter view, showing the verse the reader had reached.
-  const nlohmann::json menu = DumpAfter(std::string(kLoad) + kOpenMenu);
+  const nlohmann::json menu = DumpAfter(std::string(kLoad) + openMenu_);
   const std::string verseMode = TapOnShown(menu, set + "menus", "/item0/lbText");
   const std::string chapterMode = TapOnShown(menu, set + "menus", "/item1/lbText");
-  script = std::string(kLoad) + kOpenBooks + "key Escape\nwait 10\nkey Right\nwait 20\n";
-  for (const std::string& row : {chapterMode, verseMode, chapterMode}) script += kOpenMenu + row;
+  script = std::string(kLoad) + openBooks_ + "key Escape\nwait 10\nkey Right\nwait 20\n";
+  for (const std::string& row : {chapterMode, verseMode, chapterMode}) script += openMenu_ + row;
   ReaderRun modes = RunReader(dir_.path(), script);
   ExpectAt(modes, 40, 5, 9);
   EXPECT_EQ(StoredInt(dir_.path(), "MenuType", -1), 1);
@@ -113,7 +121,7 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
   if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
   const std::string set = "MainUI_VER_";
   for (const auto& [keys, row, book] : {std::tuple{"M A T", "/item39/lbText", 40}, {"P S", "/item18/lbText", 19}}) {
-    std::string script = std::string(kLoad) + kOpenBooks;
+    std::string script = std::string(kLoad) + openBooks_;
     for (const char* k = keys; *k; ++k)
       if (*k != ' ') script += std::string("key ") + *k + "\n";
     script += "wait 10\n";
@@ -131,7 +139,7 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
 TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
   if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
   const std::string set = "MainUI_VER_";
-  const nlohmann::json dump = DumpAfter(std::string(kLoad) + kOpenBooks +
+  const nlohmann::json dump = DumpAfter(std::string(kLoad) + openBooks_ +
                                         "key E\nkey S\nkey T\nwait 10\nwheel 360 700 -1\nwait 5\n"
                                         "wheel 360 700 -1\nwait 5\nwheel 360 700 -1\nwait 90\n");
   ASSERT_TRUE(dump.is_object());
@@ -142,18 +150,22 @@ TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
     if (path.find("/" + set + "select/") == std::string::npos || !path.ends_with("/lbText")) continue;
     if (path.find("/item") == std::string::npos) continue;
     shown.insert(l["text"].get<std::string>());
-    lowestEdge = std::max(lowestEdge, l["centre"][1].get<int>() + 50);  // rows are 100 high
+    lowestEdge = std::max(lowestEdge, l["rect"][1].get<int>() + l["rect"][3].get<int>());
   }
   EXPECT_TRUE(shown.count("Lamentations"));
   EXPECT_TRUE(shown.count("Ezekiel"));
-  EXPECT_GE(lowestEdge, 1180) << "the rows end above the bottom of the sheet";
+  // The sheet ends above the banner strip (90 units) and its own margin.
+  const float scale = dump["scale"];
+  EXPECT_GE(lowestEdge, 1280 - static_cast<int>(130 * scale)) << "the rows end above the bottom of the sheet";
 }
 
-// The mouse wheel turned towards the user over the book list and over the chapter grid of book 1
-// (50 chapters, more rows than the sheet shows) scrolls each on from its first row.
+// The mouse wheel turned towards the user over the book list and over the chapter grid of book 19
+// (150 chapters, more rows than the sheet shows) scrolls each on from its first row.
 TEST_P(PickersE2E, TheWheelScrollsTheLists) {
   const std::string set = "MainUI_VER_";
-  for (const auto& [open, screen] : {std::pair{kOpenBooks, "select"}, {kOpenChapters, "chapter"}}) {
+  std::string toBook19;
+  for (int i = 1; i < 19; ++i) toBook19 += nextBook_;
+  for (const auto& [open, screen] : {std::pair{openBooks_, "select"}, {toBook19 + openChapters_, "chapter"}}) {
     const nlohmann::json dump = DumpAfter(std::string(kLoad) + open + "wheel 360 700 -8\nwait 90\n");
     ASSERT_TRUE(dump.is_object());
     // The first data row still on the sheet (below its title bar).

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
@@ -116,6 +118,29 @@ inline nlohmann::json DumpedLabel(const nlohmann::json& dump, const std::string&
     if (path.find(pathPart) != std::string::npos && text.find(textPart) != std::string::npos) return label;
   }
   return nullptr;
+}
+
+// A script line tapping the centre of the first dumped label whose path ends with `suffix`
+// (and holds `pathPart`, when given); a failure and an empty line when there is none.
+inline std::string TapOnLabel(const nlohmann::json& dump, const std::string& suffix, const std::string& pathPart = {}) {
+  if (dump.is_object()) {
+    for (const auto& label : dump["labels"]) {
+      const std::string path = label["path"];
+      if (!path.ends_with(suffix) || path.find(pathPart) == std::string::npos) continue;
+      return "tap " + std::to_string(label["centre"][0].get<int>()) + " " +
+             std::to_string(label["centre"][1].get<int>()) + "\n";
+    }
+  }
+  ADD_FAILURE() << "no label " << pathPart << " .. " << suffix << " on the screen";
+  return {};
+}
+
+// A point on the first line of a dumped label's text, for a label that centres its text
+// vertically (a pager row): just right of the left edge, and above the middle, which lies
+// between two lines of a text of two.
+inline nlohmann::json FirstLine(const nlohmann::json& label) {
+  return {label["rect"][0].get<int>() + 40,
+          label["centre"][1].get<int>() - label["printed"][1].get<int>() / 2 + 10};
 }
 
 // A script line tapping a point [x, y] (a dumped label's "centre", say).

@@ -67,7 +67,8 @@ class SettingsE2E : public ::testing::Test {
     taps_["Orientation_Por"] = TapOn(settings, "/Orientation_Por/Row/btSelect/Label");
     taps_["close"] = TapOn(settings, kSetting + "Foot/btClose/Label");
     // The second verse, and the highlight button of the panel a tap on it opens.
-    taps_["verse"] = TapOn(probe(kSecondVerse), "", "[url=1|1|2]");
+    const nlohmann::json verse = DumpedLabel(ReadDump(probe(kSecondVerse)), "", "[url=1|1|2]");
+    if (verse.is_object()) taps_["verse"] = TapLine(FirstLine(verse));
     taps_["highlight"] =
         TapOn(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label");
   }

@@ -64,9 +64,11 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   r = Reader(dir.path(), {"--headless", "--frames", "100", "--lang", "10", "--screenshot", "/dev/full"});
   EXPECT_EQ(r.exit, 1) << r.err;
 
-  // Room for the preferences, not for the picture.
+  // Room for the preferences, not for the picture (a large window full of chapter text).
   const fs::path shot = dir / "frame.png";
-  r = Reader(dir.path(), {"--headless", "--frames", "100", "--lang", "10", "--screenshot", shot.string()}, {}, 40 << 10);
+  std::ofstream(dir / "big.txt") << "resize 2000 2000\nwait 150\nkey M\nwait 30\n";
+  r = Reader(dir.path(), {"--headless", "--lang", "10", "--script", (dir / "big.txt").string(), "--screenshot", shot.string()},
+             {}, 40 << 10);
   EXPECT_EQ(r.exit, 1) << r.err;
   EXPECT_NE(r.err.find("cannot write " + shot.string()), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(shot)) << "a cut-off picture was left";

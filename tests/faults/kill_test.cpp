@@ -103,7 +103,7 @@ TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
   std::unique_ptr<Child> reader;
 
   std::string script = "wait 1\n";
-  for (int i = 0; i < 90; ++i) script += verse + "wait 8\n" + highlight + "wait 8\n" + close + "wait 8\nkey Right\nwait 8\n";
+  for (int i = 0; i < 90; ++i) script += verse + "wait 8\n" + highlight + "wait 8\n" + close + "wait 8\nkey Right\nwait 20\n";
   std::uniform_int_distribution<int> delayMs(0, 400);
   constexpr int kKills = 10;
   for (int run = 0; run < kKills && !HasFailure(); ++run) {

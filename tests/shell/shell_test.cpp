@@ -51,6 +51,26 @@ TEST(ConfigTest, ResizeScaleFollowsOrientationAndAspect) {
   }
 }
 
+// In a desktop window the scale follows the display's density, whatever the window's size; the
+// window keeps room for both screen sets at that scale.
+TEST_F(ShellTest, DesktopScaleFollowsTheDensityNotTheWindow) {
+  const struct {
+    float dpi, scale;
+  } cases[] = {{96, 0.6f}, {97, 0.6f}, {120, 0.75f}, {144, 0.9f}, {192, 1.2f}, {0, 0.6f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(Config::DesktopScale(c.dpi), c.scale) << c.dpi;
+
+  Config config;
+  auto& device = engine.device();
+  device.displayDpi = 96;
+  for (const auto& [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {3840, 2160}}) {
+    device.screenWidth = w, device.screenHeight = h;
+    EXPECT_FLOAT_EQ(config.GetResizeScale(), 0.6f) << w << "x" << h;
+  }
+  device.displayDpi = 0;  // no desktop: the reference layout fitted to the screen
+  device.screenWidth = 1080, device.screenHeight = 2340;
+  EXPECT_FLOAT_EQ(config.GetResizeScale(), 1.5f);
+}
+
 struct CountingSingleton : orv::ISingleton {
   static inline std::atomic<int> creations{0};
   void OnCreate() override { ++creations; }

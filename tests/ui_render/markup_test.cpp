@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/markup.hpp"
+#include "support/contrast.hpp"
 
 namespace lectio::ui {
 namespace {
@@ -47,18 +48,24 @@ TEST(Markup, ColourStackPopsToPreviousAndKeepsBase) {
   EXPECT_EQ(color(5), base);  // popping an empty stack leaves the label's colour
 }
 
-TEST(Markup, LightColoursDarkenOnlyUnderDarkInk) {
+// Under dark ink every colour reaches 4.5:1 on the lightest pages and on the darkest (the bars),
+// keeping its hue; under light ink every colour stays.
+TEST(Markup, ColoursReachBodyTextContrastOnlyUnderDarkInk) {
   const Color darkInk{0.15f, 0.13f, 0.1f, 1}, lightInk{1, 1, 1, 1};
-  const char* text = "[FFFF00]u[-][00FF00]n[-][FF0000]h[-]";
+  const char* text = "[FFFF00]u[-][00FF00]n[-][FF0000]h[-][8B5536]a[-]";
   MarkupText onPaper = ParseMarkup(text, darkInk);
   KeepColorsLegible(onPaper, darkInk);
   auto color = [](const MarkupText& t, size_t i) { return t.styles[t.style[i]].color; };
-  auto luma = [](Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
-  for (size_t i : {0u, 1u}) EXPECT_LE(luma(color(onPaper, i)), 0.41f) << i;
+  const Color white{1, 1, 1, 1}, paper{0.965f, 0.945f, 0.906f, 1}, band{0.925f, 0.894f, 0.839f, 1};
+  for (size_t i : {0u, 1u, 2u, 3u}) {
+    for (const Color& page : {white, paper, band}) EXPECT_GE(testing::Contrast(color(onPaper, i), page), 4.5f) << i;
+    EXPECT_GT(testing::Contrast(color(onPaper, i), band), 4.3f) << i << " darkened no further than it needs";
+  }
   const Color yellow = color(onPaper, 0);
   EXPECT_FLOAT_EQ(yellow.r, yellow.g);  // the hue stays
   EXPECT_EQ(yellow.b, 0);
-  EXPECT_EQ(color(onPaper, 2), (Color{1, 0, 0, 1}));  // red reads already
+  EXPECT_GT(color(onPaper, 2).r, 0.3f);
+  EXPECT_EQ(color(onPaper, 2).g, 0);  // red stays red, only darker
 
   MarkupText onDark = ParseMarkup(text, lightInk);
   KeepColorsLegible(onDark, lightInk);

@@ -225,6 +225,28 @@ TEST(Window, SizesBeyondTheDisplayAreClamped) {
   prefs::PlayerPrefs::Use(nullptr);
 }
 
+// The window tells the device the display's density, and keeps to the smallest size the
+// application asks for: a smaller window grows to it, and no resize goes below it.
+TEST(Window, KeepsTheMinimumSizeTheDeviceAsksFor) {
+  UIScene s(1, 1, 1);
+  sdl::Window window(s.engine, Headless(1000, 800));
+  ASSERT_TRUE(window.ok()) << window.error();
+  auto& d = s.engine.device();
+  EXPECT_FLOAT_EQ(d.displayDpi, 96.0f);  // no display to ask: the desktop's standard
+  d.minScreenWidth = 1100, d.minScreenHeight = 700;
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.screenWidth, 1100);
+  EXPECT_EQ(d.screenHeight, 800);
+  window.Resize(300, 200);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.screenWidth, 1100);
+  EXPECT_EQ(d.screenHeight, 700);
+  window.Resize(1600, 900);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(d.screenWidth, 1600);
+  EXPECT_EQ(d.screenHeight, 900);
+}
+
 // A resize to 1x1 gives the smallest window, which is what is remembered, and a stored 1x1 from
 // an older run opens at the smallest size too.
 TEST(Window, TinySizesGiveTheSmallestWindow) {

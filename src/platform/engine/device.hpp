@@ -47,6 +47,12 @@ struct Device {
   bool autorotateToPortraitUpsideDown = true;
   bool autorotateToLandscapeLeft = true;
   bool autorotateToLandscapeRight = true;
+  // The display's density in dots per inch as the desktop reports it (on X11 that is the font
+  // setting Xft.dpi where one is made); 0 on a screen that is not a desktop window's (a phone, a
+  // test without a window).
+  float displayDpi = 0;
+  // Smallest drawable size the window may be given, in pixels; 0 leaves it free.
+  int minScreenWidth = 0, minScreenHeight = 0;
   int sleepTimeout = 0;
   bool fullScreen = false;
   int statusBarState = 0;

@@ -249,8 +249,11 @@ std::string Label::GetUrlAtPosition(Vec3 worldPoint) const {
   const Vec3 local = gameObject().InverseTransformPoint(worldPoint);
   const Vec2 o = textOrigin();
   const float tx = local.x - o.x, ty = o.y - local.y;
+  // The space between two lines belongs half to each, so a touch between the lines of a link
+  // still finds it.
+  const float gap = static_cast<float>(spacingY_) * 0.5f;
   for (const auto& box : layout_.links) {
-    if (tx >= box.x && tx <= box.x + box.w && ty >= box.y && ty <= box.y + box.h)
+    if (tx >= box.x && tx <= box.x + box.w && ty >= box.y - gap && ty <= box.y + box.h + gap)
       return parsed_.links[static_cast<size_t>(box.index)];
   }
   return {};

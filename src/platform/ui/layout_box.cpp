@@ -466,7 +466,8 @@ std::vector<std::string> CheckLayoutBounds(const GameObject& root, float toleran
   const auto& d = root.engine().device();
   const float w = static_cast<float>(d.screenWidth), h = static_cast<float>(d.screenHeight);
   const float scale = std::max(root.worldScale().x, 1e-6f);
-  Check(*node, {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f}, tolerance * scale, tolerance, out);
+  // Layouts place and size in whole units; below one pixel a unit's rounding is a pixel's at most.
+  Check(*node, {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f}, std::max(tolerance * scale, 1.0f), tolerance, out);
   return out;
 }
 

@@ -188,6 +188,7 @@ class LayoutPass : public engine::System {
 // overlap, nodes that leave their parent or the window, and labels whose text does not fit
 // their rectangle. Uses each node's widget where it has one (its own bounds), else its
 // rectangle. One line per problem, naming the objects by path; empty when all is well.
+// `tolerance` is in reference units, and never less than one pixel on screen.
 std::vector<std::string> CheckLayoutBounds(const engine::GameObject& root, float tolerance = 0.5f);
 
 }  // namespace lectio::ui

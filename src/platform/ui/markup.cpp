@@ -1,5 +1,7 @@
 #include "platform/ui/markup.hpp"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace lectio::ui {
@@ -185,18 +187,31 @@ MarkupText ParseMarkup(std::string_view s, engine::Color base, bool encoding) {
 
 namespace {
 float Luma(const engine::Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// Relative luminance as the contrast ratio of text and page is measured.
+float Luminance(const engine::Color& c) {
+  auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
 }  // namespace
 
 void KeepColorsLegible(MarkupText& text, engine::Color ink) {
-  // Above this luma a colour on white is hard to read; pure red (0.30) passes, yellow and
-  // bright green do not.
-  constexpr float kDarkInk = 0.5f, kReadable = 0.4f;
+  // Light ink sits on a dark page and keeps every colour.
+  constexpr float kDarkInk = 0.5f;
   if (Luma(ink) >= kDarkInk) return;
+  // Dark ink sits on a light page: paper, card or a bar, none darker than this luminance. A
+  // colour reaches 4.5:1 on it, or is darkened, keeping its hue, until it does.
+  constexpr float kLightestDarkPage = 0.78f, kContrast = 4.5f;
+  constexpr float kMaxLuminance = (kLightestDarkPage + 0.05f) / kContrast - 0.05f;
   for (TextStyle& style : text.styles) {
-    const float luma = Luma(style.color);
-    if (luma <= kReadable) continue;
-    const float k = kReadable / luma;
-    style.color = {style.color.r * k, style.color.g * k, style.color.b * k, style.color.a};
+    const engine::Color c = style.color;
+    if (Luminance(c) <= kMaxLuminance) continue;
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 16; ++i) {
+      const float k = (lo + hi) * 0.5f;
+      (Luminance({c.r * k, c.g * k, c.b * k, c.a}) <= kMaxLuminance ? lo : hi) = k;
+    }
+    style.color = {c.r * lo, c.g * lo, c.b * lo, c.a};
   }
 }
 

@@ -33,8 +33,8 @@ struct MarkupText {
 // Parses `utf8` (invalid bytes become U+FFFD). With `encoding` false nothing is interpreted.
 MarkupText ParseMarkup(std::string_view utf8, engine::Color base, bool encoding = true);
 // Markup colours are chosen for a dark page; on a label with dark ink (a light page) a colour
-// too light to read is darkened, keeping its hue, until it reads against white. Light ink keeps
-// every colour as it stands.
+// under a contrast of 4.5:1 with the page is darkened, keeping its hue, until it reaches it.
+// Light ink keeps every colour as it stands.
 void KeepColorsLegible(MarkupText& text, engine::Color ink);
 // The drawn text without any markup, as UTF-8.
 std::string StripMarkup(std::string_view utf8);

@@ -7,6 +7,7 @@
 #include "diagnostics/orv_debug.hpp"
 #include "dialogs/ui_utils.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 
@@ -142,6 +143,14 @@ std::string ChapterView::MarkVerse(const std::string& chapter, const std::string
   if (start >= kUnderline.size() && chapter.compare(start - kUnderline.size(), kUnderline.size(), kUnderline) == 0)
     start -= kUnderline.size();
   return chapter.substr(0, start) + "[sup][8B5536]▸[-][/sup]" + chapter.substr(start);
+}
+
+void ChapterViewWheel::OnScroll(float delta) {
+  auto* view = gameObject().GetComponentInParent<ChapterView>();
+  if (!view || !view->text || !ui::Modal::TakesInput(gameObject())) return;
+  const float line = static_cast<float>(view->text->fontSize() + view->text->spacingY());
+  // Away from the user shows what lies above.
+  view->ScrollBy(-delta * kLinesPerNotch * line);
 }
 
 }  // namespace lectio

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/game_object.hpp"
+#include "platform/ui/event_receiver.hpp"
 
 namespace lectio {
 
@@ -59,6 +60,14 @@ class ChapterView : public engine::Component {
  private:
   // Whether the text shows its last (or first) line.
   bool AtEdge(bool end) const;
+};
+
+// On the chapter text: one notch of the wheel scrolls three lines, as desktop text views do (the
+// panel's own wheel glide is off).
+class ChapterViewWheel : public engine::Component, public ui::EventReceiver {
+ public:
+  static constexpr int kLinesPerNotch = 3;
+  void OnScroll(float delta) override;
 };
 
 }  // namespace lectio

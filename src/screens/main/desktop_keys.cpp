@@ -62,11 +62,8 @@ void DesktopKeys::ChapterKey(const std::string& name, bool shift) {
 }
 
 void DesktopKeys::ToggleReadingMode() {
-  MainUI* ui = reader_.get();
   ReaderSettings::SetMenuType(ReaderSettings::MenuType() == 1 ? 0 : 1);
-  ui->ApplyReadingMode();
-  if (ui->scrollView) ui->UpdateButton(ui->scrollView->GetCurPageNumber());
-  ui->SetChapterContent();
+  reader_->ReadingModeChanged();
 }
 
 void MainUIPagerWheel::OnScroll(float delta) {

@@ -218,6 +218,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterText->SetLineSpacing(12);
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
+  chapterText->gameObject().AddComponent<ChapterViewWheel>();
+  chapterScroll->scrollWheelFactor = 0;  // the wheel scrolls by lines (ChapterViewWheel)
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
   ui->chapterContentLabel = chapterView->text = chapterText;
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);

@@ -91,6 +91,19 @@ void MainUI::ApplyReadingMode() {
   Show(ChapterMode, ChapterReading());
 }
 
+// The verse comes from the captions, never from where the pager's rows are: a hidden pager has
+// no centred row, and one still springing (on the real clock) may be nearer another row.
+void MainUI::ReadingModeChanged() {
+  if (!started_ || !Store()) return;
+  const int row = CaptionedRow();
+  ApplyReadingMode();
+  // The pager may have been jumped while hidden (steps in the chapter view): rebuilt at the
+  // verse now that it shows, it stands on that row.
+  if (!ChapterReading() && pager) Jump(row);
+  else UpdateButton(row);
+  SetChapterContent();
+}
+
 // Jumps: the pager rebuilt at the row, then the captions follow the verse it shows
 void MainUI::Jump(int index) {
   _index = index;

@@ -84,6 +84,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   void ChapterViewResized();
   // Shows the view of the stored reading mode: the verse pager or the chapter view.
   void ApplyReadingMode();
+  // The reading mode was switched (a key, the menu): both views show the captioned verse; the
+  // switch never moves the reader.
+  void ReadingModeChanged();
 
   void JumpToIndex(int index);
   void JumpToIndex2(int index);

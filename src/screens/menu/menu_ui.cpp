@@ -36,9 +36,8 @@ void MenuUI::OnEnable() {
 }
 
 void MenuUI::CloseAndRefreshReader() {
-  if (mianUI) mianUI->SetChapterContent();
   OnClick_Close();
-  if (mianUI) mianUI->UpdateButton(mianUI->CaptionedRow());
+  if (mianUI) mianUI->ReadingModeChanged();
 }
 
 void MenuUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value) {

@@ -89,7 +89,7 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   kit::Node(kit::Rect(e, "Strip", banner, {}, 2600, static_cast<int>(kBannerHeight), kInk));
   ui::Label* caption =
       kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
-  kit::Node(caption)->Cross(ui::LayoutAlign::Center);
+  kit::Node(caption);  // across the strip, the text centred in it
   banner->SetActive(false);
   engine::Ref<GameObject> ref(banner);
   host::BannerView::SetPresenter([ref](const host::BannerView& view) {

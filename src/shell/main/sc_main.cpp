@@ -42,6 +42,10 @@ void scMain::Update() {
   // The back key closes the topmost open card or dialog first (the exit dialog answers NO);
   // with nothing open it asks whether to leave.
   if (engine().input().BackKeyDown() && !ui::Modal::HandleBack(engine())) Show(ExitUI, true);
+  // The desktop's quit key leaves at once, whatever is open: the position and the marks are on
+  // disk already (every change forces them), and the shell saves what is left as it ends.
+  for (const auto& key : engine().input().keys())
+    if (key.ctrl && key.name == "Q") engine().Quit();
   if (!StoreLoaded()) return;
 
   const int orientation = static_cast<int>(engine().device().orientation);

@@ -77,6 +77,21 @@ void KeepOnDisplay(SDL_Window* window) {
   if (fx + left != x || fy + top != y) SDL_SetWindowPosition(window, fx + left, fy + top);
 }
 
+// Dots per inch of the window's pixels: what the display reports (SDL reads the desktop's
+// Xft.dpi on X11), or 96 where it reports nothing usable, times the drawable pixels per window
+// point where the desktop scales windows itself.
+float DisplayDpi(SDL_Window* window, bool headless, int drawableW) {
+  float dpi = 96.0f;
+  float reported = 0;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (!headless && SDL_GetDisplayDPI(display, nullptr, &reported, nullptr) == 0 && reported >= 48 && reported <= 960)
+    dpi = reported;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w > 0 && drawableW > w) dpi = std::max(dpi, 96.0f * static_cast<float>(drawableW) / static_cast<float>(w));
+  return dpi;
+}
+
 }  // namespace
 
 std::pair<int, int> PlaceInside(ScreenRect window, ScreenRect area) {
@@ -188,11 +203,28 @@ void Window::SyncScreen() {
   auto& d = engine_.device();
   d.screenWidth = w;
   d.screenHeight = h;
+  d.displayDpi = DisplayDpi(window_, options_.headless, w);
   UpdateOrientation();
   RememberSize();
   forceRedraw_ = true;
   engine_.MarkSceneChanged();  // layouts follow the window
   if (onResize_) onResize_();
+}
+
+// The smallest size the application asked for, in the window's points; a smaller window grows.
+void Window::ApplyMinimumSize() {
+  const auto& d = engine_.device();
+  if (d.minScreenWidth == minW_ && d.minScreenHeight == minH_) return;
+  minW_ = d.minScreenWidth, minH_ = d.minScreenHeight;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const double sx = screenW_ > 0 ? static_cast<double>(ww) / screenW_ : 1.0;
+  const double sy = screenH_ > 0 ? static_cast<double>(wh) / screenH_ : 1.0;
+  int mw = static_cast<int>(std::ceil(minW_ * sx)), mh = static_cast<int>(std::ceil(minH_ * sy));
+  ClampToDisplay(options_.headless, mw, mh);
+  mw = std::max(kMinSide, mw), mh = std::max(kMinSide, mh);
+  SDL_SetWindowMinimumSize(window_, mw, mh);
+  if (ww < mw || wh < mh) Resize(std::max(ww, mw), std::max(wh, mh));
 }
 
 void Window::UpdateOrientation() {
@@ -313,6 +345,7 @@ bool Window::Frame(double dt) {
   if (dt < 0) dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTicks_ = now;
   PumpEvents();
+  ApplyMinimumSize();
   KeepOrientationAllowed();
   SyncScreen();
   UpdateOrientation();

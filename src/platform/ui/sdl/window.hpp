@@ -20,6 +20,8 @@
 // forbid the window's shape (a fixed orientation), the window turns (width and height swap) and
 // the orientation stays the permitted one whatever the window's shape.
 // After each size change the resize handler runs (the shell rescales the UI camera there).
+// The device learns the display's density (displayDpi) with the size, and the window never
+// shrinks below the device's minScreenWidth x minScreenHeight.
 // The window size is kept in the preference store ("Window.Width", "Window.Height"; written
 // on every size change, forced to disk when the window closes); by default not when headless,
 // so headless runs always start at the size they ask for.
@@ -110,6 +112,7 @@ class Window {
   void PumpEvents();
   void SyncScreen();
   void KeepOrientationAllowed();
+  void ApplyMinimumSize();
   void UpdateOrientation();
   void DrawFrame();
   void SyncTextInput();
@@ -134,6 +137,7 @@ class Window {
   bool presented_ = false;  // the last frame was shown
   bool vsynced_ = false;
   int screenW_ = 0, screenH_ = 0;
+  int minW_ = 0, minH_ = 0;  // the device's minimum last applied
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;
   std::function<void()> onResize_;
