@@ -27,7 +27,7 @@ class XDisplay {
     // Xvfb writes the display number once it accepts clients.
     pollfd p{fds[0], POLLIN, 0};
     char buf[16] = {};
-    if (poll(&p, 1, 10000) > 0 && read(fds[0], buf, sizeof buf - 1) > 0) name_ = ":" + std::to_string(std::atoi(buf));
+    if (poll(&p, 1, 30000) > 0 && read(fds[0], buf, sizeof buf - 1) > 0) name_ = ":" + std::to_string(std::atoi(buf));
     close(fds[0]);
   }
   ~XDisplay() {

@@ -74,6 +74,8 @@ struct Surface {
   SDL_Window* window = nullptr;
   std::unique_ptr<sdl::SurfaceRenderer> renderer;
   Surface() {
+    // A software surface, as the headless window has: no GL driver loaded behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     window = SDL_CreateWindow("t", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
     if (window) renderer = sdl::SurfaceRenderer::Create(window);
@@ -81,6 +83,7 @@ struct Surface {
   ~Surface() {
     renderer.reset();
     if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   std::vector<uint32_t> Pixels() {
     std::vector<uint32_t> px;
