@@ -127,7 +127,9 @@ std::string TrLine(const std::string& line) {
 
 std::string FillIn(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
   for (const auto& [name, value] : values) {
-    const std::string slot = "{" + std::string(name) + "}";
+    std::string slot = "{";
+    slot += name;
+    slot += '}';
     for (std::size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size()))
       text.replace(at, slot.size(), value);
   }

@@ -176,7 +176,10 @@ const ReferenceNames& ReferenceNamesFor(LanguageCode code, const DBBible::Info& 
   const std::string language(LanguageSetsFor(code).language);
   const auto& tables = Tables();
   std::string signature = language;
-  for (const auto& f : ReferenceFolders()) signature += "|" + f.string();
+  for (const auto& f : ReferenceFolders()) {
+    signature += '|';
+    signature += f.string();
+  }
   for (const auto& b : store.dataList().bookNameList) {
     signature += '|';
     signature += b.book_name;
@@ -201,7 +204,10 @@ std::string ReferenceCaption(const VerseReference& ref, const DBBible::Info& sto
   std::string out = store.GetBookName(ref.book - 1);
   out += ' ';
   out += std::to_string(ref.chapter);
-  if (ref.verse > 0) out += ":" + std::to_string(ref.verse);
+  if (ref.verse > 0) {
+    out += ':';
+    out += std::to_string(ref.verse);
+  }
   return out;
 }
 

@@ -134,10 +134,18 @@ int main(int argc, char** argv) {
     const VerseReference ref = ResolveReference(cmd.keyword, info, ReferenceNamesFor(code, info));
     using Outcome = VerseReference::Outcome;
     switch (ref.outcome) {
-      case Outcome::Found:
-        Line(std::to_string(ref.book) + " " + std::to_string(ref.chapter) +
-             (ref.verse ? " " + std::to_string(ref.verse) : std::string()));
+      case Outcome::Found: {
+        // Appended piece by piece: GCC 12 at -O3 warns wrongly about "…" + std::string&&.
+        std::string line = std::to_string(ref.book);
+        line += ' ';
+        line += std::to_string(ref.chapter);
+        if (ref.verse) {
+          line += ' ';
+          line += std::to_string(ref.verse);
+        }
+        Line(line);
         return 0;
+      }
       case Outcome::NotAReference:
         std::fprintf(stderr, "lectio-cli: not a reference: %s\n", cmd.keyword.c_str());
         return 1;
