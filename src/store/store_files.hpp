@@ -3,11 +3,13 @@
 // tests and benchmarks. The reader itself loads through LoadAssets.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/language_code.hpp"
+#include "store/decoded_store.hpp"
 #include "store/db_bible.hpp"
 #include "store/records.hpp"
 
@@ -37,5 +39,10 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 // `note`, when given, says which way it went and why.
 bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
                      std::string* error, std::string* note = nullptr, bool forSearch = false);
+
+// The three data sets LoadStoreMapped sets up, the same way (mapped, else decoded and written);
+// nullopt with one line in `error` when an archive is missing or unreadable.
+std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
+                                          std::string* error, std::string* note = nullptr, bool forSearch = false);
 
 }  // namespace lectio
