@@ -114,6 +114,32 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/$name.sqlite" "$build/lectio" --headless --lang "$code" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
+# Two texts side by side: the pager and the chapter view, English with Korean and German with
+# Russian (the made-up German lacks verse 3, the Russian has a verse 13), portrait and landscape.
+for pair in en-ko:10:23 de-ru:15:30; do
+  name="${pair%%:*}"; codes="${pair#*:}"
+  prefs="$tmp/parallel-$name.sqlite"
+  rm -f "$prefs"
+  sqlite3 "$prefs" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,
+    CHECK ((int_value IS NULL) <> (text_value IS NULL))) STRICT;
+    INSERT INTO prefs (key, int_value) VALUES ('Lang_Auto', 0), ('Lang', ${codes%:*}),
+      ('SecondLang', ${codes#*:}), ('MenuType', 0);"
+  cat > "$tmp/script.txt" <<SCRIPT
+wait 120
+shot docs/parallel-$name-pager-portrait.png
+key M
+wait 30
+shot docs/parallel-$name-chapter-portrait.png
+resize 1280 720
+wait 40
+shot docs/parallel-$name-chapter-landscape.png
+key M
+wait 30
+shot docs/parallel-$name-pager-landscape.png
+SCRIPT
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --lang "${codes%:*}" \
+    --script "$tmp/script.txt" >/dev/null 2>&1
+done
 # A desktop window at two sizes: the same text size, more of the chapter in the larger one.
 for size in 1280x720 1920x1080; do
   cat > "$tmp/script.txt" <<SCRIPT
@@ -129,4 +155,4 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/desktop-$size.sqlite" "$build/lectio" --headless --lang 10 \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-ls docs/desktop-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png
+ls docs/parallel-*.png docs/desktop-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png

@@ -1,6 +1,8 @@
-// Layout sizing rules the screens lean on: stacks, fixed and maximum sizes, end alignment, and
-// the screen anchor that keeps an object at a side of the window.
+// Layout sizing rules the screens lean on: stacks, grids, fixed and maximum sizes, end alignment,
+// and the screen anchor that keeps an object at a side of the window.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/ui/anchor.hpp"
 #include "platform/ui/layout_box.hpp"
@@ -35,6 +37,66 @@ TEST(LayoutSizing, StackLaysEveryChildOverTheSameAreaOrAtItsAlignedCorner) {
   EXPECT_FLOAT_EQ(badge->rect().x, 490 - 100);
   EXPECT_FLOAT_EQ(badge->rect().y, -190);
   EXPECT_FLOAT_EQ(badge->rect().width, 100);
+}
+
+// Five cells in rows of two: equal columns from the widest cell, each row as tall as its tallest
+// cell, the short last row at the column width.
+struct GridCells {
+  LayoutNode* grid;
+  std::vector<LayoutNode*> cells;
+};
+GridCells FiveCells(UIScene& s) {
+  GridCells g{build::Grid(s.engine, "Grid", s.root, 2, 10), {}};
+  const float mins[][2] = {{100, 30}, {300, 50}, {50, 20}, {50, 80}, {70, 10}};
+  for (const auto& m : mins) g.cells.push_back(Box(s, "cell", g.grid, m[0], m[1]));
+  return g;
+}
+
+TEST(LayoutSizing, GridRowsOfEqualColumnsAsTallAsTheirTallestCell) {
+  UIScene s(1000, 400);
+  GridCells g = FiveCells(s);
+  EXPECT_FLOAT_EQ(g.grid->Measure().x, 2 * 300 + 10);
+  EXPECT_FLOAT_EQ(g.grid->Measure().y, 50 + 80 + 10 + 2 * 10);
+  build::Anchor(g.grid)->Edges(true, true, true, false);
+  LayoutPass::Run(s.engine);
+  // In the grid's own space: 1000 x 160 around its centre.
+  const struct {
+    float x, y, w, h;
+  } want[] = {{-500, 30, 495, 50}, {5, 30, 495, 50}, {-500, -60, 495, 80}, {5, -60, 495, 80}, {-500, -80, 495, 10}};
+  for (size_t i = 0; i < g.cells.size(); ++i) {
+    const engine::Rect& r = g.cells[i]->rect();
+    EXPECT_FLOAT_EQ(r.x, want[i].x) << i;
+    EXPECT_FLOAT_EQ(r.y, want[i].y) << i;
+    EXPECT_FLOAT_EQ(r.width, want[i].w) << i;
+    EXPECT_FLOAT_EQ(r.height, want[i].h) << i;
+  }
+  EXPECT_TRUE(CheckLayoutBounds(g.grid->gameObject()).empty());
+}
+
+TEST(LayoutSizing, GridRowsShareWhatIsLeftByTheirLargestStretch) {
+  UIScene s(1000, 400);
+  GridCells g = FiveCells(s);
+  g.cells[2]->Stretch(1);
+  build::Anchor(g.grid);
+  LayoutPass::Run(s.engine);
+  // 400 - 160 goes to the middle row alone; its neighbour in the row grows with it.
+  EXPECT_FLOAT_EQ(g.cells[0]->rect().height, 50);
+  EXPECT_FLOAT_EQ(g.cells[3]->rect().height, 80 + 240);
+  EXPECT_FLOAT_EQ(g.cells[4]->rect().y, -200);
+  EXPECT_FLOAT_EQ(g.cells[4]->rect().height, 10);
+}
+
+TEST(LayoutSizing, GridThatCannotFitShrinksColumnsAndRowsAlike) {
+  UIScene s(300, 100);
+  GridCells g = FiveCells(s);
+  build::Anchor(g.grid);
+  LayoutPass::Run(s.engine);
+  // Columns: (300 - 10) / 2; rows: 80 of their 140 each.
+  for (LayoutNode* c : g.cells) EXPECT_NEAR(c->rect().width, 145, 1);
+  EXPECT_NEAR(g.cells[0]->rect().height, 50 * 80 / 140.f, 1);
+  EXPECT_NEAR(g.cells[2]->rect().height, 80 * 80 / 140.f, 1);
+  EXPECT_NEAR(g.cells[4]->rect().height, 10 * 80 / 140.f, 1);
+  EXPECT_TRUE(CheckLayoutBounds(g.grid->gameObject()).empty());
 }
 
 TEST(LayoutSizing, FixedSizeWinsOverContentAndMaximumCapsAStretchedShareCentred) {

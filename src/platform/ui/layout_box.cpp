@@ -50,6 +50,34 @@ float Place(LayoutAlign a, float lo, float room, float size, bool startIsHigh) {
   return std::round(lo + (room - size) * f);
 }
 
+// Sizes along one axis: each keeps its minimum and those that stretch share what is left by
+// their ratios; when not even the minimums fit, everyone gives up the same share. Returns what
+// is left over when nothing stretches.
+float Share(std::vector<float>& sizes, const std::vector<float>& stretches, float avail) {
+  float sumMin = 0, sumStretch = 0;
+  for (size_t i = 0; i < sizes.size(); ++i) sumMin += sizes[i], sumStretch += std::max(0.f, stretches[i]);
+  if (avail >= sumMin) {
+    const float extra = avail - sumMin;
+    if (sumStretch <= 0) return extra;
+    for (size_t i = 0; i < sizes.size(); ++i) sizes[i] += extra * std::max(0.f, stretches[i]) / sumStretch;
+  } else if (sumMin > 0) {
+    for (float& s : sizes) s *= avail / sumMin;
+  }
+  return 0;
+}
+
+// A child over a whole area (a stack's, a grid cell's): filling it, or at its minimum at the
+// aligned place.
+void ArrangeIn(LayoutNode& k, const Rect& area) {
+  Rect r = area;
+  if (k.cross != LayoutAlign::Fill) {
+    const Vec2 m = k.Measure(area.width);
+    const float w = std::min(m.x, area.width), h = std::min(m.y, area.height);
+    r = {Place(k.cross, area.x, area.width, w, false), Place(k.cross, area.y, area.height, h, true), w, h};
+  }
+  k.Arrange(Capped(k, r));
+}
+
 std::vector<LayoutRoot*>& Roots() {
   static std::vector<LayoutRoot*> list;
   return list;
@@ -143,6 +171,24 @@ Vec2 LayoutNode::MeasureContent(float widthHint) const {
   }
   const float innerHint = widthHint > 0 ? widthHint - padding.left - padding.right : -1;
   const auto kids = Children();
+  if (kind == LayoutKind::Grid) {
+    const size_t n = static_cast<size_t>(std::max(columns, 1));
+    const size_t rows = (kids.size() + n - 1) / n;
+    const float gapsAcross = spacing * static_cast<float>(n - 1);
+    float cell = 0;
+    for (const LayoutNode* k : kids) cell = std::max(cell, k->Measure(-1).x);
+    // Wrapping text is measured at the width its column will have.
+    const float cellHint = innerHint > 0 ? std::max(0.f, (innerHint - gapsAcross) / static_cast<float>(n)) : -1;
+    float height = rows > 1 ? spacing * static_cast<float>(rows - 1) : 0;
+    for (size_t r = 0; r < rows; ++r) {
+      float tallest = 0;
+      for (size_t i = r * n; i < std::min(kids.size(), (r + 1) * n); ++i)
+        tallest = std::max(tallest, kids[i]->Measure(cellHint).y);
+      height += tallest;
+    }
+    return {cell * static_cast<float>(n) + gapsAcross + padding.left + padding.right,
+            height + padding.top + padding.bottom};
+  }
   Vec2 m{};
   for (const LayoutNode* k : kids) {
     const bool fillsWidth = kind != LayoutKind::Row && k->cross == LayoutAlign::Fill;
@@ -210,45 +256,53 @@ void LayoutNode::ArrangeScroll(float W, float H) {
   }
 }
 
+void LayoutNode::ArrangeGrid(const Rect& inner) {
+  const auto kids = Children();
+  const size_t n = static_cast<size_t>(std::max(columns, 1));
+  const size_t rows = (kids.size() + n - 1) / n;
+  // Equal columns: only text wrapped at a column's width makes a row taller.
+  const float width = std::max(0.f, inner.width - spacing * static_cast<float>(n - 1)) / static_cast<float>(n);
+  std::vector<float> heights(rows, 0), stretches(rows, 0);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    heights[i / n] = std::max(heights[i / n], kids[i]->Measure(width).y);
+    stretches[i / n] = std::max(stretches[i / n], kids[i]->stretch);
+  }
+  const float leftover =
+      Share(heights, stretches, std::max(0.f, inner.height - spacing * static_cast<float>(rows > 0 ? rows - 1 : 0)));
+  float f = 0;
+  if (justify == LayoutAlign::Center) f = 0.5f;
+  if (justify == LayoutAlign::End) f = 1;
+  float top = inner.y + inner.height - leftover * f;
+  for (size_t r = 0; r < rows; ++r) {
+    const float y1 = std::round(top), y0 = std::round(top - heights[r]);
+    for (size_t col = 0; col < n && r * n + col < kids.size(); ++col) {
+      const float left = inner.x + static_cast<float>(col) * (width + spacing);
+      const float x0 = std::round(left), x1 = std::round(left + width);
+      ArrangeIn(*kids[r * n + col], {x0, y0, x1 - x0, y1 - y0});
+    }
+    top -= heights[r] + spacing;
+  }
+}
+
 void LayoutNode::ArrangeChildren(const Rect& inner) {
   const auto kids = Children();
   if (kids.empty()) return;
   if (kind == LayoutKind::Leaf || kind == LayoutKind::Stack) {
-    for (LayoutNode* k : kids) {
-      Rect r = inner;
-      if (k->cross != LayoutAlign::Fill) {
-        const Vec2 m = k->Measure(inner.width);
-        const float w = std::min(m.x, inner.width), h = std::min(m.y, inner.height);
-        r = {Place(k->cross, inner.x, inner.width, w, false), Place(k->cross, inner.y, inner.height, h, true), w, h};
-      }
-      k->Arrange(Capped(*k, r));
-    }
+    for (LayoutNode* k : kids) ArrangeIn(*k, inner);
     return;
   }
+  if (kind == LayoutKind::Grid) return ArrangeGrid(inner);
   const bool row = kind == LayoutKind::Row;
   const size_t n = kids.size();
   const float length = row ? inner.width : inner.height;
   const float avail = std::max(0.f, length - spacing * static_cast<float>(n - 1));
-  std::vector<float> sizes(n);
-  float sumMin = 0, sumStretch = 0;
+  std::vector<float> sizes(n), stretches(n);
   for (size_t i = 0; i < n; ++i) {
     const bool fillsWidth = !row && kids[i]->cross == LayoutAlign::Fill;
     sizes[i] = Along(kids[i]->Measure(fillsWidth ? inner.width : -1), row);
-    sumMin += sizes[i];
-    sumStretch += std::max(0.f, kids[i]->stretch);
+    stretches[i] = kids[i]->stretch;
   }
-  float leftover = 0;
-  if (avail >= sumMin) {
-    const float extra = avail - sumMin;
-    if (sumStretch > 0) {
-      for (size_t i = 0; i < n; ++i) sizes[i] += extra * std::max(0.f, kids[i]->stretch) / sumStretch;
-    } else {
-      leftover = extra;
-    }
-  } else if (sumMin > 0) {
-    // Not even the minimums fit: everyone gives up the same share.
-    for (float& s : sizes) s *= avail / sumMin;
-  }
+  const float leftover = Share(sizes, stretches, avail);
   float f = 0;
   if (justify == LayoutAlign::Center) f = 0.5f;
   if (justify == LayoutAlign::End) f = 1;
@@ -448,7 +502,7 @@ void Check(const LayoutNode& n, const Box& window, float tol, float tolLocal, st
     boxes.push_back(WorldBox(*k));
     if (!Inside(boxes.back(), box, tol)) out.push_back(PathOf(k->gameObject()) + " leaves its parent " + path);
   }
-  if (n.kind == LayoutKind::Row || n.kind == LayoutKind::Column) {
+  if (n.kind == LayoutKind::Row || n.kind == LayoutKind::Column || n.kind == LayoutKind::Grid) {
     for (size_t i = 0; i < kids.size(); ++i)
       for (size_t j = i + 1; j < kids.size(); ++j)
         if (Overlap(boxes[i], boxes[j], tol))

@@ -11,6 +11,11 @@
 //    to its minimum (labels that shrink their font still fit). Across the axis a child fills its
 //    parent (default) or sits at the start, centre or end; `maxSize` caps a child and centres it.
 //  * Stack lays every child over the whole inner rectangle (a card's background and its content).
+//  * Grid places its children in rows of `columns`, in order, `spacing` apart both ways. The
+//    columns are equal, each at least as wide as the widest child; each row is as tall as its
+//    tallest child and the rows share what is left by their children's largest stretch. A short
+//    last row keeps the column width. When the minimums do not fit, columns and rows shrink alike;
+//    `justify` places rows that do not stretch.
 //  * Scroll is a leaf that holds a scroll view: its first child object with a ScrollView (the
 //    view, which the scroll view moves, so the layout never places it by its content) gets the
 //    node's rectangle less `clipInset` as its clip, and the view's first child widget (the
@@ -53,7 +58,7 @@ struct Insets {
   }
 };
 
-enum class LayoutKind { Leaf, Row, Column, Stack, Scroll };
+enum class LayoutKind { Leaf, Row, Column, Stack, Scroll, Grid };
 enum class LayoutAlign { Fill, Start, Center, End };
 
 class LayoutNode : public engine::Component {
@@ -66,6 +71,8 @@ class LayoutNode : public engine::Component {
   // Where the children of a row or column sit along its axis when none stretches (Fill = Start).
   LayoutAlign justify = LayoutAlign::Start;
   float spacing = 0;
+  // Cells per row of a Grid.
+  int columns = 1;
   Insets padding;
   // A Scroll node's clip leaves out this much of its rectangle.
   Insets clipInset;
@@ -85,6 +92,7 @@ class LayoutNode : public engine::Component {
   LayoutNode* Cross(LayoutAlign a) { cross = a; return Dirty(); }
   LayoutNode* Justify(LayoutAlign a) { justify = a; return Dirty(); }
   LayoutNode* Spacing(float s) { spacing = s; return Dirty(); }
+  LayoutNode* Columns(int n) { columns = n > 0 ? n : 1; return Dirty(); }
   LayoutNode* Pad(Insets p) { padding = p; return Dirty(); }
   LayoutNode* Pad(float all) { return Pad(Insets::All(all)); }
   LayoutNode* ClipInset(Insets i) { clipInset = i; return Dirty(); }
@@ -120,6 +128,7 @@ class LayoutNode : public engine::Component {
   engine::Vec2 MeasureContent(float widthHint) const;
   void ArrangeChildren(const engine::Rect& inner);
   void ArrangeScroll(float width, float height);
+  void ArrangeGrid(const engine::Rect& inner);
 
   engine::Rect rect_{};
   engine::Vec2 lastSize_{-1, -1};

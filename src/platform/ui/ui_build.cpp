@@ -82,6 +82,10 @@ LayoutNode* Stack(engine::Engine& e, const char* name, engine::GameObject* paren
   return Container(e, name, parent, LayoutKind::Stack, 0);
 }
 
+LayoutNode* Grid(engine::Engine& e, const char* name, engine::GameObject* parent, int columns, float spacing) {
+  return Container(e, name, parent, LayoutKind::Grid, spacing)->Columns(columns);
+}
+
 LayoutNode* Spacer(engine::Engine& e, engine::GameObject* parent, float stretch) {
   return Container(e, "Spacer", parent, LayoutKind::Leaf, 0)->Stretch(stretch);
 }

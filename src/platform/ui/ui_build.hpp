@@ -37,6 +37,8 @@ LayoutNode* Node(engine::GameObject* obj, LayoutKind kind = LayoutKind::Leaf);
 LayoutNode* Row(engine::Engine& e, const char* name, engine::GameObject* parent, float spacing = 0);
 LayoutNode* Column(engine::Engine& e, const char* name, engine::GameObject* parent, float spacing = 0);
 LayoutNode* Stack(engine::Engine& e, const char* name, engine::GameObject* parent);
+// Children in rows of `columns`, `spacing` apart both ways.
+LayoutNode* Grid(engine::Engine& e, const char* name, engine::GameObject* parent, int columns, float spacing = 0);
 // Empty space that takes a share of what is left (stretch) or a fixed length.
 LayoutNode* Spacer(engine::Engine& e, engine::GameObject* parent, float stretch = 1);
 // A vertical scroll view the layout sizes (a Scroll node, see layout_box.hpp): `holderName` is

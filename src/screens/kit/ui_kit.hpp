@@ -28,6 +28,7 @@ using ui::build::ButtonParts;
 using ui::build::CardParts;
 using ui::build::CardPlacement;
 using ui::build::Column;
+using ui::build::Grid;
 using ui::build::Node;
 using ui::build::Object;
 using ui::build::Rect;

@@ -57,14 +57,6 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   return {back, name};
 }
 
-// `count` cells in rows of `perRow`; returns the row that receives cell `i`.
-GameObject* GridRow(engine::Engine& e, LayoutNode* grid, int i, int perRow) {
-  static constexpr const char* kNames[] = {"Row0", "Row1", "Row2", "Row3", "Row4", "Row5"};
-  const auto rows = grid->Children();
-  if (i % perRow == 0) return &kit::Row(e, kNames[(i / perRow) % 6], &grid->gameObject(), kGap)->Stretch(1)->gameObject();
-  return &rows.back()->gameObject();
-}
-
 // The second text: a cell like the choices' (named with its current value) whose SELECT
 // button opens a sheet of choices, "none" first, two to a row, over the settings card.
 void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* row, SettingUI* setting, int depth) {
@@ -77,14 +69,13 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   ui::Label* title = kit::Text(e, "lbTitle", &card->gameObject(), {}, 400, 48, 34, kInk,
                                DBBibleManagerStrings::GetSecondText_OfSettingUI());
   kit::Node(title)->Cross(LayoutAlign::Center);
-  LayoutNode* grid = kit::Column(e, "Choices", &card->gameObject(), kGap);
+  GameObject* grid = &kit::Grid(e, "Choices", &card->gameObject(), 2, kGap)->gameObject();
   std::vector<std::optional<LanguageCode>> codes{std::nullopt};
   for (const auto& choice : SettingUI::LanguageChoices()) codes.push_back(choice.code);
-  int i = 0;
   for (const std::optional<LanguageCode>& code : codes) {
     const std::string caption = code ? LanguageDisplayName(*code) : DBBibleManagerStrings::GetNone_OfSettingUI();
     const std::string name = code ? "Second_" + std::to_string(*code) : std::string("Second_None");
-    auto bt = kit::MakeButton(e, name.c_str(), GridRow(e, grid, i++, 2), {}, 220, 60, caption, 26,
+    auto bt = kit::MakeButton(e, name.c_str(), grid, {}, 220, 60, caption, 26,
                               [setting, code] { setting->ChooseSecondText(code); }, kPaper, kInk);
     bt.node->Stretch(1);
     setting->secondTextChoices.emplace_back(code, bt.object);
@@ -124,15 +115,13 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   // Twelve languages and three orientations stand one above the other in portrait: the gaps stay
   // small so the tallest of the layout tests' windows holds them.
   LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
-  LayoutNode* languages = kit::Column(e, "Languages", &body->gameObject(), kGap)->Stretch(portrait ? 5 : 2);
-  SettingUI::Tile autoTile =
-      ChoiceCell(e, GridRow(e, languages, 0, 2), "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);
+  GameObject* languages = &kit::Grid(e, "Languages", &body->gameObject(), 2, kGap)->Stretch(portrait ? 5 : 2)->gameObject();
+  SettingUI::Tile autoTile = ChoiceCell(e, languages, "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);
   setting->lbLanguage_Auto = autoTile.name;
   setting->languageTiles.emplace_back(SettingUI::kAutoLanguage, autoTile);
-  int i = 1;
   for (const auto& choice : SettingUI::LanguageChoices()) {
     ui::Label* mark = nullptr;
-    SettingUI::Tile tile = ChoiceCell(e, GridRow(e, languages, i++, 2), "Lang_" + std::to_string(choice.code),
+    SettingUI::Tile tile = ChoiceCell(e, languages, "Lang_" + std::to_string(choice.code),
                                       LanguageDisplayName(choice.code), setting, choice.click, &mark);
     setting->languageTiles.emplace_back(choice.code, tile);
     setting->lbNotInstalled.emplace_back(choice.code, mark);
@@ -153,16 +142,15 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
       {"Orientation_Por", &setting->lbOrientation_Por, &SettingUI::OnClick_Portrait, 1},
       {"Orientation_Land", &setting->lbOrientation_Land, &SettingUI::OnClick_Landscape, 3},
   };
-  for (int o = 0; o < 3; ++o) {
-    SettingUI::Tile tile = ChoiceCell(e, GridRow(e, side, o, portrait ? 2 : 1), orientations[o].name, "", setting,
-                                      orientations[o].click);
-    *orientations[o].label = tile.name;
-    setting->orientationTiles.emplace_back(orientations[o].value, tile);
+  // Two to a row in portrait; one in landscape, with room left below as before.
+  LayoutNode* choices = kit::Grid(e, "Choices", &side->gameObject(), portrait ? 2 : 1, kGap)->Stretch(portrait ? 1 : 4);
+  for (const auto& o : orientations) {
+    SettingUI::Tile tile = ChoiceCell(e, &choices->gameObject(), o.name, "", setting, o.click);
+    *o.label = tile.name;
+    setting->orientationTiles.emplace_back(o.value, tile);
   }
-  // The second text takes the half row beside Landscape in portrait, the row under it in
-  // landscape (four rows, then room as before).
-  BuildSecondTextChoice(e, screen, portrait ? &side->Children().back()->gameObject() : GridRow(e, side, 3, 1), setting,
-                        depth);
+  // The second text takes the half row beside Landscape in portrait, the row under it in landscape.
+  BuildSecondTextChoice(e, screen, &choices->gameObject(), setting, depth);
   if (!portrait) kit::Spacer(e, &side->gameObject(), 3);
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);
