@@ -78,7 +78,8 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 }
 
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
-                                          std::string* error, std::string* note, bool forSearch) {
+                                          std::string* error, std::string* note, bool forSearch,
+                                          const std::function<void(const DecodedSets&)>& decoded) {
   const LanguageSets& sets = LanguageSetsFor(code);
   const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
   ArchiveStamps stamps;
@@ -92,9 +93,9 @@ std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDi
   const auto candidates = DecodedStoreCandidates(archiveDir, code);
   for (size_t c = 0; stamped && c < candidates.size(); ++c) {
     std::string refused;
-    if (auto decoded = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused)) {
+    if (auto mapped = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused)) {
       if (note) *note = "mapped " + candidates[c].string();
-      return decoded;
+      return mapped;
     }
     if (why.empty()) why = candidates[c].string() + ": " + refused;
   }
@@ -113,6 +114,7 @@ std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDi
       return std::nullopt;
     }
   }
+  if (decoded) decoded(out);
   // An archive without a readable stamp was read above all the same (its own error when it
   // is not whole); no store is written for it.
   std::string written = "not written";

@@ -25,7 +25,18 @@ std::shared_ptr<TextPrefetch>& Slot() {
 TextPrefetch::TextPrefetch(LanguageCode code, std::string archiveDir)
     : for_(&LanguageSetsFor(code)), archiveDir_(std::move(archiveDir)) {
   thread_ = std::thread([this, code] {
-    if (auto read = ReadSetsMapped(archiveDir_, code, &error_, &note_)) sets_ = std::move(*read);
+    std::string error, note;
+    // Decoded from the archives, the sets are handed over before the store is written.
+    auto handOver = [this](const DecodedSets& sets) {
+      sets_ = sets;
+      note_ = "decoded the archives; the decoded store is written next";
+      done_.store(true, std::memory_order_release);
+    };
+    auto read = ReadSetsMapped(archiveDir_, code, &error, &note, false, handOver);
+    if (IsDone()) return;
+    if (read) sets_ = std::move(*read);
+    error_ = std::move(error);
+    note_ = std::move(note);
     done_.store(true, std::memory_order_release);
   });
 }
@@ -54,8 +65,10 @@ std::shared_ptr<TextPrefetch> TextPrefetch::Claim(const LanguageSets& sets, std:
   std::string_view location = baseLocation;
   if (location.substr(0, 7) == "file://") location.remove_prefix(7);
   while (location.size() > 1 && location.back() == '/') location.remove_suffix(1);
-  if (location != slot->archiveDir_) return nullptr;
-  return std::exchange(slot, nullptr);
+  if (location != slot->archiveDir_ || slot->claimed_) return nullptr;
+  // Kept in the slot: a store still being written is waited for at exit, not by the loader.
+  slot->claimed_ = true;
+  return slot;
 }
 
 void TextPrefetch::Forget() {

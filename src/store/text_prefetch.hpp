@@ -24,9 +24,10 @@ class TextPrefetch : public engine::AsyncOperation {
   // Start for the language in force and the folder the loader will read it from.
   static void StartForLanguageInForce();
   // The prefetch of `sets` from the archives under `baseLocation` (the archive manager's base
-  // location), handed out once; null when none was started for them.
+  // location), handed out once; null when none was started for them. It stays in the slot
+  // until replaced, forgotten or the program ends, which waits for a decoded store being written.
   static std::shared_ptr<TextPrefetch> Claim(const LanguageSets& sets, std::string_view baseLocation);
-  // Drops a prefetch nobody claimed (its thread is waited for).
+  // Drops the prefetch (its thread is waited for).
   static void Forget();
 
   TextPrefetch(LanguageCode code, std::string archiveDir);
@@ -47,6 +48,7 @@ class TextPrefetch : public engine::AsyncOperation {
   DecodedSets sets_;
   std::string error_, note_;
   std::atomic<bool> done_{false};
+  bool claimed_ = false;  // under the slot's lock
   std::thread thread_;
 };
 
