@@ -49,6 +49,11 @@ struct CaptionStyle {
     s.wraps = true, s.lineSpacing = spacing;
     return s;
   }
+  constexpr CaptionStyle LineSpacing(int spacing) const {
+    CaptionStyle s = *this;
+    s.lineSpacing = spacing;
+    return s;
+  }
   constexpr CaptionStyle Depth(int d) const {
     CaptionStyle s = *this;
     s.depth = d;
