@@ -9,21 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/ui/input_router.hpp"
-#include "platform/ui/layout_box.hpp"
-#include "platform/ui/sdl/window.hpp"
-#include "screens/kit/ui_kit.hpp"
+#include "reader_rig.hpp"
 #include "screens/main/main_ui.hpp"
-#include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/reader_settings.hpp"
 
@@ -31,31 +22,12 @@ namespace {
 
 using namespace lectio;
 
-constexpr double kDt = 1.0 / 60;
-
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v ? std::atoi(v) : fallback;
 }
 
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-  }
-  return 0;
-}
-
-struct Reader {
-  engine::Engine engine;
-  ui::UIInputRouter router{engine};
-  ui::LayoutPass layout{engine};
-  std::unique_ptr<ui::sdl::Window> window;
+struct Reader : bench::ReaderRig {
   MainUI* screen = nullptr;
   bool two = false;
 
@@ -65,35 +37,12 @@ struct Reader {
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", EnvInt("LECTIO_BENCH_FIRST", language::English));
     prefs::PlayerPrefs::SetInt("SecondLang", second);
-    ui::sdl::WindowOptions options;
-    options.headless = std::getenv("DISPLAY") == nullptr;
-    options.software = true;
-    options.width = 720, options.height = 1280;
-    options.rememberSize = false;
-    options.clearColor = kit::colors::kPaper;
-    window = std::make_unique<ui::sdl::Window>(engine, options);
-    RegisterScenes(engine);
-    engine.LoadSceneNow("scIntro");
-    for (int i = 0; i < 3000; ++i) {
-      window->Frame(kDt);
-      auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
-      if (manager && manager->isLoad) {
-        two = manager->hasSecond();
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (DBBibleManager* manager = Boot(bench::PhoneWindow(std::getenv("DISPLAY") != nullptr))) {
+      two = manager->hasSecond();
     }
-    screen = engine.FindObjectOfType<MainUI>(false);
+    screen = Screen();
     Settle(120);
   }
-  void Settle(int frames) {
-    for (int i = 0; i < frames; ++i) window->Frame(kDt);
-  }
-  void DrawNext(int limit = 10) {
-    const long drawn = window->drawnFrames();
-    for (int i = 0; i < limit && window->drawnFrames() == drawn; ++i) window->Frame(kDt);
-  }
-  void Key(const char* name) { engine.input().QueueKeyDown(name, false, false); }
 };
 
 int Second() { return EnvInt("LECTIO_BENCH_SECOND", language::Korean); }
@@ -109,7 +58,7 @@ long ChildResidentKiB(int second) {
     long kib = -1;
     {
       Reader r(second);
-      if (r.screen && (second < 0 || r.two)) kib = ResidentKiB();
+      if (r.screen && (second < 0 || r.two)) kib = bench::ResidentKiB();
     }
     (void)!write(fds[1], &kib, sizeof kib);
     _exit(0);
@@ -145,11 +94,7 @@ Reader& TheReader() {
   return reader;
 }
 
-bool Ready(benchmark::State& state, Reader& r) {
-  if (r.screen && r.two) return true;
-  state.SkipWithError("texts not imported");
-  return false;
-}
+bool Ready(benchmark::State& state, Reader& r) { return bench::Ready(state, r.screen && r.two); }
 
 // A key forward, then back, each timed to the frame that draws it; what it set going settles
 // over untimed frames before the next.

@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "reader_rig.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
@@ -31,37 +32,29 @@ using namespace lectio;
 
 constexpr int kPsalms = 19;
 
-struct Reader {
-  engine::Engine engine;
-  ui::UIInputRouter router{engine};
-  ui::LayoutPass layout{engine};
-  std::unique_ptr<ui::sdl::Window> window;
+struct Reader : bench::ReaderRig {
   MainUI* screen = nullptr;
 
   Reader() {
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", 10);
-    ui::sdl::WindowOptions options;
-    options.headless = true;
-    options.clearColor = kit::colors::kPaper;
-    window = std::make_unique<ui::sdl::Window>(engine, options);
-    window->Resize(720, 1280);
-    RegisterScenes(engine);
-    engine.LoadSceneNow("scIntro");
-    for (int i = 0; i < 2000; ++i) {
-      window->Frame(1.0 / 60);
-      auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
-      if (manager && manager->isLoad) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    for (int i = 0; i < 5; ++i) window->Frame(1.0 / 60);
-    screen = engine.FindObjectOfType<MainUI>(false);
+    Boot(bench::PhoneWindow(false), 2000);
+    Settle(5);
+    screen = Screen();
     if (screen && !screen->started()) screen = nullptr;
     if (!screen) return;
     // In Psalms, so the chapter picker shows its 150 chapters.
     screen->JumpToIndex(DBBibleManager::Instance()->info.GetIndex_ForJumpToIndex(kPsalms, 1, 1));
-    for (int i = 0; i < 5; ++i) window->Frame(1.0 / 60);
+    Settle(5);
+  }
+
+  // Opens a sheet with the reader's own button handler and lets it come up.
+  template <typename Sheet>
+  Sheet* Open(void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet) {
+    (screen->*open)();
+    Settle(3);
+    return (screen->*sheet).get();
   }
 };
 
@@ -88,22 +81,19 @@ bool RowsFilled(UIInfiniteScrollView* list) {
 template <typename Sheet>
 void OpenAndDraw(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet) {
   Reader& r = TheReader();
-  if (!r.screen) {
-    state.SkipWithError("texts not imported");
-    return;
-  }
+  if (!bench::Ready(state, r.screen != nullptr)) return;
   Sheet* s = (r.screen->*sheet).get();
   long frames = 0, shown = 0;
   for (auto _ : state) {
     const long drawnBefore = r.window->drawnFrames();
     (r.screen->*open)();
-    r.window->Frame(1.0 / 60);
+    r.window->Frame(bench::kDt);
     state.PauseTiming();
     ++frames;
     if (r.window->drawnFrames() > drawnBefore && s->gameObject().activeSelf() && RowsFilled(s->scrollView.get()))
       ++shown;
     s->OnClick_Close();
-    for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+    r.Settle(3);
     state.ResumeTiming();
   }
   state.counters["shown_next_frame"] = static_cast<double>(shown) / static_cast<double>(frames);
@@ -126,13 +116,8 @@ BENCHMARK_CAPTURE(OpenAndDraw, Menu, &MainUI::OnClick_OpenMenuUI, &MainUI::menuU
 template <typename Sheet>
 void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet, bool draw) {
   Reader& r = TheReader();
-  if (!r.screen) {
-    state.SkipWithError("texts not imported");
-    return;
-  }
-  (r.screen->*open)();
-  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
-  Sheet* s = (r.screen->*sheet).get();
+  if (!bench::Ready(state, r.screen != nullptr)) return;
+  Sheet* s = r.Open(open, sheet);
   UIInfiniteScrollView* list = s->scrollView.get();
   const long created = list->rowsCreated();
   const int last = list->GetLastIndex() - 1;
@@ -161,9 +146,9 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
     }
     if (draw) {
       r.window->ForceRedraw();
-      r.window->Frame(1.0 / 60);
+      r.window->Frame(bench::kDt);
     } else {
-      r.engine.Step(1.0 / 60);
+      r.engine.Step(bench::kDt);
     }
     state.PauseTiming();
     const std::vector<int> now = shown();
@@ -178,7 +163,7 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
   }
   if (down) r.engine.input().QueuePointer({PointerEvent::Type::Up, {x, y}});
   s->OnClick_Close();
-  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+  r.Settle(3);
   state.counters["rows_created"] = static_cast<double>(list->rowsCreated() - created);
   state.counters["frames_that_recycled"] = static_cast<double>(moves);
   state.counters["ends_reached"] = static_cast<double>(turns);
@@ -202,18 +187,14 @@ namespace {
 template <typename Sheet>
 void DrawOpen(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> MainUI::*sheet) {
   Reader& r = TheReader();
-  if (!r.screen) {
-    state.SkipWithError("texts not imported");
-    return;
-  }
-  (r.screen->*open)();
-  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+  if (!bench::Ready(state, r.screen != nullptr)) return;
+  r.Open(open, sheet);
   for (auto _ : state) {
     r.window->ForceRedraw();
-    r.window->Frame(1.0 / 60);
+    r.window->Frame(bench::kDt);
   }
   (r.screen->*sheet)->OnClick_Close();
-  for (int i = 0; i < 3; ++i) r.window->Frame(1.0 / 60);
+  r.Settle(3);
 }
 BENCHMARK_CAPTURE(DrawOpen, PsalmsGrid, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI)
     ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frame_shown.hpp"
+#include "reader_rig.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
@@ -47,20 +48,7 @@ namespace {
 using namespace lectio;
 using engine::PointerEvent;
 
-constexpr double kDt = 1.0 / 60;
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-  }
-  return 0;
-}
+using bench::kDt;
 
 // The process's user + system CPU time in milliseconds.
 double CpuMs() {
@@ -69,11 +57,7 @@ double CpuMs() {
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-struct Reader {
-  engine::Engine engine;
-  ui::UIInputRouter router{engine};
-  ui::LayoutPass layout{engine};
-  std::unique_ptr<ui::sdl::Window> window;
+struct Reader : bench::ReaderRig {
   MainUI* screen = nullptr;
   double startupMs = 0;
   long startKiB = 0;
@@ -88,38 +72,18 @@ struct Reader {
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", 10);
     const auto start = std::chrono::steady_clock::now();
-    ui::sdl::WindowOptions options;
     windowed = std::getenv("DISPLAY") != nullptr;
-    options.headless = !windowed;
+    ui::sdl::WindowOptions options = bench::PhoneWindow(windowed);
     // LECTIO_BENCH_GL=1: SDL's OpenGL renderer instead (Mesa's llvmpipe without a GPU).
     options.software = std::getenv("LECTIO_BENCH_GL") == nullptr;
-    options.width = 720, options.height = 1280;
-    options.rememberSize = false;
-    options.clearColor = kit::colors::kPaper;
-    window = std::make_unique<ui::sdl::Window>(engine, options);
-    RegisterScenes(engine);
-    engine.LoadSceneNow("scIntro");
-    for (int i = 0; i < 3000; ++i) {
-      window->Frame(kDt);
-      auto* manager = engine.FindObjectOfType<DBBibleManager>(true);
-      if (manager && manager->isLoad) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    Boot(options);
     window->Frame(kDt);  // the first frame with the verse on it
     startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    screen = engine.FindObjectOfType<MainUI>(false);
+    screen = Screen();
     Settle(120);
-    startKiB = ResidentKiB();
+    startKiB = bench::ResidentKiB();
   }
 
-  void Settle(int frames) {
-    for (int i = 0; i < frames; ++i) window->Frame(kDt);
-  }
-  // Frames until one is drawn (at most `limit`).
-  void DrawNext(int limit = 10) {
-    const long drawn = window->drawnFrames();
-    for (int i = 0; i < limit && window->drawnFrames() == drawn; ++i) window->Frame(kDt);
-  }
   // Waits for the X server to show what was presented.
   void Shown() { bench::WaitShown(window->sdlWindow()); }
   // Frames (each shown) until `quiet` frames in a row draw nothing; the number drawn.
@@ -138,7 +102,6 @@ struct Reader {
     }
     return drawnFrames;
   }
-  void Key(const char* name, bool ctrl = false) { engine.input().QueueKeyDown(name, ctrl, false); }
   void Pointer(PointerEvent::Type type, float x, float y) { engine.input().QueuePointer({type, {x, y}}); }
 };
 
@@ -147,11 +110,7 @@ Reader& TheReader() {
   return reader;
 }
 
-bool Ready(benchmark::State& state, Reader& r) {
-  if (r.screen) return true;
-  state.SkipWithError("texts not imported");
-  return false;
-}
+bool Ready(benchmark::State& state, Reader& r) { return bench::Ready(state, r.screen != nullptr); }
 
 void BM_StartupToFirstVerse(benchmark::State& state) {
   Reader& r = TheReader();
@@ -380,7 +339,7 @@ void BM_Soak(benchmark::State& state) {
     }
   }
   r.Settle(120);
-  const long end = ResidentKiB();
+  const long end = bench::ResidentKiB();
   state.counters["rss_start_MiB"] = static_cast<double>(r.startKiB) / 1024.0;
   state.counters["rss_end_MiB"] = static_cast<double>(end) / 1024.0;
   state.counters["growth_MiB"] = static_cast<double>(end - r.startKiB) / 1024.0;

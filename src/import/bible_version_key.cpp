@@ -5,14 +5,8 @@
 #include "import/orv_json.hpp"
 #include "platform/engine/log.hpp"
 
-using nlohmann::json;
-
 namespace lectio::DBJson {
 namespace {
-
-using json_member::ReadNullable;
-using json_member::RequireObject;
-using json_member::WriteNullable;
 
 // Positions 0 to 6 of a row; a short row leaves the missing fields empty.
 BibleVersionKeyData RecordOf(const std::vector<std::string>& f) {
@@ -20,32 +14,17 @@ BibleVersionKeyData RecordOf(const std::vector<std::string>& f) {
   return {at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
 }
 
-}  // namespace
+// The rows' records in table order; a row without fields ends the table.
+template <typename Fn>
+void ForEachRecord(const BibleVersionKeyBase& base, Fn&& fn) {
+  if (!base.resultset || !base.resultset->row) return;
+  for (const Row& row : *base.resultset->row) {
+    if (!row.field) break;
+    fn(RecordOf(*row.field));
+  }
+}
 
-void from_json(const json& j, Row& r) {
-  RequireObject(j);
-  ReadNullable(j, "field", r.field);
-}
-void to_json(json& j, const Row& r) {
-  j = json::object();
-  WriteNullable(j, "field", r.field);
-}
-void from_json(const json& j, Resultset& r) {
-  RequireObject(j);
-  ReadNullable(j, "row", r.row);
-}
-void to_json(json& j, const Resultset& r) {
-  j = json::object();
-  WriteNullable(j, "row", r.row);
-}
-void from_json(const json& j, BibleVersionKeyBase& b) {
-  RequireObject(j);
-  ReadNullable(j, "resultset", b.resultset);
-}
-void to_json(json& j, const BibleVersionKeyBase& b) {
-  j = json::object();
-  WriteNullable(j, "resultset", b.resultset);
-}
+}  // namespace
 
 void BibleVersionKeyInfo::Setup(const BibleVersionKeyBase& bibleVersionKeyBase_) {
   bibleVersionKeyList.clear();
@@ -60,22 +39,15 @@ void BibleVersionKeyInfo::Setup(const BibleVersionKeyBase& bibleVersionKeyBase_)
 
 void BibleVersionKeyInfo::SetBibleVersionKeyList(const BibleVersionKeyBase& base) {
   bibleVersionKeyList.clear();
-  if (!base.resultset || !base.resultset->row) return;
-  for (const Row& row : *base.resultset->row) {
-    if (!row.field) break;  // a row without fields ends the table
-    bibleVersionKeyList.push_back(RecordOf(*row.field));
-  }
+  ForEachRecord(base, [&](BibleVersionKeyData record) { bibleVersionKeyList.push_back(std::move(record)); });
 }
 
 void BibleVersionKeyInfo::SetBibleVersionKeyDic(const BibleVersionKeyBase& base) {
   bibleVersionKeyDic.clear();
-  if (!base.resultset || !base.resultset->row) return;
-  for (const Row& row : *base.resultset->row) {
-    if (!row.field) break;
-    BibleVersionKeyData record = RecordOf(*row.field);
+  ForEachRecord(base, [&](BibleVersionKeyData record) {
     const std::string id = record.id;
     bibleVersionKeyDic.insert_or_assign(id, std::move(record));
-  }
+  });
 }
 
 void BibleVersionKey::Start() {

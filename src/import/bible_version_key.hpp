@@ -7,21 +7,27 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "import/orv_json.hpp"
 #include "platform/engine/game_object.hpp"
 
 namespace lectio::DBJson {
 
 struct Row {
   std::optional<std::vector<std::string>> field = std::vector<std::string>{};
+  static constexpr auto Members() { return std::tuple{json_member::Member{"field", &Row::field}}; }
 };
 struct Resultset {
   std::optional<std::vector<Row>> row = std::vector<Row>{};
+  static constexpr auto Members() { return std::tuple{json_member::Member{"row", &Resultset::row}}; }
 };
 struct BibleVersionKeyBase {
   std::optional<Resultset> resultset = Resultset{};
+  static constexpr auto Members() {
+    return std::tuple{json_member::Member{"resultset", &BibleVersionKeyBase::resultset}};
+  }
 };
+using json_member::from_json;
+using json_member::to_json;
 
 struct BibleVersionKeyData {
   std::string id;
@@ -59,12 +65,5 @@ class BibleVersionKey : public engine::Component {
   BibleVersionKeyBase bibleVersionKeyBase;
   BibleVersionKeyInfo bibleVersionKeyInfo;
 };
-
-void from_json(const nlohmann::json& j, Row& r);
-void to_json(nlohmann::json& j, const Row& r);
-void from_json(const nlohmann::json& j, Resultset& r);
-void to_json(nlohmann::json& j, const Resultset& r);
-void from_json(const nlohmann::json& j, BibleVersionKeyBase& b);
-void to_json(nlohmann::json& j, const BibleVersionKeyBase& b);
 
 }  // namespace lectio::DBJson

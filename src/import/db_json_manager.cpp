@@ -2,6 +2,7 @@
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/engine.hpp"
+#include "store/interface_strings.hpp"
 #include "store/reader_settings.hpp"
 
 namespace lectio {
@@ -30,14 +31,16 @@ bool LoadInto(InfoT& info) {
   return true;
 }
 
-const char* Pick(const char* japanese, const char* korean, const char* other) {
+// The tables' captions are the interface strings' own, in the table's language: Japanese or
+// Korean, English for every other.
+std::string Caption(std::string_view english) {
   switch (Current()) {
     case Table::Japanese:
-      return japanese;
+      return TrIn(language::Japanese, english);
     case Table::Korean:
-      return korean;
+      return TrIn(language::Korean, english);
     default:
-      return other;
+      return std::string(english);
   }
 }
 
@@ -131,17 +134,11 @@ std::string DBJsonManager::GetBookName_OfSelectUI(int itemDataIndex_) const {
   }
 }
 
-std::string DBJsonManager::GetTitle_OfSelectBookUI() {
-  return Pick("[99ff00]聖[-]書の本を選択", "[99ff00]성[-]경 책 선택", "[99ff00]S[-]elect Book");
-}
-std::string DBJsonManager::GetTitle_OfSelectChapterUI() {
-  return Pick("[99ff00]聖[-]書の章を選択", "[99ff00]성[-]경 장 선택", "[99ff00]S[-]elect Chapter");
-}
-std::string DBJsonManager::GetTitle_OfSelectVerseUI() {
-  return Pick("[99ff00]聖[-]書の節を選択", "[99ff00]성[-]경 절 선택", "[99ff00]S[-]elect Verse");
-}
-std::string DBJsonManager::GetClose_OfSelectUI() { return Pick("閉じる", "닫기", "CLOSE"); }
-std::string DBJsonManager::GetSelect_OfSelectUI() { return Pick("選択する", "선택하기", "SELECT"); }
-std::string DBJsonManager::GetALL_OfMainUI() { return Pick("全体", "전체", "ALL"); }
+std::string DBJsonManager::GetTitle_OfSelectBookUI() { return Caption("[99ff00]S[-]elect Book"); }
+std::string DBJsonManager::GetTitle_OfSelectChapterUI() { return Caption("[99ff00]S[-]elect Chapter"); }
+std::string DBJsonManager::GetTitle_OfSelectVerseUI() { return Caption("[99ff00]S[-]elect Verse"); }
+std::string DBJsonManager::GetClose_OfSelectUI() { return Caption("CLOSE"); }
+std::string DBJsonManager::GetSelect_OfSelectUI() { return Caption("SELECT"); }
+std::string DBJsonManager::GetALL_OfMainUI() { return Caption("ALL"); }
 
 }  // namespace lectio

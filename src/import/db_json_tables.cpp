@@ -4,11 +4,9 @@
 #include <set>
 
 #include "import/app_paths.hpp"
-#include "import/orv_json.hpp"
 #include "platform/engine/log.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace lectio {
 
@@ -38,42 +36,17 @@ std::string GetDataPath(const std::string& DatabaseName) {
   return path;
 }
 
-namespace {
-template <typename T>
-std::optional<T> LoadJsonFile(const std::string& fileName) {
+std::optional<std::string> ReadTableFile(const std::string& fileName) {
   const std::string path = GetDataPath(fileName);
   std::string error;
   auto text = app_paths::ReadFileText(path, &error);
-  if (!text) {
-    engine::Log::Error("Can't read " + path + ": " + error);
-    return std::nullopt;
-  }
-  return OrvJson::Deserialize<T>(*text);
+  if (!text) engine::Log::Error("Can't read " + path + ": " + error);
+  return text;
 }
-}  // namespace
 
 }  // namespace json_tables
 
-using json_member::Read;
-using json_member::RequireObject;
-
 namespace DBJsonTable_ASV {
-void from_json(const json& j, Data& d) {
-  RequireObject(j);
-  Read(j, "id", d.id);
-  Read(j, "b", d.b);
-  Read(j, "c", d.c);
-  Read(j, "v", d.v);
-  Read(j, "t", d.t);
-}
-void to_json(json& j, const Data& d) { j = json{{"id", d.id}, {"b", d.b}, {"c", d.c}, {"v", d.v}, {"t", d.t}}; }
-void from_json(const json& j, BaseData& d) {
-  RequireObject(j);
-  Read(j, "asv", d.asv);
-}
-void to_json(json& j, const BaseData& d) { j = json{{"asv", d.asv}}; }
-
-std::optional<BaseData> ScrObj::LoadAndDeserialize() { return json_tables::LoadJsonFile<BaseData>(kFileName); }
 
 int Info::GetCurBookCount(int b, int c, int v) const {
   int count = 0;
@@ -114,21 +87,6 @@ int Info::GetJumpToIndex(int b, int c, int v) const {
 }  // namespace DBJsonTable_ASV
 
 namespace DBJsonKeyEnglish {
-void from_json(const json& j, Data& d) {
-  RequireObject(j);
-  Read(j, "b", d.b);
-  Read(j, "n", d.n);
-  Read(j, "t", d.t);
-  Read(j, "g", d.g);
-}
-void to_json(json& j, const Data& d) { j = json{{"b", d.b}, {"n", d.n}, {"t", d.t}, {"g", d.g}}; }
-void from_json(const json& j, BaseData& d) {
-  RequireObject(j);
-  Read(j, "data", d.data);
-}
-void to_json(json& j, const BaseData& d) { j = json{{"data", d.data}}; }
-
-std::optional<BaseData> ScrObj::LoadAndDeserialize() { return json_tables::LoadJsonFile<BaseData>(kFileName); }
 
 std::string Info::GetBookName(int value) const {
   for (const Data& d : dataList) {
@@ -137,77 +95,5 @@ std::string Info::GetBookName(int value) const {
   return {};
 }
 }  // namespace DBJsonKeyEnglish
-
-namespace DBJsonBibleKorean {
-void from_json(const json& j, Data& d) {
-  RequireObject(j);
-  Read(j, "orig_book_index", d.orig_book_index);
-  Read(j, "orig_chapter", d.orig_chapter);
-  Read(j, "orig_verse", d.orig_verse);
-  Read(j, "text", d.text);
-}
-void to_json(json& j, const Data& d) {
-  j = json{{"orig_book_index", d.orig_book_index},
-           {"orig_chapter", d.orig_chapter},
-           {"orig_verse", d.orig_verse},
-           {"text", d.text}};
-}
-void from_json(const json& j, BaseData& d) {
-  RequireObject(j);
-  Read(j, "data", d.data);
-}
-void to_json(json& j, const BaseData& d) { j = json{{"data", d.data}}; }
-std::optional<BaseData> ScrObj::LoadAndDeserialize() { return json_tables::LoadJsonFile<BaseData>(kFileName); }
-}  // namespace DBJsonBibleKorean
-
-namespace DBJsonBibleJapanese {
-void from_json(const json& j, Data& d) {
-  RequireObject(j);
-  Read(j, "book_name", d.book_name);
-  Read(j, "c", d.c);
-  Read(j, "t", d.t);
-  Read(j, "v", d.v);
-}
-void to_json(json& j, const Data& d) { j = json{{"book_name", d.book_name}, {"c", d.c}, {"t", d.t}, {"v", d.v}}; }
-void from_json(const json& j, BaseData& d) {
-  RequireObject(j);
-  Read(j, "data", d.data);
-}
-void to_json(json& j, const BaseData& d) { j = json{{"data", d.data}}; }
-std::optional<BaseData> ScrObj::LoadAndDeserialize() { return json_tables::LoadJsonFile<BaseData>(kFileName); }
-}  // namespace DBJsonBibleJapanese
-
-namespace DBJsonBibleNameKorean {
-void from_json(const json& j, Data& d) {
-  RequireObject(j);
-  Read(j, "index", d.index);
-  Read(j, "orig_book_index", d.orig_book_index);
-  Read(j, "book_name", d.book_name);
-}
-void to_json(json& j, const Data& d) {
-  j = json{{"index", d.index}, {"orig_book_index", d.orig_book_index}, {"book_name", d.book_name}};
-}
-void from_json(const json& j, BaseData& d) {
-  RequireObject(j);
-  Read(j, "data", d.data);
-}
-void to_json(json& j, const BaseData& d) { j = json{{"data", d.data}}; }
-std::optional<BaseData> ScrObj::LoadAndDeserialize() { return json_tables::LoadJsonFile<BaseData>(kFileName); }
-}  // namespace DBJsonBibleNameKorean
-
-namespace DBJsonBibleNameJapanese {
-void from_json(const json& j, Data& d) {
-  RequireObject(j);
-  Read(j, "b", d.b);
-  Read(j, "book_name", d.book_name);
-}
-void to_json(json& j, const Data& d) { j = json{{"b", d.b}, {"book_name", d.book_name}}; }
-void from_json(const json& j, BaseData& d) {
-  RequireObject(j);
-  Read(j, "data", d.data);
-}
-void to_json(json& j, const BaseData& d) { j = json{{"data", d.data}}; }
-std::optional<BaseData> ScrObj::LoadAndDeserialize() { return json_tables::LoadJsonFile<BaseData>(kFileName); }
-}  // namespace DBJsonBibleNameJapanese
 
 }  // namespace lectio

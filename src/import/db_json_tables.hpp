@@ -1,40 +1,66 @@
 #pragma once
 // The six JSON Bible tables. Each namespace holds one file's record type, its list wrapper, a
 // query object and a static loader that reads the file from the persistent data folder (copied
-// there from the packaged assets on first use).
+// there from the packaged assets on first use). Records name their JSON members once, in
+// `Members()`; reading and writing follow that list (json_member in orv_json.hpp).
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "import/orv_json.hpp"
 
 namespace lectio {
 
 namespace json_tables {
 // "{persistent folder}/{name}"; copies the packaged file there first when it is missing.
 std::string GetDataPath(const std::string& DatabaseName);
+// The text of the table file `fileName` at its data path; nothing, with an error line, when it
+// cannot be read.
+std::optional<std::string> ReadTableFile(const std::string& fileName);
 
-// The counting queries of the Korean and Japanese tables: their rows carry no book number to
-// count by, so every count is 0.
-struct UncountedQueries {
+// The static loader of one table file.
+template <typename Base, const char* FileName>
+struct Loader {
+  static std::optional<Base> LoadAndDeserialize() {
+    auto text = ReadTableFile(FileName);
+    if (!text) return std::nullopt;
+    return OrvJson::Deserialize<Base>(*text);
+  }
+  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
+};
+
+// The query object of the Korean and Japanese tables: their rows carry no book number to count
+// by, so every count is 0.
+template <typename Base>
+class UncountedInfo {
+ public:
+  void Setup(const Base& d) { dataList = d.data; }
   int GetCurBookCount(int, int, int) const { return 0; }
   int GetChapterCountByBook(int) const { return 0; }
   int GetVerseCountByBookWithChapter(int, int) const { return 0; }
   int GetBookCount(int) const { return 0; }
   int GetJumpToIndex(int, int, int) const { return 0; }
+  decltype(Base::data) dataList;
 };
 }  // namespace json_tables
 
 namespace DBJsonTable_ASV {
-inline constexpr const char* kFileName = "t_asv.json";
+inline constexpr char kFileName[] = "t_asv.json";
 struct Data {
   std::string id;
   int32_t b = 0, c = 0, v = 0;
   std::string t;
+  static constexpr auto Members() {
+    using json_member::Member;
+    return std::tuple{Member{"id", &Data::id}, Member{"b", &Data::b}, Member{"c", &Data::c}, Member{"v", &Data::v},
+                      Member{"t", &Data::t}};
+  }
 };
 struct BaseData {
   std::vector<Data> asv;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"asv", &BaseData::asv}}; }
 };
 class Info {
  public:
@@ -48,26 +74,26 @@ class Info {
   int GetJumpToIndex(int b, int c, int v) const;
   std::vector<Data> dataList;
 };
-struct ScrObj {
-  static std::optional<BaseData> LoadAndDeserialize();
-  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
-};
-void from_json(const nlohmann::json& j, Data& d);
-void to_json(nlohmann::json& j, const Data& d);
-void from_json(const nlohmann::json& j, BaseData& d);
-void to_json(nlohmann::json& j, const BaseData& d);
+using ScrObj = json_tables::Loader<BaseData, kFileName>;
+using json_member::from_json;
+using json_member::to_json;
 }  // namespace DBJsonTable_ASV
 
 namespace DBJsonKeyEnglish {
-inline constexpr const char* kFileName = "key_english.json";
+inline constexpr char kFileName[] = "key_english.json";
 struct Data {
   int32_t b = 0;
   std::string n;
   std::string t;
   int32_t g = 0;
+  static constexpr auto Members() {
+    using json_member::Member;
+    return std::tuple{Member{"b", &Data::b}, Member{"n", &Data::n}, Member{"t", &Data::t}, Member{"g", &Data::g}};
+  }
 };
 struct BaseData {
   std::vector<Data> data;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
 };
 class Info {
  public:
@@ -80,114 +106,96 @@ class Info {
   std::string GetBookName(int value) const;
   std::vector<Data> dataList;
 };
-struct ScrObj {
-  static std::optional<BaseData> LoadAndDeserialize();
-  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
-};
-void from_json(const nlohmann::json& j, Data& d);
-void to_json(nlohmann::json& j, const Data& d);
-void from_json(const nlohmann::json& j, BaseData& d);
-void to_json(nlohmann::json& j, const BaseData& d);
+using ScrObj = json_tables::Loader<BaseData, kFileName>;
+using json_member::from_json;
+using json_member::to_json;
 }  // namespace DBJsonKeyEnglish
 
 namespace DBJsonBibleKorean {
-inline constexpr const char* kFileName = "bible_korean.json";
+inline constexpr char kFileName[] = "bible_korean.json";
 struct Data {
   std::string orig_book_index;
   int32_t orig_chapter = 0, orig_verse = 0;
   std::string text;
+  static constexpr auto Members() {
+    using json_member::Member;
+    return std::tuple{Member{"orig_book_index", &Data::orig_book_index}, Member{"orig_chapter", &Data::orig_chapter},
+                      Member{"orig_verse", &Data::orig_verse}, Member{"text", &Data::text}};
+  }
 };
 struct BaseData {
   std::vector<Data> data;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
 };
-class Info : public json_tables::UncountedQueries {
- public:
-  void Setup(const BaseData& d) { dataList = d.data; }
-  std::vector<Data> dataList;
-};
-struct ScrObj {
-  static std::optional<BaseData> LoadAndDeserialize();
-  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
-};
-void from_json(const nlohmann::json& j, Data& d);
-void to_json(nlohmann::json& j, const Data& d);
-void from_json(const nlohmann::json& j, BaseData& d);
-void to_json(nlohmann::json& j, const BaseData& d);
+using Info = json_tables::UncountedInfo<BaseData>;
+using ScrObj = json_tables::Loader<BaseData, kFileName>;
+using json_member::from_json;
+using json_member::to_json;
 }  // namespace DBJsonBibleKorean
 
 namespace DBJsonBibleJapanese {
-inline constexpr const char* kFileName = "bible_japanese.json";
+inline constexpr char kFileName[] = "bible_japanese.json";
 struct Data {
   std::string book_name;
   int32_t c = 0;
   std::string t;
   int32_t v = 0;
+  static constexpr auto Members() {
+    using json_member::Member;
+    return std::tuple{Member{"book_name", &Data::book_name}, Member{"c", &Data::c}, Member{"t", &Data::t},
+                      Member{"v", &Data::v}};
+  }
 };
 struct BaseData {
   std::vector<Data> data;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
 };
-class Info : public json_tables::UncountedQueries {
- public:
-  void Setup(const BaseData& d) { dataList = d.data; }
-  std::vector<Data> dataList;
-};
-struct ScrObj {
-  static std::optional<BaseData> LoadAndDeserialize();
-  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
-};
-void from_json(const nlohmann::json& j, Data& d);
-void to_json(nlohmann::json& j, const Data& d);
-void from_json(const nlohmann::json& j, BaseData& d);
-void to_json(nlohmann::json& j, const BaseData& d);
+using Info = json_tables::UncountedInfo<BaseData>;
+using ScrObj = json_tables::Loader<BaseData, kFileName>;
+using json_member::from_json;
+using json_member::to_json;
 }  // namespace DBJsonBibleJapanese
 
 namespace DBJsonBibleNameKorean {
-inline constexpr const char* kFileName = "bible_name_korean.json";
+inline constexpr char kFileName[] = "bible_name_korean.json";
 struct Data {
   int32_t index = 0;
   std::string orig_book_index;
   std::string book_name;
+  static constexpr auto Members() {
+    using json_member::Member;
+    return std::tuple{Member{"index", &Data::index}, Member{"orig_book_index", &Data::orig_book_index},
+                      Member{"book_name", &Data::book_name}};
+  }
 };
 struct BaseData {
   std::vector<Data> data;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
 };
-class Info : public json_tables::UncountedQueries {
- public:
-  void Setup(const BaseData& d) { dataList = d.data; }
-  std::vector<Data> dataList;
-};
-struct ScrObj {
-  static std::optional<BaseData> LoadAndDeserialize();
-  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
-};
-void from_json(const nlohmann::json& j, Data& d);
-void to_json(nlohmann::json& j, const Data& d);
-void from_json(const nlohmann::json& j, BaseData& d);
-void to_json(nlohmann::json& j, const BaseData& d);
+using Info = json_tables::UncountedInfo<BaseData>;
+using ScrObj = json_tables::Loader<BaseData, kFileName>;
+using json_member::from_json;
+using json_member::to_json;
 }  // namespace DBJsonBibleNameKorean
 
 namespace DBJsonBibleNameJapanese {
-inline constexpr const char* kFileName = "bible_name_japanese.json";
+inline constexpr char kFileName[] = "bible_name_japanese.json";
 struct Data {
   int32_t b = 0;
   std::string book_name;
+  static constexpr auto Members() {
+    using json_member::Member;
+    return std::tuple{Member{"b", &Data::b}, Member{"book_name", &Data::book_name}};
+  }
 };
 struct BaseData {
   std::vector<Data> data;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
 };
-class Info : public json_tables::UncountedQueries {
- public:
-  void Setup(const BaseData& d) { dataList = d.data; }
-  std::vector<Data> dataList;
-};
-struct ScrObj {
-  static std::optional<BaseData> LoadAndDeserialize();
-  static std::string GetDataPath(const std::string& DatabaseName) { return json_tables::GetDataPath(DatabaseName); }
-};
-void from_json(const nlohmann::json& j, Data& d);
-void to_json(nlohmann::json& j, const Data& d);
-void from_json(const nlohmann::json& j, BaseData& d);
-void to_json(nlohmann::json& j, const BaseData& d);
+using Info = json_tables::UncountedInfo<BaseData>;
+using ScrObj = json_tables::Loader<BaseData, kFileName>;
+using json_member::from_json;
+using json_member::to_json;
 }  // namespace DBJsonBibleNameJapanese
 
 }  // namespace lectio

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +66,61 @@ void ReadNullable(const nlohmann::json& j, const char* name, std::optional<T>& o
 template <typename T>
 void WriteNullable(nlohmann::json& j, const char* name, const std::optional<T>& v) {
   j[name] = v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+// One member of a record as its JSON object names it. A record lists its members once, in a
+// static `Members()`, and both reading and writing follow that list, so the two cannot drift
+// apart; an optional member is read and written as a nullable one.
+template <typename R, typename T>
+struct Member {
+  constexpr Member(const char* n, T R::*f) : name(n), field(f) {}
+  const char* name;
+  T R::*field;
+};
+
+template <typename R>
+concept Described = requires { R::Members(); };
+
+template <typename T>
+inline constexpr bool kIsOptional = false;
+template <typename T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+// Found by lookup in a record's namespace once that namespace says `using json_member::from_json`.
+template <Described R>
+void from_json(const nlohmann::json& j, R& r) {
+  RequireObject(j);
+  std::apply(
+      [&](const auto&... m) {
+        auto one = [&](const auto& member) {
+          auto& out = r.*member.field;
+          if constexpr (kIsOptional<std::remove_cvref_t<decltype(out)>>) {
+            ReadNullable(j, member.name, out);
+          } else {
+            Read(j, member.name, out);
+          }
+        };
+        (one(m), ...);
+      },
+      R::Members());
+}
+
+template <Described R>
+void to_json(nlohmann::json& j, const R& r) {
+  j = nlohmann::json::object();
+  std::apply(
+      [&](const auto&... m) {
+        auto one = [&](const auto& member) {
+          const auto& value = r.*member.field;
+          if constexpr (kIsOptional<std::remove_cvref_t<decltype(value)>>) {
+            WriteNullable(j, member.name, value);
+          } else {
+            j[member.name] = value;
+          }
+        };
+        (one(m), ...);
+      },
+      R::Members());
 }
 
 }  // namespace json_member

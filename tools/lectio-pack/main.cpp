@@ -17,6 +17,7 @@
 #include "layouts.hpp"
 #include "module_library.hpp"
 #include "source_select.hpp"
+#include "tool_options.hpp"
 #include "platform/archives/asset_folders.hpp"
 
 namespace fs = std::filesystem;
@@ -60,48 +61,44 @@ struct Options {
   int level = 19;
 };
 
-std::set<std::string> SplitList(const std::string& list) {
-  std::set<std::string> items;
-  std::istringstream in(list);
-  for (std::string item; std::getline(in, item, ',');) {
-    if (!item.empty()) items.insert(item);
-  }
-  return items;
-}
-
 std::optional<Options> ParseArgs(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+  auto path = [](fs::path& out) {
+    return [&out](const std::string& value) {
+      out = value;
+      return std::string();
+    };
+  };
+  const std::vector<ToolOption> table = {
+      {"--out", path(options.out)},
+      {"--zips", path(options.zips)},
+      {"--config", path(options.config)},
+      {"--only",
+       [&](const std::string& value) {
+         options.only = SplitList(value);
+         return std::string();
+       }},
+      {"--require",
+       [&](const std::string& value) {
+         options.require = SplitList(value);
+         return std::string();
+       }},
+      {"--level",
+       [&](const std::string& value) {
+         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.level);
+         const bool number = ec == std::errc() && end == value.data() + value.size();
+         return number && options.level >= 1 && options.level <= 22 ? std::string()
+                                                                     : "--level must be a number from 1 to 22";
+       }},
+  };
+  switch (ParseToolOptions("lectio-pack", kUsage, table, ArgsOf(argc, argv), std::cerr)) {
+    case ParseOutcome::Help:
       std::cout << kUsage;
       std::exit(0);
-    }
-    if (i + 1 >= argc) {
-      std::cerr << "lectio-pack: " << arg << " needs a value\n" << kUsage;
+    case ParseOutcome::Refused:
       return std::nullopt;
-    }
-    const std::string value = argv[++i];
-    if (arg == "--out") {
-      options.out = value;
-    } else if (arg == "--zips") {
-      options.zips = value;
-    } else if (arg == "--config") {
-      options.config = value;
-    } else if (arg == "--only") {
-      options.only = SplitList(value);
-    } else if (arg == "--require") {
-      options.require = SplitList(value);
-    } else if (arg == "--level") {
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.level);
-      if (ec != std::errc() || end != value.data() + value.size() || options.level < 1 || options.level > 22) {
-        std::cerr << "lectio-pack: --level must be a number from 1 to 22\n";
-        return std::nullopt;
-      }
-    } else {
-      std::cerr << "lectio-pack: unknown option " << arg << "\n" << kUsage;
-      return std::nullopt;
-    }
+    case ParseOutcome::Run:
+      break;
   }
   return options;
 }

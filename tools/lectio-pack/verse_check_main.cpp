@@ -15,6 +15,7 @@
 #include "layouts.hpp"
 #include "module_library.hpp"
 #include "source_select.hpp"
+#include "tool_options.hpp"
 #include "verse_check.hpp"
 
 namespace fs = std::filesystem;
@@ -46,35 +47,32 @@ struct Options {
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+  auto path = [](fs::path& out) {
+    return [&out](const std::string& value) {
+      out = value;
+      return std::string();
+    };
+  };
+  const std::vector<ToolOption> table = {
+      {"--archives", path(options.archives)},
+      {"--known", path(options.known)},
+      {"--zips", path(options.zips)},
+      {"--config", path(options.config)},
+      {"--only",
+       [&](const std::string& value) {
+         options.only = SplitList(value);
+         return std::string();
+       }},
+  };
+  switch (ParseToolOptions("lectio-verse-check", kUsage, table, ArgsOf(argc, argv), std::cerr)) {
+    case ParseOutcome::Help:
       std::cout << kUsage;
       for (const DifferenceKind& kind : DifferenceKinds()) std::cout << "  " << kind.name << ": " << kind.about << "\n";
       std::exit(0);
-    }
-    if (i + 1 >= argc) {
-      std::cerr << "lectio-verse-check: " << arg << " needs a value\n" << kUsage;
+    case ParseOutcome::Refused:
       return std::nullopt;
-    }
-    const std::string value = argv[++i];
-    if (arg == "--archives") {
-      options.archives = value;
-    } else if (arg == "--known") {
-      options.known = value;
-    } else if (arg == "--zips") {
-      options.zips = value;
-    } else if (arg == "--config") {
-      options.config = value;
-    } else if (arg == "--only") {
-      options.only.emplace();
-      std::istringstream in(value);
-      for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) options.only->insert(item);
-    } else {
-      std::cerr << "lectio-verse-check: unknown option " << arg << "\n" << kUsage;
-      return std::nullopt;
-    }
+    case ParseOutcome::Run:
+      break;
   }
   if (options.archives.empty() || options.known.empty()) {
     std::cerr << "lectio-verse-check: --archives and --known are needed\n" << kUsage;
