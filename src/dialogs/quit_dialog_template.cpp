@@ -19,7 +19,7 @@ constexpr float kCardSpacing = 18;
 
 // A centred caption a line of `height` high.
 ui::Label* Caption(engine::Engine& e, const char* name, engine::GameObject* parent, int fontSize, float height) {
-  ui::Label* label = ui::build::Text(e, name, parent, {}, 4, 4, fontSize, ui::kTheme.colors.ink);
+  ui::Label* label = ui::build::MakeText(e, name, parent, ui::kTheme.Ink(fontSize));
   label->SetAlignment(ui::Label::Alignment::Center);
   ui::build::Node(label)->FixedHeight(height);
   return label;
@@ -65,7 +65,7 @@ engine::GameObject* BuildQuitDialog(engine::Engine& e, engine::GameObject* paren
   ui::build::Node(ui::build::Scrim(e, &frame->gameObject(), {}, 4, 4, theme.colors.scrim));
   ui::LayoutNode* area = ui::build::Column(e, "Area", &frame->gameObject())->Pad(theme.cardMargin);
   area->Justify(ui::LayoutAlign::Center);
-  ui::Sprite* cardBack = ui::build::Rect(e, "Card", &area->gameObject(), {}, 4, 4, theme.colors.card, theme.cardRadius, 1);
+  ui::Sprite* cardBack = ui::build::MakeBox(e, "Card", &area->gameObject(), theme.Box(theme.colors.card, theme.cardRadius, 1));
   // Title and question at the top, the buttons at the bottom.
   ui::LayoutNode* card = ui::build::Node(cardBack, ui::LayoutKind::Column)->Pad(kCardPadding)->Spacing(kCardSpacing);
   card->Cross(ui::LayoutAlign::Center)->Min(kCardSize.x, kCardSize.y);

@@ -52,6 +52,18 @@ class PagesE2E : public ::testing::Test {
     const auto panel = Dump("probePanel");
     nextPageButton_ = e2e::TapOnLabel(search, "btNextPage/Label", "_search/");
     matchCase_ = e2e::TapOnLabel(search, "btMatchCase/Label", "_search/");
+    // The page shows between the count line and the page buttons: a drag up through its lower
+    // half, then a tap near the left edge of its middle.
+    const auto count = Find(search, "search", "lbCount"), prev = Find(search, "search", "btPrePage/Label"),
+               contents = Find(search, "search", "lbContents");
+    if (count.is_object() && prev.is_object() && contents.is_object()) {
+      const int top = count["rect"][1].get<int>() + count["rect"][3].get<int>(), bottom = prev["rect"][1].get<int>();
+      const int x = contents["centre"][0].get<int>(), height = bottom - top;
+      dragPage_ = "drag " + std::to_string(x) + " " + std::to_string(bottom - height / 4) + " " + std::to_string(x) +
+                  " " + std::to_string(bottom - height / 4 - height * 3 / 8) + " 300\n";
+      tapPage_ = e2e::TapLine(nlohmann::json{contents["rect"][0].get<int>() + 40, top + height / 2});
+      unscrolled_ = contents["centre"];
+    }
     const auto field = Field(search);
     if (field.is_object()) keywordField_ = e2e::TapLine(field["centre"]);
     panelHighlight_ = e2e::TapOnLabel(panel, "btHighLight/Label");
@@ -136,7 +148,8 @@ class PagesE2E : public ::testing::Test {
 
   testing::ScratchFolder scratch_;
   fs::path dir_ = scratch_.path();
-  std::string nextPageButton_, keywordField_, matchCase_, panelHighlight_, panelBookmark_;
+  std::string nextPageButton_, keywordField_, matchCase_, panelHighlight_, panelBookmark_, dragPage_, tapPage_;
+  nlohmann::json unscrolled_;  // where the first page's text is before any drag
 };
 
 // Without regard to case "love" finds the verses of "Love" too: 19 pages.
@@ -166,8 +179,9 @@ TEST_F(PagesE2E, LoveFillsItsPagesAndNextOnTheLastDoesNothing) {
 }
 
 TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
-  Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndrag 360 900 360 600 300\nwait 60\n" +
-       "dump before\ntap 200 700\nwait 5\ndump panel\n" + panelHighlight_ + "wait 5\ndump after\n");
+  ASSERT_FALSE(tapPage_.empty()) << "no page on the search screen";
+  Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\n" + dragPage_ + "wait 60\ndump before\n" + tapPage_ +
+       "wait 5\ndump panel\n" + panelHighlight_ + "wait 5\ndump after\n");
   const auto panel = Dump("panel");
   const std::string verse = Label(panel, "", "lbCurVerse");  // "Book C:V", as the result shows it
   ASSERT_NE(verse, "");
@@ -182,7 +196,8 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   ASSERT_NE(entry, std::string::npos);
   EXPECT_EQ(page.substr(entry - 11, 11), "[b][FF0000]");
   EXPECT_EQ(Count(page, "[b][FF0000]"), 1);
-  // The result view kept its place.
+  // The result view kept the place the drag took it to.
+  EXPECT_NE(Centre(Dump("before"), "search", "lbContents"), unscrolled_);
   EXPECT_EQ(Centre(Dump("before"), "search", "lbContents"), Centre(after, "search", "lbContents"));
 }
 

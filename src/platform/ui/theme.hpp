@@ -21,6 +21,57 @@ struct Palette {
 struct ButtonStyle {
   engine::Color fill, ink;
   int width = 220, height = 84, fontSize = 36;
+
+  constexpr ButtonStyle Sized(int w, int h, int font) const {
+    ButtonStyle s = *this;
+    s.width = w, s.height = h, s.fontSize = font;
+    return s;
+  }
+};
+
+// A caption's look: font size and colour, left-aligned or centred, and whether it wraps at its
+// width and grows downwards (with its line spacing) or shrinks its font to fit its rectangle.
+struct CaptionStyle {
+  int fontSize = 34;
+  engine::Color color{0, 0, 0, 1};
+  bool left = false;
+  bool wraps = false;
+  int lineSpacing = 0;
+  int depth = 2;
+
+  constexpr CaptionStyle Left() const {
+    CaptionStyle s = *this;
+    s.left = true;
+    return s;
+  }
+  constexpr CaptionStyle Wrapping(int spacing) const {
+    CaptionStyle s = *this;
+    s.wraps = true, s.lineSpacing = spacing;
+    return s;
+  }
+  constexpr CaptionStyle LineSpacing(int spacing) const {
+    CaptionStyle s = *this;
+    s.lineSpacing = spacing;
+    return s;
+  }
+  constexpr CaptionStyle Depth(int d) const {
+    CaptionStyle s = *this;
+    s.depth = d;
+    return s;
+  }
+};
+
+// A filled, rounded rectangle (a card, a band, a tile) drawn at `depth` in its panel.
+struct BoxStyle {
+  engine::Color fill;
+  float radius = 0;
+  int depth = 0;
+};
+
+// A one-line text input: its least size, font, box colour, text and prompt colours.
+struct FieldStyle {
+  int width = 200, height = 76, fontSize = 32;
+  engine::Color fill, ink, muted;
 };
 
 struct Theme {
@@ -32,6 +83,14 @@ struct Theme {
   int titleFont = 46, textFont = 34;
 
   constexpr ButtonStyle Button() const { return {colors.accent, colors.onAccent}; }
+  // A quieter button: ink on the band colour, on the card colour, on the paper colour.
+  constexpr ButtonStyle QuietButton() const { return {colors.band, colors.ink}; }
+  constexpr ButtonStyle CardButton() const { return {colors.card, colors.ink}; }
+  constexpr ButtonStyle PaperButton() const { return {colors.paper, colors.ink}; }
+  constexpr CaptionStyle Ink(int fontSize) const { return {fontSize, colors.ink}; }
+  constexpr CaptionStyle Muted(int fontSize) const { return {fontSize, colors.muted}; }
+  constexpr BoxStyle Box(engine::Color fill, float radius = 0, int depth = 0) const { return {fill, radius, depth}; }
+  constexpr FieldStyle Field() const { return {200, 76, 32, colors.paper, colors.ink, colors.muted}; }
 };
 
 inline constexpr Theme kTheme{};

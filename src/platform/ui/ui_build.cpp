@@ -35,6 +35,19 @@ Sprite* Rect(engine::Engine& e, const char* name, engine::GameObject* parent, en
   return sprite;
 }
 
+Label* MakeText(engine::Engine& e, const char* name, engine::GameObject* parent, const CaptionStyle& style,
+                const std::string& text) {
+  Label* label = Text(e, name, parent, {}, 4, style.fontSize + 8, style.fontSize, style.color, text,
+                      style.wraps ? Label::Overflow::ResizeHeight : Label::Overflow::ShrinkContent, style.depth);
+  if (style.left) label->SetAlignment(Label::Alignment::Left);
+  if (style.lineSpacing) label->SetLineSpacing(style.lineSpacing);
+  return label;
+}
+
+Sprite* MakeBox(engine::Engine& e, const char* name, engine::GameObject* parent, const BoxStyle& style) {
+  return Rect(e, name, parent, {}, 4, 4, style.fill, style.radius, style.depth);
+}
+
 Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
             int fontSize, engine::Color color, const std::string& text, Label::Overflow overflow, int depth) {
   auto* label = Object(e, name, parent, pos)->AddComponent<Label>();
@@ -154,6 +167,12 @@ TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject
         if (ref) ref->FitToBox();
       });
   return field;
+}
+
+TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, const FieldStyle& style,
+                         int panelDepth) {
+  return MakeTextField(e, name, parent, {}, style.width, style.height, style.fontSize, panelDepth, style.fill,
+                       style.ink, style.muted);
 }
 
 Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h, engine::Color color) {

@@ -26,6 +26,11 @@ Sprite* Rect(engine::Engine& e, const char* name, engine::GameObject* parent, en
 Label* Text(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
             int fontSize, engine::Color color, const std::string& text = {},
             Label::Overflow overflow = Label::Overflow::ShrinkContent, int depth = 2);
+// The same from a style, for a layout to size: a label of one line's height (a wrapping one grows
+// with its text once it has its width), a rectangle.
+Label* MakeText(engine::Engine& e, const char* name, engine::GameObject* parent, const CaptionStyle& style,
+                const std::string& text = {});
+Sprite* MakeBox(engine::Engine& e, const char* name, engine::GameObject* parent, const BoxStyle& style);
 // A touch area on the widget's object that follows the widget.
 void Touchable(Widget* w);
 
@@ -76,6 +81,8 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
 TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                          int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
                          engine::Color muted);
+TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, const FieldStyle& style,
+                         int panelDepth);
 // A dimmer that swallows touches so nothing below reacts.
 Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h, engine::Color color);
 

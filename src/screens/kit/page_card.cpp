@@ -17,6 +17,30 @@ using namespace kit::colors;
 
 constexpr int kRowH = 76;
 
+// The looks of the card's parts, from the theme.
+struct PageStyle {
+  ui::CaptionStyle title = kit::theme.Ink(40).Left();
+  ui::FieldStyle keyword = kit::theme.Field();
+  ui::ButtonStyle search = kit::theme.Button().Sized(200, kRowH, 30);
+  ui::ButtonStyle close = kit::theme.QuietButton().Sized(180, 64, 28);
+  ui::CaptionStyle count = kit::theme.Muted(26).Left();
+  ui::ButtonStyle option = kit::theme.QuietButton().Sized(260, 56, 24);
+  ui::BoxStyle well = kit::theme.Box(kPaper, 16, 1);
+  ui::CaptionStyle page = kit::theme.Ink(30).Left().Wrapping(10).Depth(3);
+  ui::ButtonStyle step = kit::theme.Button().Sized(150, kRowH, 34);
+  ui::CaptionStyle pageState = kit::theme.Muted(32);
+
+  static PageStyle For(bool portrait) {
+    PageStyle s;
+    if (portrait) {
+      s.search.width = 170;
+      s.option.width = 200;
+      s.page.fontSize = 32;
+    }
+    return s;
+  }
+};
+
 // A tap on a link of the page label opens the verse action panel for the link's verse key.
 class PageLinkTap : public engine::Component, public ui::EventReceiver {
  public:
@@ -37,10 +61,8 @@ class PageLinkTap : public engine::Component, public ui::EventReceiver {
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse) {
   PageParts p{};
-  ui::build::CardStyle style;
-  style.scrim = kScrim;
-  style.fill = kCard;
-  style.placement = ui::build::CardPlacement::Full;
+  const PageStyle look = PageStyle::For(portrait);
+  ui::build::CardStyle style = ui::build::CardStyle::Of(kit::theme, ui::build::CardPlacement::Full);
   style.margin = 20;
   style.padding = 24;
   style.spacing = 16;
@@ -49,36 +71,30 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   GameObject* column = &card.card->gameObject();
 
   ui::LayoutNode* header = kit::Row(e, "Header", column, 16);
-  p.title = kit::Text(e, "lbTitle", &header->gameObject(), {}, 200, 64, 40, kInk);
-  p.title->SetAlignment(ui::Label::Alignment::Left);
+  p.title = kit::MakeText(e, "lbTitle", &header->gameObject(), look.title);
   ui::LayoutNode* titleNode = ui::build::Node(p.title)->Stretch(1);
   if (withKeyword) {
     // Portrait: the keyword on a row of its own; landscape: in the header, between title and close.
     GameObject* keywordRow = portrait ? &kit::Row(e, "KeywordRow", column, 16)->gameObject() : &header->gameObject();
     if (!portrait) titleNode->Stretch(0)->Cross(ui::LayoutAlign::Center);
-    p.keyword = ui::build::MakeTextField(e, "lbKeywordForSearch", keywordRow, {}, 200, kRowH, 32, depth + 1, kPaper,
-                                         kInk, kMuted);
+    p.keyword = kit::MakeTextField(e, "lbKeywordForSearch", keywordRow, look.keyword, depth + 1);
     ui::build::Node(&p.keyword->gameObject())->Stretch(1);
-    p.search = kit::MakeButton(e, "btSearch", keywordRow, {}, portrait ? 170 : 200, kRowH,
-                               DBBibleManagerStrings::GetTitle_OfSearchUI(), 30, {});
+    p.search = kit::MakeButton(e, "btSearch", keywordRow, DBBibleManagerStrings::GetTitle_OfSearchUI(), look.search, {});
   }
-  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), {}, 180, 64, "", 28, {}, kBand, kInk);
+  p.close = kit::MakeButton(e, "btClose", &header->gameObject(), "", look.close, {});
 
   if (withKeyword) {
     ui::LayoutNode* options = kit::Row(e, "Options", column, 16);
     auto countLine = [&](GameObject* parent) {
-      p.count = kit::Text(e, "lbCount", parent, {}, 100, 44, 26, kMuted);
-      p.count->SetAlignment(ui::Label::Alignment::Left);
+      p.count = kit::MakeText(e, "lbCount", parent, look.count);
       ui::build::Node(p.count)->Stretch(1);
     };
     if (!portrait) countLine(&options->gameObject());
-    const int w = portrait ? 200 : 260;
-    p.scope = kit::MakeButton(e, "btScope", &options->gameObject(), {}, w, 56,
-                              DBBibleManagerStrings::GetScope_OfSearchUI(0), 24, {}, kBand, kInk);
-    p.matchCase = kit::MakeButton(e, "btMatchCase", &options->gameObject(), {}, w, 56,
-                                  DBBibleManagerStrings::GetMatchCase_OfSearchUI(), 24, {}, kBand, kInk);
+    GameObject* row = &options->gameObject();
+    p.scope = kit::MakeButton(e, "btScope", row, DBBibleManagerStrings::GetScope_OfSearchUI(0), look.option, {});
+    p.matchCase = kit::MakeButton(e, "btMatchCase", row, DBBibleManagerStrings::GetMatchCase_OfSearchUI(), look.option, {});
     // Which of two texts is searched; shown only while two are.
-    p.searchText = kit::MakeButton(e, "btSearchText", &options->gameObject(), {}, w, 56, "", 24, {}, kBand, kInk);
+    p.searchText = kit::MakeButton(e, "btSearchText", row, "", look.option, {});
     p.searchText.object->SetActive(false);
     if (portrait) {
       // The options share their row; the count has a line of its own below it.
@@ -93,7 +109,7 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   // clipped, scrolling label. The scroll panel hangs below a placed holder, so the layout never
   // moves what the scroll view moves.
   ui::LayoutNode* page = kit::Stack(e, "Page", column)->Stretch(1);
-  ui::Sprite* well = kit::Rect(e, "ContentsBG", &page->gameObject(), {}, 4, 4, kPaper, 16, 1);
+  ui::Sprite* well = kit::MakeBox(e, "ContentsBG", &page->gameObject(), look.well);
   ui::build::Touchable(well);
   ui::build::Node(well);
   // The text keeps a margin inside the well: the clip is smaller than the well.
@@ -104,11 +120,8 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   p.scroll = scroll.scroll;
   p.scroll->disableDragIfFits = true;
   well->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
-  p.contents = kit::Text(e, "lbContents", view, {}, 100, 100, portrait ? 32 : 30, kInk, {},
-                         ui::Label::Overflow::ResizeHeight, 3);
+  p.contents = kit::MakeText(e, "lbContents", view, look.page);
   p.contents->SetPivot(ui::Pivot::Top);
-  p.contents->SetAlignment(ui::Label::Alignment::Left);
-  p.contents->SetLineSpacing(10);
   ui::build::Touchable(p.contents);
   p.contents->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
   p.contents->gameObject().AddComponent<PageLinkTap>()->open = openVerse;
@@ -118,10 +131,10 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   });
 
   ui::LayoutNode* footer = kit::Row(e, "Footer", column, 16);
-  p.prev = kit::MakeButton(e, "btPrePage", &footer->gameObject(), {}, 150, kRowH, "◀", 34, {});
-  p.pageState = kit::Text(e, "lbPageState", &footer->gameObject(), {}, 100, kRowH, 32, kMuted);
+  p.prev = kit::MakeButton(e, "btPrePage", &footer->gameObject(), "◀", look.step, {});
+  p.pageState = kit::MakeText(e, "lbPageState", &footer->gameObject(), look.pageState);
   ui::build::Node(p.pageState)->Stretch(1);
-  p.next = kit::MakeButton(e, "btNextPage", &footer->gameObject(), {}, 150, kRowH, "▶", 34, {});
+  p.next = kit::MakeButton(e, "btNextPage", &footer->gameObject(), "▶", look.step, {});
   return p;
 }
 

@@ -29,6 +29,9 @@ using ui::build::CardParts;
 using ui::build::CardPlacement;
 using ui::build::Column;
 using ui::build::Grid;
+using ui::build::MakeBox;
+using ui::build::MakeText;
+using ui::build::MakeTextField;
 using ui::build::Node;
 using ui::build::Object;
 using ui::build::Rect;
@@ -43,6 +46,14 @@ inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameO
                               engine::Color fill = colors::kAccent, engine::Color ink = colors::kOnAccent) {
   return ui::build::MakeButton(e, name, parent, pos, w, h, caption, fontSize, std::move(onClick), fill, ink);
 }
+
+inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
+                              const ui::ButtonStyle& style, std::function<void()> onClick) {
+  return ui::build::MakeButton(e, name, parent, caption, style, std::move(onClick));
+}
+
+// The theme the reader's screens are built from.
+inline constexpr const ui::Theme& theme = ui::kTheme;
 
 // A modal sub-screen card in the reader's colours (see ui::build::ModalCard); built hidden.
 inline ui::build::CardParts SubScreen(engine::Engine& e, const char* name, engine::GameObject* parent, int depth,

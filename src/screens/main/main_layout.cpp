@@ -36,6 +36,35 @@ using kit::colors::kInk;
 using kit::colors::kMuted;
 using kit::colors::kPaper;
 
+// The looks of the reader's parts, from the theme; the two orientations differ in the header's
+// height and the book button's width.
+struct ReaderLook {
+  ui::BoxStyle band = kit::theme.Box(kBand);
+  ui::BoxStyle surface = kit::theme.Box(kCard, 24, 0);
+  ui::ButtonStyle book = kit::theme.CardButton().Sized(300, 64, 36);
+  ui::ButtonStyle chapter = kit::theme.CardButton().Sized(160, 64, 30);
+  ui::ButtonStyle tool = kit::theme.Button().Sized(170, 64, 28);
+  ui::ButtonStyle menu = kit::theme.Button().Sized(76, 64, 44);
+  ui::ButtonStyle step = kit::theme.Button().Sized(64, 76, 36);
+  ui::ButtonStyle scrollStep = kit::theme.Button().Sized(60, 72, 30);
+  ui::ButtonStyle chapterStep = kit::theme.Button().Sized(60, 72, 40);
+  ui::CaptionStyle position = kit::theme.Muted(24);
+  ui::CaptionStyle chapterText = kit::theme.Ink(45).Left().Wrapping(12).Depth(3);
+  ui::BoxStyle track = kit::theme.Box(kBand, 3, 1);
+  ui::BoxStyle thumb = kit::theme.Box(kMuted, 3, 2);
+
+  static ReaderLook For(bool portrait) {
+    ReaderLook l;
+    if (portrait) {
+      for (ui::ButtonStyle* b : {&l.book, &l.chapter, &l.menu}) b->height = 76;
+      l.book.width = 260;
+    }
+    return l;
+  }
+  // Search and settings in portrait: a row of their own above the navigation bar.
+  ui::ButtonStyle toolRow() const { return tool.Sized(200, 64, tool.fontSize); }
+};
+
 // Size of the pager's rows, shared by the row template and the layout: rows made later (a
 // jump rebuilds the pool) get the card's current size.
 struct RowSize {
@@ -138,19 +167,17 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui::LayoutNode* screen = kit::Column(e, "Screen", set);
   out.layout = kit::Anchor(screen);
   GameObject* screenObj = &screen->gameObject();
-  const int bh = portrait ? 76 : 64;
+  const ReaderLook look = ReaderLook::For(portrait);
 
   // Header: book, chapter and verse pickers, (landscape) search and settings, then the menu.
-  ui::LayoutNode* header = kit::Node(kit::Rect(e, "Header", screenObj, {}, 4, 4, kBand), ui::LayoutKind::Row)
+  ui::LayoutNode* header = kit::Node(kit::MakeBox(e, "Header", screenObj, look.band), ui::LayoutKind::Row)
                                ->Pad(ui::Insets::Symmetric(12, 12))
                                ->Spacing(10);
   GameObject* headerObj = &header->gameObject();
-  auto bookBt = kit::MakeButton(e, "btBook", headerObj, {}, portrait ? 260 : 300, bh, "", 36,
-                                [ui] { ui->OnClick_OpenSelectBookUI(); }, kCard, kInk);
-  auto chapterBt = kit::MakeButton(e, "btChapter", headerObj, {}, 160, bh, "", 30,
-                                   [ui] { ui->OnClick_OpenSelectChapterUI(); }, kCard, kInk);
-  auto verseBt = kit::MakeButton(e, "btVerse", headerObj, {}, 160, bh, "", 30,
-                                 [ui] { ui->OnClick_OpenSelectVerseUI(); }, kCard, kInk);
+  auto bookBt = kit::MakeButton(e, "btBook", headerObj, "", look.book, [ui] { ui->OnClick_OpenSelectBookUI(); });
+  auto chapterBt =
+      kit::MakeButton(e, "btChapter", headerObj, "", look.chapter, [ui] { ui->OnClick_OpenSelectChapterUI(); });
+  auto verseBt = kit::MakeButton(e, "btVerse", headerObj, "", look.chapter, [ui] { ui->OnClick_OpenSelectVerseUI(); });
   bookBt.node->Stretch(2);
   chapterBt.node->Stretch(1);
   verseBt.node->Stretch(1);
@@ -159,26 +186,26 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui->lbVerse = captions->verse = verseBt.label;
   ui->lbBook->SetText(" ");
   // Search and settings: in the header in landscape, above the navigation bar in portrait.
-  auto searchAndSettings = [&](GameObject* parent, int w, int h) {
-    kit::MakeButton(e, "btSearch", parent, {}, w, h, DBBibleManagerStrings::GetTitle_OfSearchUI(), 28,
+  auto searchAndSettings = [&](GameObject* parent, const ui::ButtonStyle& style) {
+    kit::MakeButton(e, "btSearch", parent, DBBibleManagerStrings::GetTitle_OfSearchUI(), style,
                     [ui] { ui->OnClick_OpenSearchUI(); })
         .node->Stretch(1);
-    kit::MakeButton(e, "btSetting", parent, {}, w, h, DBBibleManagerStrings::GetTitle_OfSettingUI(), 28,
+    kit::MakeButton(e, "btSetting", parent, DBBibleManagerStrings::GetTitle_OfSettingUI(), style,
                     [ui] { ui->OnClick_OpenSetting(); })
         .node->Stretch(1);
   };
-  if (!portrait) searchAndSettings(headerObj, 170, bh);
-  kit::MakeButton(e, "btMenu", headerObj, {}, 76, bh, "≡", 44, [ui] { ui->OnClick_OpenMenuUI(); });
+  if (!portrait) searchAndSettings(headerObj, look.tool);
+  kit::MakeButton(e, "btMenu", headerObj, "≡", look.menu, [ui] { ui->OnClick_OpenMenuUI(); });
 
   // Body: the reading card and the position line under it.
   ui::LayoutNode* body = kit::Column(e, "Body", screenObj, 8)->Pad({12, 10, 12, 4})->Stretch(1);
   GameObject* bodyObj = &body->gameObject();
-  ui::Sprite* surface = kit::Rect(e, "ChapterMode_ContentBG", bodyObj, {}, 4, 4, kCard, 24, 0);
+  ui::Sprite* surface = kit::MakeBox(e, "ChapterMode_ContentBG", bodyObj, look.surface);
   surface->SetPivot(ui::Pivot::Top);
   ui->ChapterMode_ContentBG = surface;
   ui::LayoutNode* card = kit::Node(surface, ui::LayoutKind::Stack)->Stretch(1)->Min(0, 200);
   GameObject* cardObj = &card->gameObject();
-  ui->lbCurPagePerAllPages = captions->position = kit::Text(e, "lbCurPagePerAllPages", bodyObj, {}, 4, 44, 24, kMuted);
+  ui->lbCurPagePerAllPages = captions->position = kit::MakeText(e, "lbCurPagePerAllPages", bodyObj, look.position);
   kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(40);
 
   // Verse pager: exactly one row shows; rows are as large as the card.
@@ -225,11 +252,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   auto* chapterScroll = chapterArea.scroll;
   ui->chpaterContentScrollView = chapterView->scroll = chapterScroll;
   chapterScroll->onScrolled = [chapterView] { chapterView->UpdateScrollBar(); };
-  ui::Label* chapterText = kit::Text(e, "chapterContentLabel", chapterPanelObj, {}, 580, 100, 45, kInk, {},
-                                     ui::Label::Overflow::ResizeHeight, 3);
+  ui::Label* chapterText = kit::MakeText(e, "chapterContentLabel", chapterPanelObj, look.chapterText);
   chapterText->SetPivot(ui::Pivot::Top);
-  chapterText->SetAlignment(ui::Label::Alignment::Left);
-  chapterText->SetLineSpacing(12);
   chapterText->gameObject().AddComponent<ui::BoxCollider>();
   chapterText->gameObject().AddComponent<ui::DragScrollView>();
   chapterText->gameObject().AddComponent<ChapterViewWheel>();
@@ -246,22 +270,22 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterView->parallel = two;
   twoObj->SetActive(false);
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
-  ui->ChapterMode_ScrollBar_BG = chapterView->track = kit::Rect(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), {}, 6, 4, kBand, 3, 1);
+  ui->ChapterMode_ScrollBar_BG = chapterView->track = kit::MakeBox(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), look.track);
   kit::Node(ui->ChapterMode_ScrollBar_BG.get());
   // The thumb is placed on its track by MainUI as the text scrolls, not by the layout.
   ui->ChapterMode_ScrollBar_ICON = chapterView->thumb =
-      kit::Rect(e, "ChapterMode_ScrollBar_ICON", &ui->ChapterMode_ScrollBar_BG->gameObject(), {}, 6, 4, kMuted, 3, 2);
+      kit::MakeBox(e, "ChapterMode_ScrollBar_ICON", &ui->ChapterMode_ScrollBar_BG->gameObject(), look.thumb);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   ui->ChapterMode_ScrollBar_ICON->autoResizeBoxCollider = true;
   ui::LayoutNode* steps = kit::Column(e, "ScrollSteps", chapterObj, 8)->FixedWidth(60);
   GameObject* stepsObj = &steps->gameObject();
-  kit::MakeButton(e, "btScrollPre", stepsObj, {}, 60, 72, "▲", 30, [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
-  auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", stepsObj, {}, 60, 72, "‹", 40,
-                                    [ui] { ui->Click_PrevJumpChapter(); });
+  kit::MakeButton(e, "btScrollPre", stepsObj, "▲", look.scrollStep, [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
+  auto preChapter =
+      kit::MakeButton(e, "ChapterMode_btPreChpater", stepsObj, "‹", look.chapterStep, [ui] { ui->Click_PrevJumpChapter(); });
   kit::Spacer(e, stepsObj);
-  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", stepsObj, {}, 60, 72, "›", 40,
-                                     [ui] { ui->Click_NextJumpChapter(); });
-  kit::MakeButton(e, "btScrollNext", stepsObj, {}, 60, 72, "▼", 30, [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
+  auto nextChapter =
+      kit::MakeButton(e, "ChapterMode_btNextChpater", stepsObj, "›", look.chapterStep, [ui] { ui->Click_NextJumpChapter(); });
+  kit::MakeButton(e, "btScrollNext", stepsObj, "▼", look.scrollStep, [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
   nextChapter.object->SetActive(false);
   preChapter.object->SetActive(false);
   ui->ChapterMode_btNextChpater = chapterView->nextChapter = nextChapter.object;
@@ -269,11 +293,11 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterObj->SetActive(false);
 
   // Navigation: (portrait) search and settings, then font size, book, chapter and verse steps.
-  ui::LayoutNode* nav = kit::Node(kit::Rect(e, "NavBand", screenObj, {}, 4, 4, kBand), ui::LayoutKind::Column)
+  ui::LayoutNode* nav = kit::Node(kit::MakeBox(e, "NavBand", screenObj, look.band), ui::LayoutKind::Column)
                             ->Pad(ui::Insets::Symmetric(12, 10))
                             ->Spacing(10);
   ui::Toast::KeepAbove(&nav->gameObject());  // messages leave the reader's buttons free to tap
-  if (portrait) searchAndSettings(&kit::Row(e, "Tools", &nav->gameObject(), 10)->gameObject(), 200, 64);
+  if (portrait) searchAndSettings(&kit::Row(e, "Tools", &nav->gameObject(), 10)->gameObject(), look.toolRow());
   ui::LayoutNode* steps8 = kit::Row(e, "NavigationBar", &nav->gameObject(), 8)->Justify(ui::LayoutAlign::Center);
   struct NavButton {
     const char* name;
@@ -293,7 +317,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
       {"btFontUp", "A+", [ui] { ui->Click_FontSizeUp(); }, nullptr, nullptr},
   };
   for (const NavButton& b : buttons) {
-    auto parts = kit::MakeButton(e, b.name, &steps8->gameObject(), {}, 64, 76, b.caption, 36, b.click);
+    auto parts = kit::MakeButton(e, b.name, &steps8->gameObject(), b.caption, look.step, b.click);
     parts.node->Stretch(1)->Max(portrait ? -1 : 120, -1);
     if (b.sprite) *b.sprite = *b.part = parts.sprite;
     if (std::string_view(b.name) == "SprNextBook") ui->btNextBook = captions->nextBookButton = parts.button;

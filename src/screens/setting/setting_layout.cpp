@@ -22,10 +22,21 @@ constexpr engine::Color kChosen{0.878f, 0.792f, 0.698f, 1};
 // Cells share a row equally: each asks for at least this, more than its name-less content.
 constexpr float kCellMinWidth = 200;
 
-ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, int fontSize, engine::Color color,
+// The looks of the screen's parts, from the theme.
+constexpr ui::CaptionStyle kTitle = kit::theme.Ink(40);
+constexpr ui::CaptionStyle kHeading = kit::theme.Ink(30).Left();
+constexpr ui::CaptionStyle kChoiceName = kit::theme.Ink(28).Left();
+constexpr ui::CaptionStyle kChoiceMark = kit::theme.Muted(18).Left();
+constexpr ui::CaptionStyle kVersion = kit::theme.Muted(24).Left();
+constexpr ui::BoxStyle kTile = kit::theme.Box(kPaper, 14, 1);
+constexpr ui::ButtonStyle kSelect = kit::theme.Button().Sized(110, 44, 20);
+constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, 64, 30);
+constexpr ui::CaptionStyle kSheetTitle = kit::theme.Ink(34);
+constexpr ui::ButtonStyle kSecondChoice = kit::theme.PaperButton().Sized(220, 60, 26);
+
+ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, const ui::CaptionStyle& style,
                    const std::string& text = {}) {
-  ui::Label* label = kit::Text(e, name, parent, {}, 200, fontSize + 8, fontSize, color, text);
-  label->SetAlignment(ui::Label::Alignment::Left);
+  ui::Label* label = kit::MakeText(e, name, parent, style, text);
   kit::Node(label);
   return label;
 }
@@ -35,12 +46,12 @@ ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, int 
 SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName, const std::string& caption,
                            SettingUI* setting, void (SettingUI::*click)(), ui::Label** mark = nullptr) {
   LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
-  ui::Sprite* back = kit::Rect(e, "Back", &cell->gameObject(), {}, 4, 4, kPaper, 14, 1);
+  ui::Sprite* back = kit::MakeBox(e, "Back", &cell->gameObject(), kTile);
   kit::Node(back);
   LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 3));
   LayoutNode* names = kit::Column(e, "Names", &row->gameObject())->Stretch(1)->Justify(LayoutAlign::Center);
-  ui::Label* name = Caption(e, "lbName", &names->gameObject(), 28, kInk, caption);
-  ui::Label* note = Caption(e, "lbMark", &names->gameObject(), 18, kMuted);
+  ui::Label* name = Caption(e, "lbName", &names->gameObject(), kChoiceName, caption);
+  ui::Label* note = Caption(e, "lbMark", &names->gameObject(), kChoiceMark);
   // Names take the width the row leaves them (shrinking to fit), so every cell of a row gets
   // the same width whatever its name.
   for (ui::Label* label : {name, note}) {
@@ -50,8 +61,7 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   }
   if (mark) *mark = note;
   else note->gameObject().SetActive(false);  // only language choices carry a mark
-  auto select = kit::MakeButton(e, "btSelect", &row->gameObject(), {}, 110, 44, "", 20,
-                                [setting, click] { (setting->*click)(); });
+  auto select = kit::MakeButton(e, "btSelect", &row->gameObject(), "", kSelect, [setting, click] { (setting->*click)(); });
   select.node->Cross(LayoutAlign::Center);
   setting->lbSelect.push_back(select.label);
   return {back, name};
@@ -66,8 +76,8 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   auto sheet = kit::SubScreen(e, "SecondTextSheet", screen, depth + 2);
   setting->secondTextSheet = sheet.screen;
   LayoutNode* card = sheet.card->Spacing(kGap);
-  ui::Label* title = kit::Text(e, "lbTitle", &card->gameObject(), {}, 400, 48, 34, kInk,
-                               DBBibleManagerStrings::GetSecondText_OfSettingUI());
+  ui::Label* title =
+      kit::MakeText(e, "lbTitle", &card->gameObject(), kSheetTitle, DBBibleManagerStrings::GetSecondText_OfSettingUI());
   kit::Node(title)->Cross(LayoutAlign::Center);
   GameObject* grid = &kit::Grid(e, "Choices", &card->gameObject(), 2, kGap)->gameObject();
   std::vector<std::optional<LanguageCode>> codes{std::nullopt};
@@ -75,8 +85,8 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   for (const std::optional<LanguageCode>& code : codes) {
     const std::string caption = code ? LanguageDisplayName(*code) : DBBibleManagerStrings::GetNone_OfSettingUI();
     const std::string name = code ? "Second_" + std::to_string(*code) : std::string("Second_None");
-    auto bt = kit::MakeButton(e, name.c_str(), grid, {}, 220, 60, caption, 26,
-                              [setting, code] { setting->ChooseSecondText(code); }, kPaper, kInk);
+    auto bt = kit::MakeButton(e, name.c_str(), grid, caption, kSecondChoice,
+                              [setting, code] { setting->ChooseSecondText(code); });
     bt.node->Stretch(1);
     setting->secondTextChoices.emplace_back(code, bt.object);
   }
@@ -95,14 +105,14 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   LayoutNode* card = parts.card->Spacing(kGap);
   GameObject* content = &card->gameObject();
 
-  setting->lbTitle = kit::Text(e, "lbTitle", content, {}, 400, 56, 40, kInk);
+  setting->lbTitle = kit::MakeText(e, "lbTitle", content, kTitle);
   kit::Node(setting->lbTitle.get())->Cross(LayoutAlign::Center);
   LayoutNode* current = portrait ? kit::Column(e, "Current", content, 4) : kit::Row(e, "Current", content, kGap);
-  setting->lbCurLanguage = Caption(e, "lbCurLanguage", &current->gameObject(), 30, kInk);
+  setting->lbCurLanguage = Caption(e, "lbCurLanguage", &current->gameObject(), kHeading);
   // Each caption heads its own choices: in landscape the two sit over the columns below (the
   // language column takes two shares, the orientations one); in portrait the orientation caption
   // moves down to the orientation choices, so the two "Auto" choices are not read as one list.
-  if (!portrait) setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), 30, kInk);
+  if (!portrait) setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), kHeading);
   auto captionLeaf = [](LayoutNode* node) {
     node->measureText = false;
     node->Min(0, 38);
@@ -129,7 +139,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
 
   LayoutNode* side = kit::Column(e, "Orientations", &body->gameObject(), kGap)->Stretch(portrait ? 2 : 1);
   if (portrait) {
-    setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &side->gameObject(), 30, kInk);
+    setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &side->gameObject(), kHeading);
     captionLeaf(side->Children().back());
   }
   const struct {
@@ -154,10 +164,9 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   if (!portrait) kit::Spacer(e, &side->gameObject(), 3);
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);
-  setting->lbBundleVersion = Caption(e, "lbBundleVersion", &foot->gameObject(), 24, kMuted);
+  setting->lbBundleVersion = Caption(e, "lbBundleVersion", &foot->gameObject(), kVersion);
   kit::Node(setting->lbBundleVersion.get())->Stretch(1)->Cross(LayoutAlign::Center);
-  auto close = kit::MakeButton(e, "btClose", &foot->gameObject(), {}, 240, 64, "", 30,
-                               [setting] { setting->OnClick_Close(); });
+  auto close = kit::MakeButton(e, "btClose", &foot->gameObject(), "", kClose, [setting] { setting->OnClick_Close(); });
   setting->lbClose = close.label;
   kit::Spacer(e, &foot->gameObject());
   return screen;

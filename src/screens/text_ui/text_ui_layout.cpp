@@ -14,6 +14,13 @@ using namespace kit::colors;
 constexpr float kMaxWidth = 1100;  // on a wide window the sheet stays a sheet, centred
 constexpr float kGap = 12;
 
+// The looks of the panel's parts, from the theme.
+constexpr ui::BoxStyle kCardBox = kit::theme.Box(kBand, 28, 0);
+constexpr ui::CaptionStyle kTitle = kit::theme.Ink(30);
+constexpr ui::CaptionStyle kVerse{34, kAccent};
+constexpr ui::ButtonStyle kClose = kit::theme.CardButton().Sized(150, 60, 26);
+constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(180, 76, 26);
+
 // Lays its children out side by side on a wide window and one under the other on a tall one.
 class AxisByShape : public engine::Component {
  public:
@@ -44,7 +51,7 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   // verse stays in sight. It stands on the banner: no sliver of the buttons behind shows below.
   ui::LayoutNode* sheet = kit::Stack(e, "Sheet", panel);
   kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, 0})->Above(banner);
-  ui::Sprite* cardBG = kit::Rect(e, "Card", &sheet->gameObject(), {}, 4, 4, kBand, 28, 0);
+  ui::Sprite* cardBG = kit::MakeBox(e, "Card", &sheet->gameObject(), kCardBox);
   ui::build::Touchable(cardBG);  // taps beside the buttons stay on the sheet
   ui::Toast::KeepAbove(&cardBG->gameObject());  // the panel's messages leave its buttons free
   ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(24)->Spacing(16);
@@ -53,12 +60,11 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
 
   // Title, the verse's reference, close.
   GameObject* header = &kit::Row(e, "Header", content, 16)->gameObject();
-  ui->lbTitle = kit::Text(e, "lbTitle", header, {}, 220, 60, 30, kInk);
+  ui->lbTitle = kit::MakeText(e, "lbTitle", header, kTitle);
   kit::Node(ui->lbTitle.get())->Cross(ui::LayoutAlign::Center);
-  ui->lbCurVerse = kit::Text(e, "lbCurVerse", header, {}, 200, 60, 34, kAccent);
+  ui->lbCurVerse = kit::MakeText(e, "lbCurVerse", header, kVerse);
   kit::Node(ui->lbCurVerse.get())->Stretch(1)->Cross(ui::LayoutAlign::Center);
-  ui->lbClose = kit::MakeButton(e, "btClose", header, {}, 150, 60, "", 26, [ui] { ui->OnClick_CloseBT(); }, kCard, kInk)
-                    .label;
+  ui->lbClose = kit::MakeButton(e, "btClose", header, "", kClose, [ui] { ui->OnClick_CloseBT(); }).label;
 
   // The five actions: two rows, side by side when the window is wide.
   ui::LayoutNode* actions = kit::Row(e, "Actions", content, kGap);
@@ -77,7 +83,7 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(3)->gameObject(),
                          &kit::Row(e, "Actions2", &actions->gameObject(), kGap)->Stretch(2)->gameObject()};
   for (int i = 0; i < 5; ++i) {
-    auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], {}, 180, 76, "", 26, buttons[i].click);
+    auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], "", kAction, buttons[i].click);
     parts.node->Stretch(1);
     *buttons[i].caption = parts.label;
   }

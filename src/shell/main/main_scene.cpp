@@ -35,6 +35,15 @@ constexpr float kEnglishInsteadSeconds = 6.0f;
 // The banner strip's height in reference units.
 constexpr float kBannerHeight = 90;
 
+// The looks of the scene's own screens, from the theme.
+constexpr ui::CaptionStyle kDialogTitle = kit::theme.Ink(40);
+constexpr ui::CaptionStyle kDialogText = kit::theme.Muted(32);
+constexpr ui::ButtonStyle kYes = kit::theme.Button().Sized(200, 80, 32);
+constexpr ui::ButtonStyle kNo = kit::theme.QuietButton().Sized(200, 80, 32);
+constexpr ui::CaptionStyle kAppName{72, kAccent};
+constexpr ui::CaptionStyle kStatus = kit::theme.Muted(30).Wrapping(0);
+constexpr ui::CaptionStyle kBannerText{28, kPaper};
+
 // The exit dialog: a modal card with the question and YES / NO; back and a tap beside it say NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
   auto card = kit::SubScreen(e, "ExitUI", parent, 50);  // above the loading screen: back still works while loading
@@ -42,14 +51,13 @@ GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
   GameObject* content = &card.card->gameObject();
   card.card->Min(560, 0);
   auto* exit = dialog->AddComponent<UIExit>();
-  exit->lbTitle = kit::Text(e, "lbTitle", content, {}, 480, 60, 40, kInk);
-  exit->lbText = kit::Text(e, "lbText", content, {}, 480, 80, 32, kMuted);
+  exit->lbTitle = kit::MakeText(e, "lbTitle", content, kDialogTitle);
+  exit->lbText = kit::MakeText(e, "lbText", content, kDialogText);
   kit::Node(exit->lbTitle.get());
   kit::Node(exit->lbText.get());
   ui::LayoutNode* buttons = kit::Row(e, "Buttons", content, 40)->Justify(ui::LayoutAlign::Center);
-  auto yes = kit::MakeButton(e, "btYES", &buttons->gameObject(), {}, 200, 80, "", 32, [exit] { exit->OnClick_Exit(); });
-  auto no = kit::MakeButton(e, "btNO", &buttons->gameObject(), {}, 200, 80, "", 32, [exit] { exit->OnClick_Close(); },
-                            kBand, kInk);
+  auto yes = kit::MakeButton(e, "btYES", &buttons->gameObject(), "", kYes, [exit] { exit->OnClick_Exit(); });
+  auto no = kit::MakeButton(e, "btNO", &buttons->gameObject(), "", kNo, [exit] { exit->OnClick_Close(); });
   exit->lbYES = yes.label;
   exit->lbNO = no.label;
   card.modal->onBack = [exit] { exit->OnClick_Close(); };
@@ -61,13 +69,13 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
   GameObject* loading = kit::Object(e, "LoadingScreen", parent);
   kit::AddPanel(loading, 40);
   // The whole window: a background that swallows taps, the name and the status centred on it.
-  auto* bg = kit::Rect(e, "Background", loading, {}, 4, 4, kPaper);
+  auto* bg = kit::MakeBox(e, "Background", loading, kit::theme.Box(kPaper));
   ui::build::Touchable(bg);
   ui::LayoutNode* page = kit::Node(bg, ui::LayoutKind::Column)->Pad(48)->Spacing(24)->Justify(ui::LayoutAlign::Center);
   kit::Anchor(page);
   GameObject* pageObj = &page->gameObject();
-  kit::Node(kit::Text(e, "lbTitle", pageObj, {}, 600, 100, 72, kAccent, "[b]Lectio[/b]"));
-  ui::Label* status = kit::Text(e, "lbStatus", pageObj, {}, 600, 160, 30, kMuted, "…", ui::Label::Overflow::ResizeHeight);
+  kit::Node(kit::MakeText(e, "lbTitle", pageObj, kAppName, "[b]Lectio[/b]"));
+  ui::Label* status = kit::MakeText(e, "lbStatus", pageObj, kStatus, "…");
   kit::Node(status)->Max(720, -1);
   engine::Ref<ui::Label> statusRef(status);
   manager->onNotInstalled = [statusRef](const std::string& message) {
@@ -86,9 +94,8 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   kit::AddPanel(banner, 20);
   ui::LayoutNode* strip = kit::Node(banner, ui::LayoutKind::Stack)->FixedHeight(kBannerHeight);
   kit::Anchor(strip)->Edges(true, false, true, true);
-  kit::Node(kit::Rect(e, "Strip", banner, {}, 2600, static_cast<int>(kBannerHeight), kInk));
-  ui::Label* caption =
-      kit::Text(e, "lbBanner", banner, {}, 680, 60, 28, kPaper, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
+  kit::Node(kit::MakeBox(e, "Strip", banner, kit::theme.Box(kInk)));
+  ui::Label* caption = kit::MakeText(e, "lbBanner", banner, kBannerText, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
   kit::Node(caption);  // across the strip, the text centred in it
   banner->SetActive(false);
   engine::Ref<GameObject> ref(banner);
