@@ -183,7 +183,7 @@ TEST(SurfaceRenderer, GlyphPagesAreDrawnWithoutTheirArgbCopy) {
   EXPECT_EQ(page->argbBytes(), 0u);
 }
 
-// Behind a veil over the whole surface the picture is painted once and kept: redraws of what
+// Behind a veil over most of the surface the picture is painted once and kept: redraws of what
 // lies over the veil copy it in, and a change behind it (a command, or a glyph page's new
 // version) paints it again. Every picture is the painted one.
 TEST(SurfaceRenderer, PictureUnderAVeilIsKeptUntilWhatLiesBehindChanges) {
@@ -196,7 +196,7 @@ TEST(SurfaceRenderer, PictureUnderAVeilIsKeptUntilWhatLiesBehindChanges) {
     l.SetScreen(kW, kH);
     l.AddRect({0, 0, kW, kH}, {paper, 0.9f, 0.85f, 1});
     l.AddImage(page.get(), {0, 0, 32, 32}, {6, 70, 32, 32}, {0.2f, 0.1f, 0, 1});
-    if (veil) l.AddRect({0, 0, kW, kH}, {0.1f, 0.08f, 0.06f, 0.55f});
+    if (veil) l.AddRect({0, 0, kW, kH - 12}, {0.1f, 0.08f, 0.06f, 0.55f});  // a banner below stays bright
     l.AddRoundRect({20.4f, 10.6f, 120, 60}, 12, {1, 1, 1, 1});
     l.AddImage(page.get(), {0, 0, 32, 32}, {30, 20, 32, 32}, {0, 0, 0, 1});
     l.AddRoundRect({buttonX, 90, 30, 20}, 6, {0.3f, 0.5f, 0.9f, 0.8f});  // over the veil, off the card

@@ -236,7 +236,7 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
   auto* px = static_cast<uint32_t*>(s->pixels);
   const int pitch = s->pitch / 4;
 
-  // Under a veil over the whole window (the dimmed scrim behind a card) the picture stays the
+  // Up to a veil over most of the window (the dimmed scrim behind a card) the picture stays the
   // same until what lies behind changes: it is painted once, kept, and copied in on each redraw.
   const auto veil = VeilIndex(list, screen);
   size_t start = 0;
@@ -270,8 +270,8 @@ std::optional<size_t> SurfaceRenderer::VeilIndex(const DrawList& list, const Box
     if (c.op != DrawOp::Rect) continue;
     const uint32_t a = Byte(c.color.a);
     if (a == 0 || a >= 255) continue;
-    const Box b = CommandBox(c).Meet(ClipBox(list, c.clip));
-    if (b.x0 <= screen.x0 && b.y0 <= screen.y0 && b.x1 >= screen.x1 && b.y1 >= screen.y1) return i;
+    // Most of the window: a scrim may leave a banner out.
+    if (CommandBox(c).Meet(ClipBox(list, c.clip)).Meet(screen).area() * 2 >= screen.area()) return i;
   }
   return std::nullopt;
 }

@@ -69,7 +69,7 @@ class SurfaceRenderer : public Renderer {
   // from `under` (a whole-surface picture of them) when given.
   void Paint(const DrawList& list, size_t count, engine::Color clear, uint32_t* px, int pitch,
              const detail::Box& region, size_t start, const uint32_t* under);
-  // The last translucent rectangle over the whole surface, if any.
+  // The last translucent rectangle over at least half the surface, if any.
   std::optional<size_t> VeilIndex(const DrawList& list, const detail::Box& screen) const;
   // True when the kept picture is that of the list's commands up to and with `veil`.
   bool BackgroundCurrent(const DrawList& list, size_t veil, engine::Color clear, int w, int h) const;
@@ -85,7 +85,7 @@ class SurfaceRenderer : public Renderer {
   bool wholeShown_ = true;
   int damage_[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 of the last partial draw
   long lastArea_ = 0;
-  // The picture of everything up to and with a veil over the whole surface, as of the commands
+  // The whole surface's picture of everything up to and with a veil, as of the commands
   // of `backgroundList_` before `backgroundCount_`.
   std::vector<uint32_t> background_;
   DrawList backgroundList_;
