@@ -99,6 +99,33 @@ TEST(LayoutSizing, GridThatCannotFitShrinksColumnsAndRowsAlike) {
   EXPECT_TRUE(CheckLayoutBounds(g.grid->gameObject()).empty());
 }
 
+// A scroll view at a new size stays scrolled the same share of the way down its content.
+TEST(LayoutSizing, ScrollKeepsItsPlaceAcrossANewSizeWithinItsContent) {
+  UIScene s(400, 600);
+  LayoutNode* col = build::Column(s.engine, "Col", s.root);
+  build::ScrollParts area = build::MakeScroll(s.engine, "Holder", "View", &col->gameObject(), 1);
+  area.node->Stretch(1);
+  Sprite* content = build::Rect(s.engine, "Content", area.view, {}, 10, 1000, {1, 1, 1, 1});
+  content->SetPivot(Pivot::Top);
+  build::Anchor(col);
+  LayoutPass::Run(s.engine);
+  area.scroll->MoveRelative({0, 200, 0});
+  ASSERT_FLOAT_EQ(area.view->localPosition().y, 200);
+
+  s.engine.device().screenWidth = 500;  // wider: the same place
+  LayoutPass::Run(s.engine);
+  EXPECT_EQ(content->width(), 500);
+  EXPECT_FLOAT_EQ(area.view->localPosition().y, 200);
+
+  s.engine.device().screenHeight = 800;  // half of the 400 it could go, half of the 200 now
+  LayoutPass::Run(s.engine);
+  EXPECT_FLOAT_EQ(area.view->localPosition().y, 100);
+
+  s.engine.device().screenHeight = 1200;  // all of it shows: back at the top
+  LayoutPass::Run(s.engine);
+  EXPECT_FLOAT_EQ(area.view->localPosition().y, 0);
+}
+
 TEST(LayoutSizing, FixedSizeWinsOverContentAndMaximumCapsAStretchedShareCentred) {
   UIScene s(1000, 400);
   LayoutNode* row = build::Row(s.engine, "Row", s.root);

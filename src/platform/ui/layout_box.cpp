@@ -237,6 +237,11 @@ void LayoutNode::ArrangeScroll(float W, float H) {
   }
   if (!scroll) return;
   GameObject& view = scroll->gameObject();
+  // How far down the content is scrolled, as a share of how far it can be: the same share shows
+  // about the same place of a text wrapped again at the new width.
+  const float scrolled = view.localPosition().y;
+  const float oldClip = lastSize_.y - clipInset.top - clipInset.bottom;
+  float oldContent = 0;
   const float z = view.localPosition().z;
   view.SetLocalPosition({0, 0, z});
   if (Panel* clip = view.GetComponent<Panel>()) {
@@ -245,14 +250,24 @@ void LayoutNode::ArrangeScroll(float W, float H) {
                              std::max(0.f, H - clipInset.top - clipInset.bottom)});
     clip->SetClipOffset({0, 0});
   }
+  float newContent = 0;
   for (auto& child : view.children()) {
     auto* content = child->destroyed() ? nullptr : child->GetComponent<Widget>();
     if (!content) continue;
+    oldContent = static_cast<float>(content->height());
     content->SetWidth(static_cast<int>(std::lround(std::max(0.f, W - padding.left - padding.right))));
     const float cz = child->localPosition().z;
     child->SetLocalPosition({(padding.left - padding.right) * 0.5f, std::floor(H * 0.5f) - padding.top, cz});
+    // Text wrapped again at the new width has its new height before the view is held to it.
+    if (auto* label = dynamic_cast<Label*>(content)) label->UpdateLayout();
     content->ResizeCollider();
+    newContent = static_cast<float>(content->height());
     break;
+  }
+  const float oldRange = oldContent - oldClip, newRange = newContent - (H - clipInset.top - clipInset.bottom);
+  if (scrolled > 0 && oldRange > 0 && newRange > 0 && scroll->isActiveAndEnabled()) {
+    scroll->MoveRelative({0, std::round(scrolled * std::min(1.f, newRange / oldRange)), 0});
+    scroll->RestrictWithinBounds(true);
   }
 }
 

@@ -20,7 +20,9 @@
 //    view, which the scroll view moves, so the layout never places it by its content) gets the
 //    node's rectangle less `clipInset` as its clip, and the view's first child widget (the
 //    content, often a label that grows with its text) gets the width less the padding, its top
-//    `padding.top` below the rectangle's. The view starts at rest, unscrolled, at every new size.
+//    `padding.top` below the rectangle's. At a new size the view is scrolled the same share of the
+//    way down its content (about the same place of a text wrapped again); another pass leaves
+//    it where it is.
 //  * Padding insets a container's children. Everything is in reference units (below the UI
 //    camera), so margins scale with the UI scale like the rest.
 //  * Arranging a node places its object (at the rectangle's point under its widget's pivot, or at
