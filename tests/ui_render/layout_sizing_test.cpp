@@ -2,6 +2,7 @@
 // and the screen anchor that keeps an object at a side of the window.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/anchor.hpp"
@@ -124,6 +125,37 @@ TEST(LayoutSizing, ScrollKeepsItsPlaceAcrossANewSizeWithinItsContent) {
   s.engine.device().screenHeight = 1200;  // all of it shows: back at the top
   LayoutPass::Run(s.engine);
   EXPECT_FLOAT_EQ(area.view->localPosition().y, 0);
+}
+
+// A list's row lays out its own texts where the list put it: the pair centred at their natural
+// heights, or both shrunk in proportion when together they do not fit.
+TEST(LayoutSizing, FitLaysOutInPlaceAndTextsThatDoNotFitShareTheHeight) {
+  UIScene s(1000, 1000);
+  engine::GameObject* row = s.engine.CreateObject("Row", s.root);
+  row->AddComponent<Widget>();
+  row->SetLocalPosition({30, 70, 0});
+  LayoutNode* lines = Node(row, LayoutKind::Column)->Spacing(10)->Justify(LayoutAlign::Center);
+  const std::string words = "Words enough to wrap over a few lines of this narrow row, and then some more of them";
+  Label* first = build::Text(s.engine, "first", row, {}, 10, 10, 40, {0, 0, 0, 1}, words);
+  Label* second = build::Text(s.engine, "second", row, {}, 10, 10, 30, {0, 0, 0, 1}, words);
+  for (Label* l : {first, second}) Node(l)->MeasureWrapped();
+  const float h1 = Node(first)->Measure(300).y, h2 = Node(second)->Measure(300).y;
+  ASSERT_GT(h1, h2);
+
+  lines->Fit({300, 1000});
+  EXPECT_FLOAT_EQ(row->localPosition().x, 30);
+  EXPECT_FLOAT_EQ(row->localPosition().y, 70);
+  // Whole units: a unit of rounding either way.
+  EXPECT_NEAR(static_cast<float>(first->height()), h1, 1);
+  EXPECT_NEAR(first->gameObject().localPosition().y + h1 * 0.5f, (h1 + 10 + h2) * 0.5f, 1);
+  EXPECT_EQ(first->finalFontSize(), 40);
+
+  lines->Fit({300, 110});
+  EXPECT_NEAR(static_cast<float>(first->height()), 100 * h1 / (h1 + h2), 1);
+  EXPECT_NEAR(static_cast<float>(second->height()), 100 * h2 / (h1 + h2), 1);
+  EXPECT_LT(first->finalFontSize(), 40);
+  EXPECT_LT(second->finalFontSize(), 30);
+  EXPECT_TRUE(CheckLayoutBounds(*row).empty());
 }
 
 TEST(LayoutSizing, FixedSizeWinsOverContentAndMaximumCapsAStretchedShareCentred) {

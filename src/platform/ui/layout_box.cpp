@@ -151,7 +151,7 @@ Vec2 LayoutNode::MeasureContent(float widthHint) const {
   if (kind == LayoutKind::Leaf) {
     const auto* label = measureText ? gameObject().GetComponent<Label>() : nullptr;
     if (!label) return {};
-    const bool wrap = Wraps(*label) && widthHint > 0;
+    const bool wrap = (Wraps(*label) || measureWrapped) && widthHint > 0;
     const float width = wrap ? widthHint : 0;
     if (label->text() != measuredText_ || label->fontSize() != measuredFont_ || width != measuredWidth_) {
       text::LayoutParams params;
@@ -227,6 +227,20 @@ void LayoutNode::Arrange(const Rect& rect) {
     lastSize_ = size;
     if (onResized) onResized(size);
   }
+}
+
+void LayoutNode::Fit(Vec2 size) {
+  const float W = std::max(size.x, 0.f), H = std::max(size.y, 0.f);
+  Vec2 po{0.5f, 0.5f};
+  if (auto* w = gameObject().GetComponent<Widget>()) {
+    po = w->pivotOffset();
+    w->SetDimensions(static_cast<int>(std::lround(W)), static_cast<int>(std::lround(H)));
+  }
+  const Vec3 at = gameObject().localPosition();
+  rect_ = {at.x - po.x * W, at.y - po.y * H, W, H};
+  ArrangeChildren({-po.x * W + padding.left, -po.y * H + padding.bottom, std::max(0.f, W - padding.left - padding.right),
+                   std::max(0.f, H - padding.top - padding.bottom)});
+  lastSize_ = {W, H};
 }
 
 void LayoutNode::ArrangeScroll(float W, float H) {
