@@ -32,6 +32,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
+#include "store/text_prefetch.hpp"
 #include "shell/user.hpp"
 
 namespace lectio {
@@ -274,6 +275,8 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::SetInt("Lang", *options.language);
     PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
+  // The texts are read while the window and the fonts come up; the loader takes them from there.
+  TextPrefetch::StartForLanguageInForce();
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.
