@@ -16,6 +16,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "shell/scene_base.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/text_prefetch.hpp"
 
 int main(int argc, char** argv) {
   using namespace lectio;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
   prefs::PlayerPrefs::SetInt("Lang", language);
   prefs::PlayerPrefs::Save();
+  TextPrefetch::StartForLanguageInForce();
   RegisterScenes(engine);
   ui::UIInputRouter router(engine);
   ui::LayoutPass layout(engine);

@@ -19,6 +19,7 @@
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/panel.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
@@ -31,6 +32,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
+#include "store/text_prefetch.hpp"
 #include "shell/user.hpp"
 
 namespace lectio {
@@ -83,6 +85,15 @@ void AddScreenPlace(const ui::Widget& widget, nlohmann::ordered_json& entry) {
   }
   entry["centre"] = {std::lround((left + right) * 0.5f), std::lround((top + bottom) * 0.5f)};
   entry["rect"] = {std::lround(left), std::lround(top), std::lround(right - left), std::lround(bottom - top)};
+  // Where the panels around it let it show ([left, top, width, height]), when they clip: a
+  // row of a scrolled list is on screen only where it meets its list's clip.
+  engine::Rect clip;
+  if (const ui::Panel* panel = ui::Panel::Find(&widget.gameObject()); panel && panel->GetWorldClip(&clip)) {
+    const engine::Vec2 a = camera->WorldToScreen({clip.x, clip.y, 0});
+    const engine::Vec2 b = camera->WorldToScreen({clip.x + clip.width, clip.y + clip.height, 0});
+    entry["clip"] = {std::lround(std::min(a.x, b.x)), std::lround(std::min(a.y, b.y)), std::lround(std::fabs(b.x - a.x)),
+                     std::lround(std::fabs(b.y - a.y))};
+  }
 }
 
 // What the screen shows as text, for scripts to check: every active label and text field with
@@ -264,6 +275,8 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::SetInt("Lang", *options.language);
     PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
+  // The texts are read while the window and the fonts come up; the loader takes them from there.
+  TextPrefetch::StartForLanguageInForce();
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.

@@ -219,23 +219,12 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
   return bible && bibleName;
 }
 
-#define LECTIO_SECOND_SETUP(Lang)                                                                              \
+#define LECTIO_SECOND_SETUP(Lang, MenuLang)                                                                    \
   bool Info::SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible,                                \
                                 std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                 \
     return SetupVerses(bible, bibleName);                                                                      \
   }
-LECTIO_SECOND_SETUP(English)
-LECTIO_SECOND_SETUP(Korean)
-LECTIO_SECOND_SETUP(Japanese)
-LECTIO_SECOND_SETUP(German)
-LECTIO_SECOND_SETUP(French)
-LECTIO_SECOND_SETUP(Russian)
-LECTIO_SECOND_SETUP(Spanish)
-LECTIO_SECOND_SETUP(Chinese_S)
-LECTIO_SECOND_SETUP(Chinese_T)
-LECTIO_SECOND_SETUP(Italian)
-LECTIO_SECOND_SETUP(Portuguese)
-LECTIO_SECOND_SETUP(Arabic)
+LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)
 #undef LECTIO_SECOND_SETUP
 
 #define LECTIO_SETUP(Lang, MenuLang)                                                                            \
@@ -244,18 +233,7 @@ LECTIO_SECOND_SETUP(Arabic)
                           std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                       \
     return Setup(menus, bible, bibleName);                                                                     \
   }
-LECTIO_SETUP(English, English)
-LECTIO_SETUP(Korean, Korean)
-LECTIO_SETUP(Japanese, English)
-LECTIO_SETUP(German, English)
-LECTIO_SETUP(French, English)
-LECTIO_SETUP(Russian, English)
-LECTIO_SETUP(Spanish, English)
-LECTIO_SETUP(Chinese_S, English)
-LECTIO_SETUP(Chinese_T, English)
-LECTIO_SETUP(Italian, English)
-LECTIO_SETUP(Portuguese, English)
-LECTIO_SETUP(Arabic, English)
+LECTIO_TEXT_LANGUAGES(LECTIO_SETUP)
 #undef LECTIO_SETUP
 
 // --- navigation queries ---

@@ -67,6 +67,13 @@ inline constexpr std::string_view kSearchMarkClose = "[-]";
 // Verses longer than this are cut (with a log line) when the store is set up.
 inline constexpr size_t kMaxVerseBytes = 16u << 10;
 
+// The texts the store reads, each with the menu set it takes (Korean has its own), for the
+// set-up operations defined alike for each.
+#define LECTIO_TEXT_LANGUAGES(X)                                                                            \
+  X(English, English) X(Korean, Korean) X(Japanese, English) X(German, English) X(French, English)         \
+  X(Russian, English) X(Spanish, English) X(Chinese_S, English) X(Chinese_T, English) X(Italian, English) \
+  X(Portuguese, English) X(Arabic, English)
+
 class Info {
  public:
   Info();
@@ -112,21 +119,10 @@ class Info {
 
   // --- set-up of a text shown beside the first: verses and book names only (the menus and every
   // caption come from the first text). False when a set is missing. ---
-#define LECTIO_SECOND_SETUP(Lang)                                             \
-  bool SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible,   \
+#define LECTIO_SECOND_SETUP(Lang, MenuLang)                                 \
+  bool SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible, \
                           std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName);
-  LECTIO_SECOND_SETUP(English)
-  LECTIO_SECOND_SETUP(Korean)
-  LECTIO_SECOND_SETUP(Japanese)
-  LECTIO_SECOND_SETUP(German)
-  LECTIO_SECOND_SETUP(French)
-  LECTIO_SECOND_SETUP(Russian)
-  LECTIO_SECOND_SETUP(Spanish)
-  LECTIO_SECOND_SETUP(Chinese_S)
-  LECTIO_SECOND_SETUP(Chinese_T)
-  LECTIO_SECOND_SETUP(Italian)
-  LECTIO_SECOND_SETUP(Portuguese)
-  LECTIO_SECOND_SETUP(Arabic)
+  LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)
 #undef LECTIO_SECOND_SETUP
 
   // --- navigation queries. b, c, v are stored numbers (1-based); GetBookName and GetMenuName

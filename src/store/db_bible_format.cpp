@@ -50,6 +50,25 @@ struct Marks {
   std::shared_ptr<const MarkList> under = MarkSnapshot(kKeyForUnderLine);
 };
 
+// One row of a verse form inside the verse's highlight and underline; `body` writes the row with
+// the verse's key, which `key` (scratch space) then holds.
+template <typename Body>
+void AppendMarkedRow(std::string& out, std::string& key, const Bible& r, const Marks& marks, Body body) {
+  key.clear();
+  AppendKey(key, r);
+  AppendMarked(out, marks.high->Contains(key), marks.under->Contains(key), body);
+}
+
+// What `body` writes as a link to the verse `key`.
+template <typename Body>
+void AppendLink(std::string& out, const std::string& key, Body body) {
+  out += "[url=";
+  out += key;
+  out += ']';
+  body();
+  out += "[/url]";
+}
+
 // Parses a decimal integer the way a verse key part is written (surrounding blanks and a sign
 // allowed); false on anything else or on overflow.
 bool ParseInt(std::string_view s, int* out) {
@@ -118,19 +137,9 @@ void Info::AppendReference(std::string& out, const Bible& r, std::string_view se
 std::string Info::GetText(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetText")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
-  std::string key;
-  AppendKey(key, r);
-  const Marks marks;
-  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
-  std::string out;
-  out.reserve(r.text.size() + key.size() + 48);
-  AppendMarked(out, h, u, [&] {
-    out += "[url=";
-    out += key;
-    out += ']';
-    out += r.text;
-    out += "[/url]";
-  });
+  std::string out, key;
+  out.reserve(r.text.size() + 48);
+  AppendMarkedRow(out, key, r, Marks(), [&] { AppendLink(out, key, [&] { out += r.text; }); });
   return out;
 }
 
@@ -140,20 +149,15 @@ std::string Info::GetText2(int itemDataIndex) const {
 }
 
 std::string Info::Text2Of(const Bible& r) const {
-  std::string key;
-  AppendKey(key, r);
-  const Marks marks;
-  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
-  std::string out;
-  out.reserve(r.text.size() + key.size() + 80);
-  AppendMarked(out, h, u, [&] {
-    out += "[url=";
-    out += key;
-    out += "][99ff00][";
-    AppendReference(out, r, " : ");
-    out += "][-] ";
-    out += r.text;
-    out += "[/url]";
+  std::string out, key;
+  out.reserve(r.text.size() + 80);
+  AppendMarkedRow(out, key, r, Marks(), [&] {
+    AppendLink(out, key, [&] {
+      out += "[99ff00][";
+      AppendReference(out, r, " : ");
+      out += "][-] ";
+      out += r.text;
+    });
   });
   return out;
 }
@@ -199,6 +203,27 @@ std::string Info::GetALL_OfMainUI() { return Tr("ALL"); }
 
 // --- keyword search ---
 
+namespace {
+
+// A search result: the reference (written by `reference`) as a link in the accent colour, then
+// the verse as a link, its text written by `text`.
+template <typename Reference, typename Text>
+void AppendResult(std::string& out, std::string& key, const Bible& r, const Marks& marks, Reference reference,
+                  Text text) {
+  AppendMarkedRow(out, key, r, marks, [&] {
+    out += "[99ff00]";
+    AppendLink(out, key, [&] {
+      out += '[';
+      reference();
+      out += ']';
+    });
+    out += "[-] ";
+    AppendLink(out, key, text);
+  });
+}
+
+}  // namespace
+
 int Info::GetCountBySearchKeyword(std::string_view keyword_) const {
   int count = 0;
   ForEachMatch(keyword_, [&](int) {
@@ -217,22 +242,8 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
   ForEachMatch(keyword_, [&](int row) {
     const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
     if (first <= i) {
-      std::string key;
-      AppendKey(key, r);
-      const Marks marks;
-      const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
-      std::string e;
-      AppendMarked(e, h, u, [&] {
-        e += "[99ff00][url=";
-        e += key;
-        e += "][";
-        AppendReference(e, r, ":");
-        e += "][/url][-] [url=";
-        e += key;
-        e += ']';
-        e += r.text;
-        e += "[/url]";
-      });
+      std::string e, key;
+      AppendResult(e, key, r, Marks(), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
       entries.push_back(std::move(e));
     }
     ++i;
@@ -277,23 +288,11 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
   ForEachSearchMatch(request, query, [&](int row) {
     if (first <= i && i < end) {
       const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
-      key.clear();
-      AppendKey(key, r);
       if (!marks) marks.emplace();
-      const bool h = marks->high->Contains(key), u = marks->under->Contains(key);
       std::string e;
       e.reserve(r.text.size() + 96);
-      AppendMarked(e, h, u, [&] {
-        e += "[99ff00][url=";
-        e += key;
-        e += "][";
-        AppendReference(e, r, ":");
-        e += "][/url][-] [url=";
-        e += key;
-        e += ']';
-        AppendMarkedText(e, r.text, TermRanges(r.text, query));
-        e += "[/url]";
-      });
+      AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); },
+                   [&] { AppendMarkedText(e, r.text, TermRanges(r.text, query)); });
       page.entries.push_back(std::move(e));
     }
     ++i;

@@ -8,6 +8,7 @@
 #include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
+#include "store/text_prefetch.hpp"
 
 namespace lectio {
 
@@ -58,6 +59,29 @@ engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, 
   for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
     if (!withMenus && className == sets.menuSet) continue;
     if (!db || !db->HasSlot(className)) names.push_back(AssetName(className));
+  }
+  // Read since the start off the main thread, from the folder this loader reads: no archive
+  // is opened. When that read failed, the archives are asked and say what is wrong.
+  if (auto prefetch = TextPrefetch::Claim(sets, archives::AssetBundleManager::Instance().baseLocation());
+      prefetch && !names.empty()) {
+    co_await prefetch;
+    if (prefetch->ok()) {
+      engine::Log::Info("Texts read at start: " + prefetch->note());
+      const std::shared_ptr<Data>* read[] = {&prefetch->sets().menus, &prefetch->sets().verses,
+                                             &prefetch->sets().bookNames};
+      const std::string_view classes[] = {sets.menuSet, sets.verseSet, sets.bookNameSet};
+      DBBibleManager* target = DBBibleManager::Instance();
+      for (size_t i = 0; i < 3; ++i) {
+        const std::string& name = AssetName(classes[i]);
+        if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+        const std::string frame = std::to_string(engine().time().frameCount);
+        engine::Log::Info("Start to load " + name + " at frame " + frame);
+        engine::Log::Info(name + " is loaded successfully at frame " + frame);
+        if (target) target->SetData(name, *read[i]);
+      }
+      co_return;
+    }
+    engine::Log::Warning("Texts not read at start (" + prefetch->error() + "); reading the archives");
   }
   co_await LoadAll(names);
   for (const std::string& name : names) archives::AssetBundleManager::Instance().UnloadAssetBundle(ArchiveNameOf(name));

@@ -77,54 +77,68 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
   return out;
 }
 
-bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
-                     std::string* error, std::string* note, bool forSearch) {
+std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
+                                          std::string* error, std::string* note, bool forSearch,
+                                          const std::function<void(const DecodedSets&)>& decoded) {
   const LanguageSets& sets = LanguageSetsFor(code);
   const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
   ArchiveStamps stamps;
-  for (size_t i = 0; i < 3; ++i) {
+  bool stamped = true;
+  for (size_t i = 0; i < 3 && stamped; ++i) {
     auto stamp = archives::ReadArchiveStamp(archiveDir / BaseLoader::ArchiveNameOf(names[i]), nullptr);
-    // An archive that is not there or not whole: the archives' own load says what is wrong.
-    if (!stamp) return LoadStore(archiveDir, code, info, error);
-    stamps[i] = *stamp;
+    if (stamp) stamps[i] = *stamp;
+    stamped = stamp.has_value();
   }
   std::string why;
   const auto candidates = DecodedStoreCandidates(archiveDir, code);
-  for (const auto& file : candidates) {
+  for (size_t c = 0; stamped && c < candidates.size(); ++c) {
     std::string refused;
-    if (auto decoded = OpenDecodedStore(file, names, stamps, forSearch, &refused)) {
-      if (note) *note = "mapped " + file.string();
-      if (!SetupLanguage(info, sets.language, decoded->menus, decoded->verses, decoded->bookNames)) return false;
-      if (forSearch) info.UseFoldedVerseCorpus(decoded->foldedVerses, std::move(decoded->foldedStarts), decoded->mapping);
-      return true;
+    if (auto mapped = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused)) {
+      if (note) *note = "mapped " + candidates[c].string();
+      return mapped;
     }
-    if (why.empty()) why = file.string() + ": " + refused;
+    if (why.empty()) why = candidates[c].string() + ": " + refused;
   }
 
   std::shared_ptr<const archives::RecordTable> tables[3];
-  std::shared_ptr<Data> loaded[3];
+  DecodedSets out;
+  std::shared_ptr<Data>* loaded[3] = {&out.menus, &out.verses, &out.bookNames};
   for (size_t i = 0; i < 3; ++i) {
     std::string reason;
     auto archive = archives::Archive::FromFile(archiveDir / BaseLoader::ArchiveNameOf(names[i]), &reason);
     if (archive) tables[i] = archive->LoadTable(names[i], &reason);
     if (archive && !tables[i]) reason = std::string(names[i]) + ": " + reason;
-    if (tables[i]) loaded[i] = DecodeAnyDataSet(tables[i], &reason);
-    if (!loaded[i]) {
+    if (tables[i]) *loaded[i] = DecodeAnyDataSet(tables[i], &reason);
+    if (!*loaded[i]) {
       if (error) *error = reason;
-      return false;
+      return std::nullopt;
     }
   }
+  if (decoded) decoded(out);
+  // An archive without a readable stamp was read above all the same (its own error when it
+  // is not whole); no store is written for it.
   std::string written = "not written";
-  for (const auto& file : candidates) {
+  for (size_t c = 0; stamped && c < candidates.size(); ++c) {
     std::string failed;
-    if (WriteDecodedStore(file, {tables[0].get(), tables[1].get(), tables[2].get()}, stamps, &failed)) {
-      written = "written to " + file.string();
+    if (WriteDecodedStore(candidates[c], {tables[0].get(), tables[1].get(), tables[2].get()}, stamps, &failed)) {
+      written = "written to " + candidates[c].string();
       break;
     }
     written += "; " + failed;
   }
   if (note) *note = "decoded the archives (" + why + "); " + written;
-  return SetupLanguage(info, sets.language, loaded[0], loaded[1], loaded[2]);
+  return out;
+}
+
+bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
+                     std::string* error, std::string* note, bool forSearch) {
+  auto decoded = ReadSetsMapped(archiveDir, code, error, note, forSearch);
+  if (!decoded) return false;
+  if (!SetupLanguage(info, LanguageSetsFor(code).language, decoded->menus, decoded->verses, decoded->bookNames))
+    return false;
+  if (forSearch && decoded->mapping)
+    info.UseFoldedVerseCorpus(decoded->foldedVerses, std::move(decoded->foldedStarts), decoded->mapping);
+  return true;
 }
 
 }  // namespace lectio

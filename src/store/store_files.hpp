@@ -2,12 +2,15 @@
 // Builds a text store straight from archive files, without the engine: for command-line tools,
 // tests and benchmarks. The reader itself loads through LoadAssets.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/language_code.hpp"
+#include "store/decoded_store.hpp"
 #include "store/db_bible.hpp"
 #include "store/records.hpp"
 
@@ -37,5 +40,12 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 // `note`, when given, says which way it went and why.
 bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
                      std::string* error, std::string* note = nullptr, bool forSearch = false);
+
+// The three data sets LoadStoreMapped sets up, the same way (mapped, else decoded and written);
+// nullopt with one line in `error` when an archive is missing or unreadable. Sets decoded from
+// the archives are handed to `decoded`, when given, before the store is written.
+std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
+                                          std::string* error, std::string* note = nullptr, bool forSearch = false,
+                                          const std::function<void(const DecodedSets&)>& decoded = {});
 
 }  // namespace lectio

@@ -41,8 +41,43 @@ class PickersE2E : public ::testing::TestWithParam<int> {
     openVerses_ = TapOnLabel(reader, "/btVerse/Label", "MainUI_VER/") + "wait 10\n";
     openMenu_ = TapOnLabel(reader, "/btMenu/Label", "MainUI_VER/") + "wait 10\n";
     nextBook_ = TapOnLabel(reader, "/SprNextBook/Label", "MainUI_VER/") + "wait 2\n";
+    // The pickers are sheets of one size: the book list's clip is where every picker's list shows.
+    list_ = ListClip(DumpAfter(std::string(kLoad) + openBooks_), "MainUI_VER_select");
+    ASSERT_GT(list_.h, 0) << "the book list shows no rows";
   }
   std::string openBooks_, openChapters_, openVerses_, openMenu_, nextBook_;
+
+  // Window pixels.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    int Y(double share) const { return y + static_cast<int>(h * share); }
+    int centreX() const { return x + w / 2; }
+    bool Contains(int px, int py) const { return px > x && px < x + w && py > y && py < y + h; }
+  };
+  Box list_;
+
+  // The clip the rows of `screen`'s list show through.
+  static Box ListClip(const nlohmann::json& dump, const std::string& screen) {
+    if (dump.is_object()) {
+      for (const auto& l : dump["labels"]) {
+        const std::string path = l["path"];
+        if (path.find("/" + screen + "/") == std::string::npos || path.find("/item") == std::string::npos) continue;
+        if (!l.contains("clip")) continue;
+        return {l["clip"][0], l["clip"][1], l["clip"][2], l["clip"][3]};
+      }
+    }
+    return {};
+  }
+  // A drag down the middle of the list from `from` to `to`, shares of its height from its top.
+  std::string Drag(double from, double to, int ms) const {
+    const std::string x = std::to_string(list_.centreX());
+    return "drag " + x + " " + std::to_string(list_.Y(from)) + " " + x + " " + std::to_string(list_.Y(to)) + " " +
+           std::to_string(ms) + "\n";
+  }
+  std::string Wheel(int notches) const {
+    return "wheel " + std::to_string(list_.centreX()) + " " + std::to_string(list_.Y(0.5)) + " " +
+           std::to_string(notches) + "\n";
+  }
 
   // Plays `script` on a fresh start and returns what the screen showed at its end.
   nlohmann::json DumpAfter(const std::string& script) {
@@ -52,18 +87,24 @@ class PickersE2E : public ::testing::TestWithParam<int> {
     std::ifstream in(file);
     return nlohmann::json::parse(in, nullptr, false);
   }
+  // Whether a dumped label's centre shows: inside the window and the clip it shows through.
+  static bool Shown(const nlohmann::json& dump, const nlohmann::json& label) {
+    const int x = label["centre"][0], y = label["centre"][1];
+    const Box window{0, 0, dump["window"][0], dump["window"][1]};
+    const Box clip = label.contains("clip") ? Box{label["clip"][0], label["clip"][1], label["clip"][2], label["clip"][3]}
+                                            : window;
+    return window.Contains(x, y) && clip.Contains(x, y);
+  }
   // A tap on the centre of the label of `screen` whose path ends with `suffix` (and, when given,
-  // whose text is `text`); empty, with a failure, when it is not inside the window.
+  // whose text is `text`); empty, with a failure, when it does not show.
   static std::string TapOnShown(const nlohmann::json& dump, const std::string& screen, const std::string& suffix,
-                           const std::string& text = {}) {
+                                const std::string& text = {}) {
     if (dump.is_object()) {
       for (const auto& l : dump["labels"]) {
         const std::string path = l["path"];
         if (path.find("/" + screen + "/") == std::string::npos || !path.ends_with(suffix)) continue;
         if (!text.empty() && l["text"] != text) continue;
-        const int x = l["centre"][0], y = l["centre"][1];
-        if (x > 0 && x < 720 && y > 110 && y < 1180)
-          return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\n";
+        if (Shown(dump, l)) return TapLine(l["centre"]) + "wait 20\n";
       }
     }
     ADD_FAILURE() << screen << " shows no " << suffix << " " << text;
@@ -84,12 +125,12 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
   const std::string set = "MainUI_VER_";
   // Three flicks and a slow drag take the book list down to the Gospels; book 40 is row 39.
   std::string script = std::string(kLoad) + openBooks_;
-  for (int i = 0; i < 3; ++i) script += "drag 360 700 360 400 150\nwait 5\n";
-  script += "wait 150\ndrag 360 700 360 520 600\nwait 150\n";
+  for (int i = 0; i < 3; ++i) script += Drag(0.55, 0.29, 150) + "wait 5\n";
+  script += "wait 150\n" + Drag(0.55, 0.39, 600) + "wait 150\n";
   script += TapOnShown(DumpAfter(script), set + "select", "/item39/lbText");
   // The book's chapter picker opens by itself. Book 40 has 28 chapters: a grid that fits the
   // sheet, so a drag leaves it where it is. The chapter's verse picker follows by itself too.
-  script += "wait 10\ndrag 360 400 360 800 300\nwait 90\n";
+  script += "wait 10\n" + Drag(0.29, 0.64, 300) + "wait 90\n";
   script += TapOnShown(DumpAfter(script), set + "chapter", "/Label", "5");
   script += "wait 10\n";
   script += TapOnShown(DumpAfter(script), set + "verse", "/Label", "7");
@@ -140,8 +181,8 @@ TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
   if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
   const std::string set = "MainUI_VER_";
   const nlohmann::json dump = DumpAfter(std::string(kLoad) + openBooks_ +
-                                        "key E\nkey S\nkey T\nwait 10\nwheel 360 700 -1\nwait 5\n"
-                                        "wheel 360 700 -1\nwait 5\nwheel 360 700 -1\nwait 90\n");
+                                        "key E\nkey S\nkey T\nwait 10\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) +
+                                        "wait 5\n" + Wheel(-1) + "wait 90\n");
   ASSERT_TRUE(dump.is_object());
   int lowestEdge = 0;
   std::set<std::string> shown;
@@ -154,9 +195,9 @@ TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
   }
   EXPECT_TRUE(shown.count("Lamentations"));
   EXPECT_TRUE(shown.count("Ezekiel"));
-  // The sheet ends above the banner strip (90 units) and its own margin.
+  // A row's name stands a little inside the row; the rows go on to the bottom of the list.
   const float scale = dump["scale"];
-  EXPECT_GE(lowestEdge, 1280 - static_cast<int>(130 * scale)) << "the rows end above the bottom of the sheet";
+  EXPECT_GE(lowestEdge, list_.y + list_.h - static_cast<int>(24 * scale)) << "the rows end above the bottom of the list";
 }
 
 // The mouse wheel turned towards the user over the book list and over the chapter grid of book 19
@@ -166,7 +207,7 @@ TEST_P(PickersE2E, TheWheelScrollsTheLists) {
   std::string toBook19;
   for (int i = 1; i < 19; ++i) toBook19 += nextBook_;
   for (const auto& [open, screen] : {std::pair{openBooks_, "select"}, {toBook19 + openChapters_, "chapter"}}) {
-    const nlohmann::json dump = DumpAfter(std::string(kLoad) + open + "wheel 360 700 -8\nwait 90\n");
+    const nlohmann::json dump = DumpAfter(std::string(kLoad) + open + Wheel(-8) + "wait 90\n");
     ASSERT_TRUE(dump.is_object());
     // The first data row still on the sheet (below its title bar).
     int first = 1 << 30;
@@ -174,7 +215,7 @@ TEST_P(PickersE2E, TheWheelScrollsTheLists) {
       const std::string path = l["path"];
       const size_t item = path.find("/item");
       if (path.find("/" + set + screen + "/") == std::string::npos || item == std::string::npos) continue;
-      if (l["centre"][1].get<int>() > 110) first = std::min(first, std::stoi(path.substr(item + 5)));
+      if (Shown(dump, l)) first = std::min(first, std::stoi(path.substr(item + 5)));
     }
     EXPECT_GT(first, 0) << screen;
     EXPECT_LT(first, 1 << 30) << screen;

@@ -13,6 +13,7 @@
 #include "store/db_bible_manager.hpp"
 #include "store/load_assets.hpp"
 #include "store/reader_settings.hpp"
+#include "store/text_prefetch.hpp"
 #include "store_fixtures.hpp"
 
 namespace lectio {
@@ -257,6 +258,61 @@ TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
                                                       "Data_Bible_BookName_English"}));
   EXPECT_EQ(s.manager->secondInfo.GetBookName(0), "English Book1");
   EXPECT_EQ(s.manager->info.GetBookName(0), "Korean Book1");
+}
+
+// Sets read at start are taken only when they are the language's and come from the folder the
+// loader reads; any other read is left alone and the archives are asked.
+TEST_F(LoaderTest, SetsReadAtStartAreTakenOnlyForTheSameSetsAndFolder) {
+  WriteAllLanguages(dir.path());
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  const std::string archives = ArchiveFolder(language::English);
+  struct Case {
+    const char* what;
+    LanguageCode code;
+    std::string folder;
+    bool taken;
+  } cases[] = {
+      {"the same sets and folder", language::English, archives, true},
+      {"another language", language::German, ArchiveFolder(language::German), false},
+      {"another folder", language::English, (dir.path() / "elsewhere").string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLanguage(10, 10);
+    TextPrefetch::Start(c.code, c.folder);
+    Engine e;
+    LogCapture log;
+    Scene s = Build(e);
+    Run(e, s);
+    ASSERT_TRUE(s.manager->isLoad);
+    EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), "English 1:1:1");
+    EXPECT_EQ(log.Contains("Texts read at start"), c.taken);
+    // The loader's own lines stay, whichever way the sets came.
+    EXPECT_EQ(Requested(log), (std::vector<std::string>{"Data_Bible_Menus_English", "Data_Bible_English",
+                                                        "Data_Bible_BookName_English"}));
+    TextPrefetch::Forget();
+  }
+  // The read at start wrote the decoded store for the next start.
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(archives) / "english.lds"));
+}
+
+// A read at start that failed (a damaged archive) leaves the loading to the archives, which say
+// what is wrong; the sets that can be read still arrive.
+TEST_F(LoaderTest, FailedReadAtStartFallsBackToTheArchives) {
+  WriteAllLanguages(dir.path());
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  const std::string archives = ArchiveFolder(language::English);
+  std::filesystem::resize_file(std::filesystem::path(archives) / "data_bible_bookname_english.lar", 10);
+  UseLanguage(10, 10);
+  TextPrefetch::Start(language::English, archives);
+  Engine e;
+  LogCapture log;
+  Scene s = Build(e);
+  Run(e, s);
+  EXPECT_FALSE(s.manager->isLoad);
+  EXPECT_TRUE(s.manager->notInstalled());
+  EXPECT_TRUE(log.Contains("Texts not read at start"));
+  EXPECT_TRUE(s.manager->HasSlot("Data_Bible_English"));
 }
 
 TEST_F(LoaderTest, SetDataKeepsOnlyTheRowsSetsOfTheirClass) {

@@ -165,6 +165,24 @@ TEST(SurfaceRenderer, DrawsWhatPaintingEveryCommandInOrderGives) {
   }
 }
 
+// Glyph pages keep one byte a pixel; the software renderer blends from that and never asks for
+// the page's ARGB copy (four times the memory, made again on each change of the page).
+TEST(SurfaceRenderer, GlyphPagesAreDrawnWithoutTheirArgbCopy) {
+  Surface s;
+  ASSERT_TRUE(s.renderer) << SDL_GetError();
+  const auto page = Page();
+  for (float alpha : {1.0f, 0.5f}) {
+    DrawList list;
+    list.SetScreen(kW, kH);
+    list.AddRect({0, 0, kW, kH}, {1, 1, 1, 1});
+    list.AddImage(page.get(), {0, 0, 32, 32}, {10, 10, 32, 32}, {0, 0, 0, alpha});
+    s.renderer->Render(list, {0, 0, 0, 1});
+    page->Touch();  // as a page that took a new glyph
+    s.renderer->Render(list, {0, 0, 0, 1});
+  }
+  EXPECT_EQ(page->argbBytes(), 0u);
+}
+
 // Random stacks of boxes, rounded boxes and glyphs, redrawn in part after a change: the same picture as painted.
 TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
   Surface s;

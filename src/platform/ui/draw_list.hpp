@@ -42,6 +42,8 @@ class Image {
   // const, made from the mask as of the current version); a software window never does.
   static std::unique_ptr<Image> Mask(int width, int height);
   bool whiteMask() const { return !mask_.empty(); }
+  // Memory held by the ARGB pixels (of a mask image: 0 until a backend read them).
+  size_t argbBytes() const { return pixels_.size() * sizeof(uint32_t); }
   uint8_t* mask() { return mask_.data(); }
   const uint8_t* mask() const { return mask_.data(); }
 

@@ -3,8 +3,6 @@
 #include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
-#include "platform/ui/scroll_view.hpp"
-#include "screens/select_common/paging.hpp"
 #include "store/db_bible_manager.hpp"
 #include "screens/text_ui/text_ui.hpp"
 
@@ -19,37 +17,14 @@ void BookMarkUI::Start() {
 // PageUp / PageDown page the list on the desktop.
 void BookMarkUI::Update() {
   if (!ui::Modal::TakesInput(gameObject())) return;
-  for (const auto& key : engine().input().keys()) {
-    if (key.ctrl) continue;
-    if (key.name == "PageDown") OnClick_NextPage();
-    else if (key.name == "PageUp") OnClick_PrePage();
-  }
+  for (const auto& key : engine().input().keys()) PageKey(key);
 }
 
 void BookMarkUI::OnClick_Search() {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
   const int n = static_cast<int>(TextUI::GetBookMarkList().size());
-  AllPage = paging::LastPage(n, _pageCount);
-  if (lbContents) {
-    lbContents->autoResizeBoxCollider = true;
-    lbContents->SetText(store->info.GetStringByBookMarkList(CurPage, _pageCount));
-    lbContents->ResizeCollider();
-  }
-  if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
-  SetPageButton(btPrePage, CurPage > 0);
-  SetPageButton(btNextPage, CurPage < AllPage);
-  if (scrollView) scrollView->ResetPosition();
+  ShowPageText(store->info.GetStringByBookMarkList(CurPage, _pageCount), n, true);
 }
-
-void BookMarkUI::OnClick_NextPage() {
-  if (paging::Next(CurPage, AllPage)) OnClick_Search();
-}
-
-void BookMarkUI::OnClick_PrePage() {
-  if (paging::Prev(CurPage)) OnClick_Search();
-}
-
-void BookMarkUI::OnClick_Close() { gameObject().SetActive(false); }
 
 }  // namespace lectio

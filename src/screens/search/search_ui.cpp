@@ -6,12 +6,10 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
-#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/text_field.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
-#include "screens/select_common/paging.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
@@ -50,9 +48,7 @@ void SearchUI::Update() {
   for (const auto& key : engine().input().keys()) {
     if (key.ctrl && key.name == "F") FocusKeyword();
     else if (key.ctrl && key.name == "L") FocusReference();
-    else if (key.ctrl) continue;
-    else if (key.name == "PageDown") OnClick_NextPage();
-    else if (key.name == "PageUp") OnClick_PrePage();
+    else PageKey(key);
   }
 }
 
@@ -87,7 +83,6 @@ void SearchUI::Search(bool toTop) {
   const DBBible::Info& searched = searchSecond_ && store->hasSecond() ? store->secondInfo : store->info;
   const DBBible::SearchPage page = searched.GetSearchPage(request, CurPage, _pageCount);
   count_ = page.count;
-  AllPage = paging::LastPage(count_, _pageCount);
   std::string text;
   if (reference_.isReference() && CurPage == 0) {
     const std::string place = ReferenceCaption(reference_, store->info);
@@ -103,37 +98,21 @@ void SearchUI::Search(bool toTop) {
     if (!page.entries.empty()) text += '\n';
   }
   text += DBBible::Info::JoinSearchPage(page);
-  if (lbContents) {
-    lbContents->autoResizeBoxCollider = true;
-    lbContents->SetText(text);
-    lbContents->ResizeCollider();
-  }
-  if (lbPageState) lbPageState->SetText(paging::State(CurPage, AllPage));
+  ShowPageText(text, count_, toTop);
   if (lbCount) {
     // The prompt stands for no search of the reader's; a reference says enough by itself.
     if (prompt || (reference_.isReference() && count_ == 0)) lbCount->SetText("");
     else lbCount->SetText(count_ > 0 ? S::GetFound_OfSearchUI(count_) : S::GetNothingFound_OfSearchUI());
   }
-  SetPageButton(btPrePage, CurPage > 0);
-  SetPageButton(btNextPage, CurPage < AllPage);
-  if (toTop && scrollView) scrollView->ResetPosition();
 }
 
 // Too little typed to search: nothing found, nothing said.
 void SearchUI::Clear() {
   CurPage = 0;
-  AllPage = 0;
   count_ = 0;
   reference_ = {};
-  if (lbContents) {
-    lbContents->SetText("");
-    lbContents->ResizeCollider();
-  }
-  if (lbPageState) lbPageState->SetText(paging::State(0, 0));
+  ShowPageText("", 0, true);
   if (lbCount) lbCount->SetText("");
-  SetPageButton(btPrePage, false);
-  SetPageButton(btNextPage, false);
-  if (scrollView) scrollView->ResetPosition();
 }
 
 void SearchUI::Submit() {
@@ -244,14 +223,6 @@ void SearchUI::ShowOptions() {
     const LanguageCode code = searchSecond_ ? *store->secondLanguage() : ReaderSettings::Language();
     btSearchText.label->SetText(S::GetSearchIn_OfSearchUI() + ": " + LanguageDisplayName(code));
   }
-}
-
-void SearchUI::OnClick_NextPage() {
-  if (paging::Next(CurPage, AllPage)) SearchKeyword();
-}
-
-void SearchUI::OnClick_PrePage() {
-  if (paging::Prev(CurPage)) SearchKeyword();
 }
 
 void SearchUI::OnClick_Close() {

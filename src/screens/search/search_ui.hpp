@@ -12,6 +12,7 @@
 
 #include "platform/engine/game_object.hpp"
 #include "screens/kit/page_card.hpp"
+#include "screens/kit/paged_screen.hpp"
 #include "store/db_bible.hpp"
 #include "store/verse_reference.hpp"
 
@@ -19,29 +20,19 @@ namespace lectio {
 
 namespace ui {
 class Label;
-class ScrollView;
 class TextField;
 }  // namespace ui
-
-class MainUI;
 
 // The last searches, newest first, under their own preference key.
 inline constexpr std::string_view kKeyForSearchHistory = "SearchHistory";
 inline constexpr size_t kSearchHistorySize = 20;
 
-class SearchUI : public engine::Component {
+class SearchUI : public PagedScreen {
  public:
-  static constexpr int _pageCount = 30;
-
-  engine::Ref<MainUI> mianUI;
-  engine::Ref<ui::ScrollView> scrollView;
-  engine::Ref<ui::Label> lbTitle, lbClose;
-  engine::Ref<ui::Label> lbContents;
   engine::Ref<ui::TextField> lbKeywordForSearch;
-  engine::Ref<ui::Label> lbPageState;
   // How many verses were found, or that none were.
   engine::Ref<ui::Label> lbCount;
-  kit::ButtonParts btPrePage{}, btNextPage{}, btScope{}, btMatchCase{};
+  kit::ButtonParts btScope{}, btMatchCase{};
   // While two texts are shown: which one is searched, captioned with its name (hidden with one).
   kit::ButtonParts btSearchText{};
 
@@ -51,9 +42,7 @@ class SearchUI : public engine::Component {
   // The search for the current page: moving the view to the top / leaving it.
   void SearchKeyword();
   void SearchKeyword2();
-  void OnClick_NextPage();
-  void OnClick_PrePage();
-  void OnClick_Close();
+  void OnClick_Close() override;
   // Shows the screen (if hidden) with the keyword field taking the keyboard.
   void FocusKeyword();
   // Opens the screen from the reader: the search again from page 1, then the keyword field
@@ -81,8 +70,6 @@ class SearchUI : public engine::Component {
   static std::vector<std::string> GetSearchHistory();
   static void AddToSearchHistory(const std::string& query);
 
-  int curPage() const { return CurPage; }
-  int allPage() const { return AllPage; }
   int foundCount() const { return count_; }
   // The reference the field holds, as last resolved (NotAReference when none).
   const VerseReference& reference() const { return reference_; }
@@ -90,14 +77,15 @@ class SearchUI : public engine::Component {
   void Start() override;
   void Update() override;
 
+ protected:
+  void ShowPage() override { SearchKeyword(); }
+
  private:
   void Search(bool toTop);
   void Clear();
   std::string Query() const;
   void ShowOptions();
 
-  int CurPage = 0;
-  int AllPage = 0;
   int count_ = 0;
   bool matchCase_ = false;
   bool searchSecond_ = false;

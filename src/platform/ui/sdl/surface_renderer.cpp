@@ -314,7 +314,6 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
         const int srcW = static_cast<int>(cmd.src.w), srcH = static_cast<int>(cmd.src.h);
         const int dstW = full.x1 - full.x0, dstH = full.y1 - full.y0;
         if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) break;
-        const uint32_t* ipx = img->pixels();
         const int iw = img->width(), ih = img->height();
         const bool scaled = srcW != dstW || srcH != dstH;
         if (!scaled && img->whiteMask()) {
@@ -337,6 +336,8 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
           }
           break;
         }
+        // Only here are ARGB pixels read: a glyph page drawn above never makes them.
+        const uint32_t* ipx = img->pixels();
         const uint32_t mr = Byte(cmd.color.r), mg = Byte(cmd.color.g), mb = Byte(cmd.color.b);
         for (int y = box.y0; y < box.y1; ++y) {
           const int iy = srcY + (scaled ? static_cast<int>((static_cast<int64_t>(y - full.y0) * srcH) / dstH) : y - full.y0);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/sdl/sdl_renderer.hpp"
 #include "platform/ui/sdl/surface_renderer.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/ui_root.hpp"
 
 namespace lectio::ui::sdl {
@@ -112,6 +114,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   // Compositions longer than SDL's fixed event buffer arrive whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // fontconfig reads its configuration and caches while SDL connects to the display and the
+  // first scene is built; the first text drawn waits for what is left of it.
+  fontsReady_ = std::thread([] { text::FontLibrary::Get(); });
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
     engine::Log::Error(error_);
@@ -167,6 +172,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
 }
 
 Window::~Window() {
+  if (fontsReady_.joinable()) fontsReady_.join();
   if (window_ && remember_) {
     RememberSize();
     prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);

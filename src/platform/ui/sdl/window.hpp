@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/engine.hpp"
@@ -126,6 +127,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::thread fontsReady_;  // sets the font library up beside SDL's start
   DrawTree tree_;
   DrawList current_, last_;
   bool hasLast_ = false;
