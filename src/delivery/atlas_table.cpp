@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "delivery/bundle_manager.hpp"
 #include "platform/engine/log.hpp"
+#include "platform/ui/sprite.hpp"
 
 using nlohmann::json;
 
@@ -150,19 +150,8 @@ std::shared_ptr<ui::Image> DecodeTexture(std::span<const uint8_t> bytes, std::st
     engine::Log::Error("cannot decode texture " + std::string(name) + ": " + IMG_GetError());
     return nullptr;
   }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  if (!s) {
-    engine::Log::Error("cannot decode texture " + std::string(name) + ": " + SDL_GetError());
-    return nullptr;
-  }
-  auto img = std::make_shared<ui::Image>(s->w, s->h);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(img->pixels() + static_cast<size_t>(y) * s->w, static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  auto img = ui::Sprite::TakeSurface(raw);
+  if (!img) engine::Log::Error("cannot decode texture " + std::string(name) + ": " + SDL_GetError());
   return img;
 }
 

@@ -20,6 +20,15 @@ std::string GetDataPath(const std::string& DatabaseName);
 // cannot be read.
 std::optional<std::string> ReadTableFile(const std::string& fileName);
 
+// The list wrapper of a table whose file keeps its records under "data".
+template <typename Data>
+struct DataList {
+  std::vector<Data> data;
+  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &DataList::data}}; }
+};
+using json_member::from_json;
+using json_member::to_json;
+
 // The static loader of one table file.
 template <typename Base, const char* FileName>
 struct Loader {
@@ -91,10 +100,7 @@ struct Data {
     return std::tuple{Member{"b", &Data::b}, Member{"n", &Data::n}, Member{"t", &Data::t}, Member{"g", &Data::g}};
   }
 };
-struct BaseData {
-  std::vector<Data> data;
-  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
-};
+using BaseData = json_tables::DataList<Data>;
 class Info {
  public:
   void Setup(const BaseData& data) { SetDataList(data); }
@@ -123,10 +129,7 @@ struct Data {
                       Member{"orig_verse", &Data::orig_verse}, Member{"text", &Data::text}};
   }
 };
-struct BaseData {
-  std::vector<Data> data;
-  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
-};
+using BaseData = json_tables::DataList<Data>;
 using Info = json_tables::UncountedInfo<BaseData>;
 using ScrObj = json_tables::Loader<BaseData, kFileName>;
 using json_member::from_json;
@@ -146,10 +149,7 @@ struct Data {
                       Member{"v", &Data::v}};
   }
 };
-struct BaseData {
-  std::vector<Data> data;
-  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
-};
+using BaseData = json_tables::DataList<Data>;
 using Info = json_tables::UncountedInfo<BaseData>;
 using ScrObj = json_tables::Loader<BaseData, kFileName>;
 using json_member::from_json;
@@ -168,10 +168,7 @@ struct Data {
                       Member{"book_name", &Data::book_name}};
   }
 };
-struct BaseData {
-  std::vector<Data> data;
-  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
-};
+using BaseData = json_tables::DataList<Data>;
 using Info = json_tables::UncountedInfo<BaseData>;
 using ScrObj = json_tables::Loader<BaseData, kFileName>;
 using json_member::from_json;
@@ -188,10 +185,7 @@ struct Data {
     return std::tuple{Member{"b", &Data::b}, Member{"book_name", &Data::book_name}};
   }
 };
-struct BaseData {
-  std::vector<Data> data;
-  static constexpr auto Members() { return std::tuple{json_member::Member{"data", &BaseData::data}}; }
-};
+using BaseData = json_tables::DataList<Data>;
 using Info = json_tables::UncountedInfo<BaseData>;
 using ScrObj = json_tables::Loader<BaseData, kFileName>;
 using json_member::from_json;

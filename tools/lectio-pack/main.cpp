@@ -63,26 +63,12 @@ struct Options {
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
   Options options;
-  auto path = [](fs::path& out) {
-    return [&out](const std::string& value) {
-      out = value;
-      return std::string();
-    };
-  };
   const std::vector<ToolOption> table = {
-      {"--out", path(options.out)},
-      {"--zips", path(options.zips)},
-      {"--config", path(options.config)},
-      {"--only",
-       [&](const std::string& value) {
-         options.only = SplitList(value);
-         return std::string();
-       }},
-      {"--require",
-       [&](const std::string& value) {
-         options.require = SplitList(value);
-         return std::string();
-       }},
+      PathOption("--out", options.out),
+      PathOption("--zips", options.zips),
+      PathOption("--config", options.config),
+      ListOption("--only", options.only),
+      ListOption("--require", options.require),
       {"--level",
        [&](const std::string& value) {
          const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.level);

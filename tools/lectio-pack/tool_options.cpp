@@ -32,6 +32,13 @@ ParseOutcome ParseToolOptions(const std::string& program, const std::string& usa
   return ParseOutcome::Run;
 }
 
+ToolOption PathOption(std::string name, std::filesystem::path& out) {
+  return {std::move(name), [&out](const std::string& value) {
+            out = value;
+            return std::string();
+          }};
+}
+
 std::set<std::string> SplitList(const std::string& list) {
   std::set<std::string> items;
   std::istringstream in(list);

@@ -47,22 +47,10 @@ struct Options {
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
   Options options;
-  auto path = [](fs::path& out) {
-    return [&out](const std::string& value) {
-      out = value;
-      return std::string();
-    };
-  };
   const std::vector<ToolOption> table = {
-      {"--archives", path(options.archives)},
-      {"--known", path(options.known)},
-      {"--zips", path(options.zips)},
-      {"--config", path(options.config)},
-      {"--only",
-       [&](const std::string& value) {
-         options.only = SplitList(value);
-         return std::string();
-       }},
+      PathOption("--archives", options.archives), PathOption("--known", options.known),
+      PathOption("--zips", options.zips),         PathOption("--config", options.config),
+      ListOption("--only", options.only),
   };
   switch (ParseToolOptions("lectio-verse-check", kUsage, table, ArgsOf(argc, argv), std::cerr)) {
     case ParseOutcome::Help:

@@ -17,6 +17,10 @@ std::shared_ptr<Image> Sprite::LoadImageFile(const std::string& path) {
     engine::Log::Error("cannot load image " + path + ": " + IMG_GetError());
     return nullptr;
   }
+  return TakeSurface(raw);
+}
+
+std::shared_ptr<Image> Sprite::TakeSurface(SDL_Surface* raw) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   if (!s) return nullptr;

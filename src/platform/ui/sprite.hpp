@@ -7,6 +7,8 @@
 #include "platform/ui/draw_list.hpp"
 #include "platform/ui/widget.hpp"
 
+struct SDL_Surface;
+
 namespace lectio::ui {
 
 class Sprite : public Widget {
@@ -23,6 +25,9 @@ class Sprite : public Widget {
   const std::shared_ptr<const Image>& image() const { return image_; }
   // Loads a picture file (PNG, JPEG, ... through SDL_image); null and logged on failure.
   static std::shared_ptr<Image> LoadImageFile(const std::string& path);
+  // The picture of a surface SDL_image decoded, which it frees; null when it cannot be converted
+  // to 32-bit ARGB (SDL_GetError says why).
+  static std::shared_ptr<Image> TakeSurface(SDL_Surface* decoded);
 
   void Fill(DrawList& out, float alpha) override;
   uint64_t drawState() const override;

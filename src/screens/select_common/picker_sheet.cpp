@@ -44,13 +44,22 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, co
   p.button = p.row->AddComponent<ui::Button>();
   p.button->tweenTarget = &back->gameObject();
   p.button->shadeFromDefault = true;  // the current row is dark: hover shades each row its own way
+  // The row is a row of the name and the caption on its back: the name takes what the caption
+  // leaves. The list places the row; its content is laid out once, at the width it was made for.
   const int captionW = std::min(260, w / 3);
-  const int textW = w - captionW - 5 * kMargin;
-  p.text = kit::Text(e, "lbText", p.row, {-w * 0.5f + 2 * kMargin + textW * 0.5f, 0, 0}, textW, h - 24, fontSize, kInk);
+  ui::LayoutNode* content =
+      ui::build::Node(widget, ui::LayoutKind::Row)->Spacing(kMargin)->Pad({2 * kMargin, 0, 2 * kMargin, 0});
+  p.text = kit::Text(e, "lbText", p.row, {}, w, h - 24, fontSize, kInk);
   p.text->SetAlignment(ui::Label::Alignment::Left);
-  p.caption = kit::Text(e, "lbSelectText", p.row, {w * 0.5f - 2 * kMargin - captionW * 0.5f, 0, 0}, captionW, h - 40,
-                        22, kMuted);
+  ui::LayoutNode* text =
+      ui::build::Node(p.text)->Stretch(1)->FixedHeight(static_cast<float>(h - 24))->Cross(ui::LayoutAlign::Center);
+  text->measureText = false;  // a long name shrinks its font, never the caption
+  p.caption = kit::Text(e, "lbSelectText", p.row, {}, captionW, h - 40, 22, kMuted);
   p.caption->SetAlignment(ui::Label::Alignment::Right);
+  ui::build::Node(p.caption)
+      ->Fixed(static_cast<float>(captionW), static_cast<float>(h - 40))
+      ->Cross(ui::LayoutAlign::Center);
+  content->Arrange({-w * 0.5f, -h * 0.5f, static_cast<float>(w), static_cast<float>(h)});
   return p;
 }
 

@@ -93,9 +93,10 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
   ui::build::Node(screen->lbTitle.get())->Stretch(1);
   screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
 
-  // The list fills the rest; its own object below the layout leaf is the one that scrolls.
+  // The list fills the rest: a scroll container whose view (the list's own object) it clips to
+  // its rectangle; the list then makes its rows for the width it got.
   engine::GameObject* frame = &ui::build::Column(e, "ListFrame", cardObj)->Pad(kMargin)->Stretch(1)->gameObject();
-  ui::LayoutNode* area = ui::build::Node(kit::Object(e, "ListArea", frame))->Stretch(1);
+  ui::LayoutNode* area = ui::build::Node(kit::Object(e, "ListArea", frame), ui::LayoutKind::Scroll)->Stretch(1);
   screen->listArea = area;
   engine::GameObject* listObj = kit::Object(e, "ScrollView", &area->gameObject());
   UIInfiniteScrollView* list = AddRecyclingList(e, listObj, depth + 1, static_cast<int>(shape->width), 400,
@@ -110,8 +111,6 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
     l->itemWidth = size.x;
     l->itemHeight = shape->RowHeight();
     l->resetItemOffset();
-    if (ui::Panel* panel = l->draggablePanel ? l->draggablePanel->panel() : nullptr)
-      panel->SetBaseClipRegion({0, 0, size.x, size.y});
     self->Refill();
   });
   return screen;
@@ -140,19 +139,21 @@ engine::Template NamedRow(Shape shape, const char* name, int fontSize) {
   };
 }
 
-// One numbered slot: a square button with the number and the select caption below it.
+// One numbered slot: a square button, a column of the number and the select caption below it.
 template <typename Slot>
 engine::Template NumberSlot() {
   return [](engine::Engine& e, engine::GameObject* parent) {
-    constexpr int kSide = static_cast<int>(SelectGridRow::kSlotSpacing) - 24;
+    constexpr int kSide = static_cast<int>(SelectGridRow::kSlotSide);
     auto parts = kit::MakeButton(e, "Slot", parent, {}, kSide, kSide, "", 64, {}, kRowLook.back, kRowLook.ink);
     parts.sprite->cornerRadius = 28;
-    parts.label->gameObject().SetLocalPosition({0, 14, 0});
-    parts.label->SetHeight(kSide - 60);
+    parts.node->kind = ui::LayoutKind::Column;
+    parts.node->Spacing(5)->Pad({4, 16, 4, 9})->Cross(ui::LayoutAlign::Center);
+    ui::build::Node(parts.label)->Stretch(1);
     parts.object->AddComponent<ui::DragScrollView>();
     auto* slot = parts.object->AddComponent<Slot>();
     slot->lbText = parts.label;
-    slot->lbSelectText = kit::Text(e, "lbSelectText", parts.object, {0, -kSide * 0.5f + 24, 0}, kSide - 16, 30, 20, kMuted);
+    slot->lbSelectText = kit::Text(e, "lbSelectText", parts.object, {}, kSide - 16, 30, 20, kMuted);
+    ui::build::Node(slot->lbSelectText.get())->FixedHeight(30)->Max(kSide - 16, -1);
     slot->button = parts.button;
     slot->look = kRowLook;
     parts.button->onClick.push_back([slot] { slot->OnClick_Select(); });
@@ -160,7 +161,8 @@ engine::Template NumberSlot() {
   };
 }
 
-// One grid row: the slots stand `kSlotSpacing` apart under a grid scaled to the list's width.
+// One grid row: a row of cells kSlotSpacing apart (the slots, made as the row gets its data
+// row), under a grid scaled to the list's width.
 template <typename Row, typename Slot>
 engine::Template GridRow(Shape shape) {
   return [shape](engine::Engine& e, engine::GameObject* parent) {
@@ -171,9 +173,10 @@ engine::Template GridRow(Shape shape) {
     ui::build::Touchable(widget);
     row->AddComponent<ui::DragScrollView>();
     row->AddComponent<UIInfiniteScrollItem>();
-    const float span = SelectGridRow::kSlotSpacing * static_cast<float>(shape->columns - 1) * scale;
-    engine::GameObject* grid = kit::Object(e, "itemGrid", row, {-span * 0.5f, 0, 0});
+    engine::GameObject* grid = kit::Object(e, "itemGrid", row);
     grid->SetLocalScale({scale, scale, 1});
+    constexpr float kGap = SelectGridRow::kSlotSpacing - SelectGridRow::kSlotSide;
+    ui::build::Node(grid, ui::LayoutKind::Row)->Spacing(kGap)->Pad({kGap * 0.5f, 0, 0, 0});
     auto* r = row->AddComponent<Row>();
     r->itemGrid = grid;
     r->itemPrefab = NumberSlot<Slot>();

@@ -5,6 +5,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -70,13 +71,17 @@ void SelectGridRow::SetupSlots() {
   for (int k = 0; k < columns; ++k) {
     if (thisItem->HasRealIndex(k)) MakeSlot(k);
   }
+  // The slots stand in the grid's cells from the first column on, the row of cells centred.
+  if (auto* cells = itemGrid ? itemGrid->GetComponent<ui::LayoutNode>() : nullptr) {
+    const float width = kSlotSpacing * static_cast<float>(columns);
+    cells->Arrange({-width * 0.5f, -kSlotSpacing * 0.5f, width, kSlotSpacing});
+  }
 }
 
 void SelectGridRow::MakeSlot(int k) {
   if (!itemPrefab || !itemGrid) return;
   engine::GameObject* slot = engine().Instantiate(itemPrefab, itemGrid.get());
   if (!slot) return;
-  slot->SetLocalPosition({kSlotSpacing * static_cast<float>(k), 0, 0});
   slot->SetLocalScale(engine::Vec3::One());
   items.emplace_back(slot);
   // A drag that begins on a slot scrolls the list like one on the row.

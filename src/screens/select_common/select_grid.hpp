@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the chapter and verse grids and their numbered slots. A grid row makes one slot per
-// column that has a number, 200 units apart, whenever it is given a data row, and destroys them
-// when it leaves it; a slot shows its number and, when tapped, sends it on the list's custom event.
+// column that has a number, in a row of cells 200 units apart from the first column, whenever it
+// is given a data row, and destroys them when it leaves it; a slot shows its number and, when tapped, sends it on the list's custom event.
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -76,6 +76,8 @@ class SelectGridSlot : public engine::Component {
 class SelectGridRow : public engine::Component {
  public:
   static constexpr float kSlotSpacing = 200;
+  // A slot's side; the rest of the spacing stands between two.
+  static constexpr float kSlotSide = kSlotSpacing - 24;
 
   engine::Ref<ui::Label> lbText;  // not set by the row
   engine::Ref<UIInfiniteScrollItem> thisItem;
