@@ -2,6 +2,7 @@
 // and the screen anchor that keeps an object at a side of the window.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/anchor.hpp"
@@ -97,6 +98,64 @@ TEST(LayoutSizing, GridThatCannotFitShrinksColumnsAndRowsAlike) {
   EXPECT_NEAR(g.cells[2]->rect().height, 80 * 80 / 140.f, 1);
   EXPECT_NEAR(g.cells[4]->rect().height, 10 * 80 / 140.f, 1);
   EXPECT_TRUE(CheckLayoutBounds(g.grid->gameObject()).empty());
+}
+
+// A scroll view at a new size stays scrolled the same share of the way down its content.
+TEST(LayoutSizing, ScrollKeepsItsPlaceAcrossANewSizeWithinItsContent) {
+  UIScene s(400, 600);
+  LayoutNode* col = build::Column(s.engine, "Col", s.root);
+  build::ScrollParts area = build::MakeScroll(s.engine, "Holder", "View", &col->gameObject(), 1);
+  area.node->Stretch(1);
+  Sprite* content = build::Rect(s.engine, "Content", area.view, {}, 10, 1000, {1, 1, 1, 1});
+  content->SetPivot(Pivot::Top);
+  build::Anchor(col);
+  LayoutPass::Run(s.engine);
+  area.scroll->MoveRelative({0, 200, 0});
+  ASSERT_FLOAT_EQ(area.view->localPosition().y, 200);
+
+  s.engine.device().screenWidth = 500;  // wider: the same place
+  LayoutPass::Run(s.engine);
+  EXPECT_EQ(content->width(), 500);
+  EXPECT_FLOAT_EQ(area.view->localPosition().y, 200);
+
+  s.engine.device().screenHeight = 800;  // half of the 400 it could go, half of the 200 now
+  LayoutPass::Run(s.engine);
+  EXPECT_FLOAT_EQ(area.view->localPosition().y, 100);
+
+  s.engine.device().screenHeight = 1200;  // all of it shows: back at the top
+  LayoutPass::Run(s.engine);
+  EXPECT_FLOAT_EQ(area.view->localPosition().y, 0);
+}
+
+// A list's row lays out its own texts where the list put it: the pair centred at their natural
+// heights, or both shrunk in proportion when together they do not fit.
+TEST(LayoutSizing, FitLaysOutInPlaceAndTextsThatDoNotFitShareTheHeight) {
+  UIScene s(1000, 1000);
+  engine::GameObject* row = s.engine.CreateObject("Row", s.root);
+  row->AddComponent<Widget>();
+  row->SetLocalPosition({30, 70, 0});
+  LayoutNode* lines = Node(row, LayoutKind::Column)->Spacing(10)->Justify(LayoutAlign::Center);
+  const std::string words = "Words enough to wrap over a few lines of this narrow row, and then some more of them";
+  Label* first = build::Text(s.engine, "first", row, {}, 10, 10, 40, {0, 0, 0, 1}, words);
+  Label* second = build::Text(s.engine, "second", row, {}, 10, 10, 30, {0, 0, 0, 1}, words);
+  for (Label* l : {first, second}) Node(l)->MeasureWrapped();
+  const float h1 = Node(first)->Measure(300).y, h2 = Node(second)->Measure(300).y;
+  ASSERT_GT(h1, h2);
+
+  lines->Fit({300, 1000});
+  EXPECT_FLOAT_EQ(row->localPosition().x, 30);
+  EXPECT_FLOAT_EQ(row->localPosition().y, 70);
+  // Whole units: a unit of rounding either way.
+  EXPECT_NEAR(static_cast<float>(first->height()), h1, 1);
+  EXPECT_NEAR(first->gameObject().localPosition().y + h1 * 0.5f, (h1 + 10 + h2) * 0.5f, 1);
+  EXPECT_EQ(first->finalFontSize(), 40);
+
+  lines->Fit({300, 110});
+  EXPECT_NEAR(static_cast<float>(first->height()), 100 * h1 / (h1 + h2), 1);
+  EXPECT_NEAR(static_cast<float>(second->height()), 100 * h2 / (h1 + h2), 1);
+  EXPECT_LT(first->finalFontSize(), 40);
+  EXPECT_LT(second->finalFontSize(), 30);
+  EXPECT_TRUE(CheckLayoutBounds(*row).empty());
 }
 
 TEST(LayoutSizing, FixedSizeWinsOverContentAndMaximumCapsAStretchedShareCentred) {

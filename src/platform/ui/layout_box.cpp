@@ -151,7 +151,7 @@ Vec2 LayoutNode::MeasureContent(float widthHint) const {
   if (kind == LayoutKind::Leaf) {
     const auto* label = measureText ? gameObject().GetComponent<Label>() : nullptr;
     if (!label) return {};
-    const bool wrap = Wraps(*label) && widthHint > 0;
+    const bool wrap = (Wraps(*label) || measureWrapped) && widthHint > 0;
     const float width = wrap ? widthHint : 0;
     if (label->text() != measuredText_ || label->fontSize() != measuredFont_ || width != measuredWidth_) {
       text::LayoutParams params;
@@ -229,6 +229,20 @@ void LayoutNode::Arrange(const Rect& rect) {
   }
 }
 
+void LayoutNode::Fit(Vec2 size) {
+  const float W = std::max(size.x, 0.f), H = std::max(size.y, 0.f);
+  Vec2 po{0.5f, 0.5f};
+  if (auto* w = gameObject().GetComponent<Widget>()) {
+    po = w->pivotOffset();
+    w->SetDimensions(static_cast<int>(std::lround(W)), static_cast<int>(std::lround(H)));
+  }
+  const Vec3 at = gameObject().localPosition();
+  rect_ = {at.x - po.x * W, at.y - po.y * H, W, H};
+  ArrangeChildren({-po.x * W + padding.left, -po.y * H + padding.bottom, std::max(0.f, W - padding.left - padding.right),
+                   std::max(0.f, H - padding.top - padding.bottom)});
+  lastSize_ = {W, H};
+}
+
 void LayoutNode::ArrangeScroll(float W, float H) {
   ScrollView* scroll = nullptr;
   for (auto& child : gameObject().children()) {
@@ -237,6 +251,11 @@ void LayoutNode::ArrangeScroll(float W, float H) {
   }
   if (!scroll) return;
   GameObject& view = scroll->gameObject();
+  // How far down the content is scrolled, as a share of how far it can be: the same share shows
+  // about the same place of a text wrapped again at the new width.
+  const float scrolled = view.localPosition().y;
+  const float oldClip = lastSize_.y - clipInset.top - clipInset.bottom;
+  float oldContent = 0;
   const float z = view.localPosition().z;
   view.SetLocalPosition({0, 0, z});
   if (Panel* clip = view.GetComponent<Panel>()) {
@@ -245,14 +264,24 @@ void LayoutNode::ArrangeScroll(float W, float H) {
                              std::max(0.f, H - clipInset.top - clipInset.bottom)});
     clip->SetClipOffset({0, 0});
   }
+  float newContent = 0;
   for (auto& child : view.children()) {
     auto* content = child->destroyed() ? nullptr : child->GetComponent<Widget>();
     if (!content) continue;
+    oldContent = static_cast<float>(content->height());
     content->SetWidth(static_cast<int>(std::lround(std::max(0.f, W - padding.left - padding.right))));
     const float cz = child->localPosition().z;
     child->SetLocalPosition({(padding.left - padding.right) * 0.5f, std::floor(H * 0.5f) - padding.top, cz});
+    // Text wrapped again at the new width has its new height before the view is held to it.
+    if (auto* label = dynamic_cast<Label*>(content)) label->UpdateLayout();
     content->ResizeCollider();
+    newContent = static_cast<float>(content->height());
     break;
+  }
+  const float oldRange = oldContent - oldClip, newRange = newContent - (H - clipInset.top - clipInset.bottom);
+  if (scrolled > 0 && oldRange > 0 && newRange > 0 && scroll->isActiveAndEnabled()) {
+    scroll->MoveRelative({0, std::round(scrolled * std::min(1.f, newRange / oldRange)), 0});
+    scroll->RestrictWithinBounds(true);
   }
 }
 

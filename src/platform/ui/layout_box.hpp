@@ -20,7 +20,9 @@
 //    view, which the scroll view moves, so the layout never places it by its content) gets the
 //    node's rectangle less `clipInset` as its clip, and the view's first child widget (the
 //    content, often a label that grows with its text) gets the width less the padding, its top
-//    `padding.top` below the rectangle's. The view starts at rest, unscrolled, at every new size.
+//    `padding.top` below the rectangle's. At a new size the view is scrolled the same share of the
+//    way down its content (about the same place of a text wrapped again); another pass leaves
+//    it where it is.
 //  * Padding insets a container's children. Everything is in reference units (below the UI
 //    camera), so margins scale with the UI scale like the rest.
 //  * Arranging a node places its object (at the rectangle's point under its widget's pivot, or at
@@ -83,6 +85,10 @@ class LayoutNode : public engine::Component {
   engine::Vec2 maxSize{-1, -1};
   // A leaf measures the label on its object unless this is off (the label then just follows).
   bool measureText = true;
+  // A leaf's label that shrinks its font to fit still measures its text wrapped at the width it
+  // gets (as one that grows with its text does): its natural height, which it gives up in
+  // proportion when its parent cannot hold it.
+  bool measureWrapped = false;
   // Leaves out of the parent's layout while false (the object stays where it is).
   bool participates = true;
   std::function<void(engine::Vec2 size)> onResized;
@@ -102,6 +108,7 @@ class LayoutNode : public engine::Component {
   LayoutNode* FixedHeight(float h) { fixedSize.y = h; return Dirty(); }
   LayoutNode* Max(float w, float h) { maxSize = {w, h}; return Dirty(); }
   LayoutNode* OnResized(std::function<void(engine::Vec2)> fn) { onResized = std::move(fn); return Dirty(); }
+  LayoutNode* MeasureWrapped(bool on = true) { measureWrapped = on; return Dirty(); }
 
   // Smallest size this node can live with; `widthHint` (> 0) is the width it will get, for text
   // that wraps.
@@ -109,6 +116,9 @@ class LayoutNode : public engine::Component {
   // Gives the node a rectangle in its parent object's local space (x, y: bottom-left corner) and
   // lays out its children inside it.
   void Arrange(const engine::Rect& rect);
+  // Sizes the node's widget to `size` and lays out its children inside, leaving the object where
+  // it is: the top of a layout inside something that places the object itself (a list's row).
+  void Fit(engine::Vec2 size);
   // The rectangle last given, in the parent object's local space.
   const engine::Rect& rect() const { return rect_; }
   // The children that take part: active child objects with an enabled, participating node.

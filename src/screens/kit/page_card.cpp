@@ -125,10 +125,6 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Touchable(p.contents);
   p.contents->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
   p.contents->gameObject().AddComponent<PageLinkTap>()->open = openVerse;
-  engine::Ref<ui::ScrollView> scrollRef(p.scroll);
-  scroll.node->OnResized([scrollRef](engine::Vec2) {
-    if (scrollRef) scrollRef->ResetPosition();
-  });
 
   ui::LayoutNode* footer = kit::Row(e, "Footer", column, 16);
   p.prev = kit::MakeButton(e, "btPrePage", &footer->gameObject(), "◀", look.step, {});

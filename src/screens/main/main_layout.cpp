@@ -68,51 +68,53 @@ struct ReaderLook {
 // Size of the pager's rows, shared by the row template and the layout: rows made later (a
 // jump rebuilds the pool) get the card's current size.
 struct RowSize {
-  int width = 696, height = 800;
-  int textWidth() const { return std::max(2, width - 2 * kTextInset); }
-  static constexpr int kTextInset = 48;
+  engine::Vec2 size{696, 800};
 };
 
-// The verse pager's row: the sizing widget, the list's row component, the screen's row component
-// and the verse label that forwards drags to the pager.
+// The verse's text and the second text's under it; both hand drags to the pager.
+constexpr ui::CaptionStyle kVerseText = kit::theme.Ink(50).Left().LineSpacing(10).Depth(3);
+constexpr ui::CaptionStyle kSecondText = kit::theme.Muted(40).Left().LineSpacing(8).Depth(3);
+constexpr float kTextInset = 48;
+
+// The verse pager's row: the list's row component, the screen's row component and the verse
+// labels that forward drags to the pager, laid out by the row as
+//   column(centred, padded) { verse text; [second text] }
+// each text as tall as its lines, shrinking in proportion when together they do not fit.
 engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
   return [size](engine::Engine& e, GameObject* parent) {
     GameObject* row = kit::Object(e, "VerseRow", parent);
-    auto* widget = row->AddComponent<ui::Widget>();
-    widget->SetDimensions(size->width, size->height);
+    row->AddComponent<ui::Widget>();
+    ui::LayoutNode* lines = kit::Node(row, ui::LayoutKind::Column)->Pad({kTextInset, 0, kTextInset, 0});
+    lines->Justify(ui::LayoutAlign::Center);
     row->AddComponent<ui::BoxCollider>();
     row->AddComponent<ui::DragScrollView>();
     row->AddComponent<UIInfiniteScrollItem>();
-    ui::Label* text = kit::Text(e, "lbText", row, {}, size->textWidth(), size->height, 50, kInk, {},
-                                ui::Label::Overflow::ShrinkContent, 3);
-    text->SetAlignment(ui::Label::Alignment::Left);
-    text->SetLineSpacing(10);
-    text->gameObject().AddComponent<ui::BoxCollider>();
-    text->gameObject().AddComponent<ui::DragScrollView>();
-    text->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+    auto text = [&](const char* name, const ui::CaptionStyle& style) {
+      ui::Label* label = kit::MakeText(e, name, row, style);
+      label->gameObject().AddComponent<ui::BoxCollider>();
+      label->gameObject().AddComponent<ui::DragScrollView>();
+      label->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+      kit::Node(label)->MeasureWrapped();
+      return label;
+    };
+    ui::Label* verse = text("lbText", kVerseText);
     row->AddComponent<MainUIPagerWheel>();
-    text->gameObject().AddComponent<MainUIPagerWheel>();
+    verse->gameObject().AddComponent<MainUIPagerWheel>();
     auto* item = row->AddComponent<MainUIScrollItem>();
-    item->lbText = text;
+    item->lbText = verse;
     // The second text, shown by the row only while one is loaded.
-    ui::Label* second = kit::Text(e, "lbSecond", row, {}, size->textWidth(), 10, 40, kMuted, {},
-                                  ui::Label::Overflow::ResizeHeight, 3);
-    second->SetAlignment(ui::Label::Alignment::Left);
-    second->SetLineSpacing(8);
-    second->gameObject().AddComponent<ui::BoxCollider>();
-    second->gameObject().AddComponent<ui::DragScrollView>();
-    second->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+    ui::Label* second = text("lbSecond", kSecondText);
     second->gameObject().AddComponent<MainUIPagerWheel>();
     second->gameObject().SetActive(false);
     item->lbSecond = second;
+    item->FitTo(size->size);
     return row;
   };
 }
 
 // The pager's view follows the card: the clip, the list's row size and every pooled row.
 void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
-  rows->width = static_cast<int>(size.x);
-  rows->height = static_cast<int>(size.y);
+  rows->size = size;
   UIInfiniteScrollView* list = ui->scrollView.get();
   if (!list) return;
   list->itemWidth = size.x;
@@ -123,11 +125,7 @@ void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
   for (int i = 0;; ++i) {
     GameObject* row = list->GetItemFromPool(i);
     if (!row) break;
-    if (auto* w = row->GetComponent<ui::Widget>()) w->SetDimensions(rows->width, rows->height);
-    if (auto* item = row->GetComponent<MainUIScrollItem>(); item && item->lbText) {
-      item->lbText->SetDimensions(rows->textWidth(), rows->height);
-      item->FitTexts();
-    }
+    if (auto* item = row->GetComponent<MainUIScrollItem>()) item->FitTo(size);
     row->GetComponent<ui::Widget>()->ResizeCollider();
   }
   // Rebuild the pool around the verse on screen, centred in the new size.
@@ -215,7 +213,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui->Contents_ScrollView_Parent = listParent;
   GameObject* listObj = kit::Object(e, "ScrollView", listParent);
   auto rowSize = std::make_shared<RowSize>();
-  kit::AddClipPanel(listObj, 2, rowSize->width, rowSize->height + 1);
+  kit::AddClipPanel(listObj, 2, static_cast<int>(rowSize->size.x), static_cast<int>(rowSize->size.y) + 1);
   auto* scroll = listObj->AddComponent<ui::ScrollView>();
   scroll->movement = ui::ScrollView::Movement::Vertical;
   scroll->scrollWheelFactor = 0;  // the wheel steps verses (MainUIPagerWheel)
@@ -232,8 +230,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   list->centOnChild = centring;
   list->draggablePanel = scroll;
   list->movement = ListMovement::Vertical;
-  list->itemWidth = static_cast<float>(rowSize->width);
-  list->itemHeight = static_cast<float>(rowSize->height);
+  list->itemWidth = rowSize->size.x;
+  list->itemHeight = rowSize->size.y;
   list->itemPrefab = VerseRow(rowSize);
   ui->scrollView = pager->list = list;
   kit::Node(verseMode)->OnResized([ui, rowSize](engine::Vec2 size) { ResizePager(ui, rowSize.get(), size); });

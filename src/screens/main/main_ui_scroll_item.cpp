@@ -7,6 +7,7 @@
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/parallel_text.hpp"
@@ -50,49 +51,34 @@ void MainUIScrollItem::RefreshScrollItem() {
 bool MainUIScrollItem::showsTwoTexts() const { return lbText && lbSecond && lbSecond->gameObject().activeSelf(); }
 
 void MainUIScrollItem::FitTexts() {
-  if (!showsTwoTexts()) return;
-  auto* row = gameObject().GetComponent<ui::Widget>();
-  if (!row) return;
-  const float rowHeight = static_cast<float>(row->height());
-  const int width = lbText->width();
-  lbSecond->SetFontSize(std::max(MainUI::kMinFontSize / 2, static_cast<int>(static_cast<float>(lbText->fontSize()) * kSecondScale + 0.5f)));
-  lbSecond->SetWidth(width);
-  // Natural heights first: each text wrapped at the row's width at its own size.
-  for (ui::Label* l : {lbText.get(), lbSecond.get()}) {
-    l->SetOverflow(ui::Label::Overflow::ResizeHeight);
-    l->ProcessText();
-  }
-  const float gap = lbSecond->text().empty() ? 0.f : static_cast<float>(lbText->fontSize()) * 0.6f;
-  const float h1 = static_cast<float>(lbText->height());
-  const float h2 = lbSecond->text().empty() ? 0.f : static_cast<float>(lbSecond->height());
-  float top = 0, first = h1, second = h2;
-  if (h1 + gap + h2 <= rowHeight) {
-    top = (h1 + gap + h2) * 0.5f;
-  } else {
-    // Too tall together: each keeps its share of the row and shrinks its font to fit it.
-    top = rowHeight * 0.5f;
-    first = std::floor((rowHeight - gap) * h1 / std::max(1.f, h1 + h2));
-    second = rowHeight - gap - first;
-    for (auto [l, h] : {std::pair{lbText.get(), first}, std::pair{lbSecond.get(), second}}) {
-      l->SetOverflow(ui::Label::Overflow::ShrinkContent);
-      l->SetDimensions(width, std::max(2, static_cast<int>(h)));
-    }
-  }
-  const engine::Vec3 at = lbText->gameObject().localPosition();
-  lbText->gameObject().SetLocalPosition({at.x, std::round(top - first * 0.5f), at.z});
-  lbSecond->gameObject().SetLocalPosition({at.x, std::round(top - first - gap - second * 0.5f), at.z});
+  if (auto* row = gameObject().GetComponent<ui::Widget>())
+    FitTo({static_cast<float>(row->width()), static_cast<float>(row->height())});
+}
+
+void MainUIScrollItem::FitTo(engine::Vec2 size) {
+  auto* lines = gameObject().GetComponent<ui::LayoutNode>();
+  if (!lines || !lbText) return;
+  auto* first = lbText->gameObject().GetComponent<ui::LayoutNode>();
+  const bool two = showsTwoTexts();
+  const bool partner = two && !lbSecond->text().empty();
+  if (two)
+    lbSecond->SetFontSize(std::max(MainUI::kMinFontSize / 2, static_cast<int>(static_cast<float>(lbText->fontSize()) * kSecondScale + 0.5f)));
+  if (auto* second = lbSecond ? lbSecond->gameObject().GetComponent<ui::LayoutNode>() : nullptr)
+    second->participates = partner;
+  // One text fills the row (shrinking its font when long); two share it, centred as a pair.
+  if (first) first->Stretch(two ? 0 : 1);
+  lines->Spacing(partner ? static_cast<float>(lbText->fontSize()) * 0.6f : 0.f);
+  lines->Fit(size);
   lbText->ResizeCollider();
-  lbSecond->ResizeCollider();
+  if (two) lbSecond->ResizeCollider();
 }
 
 void MainUIScrollItem::Init() {
   auto* widget = gameObject().GetComponent<ui::Widget>();
   if (!widget || !lbText) return;
   OrvDebug::DebugLog(std::to_string(widget->height()));
-  if (showsTwoTexts()) return FitTexts();
   lbText->autoResizeBoxCollider = true;
-  lbText->SetHeight(widget->height());
-  lbText->ResizeCollider();
+  FitTexts();
 }
 
 void MainUIScrollItem::CallBack_Event(ItemEventType event_type, int target_itemDataIndex) {

@@ -3,6 +3,7 @@
 // changes raised on the list's custom event. With a second text the same verse of that text
 // follows under the first, smaller and quieter; the two share the row.
 #include "platform/engine/game_object.hpp"
+#include "platform/engine/math.hpp"
 #include "widgets/item_events.hpp"
 
 namespace lectio {
@@ -27,9 +28,11 @@ class MainUIScrollItem : public engine::Component {
   void Start() override;
   void RefreshScrollItem();
   void Init();
-  // Places the two texts in the row: each as tall as its lines, the pair centred, both shrunk
-  // in proportion when together they are taller than the row. One text: nothing to do.
+  // Lays the row out at its size (FitTexts) or a new one (FitTo): one text fills it; two are each
+  // as tall as their lines, the pair centred, both shrunk in proportion when together they are
+  // taller than the row.
   void FitTexts();
+  void FitTo(engine::Vec2 size);
   bool showsTwoTexts() const;
   void CallBack_Event(ItemEventType event_type, int target_itemDataIndex);
   void CallBack_Event(const ItemValue& event_type, const ItemValue& value);
