@@ -78,6 +78,37 @@ TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
   EXPECT_EQ(Answers(mapped)[3], "3");
 }
 
+// A store larger than the pieces its checksums are read in: a sound one maps, and a byte
+// changed far into its tables or its folded texts is found.
+TEST_F(DecodedStoreTest, ChecksumsReadInPiecesCoverTheWholeStore) {
+  std::vector<Verse> many;
+  for (int v = 1; v <= 4000; ++v)
+    many.push_back({1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});
+  WriteAllLanguages(root_.path(), {}, {}, many);
+  fs::remove(StoreFile());
+  DBBible::Info first;
+  Load(first);
+  ASSERT_GT(fs::file_size(StoreFile()), 400'000u);
+  DBBible::Info mapped;
+  EXPECT_EQ(Load(mapped).rfind("mapped ", 0), 0u);
+  EXPECT_EQ(Answers(mapped), Answers(first));
+  const uintmax_t size = fs::file_size(StoreFile());
+  for (uintmax_t at : {size / 3, size - 100}) {
+    SCOPED_TRACE(at);
+    {
+      std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+      f.seekg(static_cast<std::streamoff>(at));
+      const char was = static_cast<char>(f.get());
+      f.seekp(static_cast<std::streamoff>(at));
+      f.put(static_cast<char>(was ^ 0x20));
+    }
+    DBBible::Info again;
+    const std::string note = Load(again);
+    EXPECT_NE(note.find("damaged"), std::string::npos) << note;
+    EXPECT_EQ(Answers(again), Answers(first));
+  }
+}
+
 // A run that only looks verses up does not read the folded texts; the next search finds them
 // damaged and rebuilds the store.
 TEST_F(DecodedStoreTest, DamagedFoldedTextsAreFoundByTheRunThatSearches) {

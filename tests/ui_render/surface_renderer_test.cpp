@@ -183,6 +183,59 @@ TEST(SurfaceRenderer, GlyphPagesAreDrawnWithoutTheirArgbCopy) {
   EXPECT_EQ(page->argbBytes(), 0u);
 }
 
+// Behind a veil over most of the surface the picture is painted once and kept: redraws of what
+// lies over the veil copy it in, and a change behind it (a command, or a glyph page's new
+// version) paints it again. Every picture is the painted one.
+TEST(SurfaceRenderer, PictureUnderAVeilIsKeptUntilWhatLiesBehindChanges) {
+  Surface s;
+  ASSERT_TRUE(s.renderer) << SDL_GetError();
+  const auto page = Page();
+  const engine::Color clear{0.2f, 0.3f, 0.4f, 1};
+  auto build = [&](float paper, float buttonX, bool veil) {
+    DrawList l;
+    l.SetScreen(kW, kH);
+    l.AddRect({0, 0, kW, kH}, {paper, 0.9f, 0.85f, 1});
+    l.AddImage(page.get(), {0, 0, 32, 32}, {6, 70, 32, 32}, {0.2f, 0.1f, 0, 1});
+    if (veil) l.AddRect({0, 0, kW, kH - 12}, {0.1f, 0.08f, 0.06f, 0.55f});  // a banner below stays bright
+    l.AddRoundRect({20.4f, 10.6f, 120, 60}, 12, {1, 1, 1, 1});
+    l.AddImage(page.get(), {0, 0, 32, 32}, {30, 20, 32, 32}, {0, 0, 0, 1});
+    l.AddRoundRect({buttonX, 90, 30, 20}, 6, {0.3f, 0.5f, 0.9f, 0.8f});  // over the veil, off the card
+    return l;
+  };
+  struct Step {
+    const char* what;
+    float paper, buttonX;
+    bool veil, touchPage;
+    long painted;  // pictures under the veil painted so far
+  } steps[] = {
+      {"first picture", 0.95f, 10, true, false, 1},
+      {"a change over the veil", 0.95f, 60, true, false, 1},
+      {"another", 0.95f, 100, true, false, 1},
+      {"a change behind it", 0.7f, 100, true, false, 2},
+      {"a glyph page behind it changed", 0.7f, 100, true, true, 3},
+      {"the veil gone", 0.7f, 100, false, false, 3},
+      {"back", 0.7f, 40, true, false, 4},
+  };
+  DrawList previous;
+  bool first = true;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    if (st.touchPage) {
+      for (int i = 0; i < 32 * 32; i += 3) page->mask()[i] = static_cast<uint8_t>(255 - page->mask()[i]);
+      page->Touch();
+    }
+    DrawList list = build(st.paper, st.buttonX, st.veil);
+    if (first)
+      s.renderer->Render(list, clear);
+    else
+      s.renderer->RenderChanges(list, clear, previous);
+    first = false;
+    EXPECT_TRUE(s.Pixels() == Painted(list, clear));
+    EXPECT_EQ(s.renderer->backgroundsPainted(), st.painted);
+    previous = std::move(list);
+  }
+}
+
 // Random stacks of boxes, rounded boxes and glyphs, redrawn in part after a change: the same picture as painted.
 TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
   Surface s;

@@ -228,19 +228,71 @@ const std::vector<uint8_t>& SurfaceRenderer::Disc(int r) {
 void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, int ry0, int rx1, int ry1) {
   SDL_Surface* s = Surface();
   if (!s) return;
-  const Box region = Box{rx0, ry0, rx1, ry1}.Meet({0, 0, s->w, s->h});
+  const Box screen{0, 0, s->w, s->h};
+  const Box region = Box{rx0, ry0, rx1, ry1}.Meet(screen);
   lastArea_ = region.area();
   if (region.empty()) return;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   auto* px = static_cast<uint32_t*>(s->pixels);
   const int pitch = s->pitch / 4;
+
+  // Up to a veil over most of the window (the dimmed scrim behind a card) the picture stays the
+  // same until what lies behind changes: it is painted once, kept, and copied in on each redraw.
+  const auto veil = VeilIndex(list, screen);
+  size_t start = 0;
+  const uint32_t* under = nullptr;
+  if (veil) {
+    if (!BackgroundCurrent(list, *veil, clear, s->w, s->h)) {
+      background_.assign(static_cast<size_t>(s->w) * s->h, 0);
+      Paint(list, *veil + 1, clear, background_.data(), s->w, screen, 0, nullptr);
+      backgroundList_ = list;
+      backgroundCount_ = *veil + 1;
+      backgroundClear_ = clear;
+      backgroundW_ = s->w, backgroundH_ = s->h;
+      ++backgroundsPainted_;
+    }
+    start = *veil + 1;
+    under = background_.data();
+  } else if (!background_.empty()) {
+    // No card any more: the kept picture would only hold memory.
+    std::vector<uint32_t>().swap(background_);
+    backgroundList_ = DrawList();
+    backgroundCount_ = 0;
+  }
+  Paint(list, list.commands().size(), clear, px, pitch, region, start, under);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+std::optional<size_t> SurfaceRenderer::VeilIndex(const DrawList& list, const Box& screen) const {
+  const auto& cmds = list.commands();
+  for (size_t i = cmds.size(); i-- > 0;) {
+    const DrawCmd& c = cmds[i];
+    if (c.op != DrawOp::Rect) continue;
+    const uint32_t a = Byte(c.color.a);
+    if (a == 0 || a >= 255) continue;
+    // Most of the window: a scrim may leave a banner out.
+    if (CommandBox(c).Meet(ClipBox(list, c.clip)).Meet(screen).area() * 2 >= screen.area()) return i;
+  }
+  return std::nullopt;
+}
+
+bool SurfaceRenderer::BackgroundCurrent(const DrawList& list, size_t veil, engine::Color clear, int w, int h) const {
+  if (background_.empty() || backgroundCount_ != veil + 1 || backgroundW_ != w || backgroundH_ != h) return false;
+  if (!(backgroundClear_ == clear)) return false;
+  for (size_t i = 0; i <= veil; ++i)
+    if (!SameCommand(list, i, backgroundList_, i)) return false;
+  return true;
+}
+
+void SurfaceRenderer::Paint(const DrawList& list, size_t count, engine::Color clear, uint32_t* px, int pitch,
+                            const Box& region, size_t start, const uint32_t* under) {
   const auto& cmds = list.commands();
 
   // Each command's pixels in the region, and the opaque rectangles among them: whatever lies
   // under one of those is not drawn, so most pixels are written once.
-  boxes_.resize(cmds.size());
+  boxes_.resize(count);
   Occluders occluders;
-  for (size_t i = 0; i < cmds.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const DrawCmd& cmd = cmds[i];
     boxes_[i] = CommandBox(cmd).Meet(ClipBox(list, cmd.clip)).Meet(region);
     if (Byte(cmd.color.a) < 255 || boxes_[i].empty()) continue;
@@ -254,16 +306,26 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
     }
   }
   // Drawing starts at the last opaque rectangle that covers the whole region (the clear colour
-  // and all before it are hidden), else with the clear colour.
-  size_t first = 0;
-  if (auto covering = occluders.LastCovering(region)) {
+  // and all before it are hidden), else with the clear colour, or from the kept picture of all
+  // before `start` (`under`, as wide as the surface).
+  size_t first = start;
+  if (auto covering = occluders.LastCovering(region); covering && *covering >= start) {
     first = *covering;
   } else {
-    occluders.Visible(0, region, parts_);
-    for (const Box& b : parts_) FillBox(px, pitch, b, (Byte(clear.r) << 16) | (Byte(clear.g) << 8) | Byte(clear.b), 255);
+    occluders.Visible(start, region, parts_);
+    for (const Box& b : parts_) {
+      if (!under) {
+        FillBox(px, pitch, b, (Byte(clear.r) << 16) | (Byte(clear.g) << 8) | Byte(clear.b), 255);
+        continue;
+      }
+      const int stride = backgroundW_;
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(px + static_cast<ptrdiff_t>(y) * pitch + b.x0, under + static_cast<ptrdiff_t>(y) * stride + b.x0,
+                    static_cast<size_t>(b.x1 - b.x0) * sizeof(uint32_t));
+    }
   }
 
-  for (size_t i = first; i < cmds.size(); ++i) {
+  for (size_t i = first; i < count; ++i) {
     const DrawCmd& cmd = cmds[i];
     const Box box = boxes_[i];
     if (box.empty() || occluders.Hides(i + 1, box)) continue;
@@ -362,7 +424,6 @@ void SurfaceRenderer::Draw(const DrawList& list, engine::Color clear, int rx0, i
       }
     }
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 void SurfaceRenderer::Render(const DrawList& list, engine::Color clear) {

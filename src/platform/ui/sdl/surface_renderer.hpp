@@ -9,10 +9,12 @@
 // images are sampled at the nearest pixel when scaled, clips round outwards.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/draw_list.hpp"
 #include "platform/ui/renderer.hpp"
 
 struct SDL_Window;
@@ -55,12 +57,22 @@ class SurfaceRenderer : public Renderer {
 
   // Pixels drawn by the last Render or RenderChanges (for benchmarks and tests).
   long lastDrawnArea() const { return lastArea_; }
+  // Times the picture under a veil was painted to be kept (for tests).
+  long backgroundsPainted() const { return backgroundsPainted_; }
 
  private:
   explicit SurfaceRenderer(SDL_Window* window) : window_(window) {}
   SDL_Surface* Surface() const;
   // Draws the list over the clear colour inside `region` (whole pixels).
   void Draw(const DrawList& list, engine::Color clear, int x0, int y0, int x1, int y1);
+  // Draws the first `count` commands into `px` inside `region`; those before `start` are taken
+  // from `under` (a whole-surface picture of them) when given.
+  void Paint(const DrawList& list, size_t count, engine::Color clear, uint32_t* px, int pitch,
+             const detail::Box& region, size_t start, const uint32_t* under);
+  // The last translucent rectangle over at least half the surface, if any.
+  std::optional<size_t> VeilIndex(const DrawList& list, const detail::Box& screen) const;
+  // True when the kept picture is that of the list's commands up to and with `veil`.
+  bool BackgroundCurrent(const DrawList& list, size_t veil, engine::Color clear, int w, int h) const;
   const std::vector<uint8_t>& Disc(int radius);
 
   SDL_Window* window_;
@@ -73,6 +85,14 @@ class SurfaceRenderer : public Renderer {
   bool wholeShown_ = true;
   int damage_[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 of the last partial draw
   long lastArea_ = 0;
+  // The whole surface's picture of everything up to and with a veil, as of the commands
+  // of `backgroundList_` before `backgroundCount_`.
+  std::vector<uint32_t> background_;
+  DrawList backgroundList_;
+  size_t backgroundCount_ = 0;
+  engine::Color backgroundClear_;
+  int backgroundW_ = 0, backgroundH_ = 0;
+  long backgroundsPainted_ = 0;
 };
 
 }  // namespace lectio::ui::sdl
