@@ -494,10 +494,12 @@ bool Inside(const Box& in, const Box& out, float tol) {
 // Labels below a leaf that no node places (a list's rows, a scroll panel's text): their text fits
 // their own rectangle, and they stay inside the leaf (across only, below a clipping panel, where
 // the text may scroll along the other axis).
+// The leaf's own child nodes are its layout's and checked as such; nodes further down (a list
+// row laid out in place) are content like the rest.
 void CheckContent(const GameObject& g, const std::string& leafPath, const Box& leaf, bool clipped, float tol, float tolLocal,
-                  std::vector<std::string>& out) {
+                  std::vector<std::string>& out, bool top = true) {
   for (auto& child : g.children()) {
-    if (!child->activeSelf() || child->destroyed() || child->GetComponent<LayoutNode>()) continue;
+    if (!child->activeSelf() || child->destroyed() || (top && child->GetComponent<LayoutNode>())) continue;
     const auto* panel = child->GetComponent<Panel>();
     const bool clips = clipped || (panel && panel->hasClipping());
     if (const auto* label = child->GetComponent<Label>(); label && label->isActiveAndEnabled() && label->isVisible()) {
@@ -507,7 +509,7 @@ void CheckContent(const GameObject& g, const std::string& leafPath, const Box& l
       const bool inside = clips ? b.x0 >= leaf.x0 - tol && b.x1 <= leaf.x1 + tol : Inside(b, leaf, tol);
       if (!inside) out.push_back(path + " leaves its parent " + leafPath);
     }
-    CheckContent(*child, leafPath, leaf, clips, tol, tolLocal, out);
+    CheckContent(*child, leafPath, leaf, clips, tol, tolLocal, out, false);
   }
 }
 

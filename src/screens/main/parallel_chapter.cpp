@@ -7,6 +7,7 @@
 #include "platform/ui/collider.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -19,10 +20,11 @@ namespace {
 constexpr std::string_view kArrow = "[sup][8B5536]▸[-][/sup]";
 
 ui::Label* VerseLabel(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Color ink, TextUI* textUI) {
-  ui::Label* label = kit::Text(e, name, parent, {}, 100, 10, 45, ink, {}, ui::Label::Overflow::ResizeHeight, 3);
+  ui::Label* label = kit::MakeText(e, name, parent, ui::CaptionStyle{45, ink}.Left().Wrapping(12).Depth(3));
+  // The top stays where the layout puts it while the height follows the text: the shorter verse
+  // of a row leaves space under it.
   label->SetPivot(ui::Pivot::TopLeft);
-  label->SetAlignment(ui::Label::Alignment::Left);
-  label->SetLineSpacing(12);
+  kit::Node(label);
   label->autoResizeBoxCollider = true;
   label->gameObject().AddComponent<ui::BoxCollider>();
   label->gameObject().AddComponent<ui::DragScrollView>();
@@ -37,7 +39,7 @@ ParallelChapter::Row& ParallelChapter::RowAt(int i) {
     engine::Engine& e = engine();
     engine::GameObject* parent = content ? &content->gameObject() : &gameObject();
     Row row;
-    row.object = kit::Object(e, "Verse", parent);
+    row.object = &kit::Grid(e, "Verse", parent, 2)->gameObject();
     row.first = VerseLabel(e, "lbFirst", row.object.get(), kit::colors::kInk, textUI.get());
     row.second = VerseLabel(e, "lbSecond", row.object.get(), kit::colors::kMuted, textUI.get());
     rows_.push_back(std::move(row));
@@ -83,54 +85,42 @@ void ParallelChapter::Arrange(int width, int fontSize, bool stacked) {
   Layout();
 }
 
+// column { row(grid of two, or of one when stacked) { first; second } ... } with a gap after
+// every row, the rows as tall as their taller verse (side by side) or both (stacked).
 void ParallelChapter::Layout() {
   if (!dirty_ || width_ <= 0 || fontSize_ <= 0) return;
   dirty_ = false;
+  auto* column = gameObject().GetComponent<ui::LayoutNode>();
+  if (!column) column = kit::Node(&gameObject(), ui::LayoutKind::Column);
   const float gap = std::round(static_cast<float>(fontSize_) * 0.6f);
-  const int column = stacked_ ? width_ : std::max(2, static_cast<int>((static_cast<float>(width_) - gap) * 0.5f));
+  column->Spacing(gap)->Pad({0, 0, 0, gap});
   const int secondSize = stacked_ ? std::max(10, static_cast<int>(std::lround(fontSize_ * kSecondScale))) : fontSize_;
-  const float left = -static_cast<float>(width_) * 0.5f;
-  float y = 0;
   for (int i = 0; i < shown_; ++i) {
     Row& row = rows_[static_cast<size_t>(i)];
-    for (ui::Label* l : {row.first.get(), row.second.get()}) l->SetWidth(column);
     row.first->SetFontSize(fontSize_);
     row.second->SetFontSize(secondSize);
-    const bool hasSecond = !row.second->text().empty();
+    const bool hasFirst = !row.first->text().empty(), hasSecond = !row.second->text().empty();
     row.second->gameObject().SetActive(hasSecond || !stacked_);
-    const float h1 = row.first->text().empty() ? 0.f : static_cast<float>(row.first->height());
-    const float h2 = hasSecond ? static_cast<float>(row.second->height()) : 0.f;
-    row.object->SetLocalPosition({0, -y, 0});
-    row.first->gameObject().SetLocalPosition({left, 0, 0});
-    float rowHeight = 0;
-    if (stacked_) {
-      const float between = h1 > 0 && h2 > 0 ? std::round(gap * 0.3f) : 0.f;
-      row.second->gameObject().SetLocalPosition({left, -(h1 + between), 0});
-      rowHeight = h1 + between + h2;
-    } else {
-      // Both numbers on the row's first line; the shorter verse leaves space under it.
-      row.second->gameObject().SetLocalPosition({left + static_cast<float>(column) + gap, 0, 0});
-      rowHeight = std::max(h1, h2);
-    }
-    for (ui::Label* l : {row.first.get(), row.second.get()}) l->ResizeCollider();
-    y += rowHeight + gap;
+    // Stacked, a verse one text lacks takes no room; side by side its column stays.
+    row.first->gameObject().GetComponent<ui::LayoutNode>()->participates = hasFirst || !stacked_;
+    auto* cells = row.object->GetComponent<ui::LayoutNode>();
+    cells->Columns(stacked_ ? 1 : 2)->Spacing(stacked_ ? (hasFirst && hasSecond ? std::round(gap * 0.3f) : 0.f) : gap);
   }
-  if (content) content->SetDimensions(width_, std::max(2, static_cast<int>(std::ceil(y))));
+  const float width = static_cast<float>(width_);
+  column->Fit({width, std::max(2.f, std::ceil(column->Measure(width).y))});
+  for (int i = 0; i < shown_; ++i)
+    for (ui::Label* l : {rows_[static_cast<size_t>(i)].first.get(), rows_[static_cast<size_t>(i)].second.get()})
+      l->ResizeCollider();
 }
 
 bool ParallelChapter::RowTop(const std::string& key, float* top, float* bottom) const {
   if (!content) return false;
   for (int i = 0; i < shown_; ++i) {
     if (keys_[static_cast<size_t>(i)] != key) continue;
-    const Row& row = rows_[static_cast<size_t>(i)];
-    const float base = content->gameObject().localPosition().y + row.object->localPosition().y;
-    float h = static_cast<float>(row.first->height());
-    if (!row.second->text().empty()) {
-      const float y2 = -row.second->gameObject().localPosition().y + static_cast<float>(row.second->height());
-      h = std::max(h, y2);
-    }
-    *top = base;
-    *bottom = base - h;
+    const engine::Rect& r = rows_[static_cast<size_t>(i)].object->GetComponent<ui::LayoutNode>()->rect();
+    const float base = content->gameObject().localPosition().y;
+    *top = base + r.y + r.height;
+    *bottom = base + r.y;
     return true;
   }
   return false;
