@@ -1,6 +1,7 @@
 #include "delivery/bundle_manager.hpp"
 
 #include "diagnostics/orv_debug.hpp"
+#include "diagnostics/scene_instance.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 
@@ -16,10 +17,7 @@ void LogMissing(std::string_view resourceName) {
 }  // namespace
 
 BundleManager* BundleManager::Inst() {
-  if (BundleManager* m = g_instance.get()) return m;
-  if (engine::Engine::HasCurrent()) g_instance = engine::Engine::Current().FindObjectOfType<BundleManager>();
-  if (!g_instance) OrvDebug::DebugLog("Fail to get Bundle Manager Instance");
-  return g_instance.get();
+  return SceneInstance(g_instance, "Fail to get Bundle Manager Instance");
 }
 
 void BundleManager::Init(const std::string& bundleURL) {

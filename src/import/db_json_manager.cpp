@@ -1,6 +1,7 @@
 #include "import/db_json_manager.hpp"
 
 #include "diagnostics/orv_debug.hpp"
+#include "diagnostics/scene_instance.hpp"
 #include "platform/engine/engine.hpp"
 #include "store/interface_strings.hpp"
 #include "store/reader_settings.hpp"
@@ -52,10 +53,7 @@ bool InRange(const List& list, int index) {
 }  // namespace
 
 DBJsonManager* DBJsonManager::Instance() {
-  if (DBJsonManager* m = g_instance.get()) return m;
-  if (engine::Engine::HasCurrent()) g_instance = engine::Engine::Current().FindObjectOfType<DBJsonManager>();
-  if (!g_instance) OrvDebug::DebugLog("ERROR: Can't find the DBJsonManager");
-  return g_instance.get();
+  return SceneInstance(g_instance, "ERROR: Can't find the DBJsonManager");
 }
 
 bool DBJsonManager::Load() {

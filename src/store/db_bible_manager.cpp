@@ -1,6 +1,7 @@
 #include "store/db_bible_manager.hpp"
 
 #include "diagnostics/orv_debug.hpp"
+#include "diagnostics/scene_instance.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 #include "store/reader_settings.hpp"
@@ -28,10 +29,7 @@ engine::Ref<DBBibleManager> g_instance;
 }  // namespace
 
 DBBibleManager* DBBibleManager::Instance() {
-  if (DBBibleManager* m = g_instance.get()) return m;
-  if (engine::Engine::HasCurrent()) g_instance = engine::Engine::Current().FindObjectOfType<DBBibleManager>();
-  if (!g_instance) OrvDebug::DebugLog("Fail to get DB Bible Manager Instance");
-  return g_instance.get();
+  return SceneInstance(g_instance, "Fail to get DB Bible Manager Instance");
 }
 
 bool DBBibleManager::StoreInSlot(std::string_view className, const std::shared_ptr<Data>& obj) {

@@ -419,9 +419,10 @@ void UIInfiniteScrollView::NextItemIsInvisible(int itemNumber) { ForwardPass(ite
 
 void UIInfiniteScrollView::PrevItemIsInvisible(int itemNumber) { BackwardPass(itemNumber, false); }
 
-// Moves the row objects behind `slot`'s data row to the far end, when the row after it is held
-// (and, with visibility tests, in view). A move that would leave the list is not made.
-void UIInfiniteScrollView::ForwardPass(int slot, bool testVisibility) {
+// Moves the row objects behind `slot`'s data row (in the direction of `step`) to the far end,
+// when the row next to it that way is held (and, with visibility tests, in view). A move that
+// would leave the list is not made.
+void UIInfiniteScrollView::RecyclePass(int slot, bool testVisibility, int step) {
   const int rows = GetLastIndex();
   if (poolSize_ >= rows) return;
   UIInfiniteScrollItem* item = ItemInSlot(slot);
@@ -429,39 +430,16 @@ void UIInfiniteScrollView::ForwardPass(int slot, bool testVisibility) {
   const long generation = poolGeneration_;
   const int d = item->itemDataIndex;
   const int h = extraBuffer_ / 2;
-  UIInfiniteScrollItem* next = HeldItem(d + 1);
+  UIInfiniteScrollItem* next = HeldItem(d + step);
   if (!next || (testVisibility && !RowVisible(next))) return;
-  int o = d - h;
-  if (o < 0 || !IsHeld(o)) return;
-  while (o >= 0 && IsHeld(o)) {
+  // Only rows inside the list are held, so the walk ends at its edge.
+  for (int o = d - step * h; IsHeld(o); o -= step) {
     UIInfiniteScrollItem* r = HeldItem(o);
-    if (r && !(testVisibility && RowVisible(r)) && o + poolSize_ < rows) {
-      PrepareListItemWithIndex(&r->gameObject(), o + poolSize_, o);
+    const int target = o + step * poolSize_;
+    if (r && !(testVisibility && RowVisible(r)) && target >= 0 && target < rows) {
+      PrepareListItemWithIndex(&r->gameObject(), target, o);
       if (poolGeneration_ != generation) return;  // a listener refilled the list
     }
-    --o;
-  }
-}
-
-void UIInfiniteScrollView::BackwardPass(int slot, bool testVisibility) {
-  const int rows = GetLastIndex();
-  if (poolSize_ >= rows) return;
-  UIInfiniteScrollItem* item = ItemInSlot(slot);
-  if (!item) return;
-  const long generation = poolGeneration_;
-  const int d = item->itemDataIndex;
-  const int h = extraBuffer_ / 2;
-  UIInfiniteScrollItem* prev = HeldItem(d - 1);
-  if (!prev || (testVisibility && !RowVisible(prev))) return;
-  int o = d + h;
-  if (!IsHeld(o)) return;
-  while (o < rows && IsHeld(o)) {
-    UIInfiniteScrollItem* r = HeldItem(o);
-    if (r && !(testVisibility && RowVisible(r)) && o - poolSize_ >= 0) {
-      PrepareListItemWithIndex(&r->gameObject(), o - poolSize_, o);
-      if (poolGeneration_ != generation) return;
-    }
-    ++o;
   }
 }
 

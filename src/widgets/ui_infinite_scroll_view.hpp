@@ -165,8 +165,11 @@ class UIInfiniteScrollView : public engine::Component {
   UIInfiniteScrollItem* HeldItem(int dataIndex) const;
   bool RowVisible(UIInfiniteScrollItem* item) const;
   UIInfiniteScrollItem* BringInto(int row, int current);
-  void ForwardPass(int slot, bool testVisibility);
-  void BackwardPass(int slot, bool testVisibility);
+  // `step` 1: the rows before `slot`'s data row go on past the pool's end; -1: the rows after it
+  // go back before its start.
+  void RecyclePass(int slot, bool testVisibility, int step);
+  void ForwardPass(int slot, bool testVisibility) { RecyclePass(slot, testVisibility, 1); }
+  void BackwardPass(int slot, bool testVisibility) { RecyclePass(slot, testVisibility, -1); }
   // After a row left the view at one end: while the pool's last row towards the other end is in
   // view and its first row is not, the first moves on past the last, so the view never shows
   // the blank beyond the pool. `forward`: the row left at the start (the list moves on).

@@ -9,6 +9,8 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include "module_walk.hpp"
+
 namespace lectio::pack {
 namespace {
 
@@ -130,25 +132,17 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
     const CanonBook* canon = FindCanonBook(book->getOSISName());
     int empty = 0, linkedCount = 0;
     std::vector<VerseRecord> records;
-    for (int c = 1; c <= book->getChapterMax(); ++c) {
-      std::unique_ptr<sword::VerseKey> previous;
-      for (int v = 1; v <= book->getVerseMax(c); ++v) {
-        key->setBookName(book->getOSISName());
-        key->setChapter(c);
-        key->setVerse(v);
-        module.setKey(*key);
-        std::string text = StripLeftoverMarkup(NormalizeText(module.stripText()));
-        // A verse bridged with the one before it shares its entry; the text is shown only once.
-        const bool linked = !text.empty() && previous && module.isLinked(previous.get(), key.get());
-        if (linked) {
-          ++linkedCount;
-          text.clear();
-        }
-        if (text.empty()) ++empty;
-        if (v == 1 || !text.empty()) records.push_back({canon ? canon->number : 0, c, v, std::move(text)});
-        previous = std::make_unique<sword::VerseKey>(*key);
+    ForEachVerseOfBook(module, *key, *book, [&](int c, int v, sword::VerseKey* previous) {
+      std::string text = StripLeftoverMarkup(NormalizeText(module.stripText()));
+      // A verse bridged with the one before it shares its entry; the text is shown only once.
+      const bool linked = !text.empty() && previous && module.isLinked(previous, key.get());
+      if (linked) {
+        ++linkedCount;
+        text.clear();
       }
-    }
+      if (text.empty()) ++empty;
+      if (v == 1 || !text.empty()) records.push_back({canon ? canon->number : 0, c, v, std::move(text)});
+    });
     const bool hasText = std::any_of(records.begin(), records.end(), [](const VerseRecord& r) {
       return !r.text.empty();
     });

@@ -13,6 +13,7 @@
 
 #include "bible_import.hpp"
 #include "books.hpp"
+#include "module_walk.hpp"
 #include "platform/archives/archive.hpp"
 
 namespace lectio::pack {
@@ -185,50 +186,42 @@ bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse
     const sword::VersificationMgr::Book* book = system->getBook(b);
     const CanonBook* canon = FindCanonBook(book->getOSISName());
     if (!canon) continue;
-    for (int c = 1; c <= book->getChapterMax(); ++c) {
-      std::unique_ptr<sword::VerseKey> previous;
-      for (int v = 1; v <= book->getVerseMax(c); ++v) {
-        key->setBookName(book->getOSISName());
-        key->setChapter(c);
-        key->setVerse(v);
-        module->setKey(*key);
-        ++report->verses;
-        std::string rendered = NormalizeText(module->renderText().c_str());
-        if (!rendered.empty() && previous && module->isLinked(previous.get(), key.get())) rendered.clear();
-        previous = std::make_unique<sword::VerseKey>(*key);
-        const auto at = byKey.find({canon->number, c, v});
-        seen.insert({canon->number, c, v});
-        static const std::string kNone;
-        const std::string& mine = at == byKey.end() ? kNone : at->second->text;
-        if (mine == rendered) {
-          ++report->equal;
-          continue;
-        }
-        // The allowed kinds' edits together; then each that the explanation does without is dropped,
-        // so a kind counts only the verses that need it.
-        const std::string raw = module->getRawEntry();
-        auto renderWith = [&](const std::vector<std::string_view>& with) {
-          std::string edited = raw;
-          for (std::string_view kind : with) edited = FindDifferenceKind(kind)->edit(edited);
-          return NormalizeText(RestoreStandIns(module->renderText(edited.c_str()).c_str()));
-        };
-        std::vector<std::string_view> used;
-        for (const DifferenceKind& kind : kKinds) {
-          if (kinds.contains(std::string(kind.name))) used.push_back(kind.name);
-        }
-        if (!used.empty() && renderWith(used) == mine) {
-          for (size_t k = used.size(); k-- > 0;) {
-            std::vector<std::string_view> without = used;
-            without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
-            if (renderWith(without) == mine) used = std::move(without);
-          }
-          for (std::string_view kind : used) ++report->explained[std::string(kind)];
-          continue;
-        }
-        report->unexplained.push_back(std::string(canon->osis) + " " + std::to_string(c) + ":" + std::to_string(v) +
-                                      "\n  archive:  " + mine + "\n  libsword: " + rendered);
+    ForEachVerseOfBook(*module, *key, *book, [&](int c, int v, sword::VerseKey* previous) {
+      ++report->verses;
+      std::string rendered = NormalizeText(module->renderText().c_str());
+      if (!rendered.empty() && previous && module->isLinked(previous, key.get())) rendered.clear();
+      const auto at = byKey.find({canon->number, c, v});
+      seen.insert({canon->number, c, v});
+      static const std::string kNone;
+      const std::string& mine = at == byKey.end() ? kNone : at->second->text;
+      if (mine == rendered) {
+        ++report->equal;
+        return;
       }
-    }
+      // The allowed kinds' edits together; then each that the explanation does without is dropped,
+      // so a kind counts only the verses that need it.
+      const std::string raw = module->getRawEntry();
+      auto renderWith = [&](const std::vector<std::string_view>& with) {
+        std::string edited = raw;
+        for (std::string_view kind : with) edited = FindDifferenceKind(kind)->edit(edited);
+        return NormalizeText(RestoreStandIns(module->renderText(edited.c_str()).c_str()));
+      };
+      std::vector<std::string_view> used;
+      for (const DifferenceKind& kind : kKinds) {
+        if (kinds.contains(std::string(kind.name))) used.push_back(kind.name);
+      }
+      if (!used.empty() && renderWith(used) == mine) {
+        for (size_t k = used.size(); k-- > 0;) {
+          std::vector<std::string_view> without = used;
+          without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
+          if (renderWith(without) == mine) used = std::move(without);
+        }
+        for (std::string_view kind : used) ++report->explained[std::string(kind)];
+        return;
+      }
+      report->unexplained.push_back(std::string(canon->osis) + " " + std::to_string(c) + ":" + std::to_string(v) +
+                                    "\n  archive:  " + mine + "\n  libsword: " + rendered);
+    });
   }
   for (const ArchivedVerse& v : archived) {
     if (!seen.contains({v.book, v.chapter, v.verse})) {

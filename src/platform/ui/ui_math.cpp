@@ -37,21 +37,19 @@ Vec3 SpringLerp(Vec3 from, Vec3 to, float strength, float deltaTime) {
   return Lerp(from, to, SpringLerp(strength, deltaTime));
 }
 
-Vec3 SpringDampen(Vec3& velocity, float strength, float deltaTime) {
+namespace {
+template <typename V>
+V Dampen(V& velocity, float strength, float deltaTime) {
   float shrink, disp;
   Dampening(strength, deltaTime, &shrink, &disp);
-  const Vec3 moved = velocity * disp;
+  const V moved = velocity * disp;
   velocity = velocity * shrink;
   return moved;
 }
+}  // namespace
 
-Vec2 SpringDampen(Vec2& velocity, float strength, float deltaTime) {
-  float shrink, disp;
-  Dampening(strength, deltaTime, &shrink, &disp);
-  const Vec2 moved = velocity * disp;
-  velocity = velocity * shrink;
-  return moved;
-}
+Vec3 SpringDampen(Vec3& velocity, float strength, float deltaTime) { return Dampen(velocity, strength, deltaTime); }
+Vec2 SpringDampen(Vec2& velocity, float strength, float deltaTime) { return Dampen(velocity, strength, deltaTime); }
 
 Vec3 ScreenToWorld(Vec2 windowPx, int screenWidth, int screenHeight) {
   return {windowPx.x - screenWidth * 0.5f, screenHeight * 0.5f - windowPx.y, 0};

@@ -130,13 +130,8 @@ void ChapterView::ShowVerse(const std::string& key, int fontSize, bool onlyIfHid
   for (const auto& box : layout.links) {
     if (static_cast<size_t>(box.index) >= links.size() || links[static_cast<size_t>(box.index)] != key) continue;
     const float originY = text->gameObject().localPosition().y + text->textOrigin().y;
-    const float boxTop = originY - box.y, boxBottom = boxTop - box.h;
-    const ui::Vec4 clip = panel->finalClipRegion();
-    const float clipTop = clip.y + clip.w * 0.5f, clipBottom = clip.y - clip.w * 0.5f;
-    if (onlyIfHidden && boxTop <= clipTop + 1 && boxBottom >= clipBottom - 1) return;
-    scroll->DisableSpring();
-    scroll->MoveRelative({0, clipTop - static_cast<float>(fontSize) * 0.5f - boxTop, 0});
-    scroll->RestrictWithinBounds(true, false, scroll->canMoveVertically());
+    const float boxTop = originY - box.y;
+    bring(boxTop, boxTop - box.h);
     return;
   }
 }
