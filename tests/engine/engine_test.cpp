@@ -209,6 +209,37 @@ TEST_F(EngineTest, WorkComesDueFromRequestsInputRoutinesAndInvokes) {
   EXPECT_NEAR(engine.SecondsUntilWork(), 0.8, 1e-6);
 }
 
+// Loading that a window need not pace to the display: the frame after a scene was loaded, an
+// operation done and the frame after the one that took it.
+TEST_F(EngineTest, LoadingReadyFollowsScenesAndDoneOperations) {
+  engine.RegisterScene("next", [](Engine& e) { e.CreateObject("next"); });
+  auto* c = engine.CreateObject("w")->AddComponent<Recorder>("w");
+  engine.Step(0.1);
+  EXPECT_FALSE(engine.HasLoadingReady());
+  engine.Invoke(c, [this] { engine.LoadScene("next"); }, 0);  // asked for in a frame: loaded at its end
+  engine.Step(0.1);
+  EXPECT_EQ(engine.currentScene(), "next");
+  EXPECT_TRUE(engine.HasLoadingReady());  // loaded: its components start next frame
+  engine.Step(0.1);
+  EXPECT_FALSE(engine.HasLoadingReady());
+
+  c = engine.CreateObject("w2")->AddComponent<Recorder>("w2");
+  engine.DontDestroyOnLoad(&c->gameObject());
+  Flag flag;
+  RoutineHandle waiting = engine.StartRoutine(c, WaitFor(&flag));
+  engine.Step(0.1);
+  EXPECT_TRUE(engine.AwaitsOperation());
+  EXPECT_FALSE(engine.HasLoadingReady());
+  flag.done = true;
+  EXPECT_FALSE(engine.AwaitsOperation());
+  EXPECT_TRUE(engine.HasLoadingReady());  // done, to be taken
+  engine.Step(0.1);
+  EXPECT_TRUE(waiting.done());
+  EXPECT_TRUE(engine.HasLoadingReady());  // taken: what it set up shows next frame
+  engine.Step(0.1);
+  EXPECT_FALSE(engine.HasLoadingReady());
+}
+
 TEST_F(EngineTest, RoutinesStopWithTheirOwner) {
   GameObject* go = engine.CreateObject("r");
   auto* c = go->AddComponent<Recorder>("r");

@@ -340,6 +340,7 @@ void Engine::AdvanceRoutines() {
     }
     if (r.owner && !r.owner->isActiveAndEnabled() && !r.owner->gameObject().activeInHierarchy()) continue;
     if (!WaitSatisfied(r)) continue;
+    if (r.handle.promise().wait.kind == RoutineWait::Kind::Operation) tookOperation_ = true;
     Resume(r);
   }
   // A routine waiting for a child that ended in this pass goes on in the same frame.
@@ -477,6 +478,23 @@ bool Engine::AwaitsOnlyOperations() const {
   return any;
 }
 
+int Engine::OperationsAwaited(bool done) const {
+  int count = 0;
+  for (const auto& r : routines_) {
+    if (r->stopped || !r->handle || (r->ownerLiveness && !r->ownerLiveness->alive)) continue;
+    if (r->owner && !r->owner->isActiveAndEnabled() && !r->owner->gameObject().activeInHierarchy()) continue;
+    const RoutineWait& w = r->handle.promise().wait;
+    if (w.kind == RoutineWait::Kind::Operation && w.op && w.op->IsDone() == done) ++count;
+  }
+  return count;
+}
+
+bool Engine::HasLoadingReady() const {
+  return !pendingScene_.empty() || sceneLoadedInFrame_ || tookOperation_ || OperationsAwaited(true) > 0;
+}
+
+bool Engine::AwaitsOperation() const { return OperationsAwaited(false) > 0; }
+
 void Engine::PassTime(double realSeconds) {
   if (realSeconds <= 0) return;
   time_.unscaledTime += realSeconds;
@@ -486,6 +504,7 @@ void Engine::PassTime(double realSeconds) {
 void Engine::Step(double realDeltaSeconds) {
   inFrame_ = true;
   frameRequested_ = false;
+  tookOperation_ = false;
   time_.frameCount++;
   time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   time_.deltaTime = static_cast<float>(realDeltaSeconds) * time_.timeScale;
@@ -510,10 +529,12 @@ void Engine::Step(double realDeltaSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostLateUpdate();
   FlushDestroyed();
   inFrame_ = false;
+  sceneLoadedInFrame_ = false;
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     LoadSceneNow(name);
+    sceneLoadedInFrame_ = true;
   }
 }
 

@@ -142,6 +142,13 @@ class Engine {
   // input, frame wait or scene to load), and none of those operations is done yet: a window
   // may sleep until one is instead of drawing frames in which nothing happens.
   bool AwaitsOnlyOperations() const;
+  // A scene is to be loaded or was loaded at the end of the last frame (its components start
+  // in the next), a routine's background operation is done, or the last frame took one (what
+  // that set up shows in the next): the next frame does that work (the start's scenes and
+  // texts) and need not wait for the display's pace.
+  bool HasLoadingReady() const;
+  // A routine waits for a background operation that is not done yet.
+  bool AwaitsOperation() const;
   // Time that passed without a frame (the window slept); the next frame's delta leaves it out,
   // so nothing that animates jumps, while timed invokes and routines still come due on time.
   void PassTime(double realSeconds);
@@ -201,6 +208,10 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string currentScene_;
   std::string pendingScene_;
+  bool sceneLoadedInFrame_ = false;  // the last Step ended by loading a scene
+  bool tookOperation_ = false;       // the last Step resumed a routine from a done operation
+  // Routines waiting for a background operation that is (`done`) or is not done.
+  int OperationsAwaited(bool done) const;
   std::vector<std::function<void(const std::string&)>> sceneLoaded_;
   std::vector<GameObject*> kept_;  // DontDestroyOnLoad roots
   FrameTime time_;

@@ -373,16 +373,25 @@ void Window::WaitForNextFrame(bool keepRunning) {
     // Something moves: frames at the display's pace. A presented frame on a vsynced renderer
     // has waited for the display already.
     if (presented_ && vsynced_) return;
+    // A scene to load or decoded texts to take: loading, not movement, so no display period.
+    if (engine_.HasLoadingReady()) return;
     const double period = 1.0 / std::max(1, refreshRate_);
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
     // Only background work (archives decoding) is awaited: the frame that takes it comes as
-    // soon as it is done, not a display period later.
-    if (!keepRunning && !changed_) {
+    // soon as it is done, not a display period later (also right after a changed frame).
+    if (!keepRunning && (!changed_ || engine_.AwaitsOnlyOperations())) {
       while (spent < period && engine_.AwaitsOnlyOperations()) {
         SDL_Delay(1);
         spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
       }
       if (!engine_.AwaitsOnlyOperations()) return;
+    }
+    // Frames at the display's pace while loading goes on beside them: the frame that takes
+    // what is loaded comes as soon as it is done.
+    while (spent < period && engine_.AwaitsOperation()) {
+      SDL_Delay(1);
+      if (engine_.HasLoadingReady()) return;
+      spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
     }
     if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
     return;

@@ -79,6 +79,10 @@ FontLibrary::FontLibrary() {
   if (bold.file.empty()) bold = regular, bold.syntheticBold = true;
   AddFace(regular);  // kRegular
   faces_.push_back(bold);  // kBold, kept even when it equals the regular face
+  // Every screen's text starts with the primary faces: opened here, which may run on a thread
+  // of its own while the window comes up, they are ready for the first frame.
+  Font(kRegular, 32);
+  Font(kBold, 32);
 }
 
 FontLibrary::~FontLibrary() {
