@@ -55,6 +55,16 @@ class DesktopReaderE2E : public ::testing::Test {
     return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) +
            "\n";
   }
+  // The wheel over the reading card, from a run of its own in the same window.
+  static std::string Wheel(int notches) {
+    static const json probe = [] {
+      testing::ScratchFolder probeDir;
+      RunReader(probeDir.path(), "resize 720 1280\nwait 200\ndump " + (probeDir / "card.json").string() + "\n", "--lang 10",
+                SampleEnv());
+      return ReadDump(probeDir / "card.json");
+    }();
+    return WheelOverCard(probe, notches) + "wait 1\n";
+  }
   static int Top(const json& label) { return label["rect"][1]; }
   static int Bottom(const json& label) { return label["rect"][1].get<int>() + label["rect"][3].get<int>(); }
 
@@ -98,7 +108,7 @@ TEST(ReadmePaths, TheReaderAndToolsAreWhereTheReadmeSays) {
 // ten back return to the start. Three wheel notches are three verses.
 TEST_F(DesktopReaderE2E, EveryPressAndNotchStepsExactlyOneVerse) {
   Play(Times(10, "key Right\nwait 1\n") + "wait 60\n" + DumpAs("ten") + Times(10, "key Left\nwait 1\n") +
-       "wait 60\n" + DumpAs("back") + Times(3, "wheel 360 500 -1\nwait 1\n") + "wait 60\n" + DumpAs("wheel"));
+       "wait 60\n" + DumpAs("back") + Times(3, Wheel(-1)) + "wait 60\n" + DumpAs("wheel"));
   EXPECT_EQ(ShownVerse(Dump("ten")), "1|1|11");
   EXPECT_EQ(Label(Dump("ten"), "btVerse/Label")["text"], "Verse 11");
   EXPECT_EQ(ShownVerse(Dump("back")), "1|1|1");
@@ -117,9 +127,9 @@ TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
   const json down = Label(probe, "btScrollNext/Label"), next = Label(probe, "ChapterMode_btNextChpater/Label");
   ASSERT_TRUE(down.is_object() && next.is_object());
 
-  Play(kLargestFont + Times(5, "wheel 360 500 -1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
-       "key M\nwait 10\n" + Times(4, "wheel 360 500 1\nwait 1\n") + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
-       Tap(down) + "wait 40\n" + DumpAs("step") + "wheel 360 500 -400\nwait 90\n" + DumpAs("end") + ShotAs("end") +
+  Play(kLargestFont + Times(5, Wheel(-1)) + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
+       "key M\nwait 10\n" + Times(4, Wheel(1)) + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
+       Tap(down) + "wait 40\n" + DumpAs("step") + Wheel(-400) + "wait 90\n" + DumpAs("end") + ShotAs("end") +
        Tap(down) + "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + ShotAs("after") + Tap(next) +
        "wait 40\n" + DumpAs("next"));
   const int top = Top(Label(Dump("top"), kChapterText));

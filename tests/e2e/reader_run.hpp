@@ -143,6 +143,19 @@ inline nlohmann::json FirstLine(const nlohmann::json& label) {
           label["centre"][1].get<int>() - label["printed"][1].get<int>() / 2 + 10};
 }
 
+// A script line turning the wheel by `notches` over the middle of the reading card: between the
+// header's book button and the position line under the card, as the dump shows them.
+inline std::string WheelOverCard(const nlohmann::json& dump, int notches) {
+  const nlohmann::json book = DumpedLabel(dump, "/btBook/Label"), line = DumpedLabel(dump, "/lbCurPagePerAllPages");
+  if (!book.is_object() || !line.is_object()) {
+    ADD_FAILURE() << "no reading card on the screen";
+    return {};
+  }
+  const int top = book["rect"][1].get<int>() + book["rect"][3].get<int>(), bottom = line["rect"][1].get<int>();
+  return "wheel " + std::to_string(line["centre"][0].get<int>()) + " " + std::to_string((top + bottom) / 2) + " " +
+         std::to_string(notches) + "\n";
+}
+
 // A script line tapping a point [x, y] (a dumped label's "centre", say).
 inline std::string TapLine(const nlohmann::json& at) {
   return "tap " + std::to_string(at[0].get<int>()) + " " + std::to_string(at[1].get<int>()) + "\n";

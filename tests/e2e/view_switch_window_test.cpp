@@ -69,6 +69,7 @@ TEST(ViewSwitchWindow, AHundredSwitchesNeverMoveTheReader) {
   const fs::path probe = dir / "probe.json", menu = dir / "menu.json";
   RunReader(dir.path(), window + "dump " + probe.string() + "\n", "--lang 10", SampleEnv());
   const std::string openMenu = TapOnLabel(ReadDump(probe), "/btMenu/Label", "MainUI_VER/");
+  const std::string wheelDown = WheelOverCard(ReadDump(probe), -1), wheelUp = WheelOverCard(ReadDump(probe), 1);
   RunReader(dir.path(), window + openMenu + "wait 10\ndump " + menu.string() + "\n", "--lang 10", SampleEnv());
   const std::string verseMode = TapOnLabel(ReadDump(menu), "/item0/lbText", "MainUI_VER_menus/");
   const std::string chapterMode = TapOnLabel(ReadDump(menu), "/item1/lbText", "MainUI_VER_menus/");
@@ -77,8 +78,8 @@ TEST(ViewSwitchWindow, AHundredSwitchesNeverMoveTheReader) {
 
   // Each round moves (a step or a jump, the wheel too), waits none to a few frames, so the
   // pager may still spring, and switches: M on even rounds, the menu on odd ones.
-  const char* moves[] = {"key Right\n", "key Right\n", "key PageDown\n", "key Left\n", "wheel 360 600 -1\n",
-                         "key PageUp\n", "key Right\n", "wheel 360 600 1\n", "key PageDown\n", "key Left\n"};
+  const std::string moves[] = {"key Right\n", "key Right\n", "key PageDown\n", "key Left\n", wheelDown,
+                               "key PageUp\n", "key Right\n", wheelUp,       "key PageDown\n", "key Left\n"};
   constexpr int kRounds = 100;
   std::string script = window;
   bool chapter = false;

@@ -1,7 +1,9 @@
 // The pickers and the menu on a reader booted from made-up texts: at every window size each
-// sheet lays out inside the window without overlaps, and its rows are as wide as its list.
+// sheet lays out inside the window without overlaps, its rows are as wide as its list, and what
+// a row or a slot holds stays inside it without overlaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/button.hpp"
@@ -10,6 +12,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
+#include "screens/select_common/select_grid.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -47,6 +50,59 @@ class PickersLayoutTest : public testing::BootedReader {
     return out;
   }
 
+  // A widget's rectangle in the world: left, bottom, right, top.
+  struct Box {
+    float l, b, r, t;
+    bool Holds(const Box& o) const { return o.l >= l - 0.5f && o.r <= r + 0.5f && o.b >= b - 0.5f && o.t <= t + 0.5f; }
+    bool Meets(const Box& o) const { return o.l < r - 0.5f && l < o.r - 0.5f && o.b < t - 0.5f && b < o.t - 0.5f; }
+  };
+  static Box BoxOf(const ui::Widget& w) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const engine::Vec3& c : w.worldCorners()) {
+      box.l = std::min(box.l, c.x), box.r = std::max(box.r, c.x);
+      box.b = std::min(box.b, c.y), box.t = std::max(box.t, c.y);
+    }
+    return box;
+  }
+
+  // What is wrong inside the rows of an open sheet: a name and its caption that leave their row
+  // or run into each other; in a grid, slots that leave their row or meet, and a number and its
+  // caption that leave their slot, meet, or stand the wrong way up.
+  static std::vector<std::string> RowProblems(const SelectScreen& sheet) {
+    std::vector<std::string> out;
+    const UIInfiniteScrollView* list = sheet.scrollView.get();
+    for (int i = 0; i < list->poolSize(); ++i) {
+      const UIInfiniteScrollItem* row = list->ItemInSlot(i);
+      if (!row || !row->thisWidget || !row->gameObject().activeInHierarchy()) continue;
+      const std::string name = "row " + std::to_string(row->itemDataIndex);
+      const Box rowBox = BoxOf(*row->thisWidget);
+      std::vector<SelectGridSlot*> slots;
+      row->gameObject().GetComponentsInChildren(slots);
+      if (slots.empty()) {
+        const auto* text = row->gameObject().GetComponentInChildren<SelectListRow>();
+        if (!text || !text->lbText || !text->lbSelectText) continue;
+        const Box a = BoxOf(*text->lbText), b = BoxOf(*text->lbSelectText);
+        if (!rowBox.Holds(a) || !rowBox.Holds(b)) out.push_back(name + ": its name or caption leaves the row");
+        if (a.Meets(b)) out.push_back(name + ": its name runs into its caption");
+        continue;
+      }
+      for (size_t k = 0; k < slots.size(); ++k) {
+        const SelectGridSlot& slot = *slots[k];
+        const std::string at = name + " slot " + std::to_string(slot.itemDataIndex + 1);
+        const Box box = BoxOf(*slot.button->gameObject().GetComponent<ui::Widget>());
+        if (!rowBox.Holds(box)) out.push_back(at + " leaves the row");
+        for (size_t j = k + 1; j < slots.size(); ++j) {
+          if (box.Meets(BoxOf(*slots[j]->button->gameObject().GetComponent<ui::Widget>())))
+            out.push_back(at + " meets the next slot");
+        }
+        const Box number = BoxOf(*slot.lbText), caption = BoxOf(*slot.lbSelectText);
+        if (!box.Holds(number) || !box.Holds(caption)) out.push_back(at + ": its number or caption leaves it");
+        if (number.Meets(caption) || caption.t > number.b + 0.5f)
+          out.push_back(at + ": its caption is not below the number");
+      }
+    }
+    return out;
+  }
 };
 
 TEST_F(PickersLayoutTest, EverySheetFitsEveryWindowSize) {
@@ -71,6 +127,8 @@ TEST_F(PickersLayoutTest, EverySheetFitsEveryWindowSize) {
       (reader->*s.open)();
       Frames(2);
       for (const std::string& problem : Problems(*s.sheet))
+        ADD_FAILURE() << size.w << "x" << size.h << " " << s.sheet->gameObject().name() << ": " << problem;
+      for (const std::string& problem : RowProblems(*s.sheet))
         ADD_FAILURE() << size.w << "x" << size.h << " " << s.sheet->gameObject().name() << ": " << problem;
       s.sheet->OnClick_Close();
       Frames(1);

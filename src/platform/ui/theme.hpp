@@ -81,6 +81,8 @@ struct Theme {
   float cardRadius = 28, cardMargin = 24, cardPadding = 32, cardSpacing = 20;
   // Caption sizes: a card's title and its text.
   int titleFont = 46, textFont = 34;
+  // The banner strip across the bottom of the window.
+  float bannerHeight = 90;
 
   constexpr ButtonStyle Button() const { return {colors.accent, colors.onAccent}; }
   // A quieter button: ink on the band colour, on the card colour, on the paper colour.

@@ -112,7 +112,8 @@ engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
   };
 }
 
-// The pager's view follows the card: the clip, the list's row size and every pooled row.
+// The pager's rows follow the card (its clip is the scroll container's): the list's row size and
+// every pooled row.
 void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
   rows->size = size;
   UIInfiniteScrollView* list = ui->scrollView.get();
@@ -120,8 +121,6 @@ void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
   list->itemWidth = size.x;
   list->itemHeight = size.y;
   list->resetItemOffset();
-  if (ui::Panel* panel = ui->ScrollView ? ui->ScrollView->panel() : nullptr)
-    panel->SetBaseClipRegion({0, 0, size.x, size.y + 1});
   for (int i = 0;; ++i) {
     GameObject* row = list->GetItemFromPool(i);
     if (!row) break;
@@ -211,6 +210,9 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui->VerseMode = verseMode;
   GameObject* listParent = kit::Object(e, "Contents_ScrollView_Parent", verseMode);
   ui->Contents_ScrollView_Parent = listParent;
+  // The clip follows the card, half a unit beyond it above and below, so no hairline of the row
+  // shows; the list places its rows.
+  ui::LayoutNode* pagerArea = kit::Node(listParent, ui::LayoutKind::Scroll)->ClipInset({0, -0.5f, 0, -0.5f});
   GameObject* listObj = kit::Object(e, "ScrollView", listParent);
   auto rowSize = std::make_shared<RowSize>();
   kit::AddClipPanel(listObj, 2, static_cast<int>(rowSize->size.x), static_cast<int>(rowSize->size.y) + 1);
@@ -234,7 +236,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   list->itemHeight = rowSize->size.y;
   list->itemPrefab = VerseRow(rowSize);
   ui->scrollView = pager->list = list;
-  kit::Node(verseMode)->OnResized([ui, rowSize](engine::Vec2 size) { ResizePager(ui, rowSize.get(), size); });
+  kit::Node(verseMode, ui::LayoutKind::Stack);
+  pagerArea->OnResized([ui, rowSize](engine::Vec2 size) { ResizePager(ui, rowSize.get(), size); });
 
   // Chapter view: the chapter text in its own drag-scrolled panel, the scroll bar, and a column
   // of scroll steps with the chapter buttons that show at either end.

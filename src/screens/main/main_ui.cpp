@@ -9,6 +9,7 @@
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_camera.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/reader_captions.hpp"
 #include "screens/main/reader_navigation.hpp"
@@ -61,7 +62,7 @@ void MainUI::Start_Bible() {
   // The scene base scaled the UI camera to the screen.
   const ui::UICamera* camera = ui::UICamera::Main();
   const float scale = camera ? camera->gameObject().localScale().x : 1.0f;
-  BannerHeight = static_cast<float>(static_cast<int>(90 * scale));
+  BannerHeight = static_cast<float>(static_cast<int>(kit::theme.bannerHeight * scale));
   OrvDebug::DebugLog("시작  ");
   fontSize = reader_store::FontSize();
   if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);

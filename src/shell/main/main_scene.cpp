@@ -32,8 +32,6 @@ using namespace kit::colors;
 
 // Long enough to read the notice that English is shown in place of the chosen language.
 constexpr float kEnglishInsteadSeconds = 6.0f;
-// The banner strip's height in reference units.
-constexpr float kBannerHeight = 90;
 
 // The looks of the scene's own screens, from the theme.
 constexpr ui::CaptionStyle kDialogTitle = kit::theme.Ink(40);
@@ -92,7 +90,7 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
 GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   GameObject* banner = kit::Object(e, "Banner", camera);
   kit::AddPanel(banner, 20);
-  ui::LayoutNode* strip = kit::Node(banner, ui::LayoutKind::Stack)->FixedHeight(kBannerHeight);
+  ui::LayoutNode* strip = kit::Node(banner, ui::LayoutKind::Stack)->FixedHeight(kit::theme.bannerHeight);
   kit::Anchor(strip)->Edges(true, false, true, true);
   kit::Node(kit::MakeBox(e, "Strip", banner, kit::theme.Box(kInk)));
   ui::Label* caption = kit::MakeText(e, "lbBanner", banner, kBannerText, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
