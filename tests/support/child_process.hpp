@@ -91,7 +91,9 @@ class ChildProcess {
       const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(outFd, STDOUT_FILENO);
       dup2(errFd, STDERR_FILENO);
-      if (o.passFd >= 0) dup2(o.passFd, o.asFd);
+      // dup2 onto the same number is a no-op that keeps close-on-exec, so that flag is cleared.
+      if (o.passFd >= 0 && o.passFd == o.asFd) fcntl(o.passFd, F_SETFD, 0);
+      else if (o.passFd >= 0) dup2(o.passFd, o.asFd);
       if (o.fileSizeLimit >= 0) {
         const rlimit limit{static_cast<rlim_t>(o.fileSizeLimit), static_cast<rlim_t>(o.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);

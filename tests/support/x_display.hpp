@@ -5,12 +5,33 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "support/child_process.hpp"
 
 namespace lectio::testing {
+
+// Xvfb writes the display number once it accepts clients, then a newline in a write of its own;
+// it exits when that second write finds the pipe closed. So the whole line is read before the
+// caller closes `fd`: ":N", or empty when no line came within `timeoutMs`.
+inline std::string ReadDisplayName(int fd, int timeoutMs = 30000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string line;
+  while (line.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
+    char buf[16];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return "";  // the server ended before it finished the line
+    line.append(buf, static_cast<size_t>(n));
+  }
+  if (line[0] < '0' || line[0] > '9') return "";
+  return ":" + std::to_string(std::atoi(line.c_str()));
+}
 
 class XDisplay {
  public:
@@ -24,10 +45,7 @@ class XDisplay {
     server_ = std::make_unique<ChildProcess>(
         "Xvfb", std::vector<std::string>{"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, options);
     close(fds[1]);
-    // Xvfb writes the display number once it accepts clients.
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[16] = {};
-    if (poll(&p, 1, 30000) > 0 && read(fds[0], buf, sizeof buf - 1) > 0) name_ = ":" + std::to_string(std::atoi(buf));
+    name_ = ReadDisplayName(fds[0]);
     close(fds[0]);
   }
   ~XDisplay() {
