@@ -284,6 +284,8 @@ int RunApp(const AppOptions& options) {
   // Read late, the stored values are shown before anything set on the defaults is written.
   PlayerPrefs::Store().HoldWritesAfterLateRead();
   const int rc = RunFrames(engine, options);
+  // A text read still going (a decoded store being written) ends before the statics it uses do.
+  TextPrefetch::Forget();
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,
   // and what cannot be is said.
   prefs::PreferenceStore& store = PlayerPrefs::Store();
