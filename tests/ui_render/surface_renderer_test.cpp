@@ -236,6 +236,30 @@ TEST(SurfaceRenderer, PictureUnderAVeilIsKeptUntilWhatLiesBehindChanges) {
   }
 }
 
+// Two changes far apart (top and bottom) are redrawn as two boxes, not as all that lies
+// between them; the picture is the painted one.
+TEST(SurfaceRenderer, ChangesFarApartAreRedrawnApart) {
+  Surface s;
+  ASSERT_TRUE(s.renderer) << SDL_GetError();
+  const auto page = Page();
+  const engine::Color clear{0.2f, 0.3f, 0.4f, 1};
+  auto build = [&](float top, float bottom) {
+    DrawList l;
+    l.SetScreen(kW, kH);
+    l.AddRect({0, 0, kW, kH}, {0.95f, 0.9f, 0.85f, 1});
+    l.AddImage(page.get(), {0, 0, 32, 32}, {60, 40, 32, 32}, {0.2f, 0.1f, 0, 1});
+    l.AddRoundRect({4, 2, 20, 12}, 4, {0.1f, 0.2f, 0.3f, top});
+    l.AddRoundRect({kW - 24, kH - 14, 20, 12}, 4, {0.3f, 0.2f, 0.1f, bottom});
+    return l;
+  };
+  const DrawList before = build(0.3f, 0.3f);
+  s.renderer->Render(before, clear);
+  const DrawList after = build(1, 0.8f);
+  s.renderer->RenderChanges(after, clear, before);
+  EXPECT_TRUE(s.Pixels() == Painted(after, clear));
+  EXPECT_EQ(s.renderer->lastDrawnArea(), 2 * 20 * 12);
+}
+
 // Random stacks of boxes, rounded boxes and glyphs, redrawn in part after a change: the same picture as painted.
 TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
   Surface s;

@@ -442,25 +442,58 @@ void SurfaceRenderer::RenderChanges(const DrawList& list, engine::Color clear, c
   while (head < n && head < m && SameCommand(list, head, previous, head)) ++head;
   size_t tail = 0;
   while (tail < n - head && tail < m - head && SameCommand(list, n - 1 - tail, previous, m - 1 - tail)) ++tail;
-  Box damage;
-  auto add = [&damage](const DrawList& l, size_t from, size_t to) {
+  // Each changed command's pixels, gathered into a few boxes: two changes far apart (a button
+  // at the top, one at the bottom) are drawn as two, not as the whole screen between them.
+  const int w = outputWidth(), h = outputHeight();
+  const Box screen{0, 0, w, h};
+  std::vector<Box>& boxes = damageBoxes_;
+  boxes.clear();
+  auto add = [&](const DrawList& l, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       const DrawCmd& c = l.commands()[i];
-      damage = damage.Join(CommandBox(c).Meet(ClipBox(l, c.clip)));
+      const Box b = CommandBox(c).Meet(ClipBox(l, c.clip)).Meet(screen);
+      if (!b.empty()) AddDamage(boxes, b);
     }
   };
   add(list, head, n - tail);
   add(previous, head, m - tail);
-  const int w = outputWidth(), h = outputHeight();
-  damage = damage.Meet({0, 0, w, h});
+  long area = 0;
+  for (const Box& b : boxes) area += b.area();
   // Most of the screen changed: one whole frame is as cheap and shows at once.
-  if (damage.area() * 10 > static_cast<long>(w) * h * 6) {
+  if (area * 10 > static_cast<long>(w) * h * 6) {
     Render(list, clear);
     return;
   }
-  Draw(list, clear, damage.x0, damage.y0, damage.x1, damage.y1);
+  long drawn = 0;
+  for (const Box& b : boxes) {
+    Draw(list, clear, b.x0, b.y0, b.x1, b.y1);
+    drawn += lastArea_;
+  }
+  lastArea_ = drawn;
   wholeShown_ = false;
-  damage_[0] = damage.x0, damage_[1] = damage.y0, damage_[2] = damage.x1, damage_[3] = damage.y1;
+}
+
+// Gathers `b` into the boxes: into one it overlaps or lies so close to that one box costs
+// little more than the two, else as a box of its own; past kMaxDamageBoxes the two that join
+// with the fewest extra pixels become one. Boxes may come to overlap: each is drawn whole.
+void SurfaceRenderer::AddDamage(std::vector<Box>& boxes, const Box& b) {
+  constexpr size_t kMaxDamageBoxes = 4;
+  auto waste = [](const Box& x, const Box& y) { return x.Join(y).area() - x.area() - y.area(); };
+  for (Box& d : boxes) {
+    if (!d.Meet(b).empty() || waste(d, b) <= 64 * 64) {
+      d = d.Join(b);
+      return;
+    }
+  }
+  boxes.push_back(b);
+  if (boxes.size() <= kMaxDamageBoxes) return;
+  size_t bi = 0, bj = 1;
+  long best = waste(boxes[0], boxes[1]);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j)
+      if (const long w = waste(boxes[i], boxes[j]); w < best) best = w, bi = i, bj = j;
+  boxes[bi] = boxes[bi].Join(boxes[bj]);
+  boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(bj));
 }
 
 void SurfaceRenderer::Present() {
@@ -468,9 +501,10 @@ void SurfaceRenderer::Present() {
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  if (damage_[2] <= damage_[0] || damage_[3] <= damage_[1]) return;
-  const SDL_Rect r{damage_[0], damage_[1], damage_[2] - damage_[0], damage_[3] - damage_[1]};
-  SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  if (damageBoxes_.empty()) return;
+  std::vector<SDL_Rect> rects;
+  for (const Box& b : damageBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 bool SurfaceRenderer::ReadPixels(std::vector<uint32_t>* argb, int* width, int* height) {

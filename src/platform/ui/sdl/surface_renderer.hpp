@@ -83,7 +83,8 @@ class SurfaceRenderer : public Renderer {
   std::vector<uint8_t> alphas_;
   std::unordered_map<int, std::vector<uint8_t>> discs_;  // corner coverage by radius
   bool wholeShown_ = true;
-  int damage_[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 of the last partial draw
+  std::vector<detail::Box> damageBoxes_;  // what the last partial draw drew, to show
+  static void AddDamage(std::vector<detail::Box>& boxes, const detail::Box& b);
   long lastArea_ = 0;
   // The whole surface's picture of everything up to and with a veil, as of the commands
   // of `backgroundList_` before `backgroundCount_`.
