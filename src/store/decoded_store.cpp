@@ -48,8 +48,7 @@ constexpr size_t kStampSize = 24;
 constexpr size_t kTablesFrom = kHeaderSize + 3 * kStampSize;
 
 // A fast 64-bit checksum: four lanes of multiply-rotate over 8-byte words, then the tail. Not for
-// security; it tells a damaged file from a sound one at memory speed. Fed in pieces (each a
-// multiple of 32 bytes but the last), it gives what one call over the whole gives.
+// security; it tells a damaged file from a sound one at memory speed.
 class Checksummer {
  public:
   void Add(std::span<const uint8_t> bytes) {
@@ -87,21 +86,6 @@ class Checksummer {
 uint64_t Checksum(std::span<const uint8_t> bytes) {
   Checksummer sum;
   sum.Add(bytes);
-  return sum.Finish();
-}
-
-// The checksum of a part of the file, read through a small buffer rather than the mapping: the
-// pages a run never uses (most texts, for one verse) are not made resident by the check.
-std::optional<uint64_t> ChecksumRead(const MappedFile& file, size_t from, size_t length) {
-  constexpr size_t kPiece = size_t{64} << 10;  // a multiple of 32
-  std::vector<uint8_t> buffer(std::min(length, kPiece));
-  Checksummer sum;
-  for (size_t done = 0; done < length;) {
-    const size_t n = std::min(kPiece, length - done);
-    if (!file.Read(from + done, buffer.data(), n)) return std::nullopt;
-    sum.Add({buffer.data(), n});
-    done += n;
-  }
   return sum.Finish();
 }
 
@@ -216,26 +200,12 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& 
     ::close(fd);
     return nullptr;
   }
-  // Pages come in as they are used, not in runs around each use: a run that reads a few verses
-  // keeps only those resident.
-  if (at) ::madvise(at, size, MADV_RANDOM);
-  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const uint8_t*>(at), size, fd));
-}
-
-bool MappedFile::Read(size_t offset, uint8_t* out, size_t n) const {
-  if (offset > size_ || n > size_ - offset) return false;
-  while (n > 0) {
-    const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got, offset += static_cast<size_t>(got), n -= static_cast<size_t>(got);
-  }
-  return true;
+  ::close(fd);
+  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const uint8_t*>(at), size));
 }
 
 MappedFile::~MappedFile() {
   if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
-  ::close(fd_);
 }
 
 std::string DecodedStoreName(std::string_view language) {
@@ -368,9 +338,9 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
   if (bytes.size() < size) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
   if (bytes.size() > size) return fail("damaged: bytes after its end");
   if (foldedFrom < kTablesFrom || foldedFrom > size || foldedFrom % 4) return fail("damaged: bad section offset");
-  if (ChecksumRead(*mapped, kHeaderSize, foldedFrom - kHeaderSize) != tablesSum)
+  if (Checksum(bytes.subspan(kHeaderSize, foldedFrom - kHeaderSize)) != tablesSum)
     return fail("damaged: checksum mismatch");
-  if (withFolded && ChecksumRead(*mapped, foldedFrom, size - foldedFrom) != foldedSum)
+  if (withFolded && Checksum(bytes.subspan(foldedFrom)) != foldedSum)
     return fail("damaged: checksum mismatch in the folded texts");
 
   Cursor in(bytes.first(foldedFrom), kTablesFrom);
