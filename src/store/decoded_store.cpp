@@ -28,7 +28,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -49,44 +48,27 @@ constexpr size_t kTablesFrom = kHeaderSize + 3 * kStampSize;
 
 // A fast 64-bit checksum: four lanes of multiply-rotate over 8-byte words, then the tail. Not for
 // security; it tells a damaged file from a sound one at memory speed.
-class Checksummer {
- public:
-  void Add(std::span<const uint8_t> bytes) {
-    const uint8_t* p = bytes.data();
-    size_t n = bytes.size();
-    total_ += n;
-    while (n >= 32) {
-      for (int i = 0; i < 4; ++i) {
-        uint64_t w;
-        std::memcpy(&w, p + 8 * i, 8);
-        lane_[i] = std::rotl(lane_[i] + w * k2, 31) * k1;
-      }
-      p += 32;
-      n -= 32;
-    }
-    tail_ = {p, n};
-  }
-  uint64_t Finish() const {
-    uint64_t h = std::rotl(lane_[0], 1) + std::rotl(lane_[1], 7) + std::rotl(lane_[2], 12) + std::rotl(lane_[3], 18);
-    h ^= total_;
-    for (uint8_t b : tail_) h = std::rotl(h ^ (b * k1), 11) * k2;
-    h ^= h >> 33;
-    h *= k2;
-    h ^= h >> 29;
-    return h;
-  }
-
- private:
-  static constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
-  uint64_t lane_[4] = {k1, k2, k1 ^ k2, k1 + k2};
-  size_t total_ = 0;
-  std::span<const uint8_t> tail_;
-};
-
 uint64_t Checksum(std::span<const uint8_t> bytes) {
-  Checksummer sum;
-  sum.Add(bytes);
-  return sum.Finish();
+  constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
+  uint64_t lane[4] = {k1, k2, k1 ^ k2, k1 + k2};
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  while (n >= 32) {
+    for (int i = 0; i < 4; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * i, 8);
+      lane[i] = std::rotl(lane[i] + w * k2, 31) * k1;
+    }
+    p += 32;
+    n -= 32;
+  }
+  uint64_t h = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18);
+  h ^= bytes.size();
+  for (; n > 0; --n, ++p) h = std::rotl(h ^ (*p * k1), 11) * k2;
+  h ^= h >> 33;
+  h *= k2;
+  h ^= h >> 29;
+  return h;
 }
 
 void Pad(std::vector<uint8_t>& out) {
