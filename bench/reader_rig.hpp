@@ -1,6 +1,6 @@
 #pragma once
-// The reader as the benchmarks start it: the app's own scenes from the first one, in a window of
-// the benchmark's choice, framed until the text store has loaded; and the steps every reader
+// The reader as the benchmarks start it: its texts read from the start and the app's own scenes
+// from the first one, in a window of the benchmark's choice, framed until the text store has loaded; and the steps every reader
 // benchmark takes (frames until one is drawn, keys, the skip when the texts are missing).
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/text_prefetch.hpp"
 
 namespace lectio::bench {
 
@@ -44,6 +45,8 @@ struct ReaderRig {
   // Opens the window and the first scene, then frames until the store has loaded (at most
   // `frames`); the store's manager, null when it did not load.
   DBBibleManager* Boot(const ui::sdl::WindowOptions& options, int frames = 3000) {
+    // As the reader starts: its texts read beside the window's start.
+    TextPrefetch::StartForLanguageInForce();
     window = std::make_unique<ui::sdl::Window>(engine, options);
     RegisterScenes(engine);
     engine.LoadSceneNow("scIntro");

@@ -38,18 +38,21 @@ archives::DataFolderSearch AssetFolderSearch() {
 }
 
 std::string FindAssetFolder(const archives::DataFolderSearch& search, LanguageCode code) {
-  const LanguageSets& sets = LanguageSetsFor(code);
   const std::string catalogue = LinuxFolder() + std::string(archives::kArchiveExtension);
-  auto found = archives::FindDataFolder(search, [&](const std::filesystem::path& folder) {
-    const std::filesystem::path archives = ArchiveFolderOf(folder.string());
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(archives / catalogue, ec)) return false;
-    for (std::string_view set : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
-      if (!std::filesystem::is_regular_file(archives / BaseLoader::ArchiveNameOf(set), ec)) return false;
-    }
-    return true;
-  });
-  if (found) return found->string();
+  auto holding = [&](const LanguageSets& sets) {
+    return archives::FindDataFolder(search, [&](const std::filesystem::path& folder) {
+      const std::filesystem::path archives = ArchiveFolderOf(folder.string());
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(archives / catalogue, ec)) return false;
+      for (std::string_view set : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
+        if (!std::filesystem::is_regular_file(archives / BaseLoader::ArchiveNameOf(set), ec)) return false;
+      }
+      return true;
+    });
+  };
+  if (auto found = holding(LanguageSetsFor(code))) return found->string();
+  // A language installed nowhere is read in English: from the folder that holds English.
+  if (auto found = holding(EnglishSets())) return found->string();
   return archives::DataFolderCandidates(search).front().string();
 }
 

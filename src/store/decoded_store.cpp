@@ -28,7 +28,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -48,61 +47,28 @@ constexpr size_t kStampSize = 24;
 constexpr size_t kTablesFrom = kHeaderSize + 3 * kStampSize;
 
 // A fast 64-bit checksum: four lanes of multiply-rotate over 8-byte words, then the tail. Not for
-// security; it tells a damaged file from a sound one at memory speed. Fed in pieces (each a
-// multiple of 32 bytes but the last), it gives what one call over the whole gives.
-class Checksummer {
- public:
-  void Add(std::span<const uint8_t> bytes) {
-    const uint8_t* p = bytes.data();
-    size_t n = bytes.size();
-    total_ += n;
-    while (n >= 32) {
-      for (int i = 0; i < 4; ++i) {
-        uint64_t w;
-        std::memcpy(&w, p + 8 * i, 8);
-        lane_[i] = std::rotl(lane_[i] + w * k2, 31) * k1;
-      }
-      p += 32;
-      n -= 32;
-    }
-    tail_ = {p, n};
-  }
-  uint64_t Finish() const {
-    uint64_t h = std::rotl(lane_[0], 1) + std::rotl(lane_[1], 7) + std::rotl(lane_[2], 12) + std::rotl(lane_[3], 18);
-    h ^= total_;
-    for (uint8_t b : tail_) h = std::rotl(h ^ (b * k1), 11) * k2;
-    h ^= h >> 33;
-    h *= k2;
-    h ^= h >> 29;
-    return h;
-  }
-
- private:
-  static constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
-  uint64_t lane_[4] = {k1, k2, k1 ^ k2, k1 + k2};
-  size_t total_ = 0;
-  std::span<const uint8_t> tail_;
-};
-
+// security; it tells a damaged file from a sound one at memory speed.
 uint64_t Checksum(std::span<const uint8_t> bytes) {
-  Checksummer sum;
-  sum.Add(bytes);
-  return sum.Finish();
-}
-
-// The checksum of a part of the file, read through a small buffer rather than the mapping: the
-// pages a run never uses (most texts, for one verse) are not made resident by the check.
-std::optional<uint64_t> ChecksumRead(const MappedFile& file, size_t from, size_t length) {
-  constexpr size_t kPiece = size_t{64} << 10;  // a multiple of 32
-  std::vector<uint8_t> buffer(std::min(length, kPiece));
-  Checksummer sum;
-  for (size_t done = 0; done < length;) {
-    const size_t n = std::min(kPiece, length - done);
-    if (!file.Read(from + done, buffer.data(), n)) return std::nullopt;
-    sum.Add({buffer.data(), n});
-    done += n;
+  constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
+  uint64_t lane[4] = {k1, k2, k1 ^ k2, k1 + k2};
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  while (n >= 32) {
+    for (int i = 0; i < 4; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * i, 8);
+      lane[i] = std::rotl(lane[i] + w * k2, 31) * k1;
+    }
+    p += 32;
+    n -= 32;
   }
-  return sum.Finish();
+  uint64_t h = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18);
+  h ^= bytes.size();
+  for (; n > 0; --n, ++p) h = std::rotl(h ^ (*p * k1), 11) * k2;
+  h ^= h >> 33;
+  h *= k2;
+  h ^= h >> 29;
+  return h;
 }
 
 void Pad(std::vector<uint8_t>& out) {
@@ -216,26 +182,12 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& 
     ::close(fd);
     return nullptr;
   }
-  // Pages come in as they are used, not in runs around each use: a run that reads a few verses
-  // keeps only those resident.
-  if (at) ::madvise(at, size, MADV_RANDOM);
-  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const uint8_t*>(at), size, fd));
-}
-
-bool MappedFile::Read(size_t offset, uint8_t* out, size_t n) const {
-  if (offset > size_ || n > size_ - offset) return false;
-  while (n > 0) {
-    const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got, offset += static_cast<size_t>(got), n -= static_cast<size_t>(got);
-  }
-  return true;
+  ::close(fd);
+  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<const uint8_t*>(at), size));
 }
 
 MappedFile::~MappedFile() {
   if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
-  ::close(fd_);
 }
 
 std::string DecodedStoreName(std::string_view language) {
@@ -368,9 +320,9 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
   if (bytes.size() < size) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
   if (bytes.size() > size) return fail("damaged: bytes after its end");
   if (foldedFrom < kTablesFrom || foldedFrom > size || foldedFrom % 4) return fail("damaged: bad section offset");
-  if (ChecksumRead(*mapped, kHeaderSize, foldedFrom - kHeaderSize) != tablesSum)
+  if (Checksum(bytes.subspan(kHeaderSize, foldedFrom - kHeaderSize)) != tablesSum)
     return fail("damaged: checksum mismatch");
-  if (withFolded && ChecksumRead(*mapped, foldedFrom, size - foldedFrom) != foldedSum)
+  if (withFolded && Checksum(bytes.subspan(foldedFrom)) != foldedSum)
     return fail("damaged: checksum mismatch in the folded texts");
 
   Cursor in(bytes.first(foldedFrom), kTablesFrom);

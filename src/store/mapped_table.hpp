@@ -23,15 +23,11 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   std::span<const uint8_t> bytes() const { return {data_, size_}; }
-  // Copies bytes [offset, offset + n) out of the file itself, not through the mapping; false
-  // when they lie past its end or cannot be read.
-  bool Read(size_t offset, uint8_t* out, size_t n) const;
 
  private:
-  MappedFile(const uint8_t* data, size_t size, int fd) : data_(data), size_(size), fd_(fd) {}
+  MappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   const uint8_t* data_;
   size_t size_;
-  int fd_;  // kept open with the mapping: both read the same file
 };
 
 using MappedTextColumn = archives::TextColumnView;

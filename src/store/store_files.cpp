@@ -78,8 +78,7 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 }
 
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
-                                          std::string* error, std::string* note, bool forSearch,
-                                          const std::function<void(const DecodedSets&)>& decoded) {
+                                          std::string* error, std::string* note, bool forSearch) {
   const LanguageSets& sets = LanguageSetsFor(code);
   const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
   ArchiveStamps stamps;
@@ -114,7 +113,6 @@ std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDi
       return std::nullopt;
     }
   }
-  if (decoded) decoded(out);
   // An archive without a readable stamp was read above all the same (its own error when it
   // is not whole); no store is written for it.
   std::string written = "not written";

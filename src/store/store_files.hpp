@@ -2,7 +2,6 @@
 // Builds a text store straight from archive files, without the engine: for command-line tools,
 // tests and benchmarks. The reader itself loads through LoadAssets.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,10 +41,8 @@ bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code,
                      std::string* error, std::string* note = nullptr, bool forSearch = false);
 
 // The three data sets LoadStoreMapped sets up, the same way (mapped, else decoded and written);
-// nullopt with one line in `error` when an archive is missing or unreadable. Sets decoded from
-// the archives are handed to `decoded`, when given, before the store is written.
+// nullopt with one line in `error` when an archive is missing or unreadable.
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
-                                          std::string* error, std::string* note = nullptr, bool forSearch = false,
-                                          const std::function<void(const DecodedSets&)>& decoded = {});
+                                          std::string* error, std::string* note = nullptr, bool forSearch = false);
 
 }  // namespace lectio

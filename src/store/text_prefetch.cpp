@@ -25,18 +25,16 @@ std::shared_ptr<TextPrefetch>& Slot() {
 TextPrefetch::TextPrefetch(LanguageCode code, std::string archiveDir)
     : for_(&LanguageSetsFor(code)), archiveDir_(std::move(archiveDir)) {
   thread_ = std::thread([this, code] {
-    std::string error, note;
-    // Decoded from the archives, the sets are handed over before the store is written.
-    auto handOver = [this](const DecodedSets& sets) {
-      sets_ = sets;
-      note_ = "decoded the archives; the decoded store is written next";
-      done_.store(true, std::memory_order_release);
-    };
-    auto read = ReadSetsMapped(archiveDir_, code, &error, &note, false, handOver);
-    if (IsDone()) return;
-    if (read) sets_ = std::move(*read);
+    // From the archives, as the loader would read them: the reader's texts then lie in memory
+    // of its own (the mapped store the tools use made steps and searches slower to draw).
+    const LanguageSets& sets = LanguageSetsFor(code);
+    std::shared_ptr<Data>* slots[] = {&sets_.menus, &sets_.verses, &sets_.bookNames};
+    const std::string_view names[] = {sets.menuSet, sets.verseSet, sets.bookNameSet};
+    std::string error;
+    for (size_t i = 0; i < 3 && error.empty(); ++i) *slots[i] = ReadDataSet(archiveDir_, names[i], &error);
+    if (!error.empty()) sets_ = {};
     error_ = std::move(error);
-    note_ = std::move(note);
+    note_ = "decoded " + archiveDir_;
     done_.store(true, std::memory_order_release);
   });
 }
@@ -66,7 +64,6 @@ std::shared_ptr<TextPrefetch> TextPrefetch::Claim(const LanguageSets& sets, std:
   if (location.substr(0, 7) == "file://") location.remove_prefix(7);
   while (location.size() > 1 && location.back() == '/') location.remove_suffix(1);
   if (location != slot->archiveDir_ || slot->claimed_) return nullptr;
-  // Kept in the slot: a store still being written is waited for at exit, not by the loader.
   slot->claimed_ = true;
   return slot;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The texts of the language in force, read on a thread of their own from the moment the program
-// starts, while the window and the fonts come up: from the decoded store when it is sound and
-// current (mapped, a few pages read), else decoded from the archives, which also writes the
-// store for the next start. The loader takes the sets from here when they come from the folder
-// it loads from, and through the archive manager otherwise (or when this read failed).
+// The texts of the language in force, decoded from their archives on a thread of their own from
+// the moment the program starts, while the window and the fonts come up. The loader takes the
+// sets from here when they come from the folder it loads from, and through the archive manager
+// otherwise (or when this read failed).
 #include <atomic>
 #include <memory>
 #include <string>
@@ -24,8 +23,7 @@ class TextPrefetch : public engine::AsyncOperation {
   // Start for the language in force and the folder the loader will read it from.
   static void StartForLanguageInForce();
   // The prefetch of `sets` from the archives under `baseLocation` (the archive manager's base
-  // location), handed out once; null when none was started for them. It stays in the slot
-  // until replaced, forgotten or the program ends, which waits for a decoded store being written.
+  // location), handed out once; null when none was started for them.
   static std::shared_ptr<TextPrefetch> Claim(const LanguageSets& sets, std::string_view baseLocation);
   // Drops the prefetch (its thread is waited for).
   static void Forget();

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "reader_run.hpp"
+#include "store/base_loader.hpp"
 #include "store/interface_strings.hpp"
+#include "store/language_sets.hpp"
 #include "store/markup.hpp"
 #include "store/message_catalog.hpp"
 #include "support/require.hpp"
@@ -107,6 +109,10 @@ class LanguagesE2E : public ::testing::TestWithParam<LanguageCode> {
  protected:
   void SetUp() override {
     LECTIO_REQUIRE(TextsImported("data_bible_english.lar"), "the imported texts");
+    // With only the bundled English installed, every language shows English book names; the
+    // imported texts give each its own (a language without texts of its own, Italian, aside).
+    const std::string own = BaseLoader::ArchiveNameOf(LanguageSetsFor(GetParam()).verseSet);
+    LECTIO_REQUIRE(TextsImported(own.c_str()) || TextsImported("data_bible_korean.lar"), "the imported " + own);
     auto store = prefs::PreferenceStore::Open(dir_.path() / "prefs.sqlite");
     store->SetInt("Lang_Auto", 0);
     store->SetInt("Lang", GetParam());

@@ -1,5 +1,6 @@
 // Where the reader looks for its texts: the override, the build, the user's folder, the install
-// prefix and the system data folders, and the first of them that holds the language.
+// prefix and the system data folders, and the first of them that holds the language (or, for a
+// language installed nowhere, English).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,7 +63,8 @@ TEST(AssetFolders, EachLanguageComesFromTheFirstFolderHoldingAllItsArchives) {
   ScopedEnv d("XDG_DATA_DIRS", (root / "sys").string() + ":" + (root / "other").string());
   EXPECT_EQ(FindAssetFolder(Search(), language::Korean), user.string());
   EXPECT_EQ(FindAssetFolder(Search(), language::English), system.string());
-  EXPECT_EQ(FindAssetFolder(Search(), language::German), user.string()) << "nowhere complete: the first candidate";
+  EXPECT_EQ(FindAssetFolder(Search(), language::German), system.string())
+      << "nowhere complete: read in English, from the folder holding English";
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
   EXPECT_EQ(Answers(mapped)[3], "3");
 }
 
-// A store larger than the pieces its checksums are read in: a sound one maps, and a byte
-// changed far into its tables or its folded texts is found.
-TEST_F(DecodedStoreTest, ChecksumsReadInPiecesCoverTheWholeStore) {
+// A store of some size: a sound one maps, and a byte changed far into its tables or its folded
+// texts is found.
+TEST_F(DecodedStoreTest, ChecksumsCoverTheWholeOfALargerStore) {
   std::vector<Verse> many;
   for (int v = 1; v <= 4000; ++v)
     many.push_back({1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});

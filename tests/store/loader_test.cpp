@@ -292,8 +292,6 @@ TEST_F(LoaderTest, SetsReadAtStartAreTakenOnlyForTheSameSetsAndFolder) {
                                                         "Data_Bible_BookName_English"}));
     TextPrefetch::Forget();
   }
-  // The read at start wrote the decoded store for the next start.
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(archives) / "english.lds"));
 }
 
 // A read at start that failed (a damaged archive) leaves the loading to the archives, which say

@@ -128,5 +128,28 @@ TEST(LayoutBox, CheckerNamesOverlapsAndEscapes) {
   EXPECT_EQ(problems[2], "UI Root/Row/a leaves the window");
 }
 
+
+// A row that a list places and lays out in place (Fit) is content of the leaf it hangs below:
+// its labels are checked too.
+TEST(LayoutBox, CheckerLooksIntoRowsLaidOutInPlaceBelowALeaf) {
+  UIScene s(400, 400);
+  LayoutNode* col = Column(s.engine, "Col", s.root);
+  LayoutNode* area = Node(s.engine.CreateObject("Area", &col->gameObject()))->Stretch(1);
+  engine::GameObject* list = s.engine.CreateObject("List", &area->gameObject());
+  engine::GameObject* item = s.engine.CreateObject("Item", list);
+  item->AddComponent<Widget>();
+  LayoutNode* lines = Node(item, LayoutKind::Column);
+  Node(build::Text(s.engine, "text", item, {}, 10, 10, 40, {0, 0, 0, 1}, "Fits"));
+  build::Anchor(col);
+  LayoutPass::Run(s.engine);
+  lines->Fit({300, 100});
+  EXPECT_TRUE(CheckLayoutBounds(col->gameObject()).empty());
+  // A row wider than the area it hangs in.
+  lines->Fit({900, 100});
+  const auto problems = CheckLayoutBounds(col->gameObject());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "UI Root/Col/Area/List/Item/text leaves its parent UI Root/Col/Area");
+}
+
 }  // namespace
 }  // namespace lectio::ui::testing

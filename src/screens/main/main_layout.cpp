@@ -265,6 +265,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   GameObject* twoObj = kit::Object(e, "ParallelChapter", chapterPanelObj);
   auto* twoContent = twoObj->AddComponent<ui::Widget>();
   twoContent->SetPivot(ui::Pivot::Top);
+  kit::Node(twoObj, ui::LayoutKind::Column);  // the verse pairs, laid out by ParallelChapter
   auto* two = twoObj->AddComponent<ParallelChapter>();
   two->content = twoContent;
   two->textUI = textUI;

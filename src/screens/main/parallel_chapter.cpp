@@ -91,7 +91,7 @@ void ParallelChapter::Layout() {
   if (!dirty_ || width_ <= 0 || fontSize_ <= 0) return;
   dirty_ = false;
   auto* column = gameObject().GetComponent<ui::LayoutNode>();
-  if (!column) column = kit::Node(&gameObject(), ui::LayoutKind::Column);
+  if (!column) return;
   const float gap = std::round(static_cast<float>(fontSize_) * 0.6f);
   column->Spacing(gap)->Pad({0, 0, 0, gap});
   const int secondSize = stacked_ ? std::max(10, static_cast<int>(std::lround(fontSize_ * kSecondScale))) : fontSize_;
