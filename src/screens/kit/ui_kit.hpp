@@ -67,6 +67,22 @@ inline void KeepAboveBanner(engine::GameObject* screen, engine::GameObject* bann
   if (auto* root = screen ? screen->GetComponentInChildren<ui::LayoutRoot>(true) : nullptr) root->Above(banner);
 }
 
+// Shows or hides an object, or a screen by its component; nothing when it is gone.
+inline void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+  if (obj) obj->SetActive(on);
+}
+template <typename Screen>
+void Show(const engine::Ref<Screen>& screen, bool on) {
+  if (screen) screen->gameObject().SetActive(on);
+}
+
+// A screen that opens itself (Open()) where it has its component, else is shown.
+template <typename Screen>
+void Open(const engine::Ref<engine::GameObject>& obj) {
+  if (auto* screen = obj ? obj->GetComponent<Screen>() : nullptr) screen->Open();
+  else Show(obj, true);
+}
+
 inline ui::Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre, int w, int h) {
   return ui::build::Scrim(e, parent, centre, w, h, colors::kScrim);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/engine/engine.hpp"
 #include "screens/main/parallel_chapter.hpp"
+#include "store/db_bible_manager.hpp"
 
 namespace lectio {
 
@@ -45,6 +46,12 @@ void ChapterView::Fill(const std::string& chapter, const std::string& key) {
   text->autoResizeBoxCollider = true;
   text->SetText(MarkVerse(chapter, key));
   text->ResizeCollider();
+}
+
+void ChapterView::FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter,
+                           const std::string& key) {
+  if (store && store->hasSecond()) FillTwo(store->info, store->secondInfo, b, c, key);
+  else Fill(chapter, key);
 }
 
 void ChapterView::Refit() {

@@ -12,6 +12,7 @@ namespace lectio {
 namespace DBBible {
 class Info;
 }
+class DBBibleManager;
 class ParallelChapter;
 namespace ui {
 class Label;
@@ -36,6 +37,8 @@ class ChapterView : public engine::Component {
   // Shows chapter b:c of both texts, verse by verse, with the mark before verse `key`, keeping
   // the scroll position; `text` is hidden meanwhile.
   void FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& key);
+  // Chapter b:c of the store: both texts when it holds a second, else `chapter` (its markup).
+  void FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter, const std::string& key);
   // Lays the two texts out again for `text`'s width and font and the window's shape.
   void ArrangeTwo();
   bool showsTwo() const;

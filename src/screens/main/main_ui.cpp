@@ -1,7 +1,6 @@
 #include "screens/main/main_ui.hpp"
 
 #include <algorithm>
-#include <climits>
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -13,6 +12,7 @@
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/reader_captions.hpp"
 #include "screens/main/reader_navigation.hpp"
+#include "screens/main/reader_position.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/search/search_ui.hpp"
@@ -28,25 +28,10 @@
 namespace lectio {
 namespace {
 
-// Neighbouring numbers that stop at the int limits: stored numbers may be anything.
-int Next(int x) { return x == INT_MAX ? x : x + 1; }
-int Prev(int x) { return x == INT_MIN ? x : x - 1; }
-
-void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
-  if (obj) obj->SetActive(on);
-}
-
-template <typename Screen>
-void Show(const engine::Ref<Screen>& screen, bool on) {
-  if (screen) screen->gameObject().SetActive(on);
-}
-
-// A screen that opens itself (Open()) where it has its component.
-template <typename Screen>
-void Open(const engine::Ref<engine::GameObject>& obj) {
-  if (auto* screen = obj ? obj->GetComponent<Screen>() : nullptr) screen->Open();
-  else Show(obj, true);
-}
+using kit::Open;
+using kit::Show;
+using reader_store::Next;
+using reader_store::Prev;
 
 bool ChapterReading() { return ReaderSettings::MenuType() == 1; }
 
@@ -141,8 +126,8 @@ void MainUI::UpdateButton(int index) {
 }
 
 void MainUI::UpdateButton_Verse(int index) {
-  const bool next = scrollView && scrollView->HasNextPage(index), prev = scrollView && scrollView->HasPrevPage(index);
-  if (captions) captions->ShowVerseSteps(next, prev);
+  if (!captions) return;
+  captions->ShowVerseSteps(scrollView && scrollView->HasNextPage(index), scrollView && scrollView->HasPrevPage(index));
 }
 void MainUI::UpdateButton_Chapter(int c) { if (captions) captions->ShowChapterSteps(HasNextChapter(Next(c)), c > 1); }
 void MainUI::UpdateButton_Book(int b) { if (captions) captions->ShowBookSteps(HasNextBook(Next(b)), b > 1); }
@@ -155,19 +140,13 @@ bool MainUI::isNextJumpChapter() const { return HasNextChapter(Next(_c)) || HasN
 bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
 int MainUI::CaptionedRow() const { return Store() ? Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0; }
 
-// Chapter view: refilled from the store in the chapter reading mode only
-void MainUI::SetChapterContent() {
-  if (!ChapterReading() || !Store()) return;
-  // Two texts are laid out verse by verse from the store; the single text as one markup text.
-  if (Store()->hasSecond()) SetChapterContent(std::string());
-  else SetChapterContent(Store()->info.GetChpaterContent(_b, _c));
+// Chapter view: refilled from the store in the chapter reading mode only. Two texts are laid out
+// verse by verse from the store; the single text is the chapter's one markup text.
+std::string MainUI::ChapterMarkup() const {
+  return Store()->hasSecond() ? std::string() : Store()->info.GetChpaterContent(_b, _c);
 }
-
-void MainUI::SetChapterContent2() {
-  if (!ChapterReading() || !Store()) return;
-  if (Store()->hasSecond()) SetChapterContent2(std::string());
-  else SetChapterContent2(Store()->info.GetChpaterContent(_b, _c));
-}
+void MainUI::SetChapterContent() { if (ChapterReading() && Store()) SetChapterContent(ChapterMarkup()); }
+void MainUI::SetChapterContent2() { if (ChapterReading() && Store()) SetChapterContent2(ChapterMarkup()); }
 
 void MainUI::SetChapterContent(const std::string& value) {
   if (!chapterView || !chapterView->text) return;
@@ -180,10 +159,7 @@ void MainUI::SetChapterContent(const std::string& value) {
 void MainUI::SetChapterContent2(const std::string& value) {
   if (!chapterView || !chapterView->text) return;
   ApplyReadingMode();
-  if (const DBBibleManager* store = Store(); store && store->hasSecond())
-    chapterView->FillTwo(store->info, store->secondInfo, _b, _c, CaptionKey());
-  else
-    chapterView->Fill(value, CaptionKey());
+  chapterView->FillFrom(Store(), _b, _c, value, CaptionKey());
 }
 
 void MainUI::ResetChapterContent() {

@@ -142,6 +142,7 @@ class MainUI : public engine::Component, public IReaderScreen {
   bool started() const { return started_; }
   // The captioned verse as the chapter text's links name it: "b|c|v".
   std::string CaptionKey() const;
+  std::string ChapterMarkup() const;
   // Scrolls the chapter text to the captioned verse, or only when it is out of view.
   void ShowCaptionedVerse(bool onlyIfHidden);
 

@@ -1,6 +1,5 @@
 #include "screens/main/reader_navigation.hpp"
 
-#include <climits>
 
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui.hpp"
@@ -9,12 +8,8 @@
 #include "store/reader_settings.hpp"
 
 namespace lectio {
-namespace {
 
-// The next number, stopping at the int limit: stored numbers may be anything.
-int Next(int x) { return x == INT_MAX ? x : x + 1; }
-
-}  // namespace
+using reader_store::Next;
 
 MainUI* ReaderNavigation::Ready() const {
   MainUI* ui = reader.get();

@@ -1,6 +1,8 @@
 #pragma once
 // What the reader keeps in the preference store: the captioned verse ("BookIndex",
 // "ChapterIndex", "VerseIndex") and the font size ("FontSize").
+#include <limits>
+
 namespace lectio {
 
 namespace DBBible {
@@ -31,6 +33,11 @@ void SetChapter(int value);
 void SetVerse(int value);
 // Saves what was written soon, off the frame.
 void Save();
+
+// The neighbouring book, chapter or verse number, stopping at the int limits: stored numbers may
+// be anything.
+inline int Next(int x) { return x == std::numeric_limits<int>::max() ? x : x + 1; }
+inline int Prev(int x) { return x == std::numeric_limits<int>::min() ? x : x - 1; }
 
 struct Opening {
   int row = 0;   // the verse list's row to open at

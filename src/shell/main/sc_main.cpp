@@ -2,18 +2,17 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/modal.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible_manager.hpp"
 
 namespace lectio {
 namespace {
 
+using kit::Show;
+
 bool IsPortrait(int o) { return o == 1 || o == 2; }
 bool IsLandscape(int o) { return o == 3 || o == 4; }
-
-void Show(engine::Ref<engine::GameObject>& obj, bool on) {
-  if (obj) obj->SetActive(on);
-}
 
 bool StoreLoaded() {
   DBBibleManager* manager = DBBibleManager::Instance();
