@@ -109,6 +109,21 @@ TEST_F(LayoutTest, NoncharacterFFFFBreaksLikeTheReplacementCharacter) {
   }
 }
 
+// The line breaker aborts on a regional indicator beside any other character: flags, one half
+// of a flag and a half between words are laid out.
+TEST_F(LayoutTest, FlagsAndTheirHalvesAreLaidOut) {
+  for (const char* text : {"ab \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 cd", "\xF0\x9F\x87\xABx", "ab \xF0\x9F\x87\xAB cd ef"}) {
+    const MarkupText t = ParseMarkup(text, {});
+    for (float width : {0.0f, 1.0f, 40.0f, 400.0f}) {
+      const TextLayout l = Lay(t, width);
+      size_t chars = 0;
+      for (const auto& line : l.lines) chars += line.charCount;
+      EXPECT_LE(chars, t.text.size()) << text << " " << width;
+      EXPECT_FALSE(l.lines.empty()) << text << " " << width;
+    }
+  }
+}
+
 TEST_F(LayoutTest, LinksGetOneBoxPerLine) {
   const MarkupText t = ParseMarkup("before [url=43|3|16]a link that surely wraps over lines[/url] after", {});
   const TextLayout l = Lay(t, 160);

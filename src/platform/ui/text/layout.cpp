@@ -47,14 +47,19 @@ TextLayout Layout(const MarkupText& mt, const LayoutParams& p) {
   std::call_once(once, [] { init_linebreak(); });
   std::vector<char> brks(n);
   static_assert(sizeof(utf32_t) == sizeof(char32_t));
-  // libunibreak reads U+FFFF as the end of the text and aborts on what follows it; for the
-  // breaks it stands in as the replacement character, which breaks the same way.
+  // libunibreak aborts on two kinds of character: U+FFFF, which it reads as the end of the text,
+  // and a regional indicator (a flag's half) beside anything. For the breaks they stand in as the
+  // replacement character (which breaks the same way) and a letter (a flag's halves stay together).
+  auto standIn = [](char32_t c) {
+    if (c == 0xFFFF) return char32_t{0xFFFD};
+    return c >= 0x1F1E6 && c <= 0x1F1FF ? U'A' : c;
+  };
   const char32_t* breakText = mt.text.data();
-  std::u32string withoutFFFF;
-  if (mt.text.find(char32_t{0xFFFF}) != std::u32string::npos) {
-    withoutFFFF = mt.text;
-    std::replace(withoutFFFF.begin(), withoutFFFF.end(), char32_t{0xFFFF}, char32_t{0xFFFD});
-    breakText = withoutFFFF.data();
+  std::u32string safe;
+  if (std::any_of(mt.text.begin(), mt.text.end(), [&](char32_t c) { return standIn(c) != c; })) {
+    safe = mt.text;
+    std::transform(safe.begin(), safe.end(), safe.begin(), standIn);
+    breakText = safe.data();
   }
   set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(breakText), n, p.language, brks.data());
   // Korean is wrapped between words (the spaces), not between syllables: a break between two
