@@ -120,10 +120,12 @@ for pair in en-ko:10:23 de-ru:15:30; do
   name="${pair%%:*}"; codes="${pair#*:}"
   prefs="$tmp/parallel-$name.sqlite"
   rm -f "$prefs"
-  sqlite3 "$prefs" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,
-    CHECK ((int_value IS NULL) <> (text_value IS NULL))) STRICT;
-    INSERT INTO prefs (key, int_value) VALUES ('Lang_Auto', 0), ('Lang', ${codes%:*}),
-      ('SecondLang', ${codes#*:}), ('MenuType', 0);"
+  # The reader writes its own preference file (the first language in it); the second text is
+  # added to it, as the settings screen would store it.
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --lang "${codes%:*}" --frames 1 \
+    >/dev/null 2>&1
+  sqlite3 "$prefs" "INSERT INTO prefs (key, int_value) VALUES ('SecondLang', ${codes#*:})
+    ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL"
   cat > "$tmp/script.txt" <<SCRIPT
 wait 120
 shot docs/parallel-$name-pager-portrait.png
