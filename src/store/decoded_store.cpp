@@ -161,6 +161,23 @@ std::optional<MappedTable> ReadTable(Cursor& in, const std::shared_ptr<const Map
 
 std::string ErrnoText() { return std::strerror(errno); }
 
+// The rows of one chapter when they form one run and no row outside it belongs to the chapter;
+// otherwise the whole table (the store answers the same either way).
+MappedTable OnlyChapter(MappedTable table, ChapterKey key) {
+  const auto books = table.IntColumn(table.FieldIndex("book"));
+  const auto chapters = table.IntColumn(table.FieldIndex("chapter"));
+  if (books.size() != table.RowCount() || chapters.size() != table.RowCount()) return table;
+  auto in = [&](size_t r) { return books[r] == key.book && chapters[r] == key.chapter; };
+  const size_t n = table.RowCount();
+  size_t first = 0;
+  while (first < n && !in(first)) ++first;
+  size_t end = first;
+  while (end < n && in(end)) ++end;
+  for (size_t r = end; r < n; ++r)
+    if (in(r)) return table;
+  return table.Rows(first, end - first);
+}
+
 }  // namespace
 
 std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& file, std::string* error) {
@@ -297,7 +314,8 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
 }
 
 std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, const DataSetNames& names,
-                                            const ArchiveStamps& stamps, bool withFolded, std::string* why) {
+                                            const ArchiveStamps& stamps, bool withFolded, std::string* why,
+                                            const std::optional<ChapterKey>& onlyChapter) {
   std::string reason;
   auto fail = [&](std::string r) -> std::optional<DecodedSets> {
     if (why) *why = std::move(r);
@@ -353,6 +371,8 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     std::memcpy(&s.bodySize, at + 16, 8);
     if (!(s == stamps[i])) return fail("stale: the archive of " + std::string(names[i]) + " changed");
   }
+  // The folded texts are laid out by the whole verse table's rows: never both.
+  if (onlyChapter && !withFolded) tables[1] = OnlyChapter(std::move(*tables[1]), *onlyChapter);
   std::shared_ptr<Data> sets[3];
   for (size_t i = 0; i < 3; ++i) {
     sets[i] = DecodeAnyDataSet(std::make_shared<const MappedTable>(std::move(*tables[i])), &reason);

@@ -46,11 +46,19 @@ std::string DecodedStoreName(std::string_view language);
 bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const archives::RecordTable*, 3>& tables,
                        const ArchiveStamps& stamps, std::string* error);
 
+// A chapter whose verses alone a run needs.
+struct ChapterKey {
+  int32_t book = 0, chapter = 0;
+};
+
 // Maps the store and decodes its sets; nullopt with one line in `why` when it is missing,
 // damaged, truncated, foreign (`names` are the sets it must hold) or stale (`stamps` differ
 // from those recorded). The folded texts are checked and handed out `withFolded` only, so a
-// run that searches nothing does not read them.
+// run that searches nothing does not read them. With `onlyChapter` the verse set holds that
+// chapter's verses alone when they lie together in the store (as they do in every text), else
+// all of them: a run that prints one chapter or verse then decodes a few records, not 31,000.
 std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, const DataSetNames& names,
-                                            const ArchiveStamps& stamps, bool withFolded, std::string* why);
+                                            const ArchiveStamps& stamps, bool withFolded, std::string* why,
+                                            const std::optional<ChapterKey>& onlyChapter = std::nullopt);
 
 }  // namespace lectio

@@ -2,6 +2,7 @@
 // A record table read in place from a mapped file: the columns are views into the mapping, so
 // a data set decoded from it copies no text and allocates only its record list. The table
 // keeps the mapping alive; so does every data set decoded from it.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,18 @@ class MappedTable {
   MappedTextColumn StringColumn(int field) const {
     if (!Is(field, archives::FieldType::String)) return {};
     return columns_[static_cast<size_t>(field)].texts;
+  }
+  // The rows [first, first + count) alone, viewing the same mapping (a text column's offsets
+  // stay absolute, so its first row need not start at 0).
+  MappedTable Rows(size_t first, size_t count) const {
+    first = std::min(first, rows_);
+    count = std::min(count, rows_ - first);
+    std::vector<Column> columns = columns_;
+    for (Column& c : columns) {
+      if (c.ints) c.ints += first;
+      if (c.texts.offsets) c.texts = {c.texts.offsets + first, c.texts.blob, count};
+    }
+    return MappedTable(file_, className_, fields_, std::move(columns), count);
   }
 
  private:

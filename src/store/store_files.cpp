@@ -78,7 +78,8 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 }
 
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
-                                          std::string* error, std::string* note, bool forSearch) {
+                                          std::string* error, std::string* note, bool forSearch,
+                                          const std::optional<ChapterKey>& onlyChapter) {
   const LanguageSets& sets = LanguageSetsFor(code);
   const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
   ArchiveStamps stamps;
@@ -92,7 +93,7 @@ std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDi
   const auto candidates = DecodedStoreCandidates(archiveDir, code);
   for (size_t c = 0; stamped && c < candidates.size(); ++c) {
     std::string refused;
-    if (auto mapped = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused)) {
+    if (auto mapped = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused, onlyChapter)) {
       if (note) *note = "mapped " + candidates[c].string();
       return mapped;
     }
@@ -129,8 +130,9 @@ std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDi
 }
 
 bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
-                     std::string* error, std::string* note, bool forSearch) {
-  auto decoded = ReadSetsMapped(archiveDir, code, error, note, forSearch);
+                     std::string* error, std::string* note, bool forSearch,
+                     const std::optional<ChapterKey>& onlyChapter) {
+  auto decoded = ReadSetsMapped(archiveDir, code, error, note, forSearch, onlyChapter);
   if (!decoded) return false;
   if (!SetupLanguage(info, LanguageSetsFor(code).language, decoded->menus, decoded->verses, decoded->bookNames))
     return false;

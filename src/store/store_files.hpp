@@ -36,13 +36,17 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 // LoadStore for the tools: from the decoded store when one of the candidates is sound and
 // current; otherwise from the archives, writing the decoded store for the next run into the
 // first candidate that takes it. `forSearch` also hands the search the store's folded texts.
-// `note`, when given, says which way it went and why.
+// `note`, when given, says which way it went and why. With `onlyChapter` (and not `forSearch`)
+// a mapped store may set up that chapter's verses alone: enough to print the chapter or one of
+// its verses, the same text as from the whole store (OpenDecodedStore).
 bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code, DBBible::Info& info,
-                     std::string* error, std::string* note = nullptr, bool forSearch = false);
+                     std::string* error, std::string* note = nullptr, bool forSearch = false,
+                     const std::optional<ChapterKey>& onlyChapter = std::nullopt);
 
 // The three data sets LoadStoreMapped sets up, the same way (mapped, else decoded and written);
 // nullopt with one line in `error` when an archive is missing or unreadable.
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
-                                          std::string* error, std::string* note = nullptr, bool forSearch = false);
+                                          std::string* error, std::string* note = nullptr, bool forSearch = false,
+                                          const std::optional<ChapterKey>& onlyChapter = std::nullopt);
 
 }  // namespace lectio

@@ -78,6 +78,40 @@ TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
   EXPECT_EQ(Answers(mapped)[3], "3");
 }
 
+// A run for one chapter or verse sets up that chapter's records alone and prints what the whole
+// store prints; a chapter whose verses are not together in the store gets the whole verse set,
+// one that is not there none.
+TEST_F(DecodedStoreTest, OneChapterAloneAnswersAsTheWholeStore) {
+  const std::vector<Verse> verses{{1, 1, 1, "First of one"}, {1, 1, 2, "Second of one"}, {1, 2, 1, "Two, early"},
+                                  {2, 1, 1, "Elsewhere"},     {1, 2, 2, "Two, late"},     {43, 3, 16, "The end"}};
+  WriteAllLanguages(root_.path(), {}, {}, verses);
+  fs::remove(StoreFile());
+  DBBible::Info whole;
+  Load(whole, false);
+  struct Case {
+    int book, chapter;
+    int records;  // what the chapter-only store holds
+  };
+  for (const Case& c : std::vector<Case>{{1, 1, 2}, {43, 3, 1}, {1, 2, 6}, {5, 5, 0}}) {
+    SCOPED_TRACE(std::to_string(c.book) + ":" + std::to_string(c.chapter));
+    DBBible::Info one;
+    std::string error, note;
+    ASSERT_TRUE(LoadStoreMapped(dir_, English, one, &error, &note, false, ChapterKey{c.book, c.chapter})) << error;
+    EXPECT_EQ(note.rfind("mapped ", 0), 0u) << note;
+    EXPECT_EQ(one.GetCount_ByBible(), c.records);
+    EXPECT_EQ(one.GetChpaterContent(c.book, c.chapter), whole.GetChpaterContent(c.book, c.chapter));
+    EXPECT_EQ(one.GetVerseCountByBookWithChapter(c.book, c.chapter), whole.GetVerseCountByBookWithChapter(c.book, c.chapter));
+    for (int v = 1; v <= 17; ++v) {
+      const int row = one.GetIndex_ForJumpToIndex(c.book, c.chapter, v);
+      const int wholeRow = whole.GetIndex_ForJumpToIndex(c.book, c.chapter, v);
+      ASSERT_EQ(row < one.GetCount_ByBible(), wholeRow < whole.GetCount_ByBible()) << v;
+      if (row < one.GetCount_ByBible()) {
+        EXPECT_EQ(one.GetRealText(row), whole.GetRealText(wholeRow));
+      }
+    }
+  }
+}
+
 // A store of some size: a sound one maps, and a byte changed far into its tables or its folded
 // texts is found.
 TEST_F(DecodedStoreTest, ChecksumsCoverTheWholeOfALargerStore) {

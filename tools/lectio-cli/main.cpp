@@ -112,7 +112,10 @@ int main(int argc, char** argv) {
   DBBible::Info info;
   std::string error;
   const std::string folder = ArchiveFolder(code);
-  if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search")) {
+  // One verse or chapter needs that chapter's records alone.
+  std::optional<ChapterKey> onlyChapter;
+  if (command == "verse" || command == "chapter") onlyChapter = ChapterKey{numbers[0], numbers[1]};
+  if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search", onlyChapter)) {
     std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
                  std::string(sets.language).c_str(), folder.c_str(), error.c_str());
     return 1;
