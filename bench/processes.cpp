@@ -2,7 +2,9 @@
 // the tools against /bin/true and grep over the same text exported, and the reader's start in
 // a real window against a minimal SDL window's first frame (both reported by the probes once
 // the X server has shown their frame). Each row runs the process many times; the time shown
-// is the median, with the fastest and slowest run beside it.
+// is the median, with the fastest and slowest run beside it. The benchmark holds a connection
+// to the X server of its own while the windows come and go, as a desktop's clients do, so no
+// start waits for a bare Xvfb to reset (HoldDisplay).
 //
 //   xvfb-run -a -s "-screen 0 1600x1500x24" build/release/bench/bench_processes
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_shown.hpp"
 #include "probes/probe_clock.hpp"
 #include "store_common.hpp"
 
@@ -167,6 +170,10 @@ BENCHMARK(BM_DiathekeVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 void WindowProbe(benchmark::State& state, const std::vector<std::string>& argv, int runs) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY (run under xvfb-run)");
+    return;
+  }
+  if (!bench::HoldDisplay()) {
+    state.SkipWithError("the X server at $DISPLAY does not answer");
     return;
   }
   std::vector<double> rss, first;

@@ -24,4 +24,14 @@ bool WaitShown(SDL_Window* window) {
 #endif
 }
 
+bool HoldDisplay() {
+#ifdef LECTIO_BENCH_X11
+  // Never closed: it stands for the desktop's own clients until the benchmark ends.
+  static Display* const held = XOpenDisplay(nullptr);
+  return held != nullptr;
+#else
+  return false;
+#endif
+}
+
 }  // namespace lectio::bench
