@@ -1,24 +1,13 @@
 #include "platform/ui/sprite.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/engine/log.hpp"
 
 namespace lectio::ui {
-
-std::shared_ptr<Image> Sprite::LoadImageFile(const std::string& path) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) {
-    engine::Log::Error("cannot load image " + path + ": " + IMG_GetError());
-    return nullptr;
-  }
-  return TakeSurface(raw);
-}
 
 std::shared_ptr<Image> Sprite::TakeSurface(SDL_Surface* raw) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -23,8 +23,6 @@ class Sprite : public Widget {
   // With a picture the rectangle shows it (rounded corners and border are then not drawn).
   void SetImage(std::shared_ptr<const Image> image) { image_ = std::move(image); MarkAsChanged(); }
   const std::shared_ptr<const Image>& image() const { return image_; }
-  // Loads a picture file (PNG, JPEG, ... through SDL_image); null and logged on failure.
-  static std::shared_ptr<Image> LoadImageFile(const std::string& path);
   // The picture of a surface SDL_image decoded, which it frees; null when it cannot be converted
   // to 32-bit ARGB (SDL_GetError says why).
   static std::shared_ptr<Image> TakeSurface(SDL_Surface* decoded);

@@ -1,13 +1,14 @@
 #include "platform/ui/sdl/sdl_renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -204,32 +205,6 @@ bool SdlRenderer::ReadPixels(std::vector<uint32_t>* argb, int* width, int* heigh
 
 namespace {
 
-// An SDL stream that appends to a byte vector, so the PNG is made in memory first.
-SDL_RWops* MemoryWriter(std::vector<uint8_t>* out) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return nullptr;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = out;
-  rw->size = [](SDL_RWops* ops) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1)->size()); };
-  rw->seek = [](SDL_RWops* ops, Sint64, int whence) -> Sint64 {
-    // Only "where am I" is asked for; anything else is refused.
-    if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
-    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1)->size());
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1);
-    const auto* p = static_cast<const uint8_t*>(data);
-    bytes->insert(bytes->end(), p, p + size * count);
-    return count;
-  };
-  rw->close = [](SDL_RWops* ops) -> int {
-    SDL_FreeRW(ops);
-    return 0;
-  };
-  return rw;
-}
-
 // Every byte to disk or an error: a full disk shows at write, at sync or only at close.
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -261,15 +236,25 @@ bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::s
 }  // namespace
 
 bool SavePng(const std::string& path, const uint32_t* argb, int width, int height) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
+  static_assert(std::endian::native == std::endian::little, "ARGB words lie in memory as B, G, R, A");
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_BGRA;
+  // Made in memory first: the size, then the picture.
+  png_alloc_size_t size = 0;
   std::vector<uint8_t> png;
-  SDL_RWops* rw = MemoryWriter(&png);
-  bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
-  SDL_FreeSurface(s);
+  bool ok = width > 0 && height > 0 &&
+            png_image_write_to_memory(&image, nullptr, &size, 0, argb, width * 4, nullptr) != 0;
+  if (ok) {
+    png.resize(size);
+    ok = png_image_write_to_memory(&image, png.data(), &size, 0, argb, width * 4, nullptr) != 0;
+    png.resize(size);
+  }
   if (!ok) {
-    engine::Log::Error("cannot write " + path + ": " + IMG_GetError());
+    engine::Log::Error("cannot write " + path + ": " + (image.message[0] ? image.message : "no picture"));
+    png_image_free(&image);
     return false;
   }
   std::string error;
