@@ -312,6 +312,44 @@ TEST(Window, FramesAtRestAreNotDrawnAgain) {
   EXPECT_EQ(window.drawnFrames(), drawn + 1);
 }
 
+// A scene built at the end of a frame shows first in the frame after, once its objects have
+// started: no frame shows them unplaced.
+TEST(Window, ASceneBuiltInAFrameIsFirstDrawnOnceStarted) {
+  struct MoveAside : engine::Component {
+    void Start() override { gameObject().SetLocalPosition({250, 0, 0}); }
+  };
+  struct GoOn : engine::Component {
+    void Update() override { engine().LoadScene("next"); }
+  };
+  UIScene s(720, 1280, 1);
+  s.engine.RegisterScene("next", [](engine::Engine& e) {
+    engine::GameObject* root = e.CreateObject("UI Root");
+    root->AddComponent<UICamera>();
+    engine::GameObject* g = e.CreateObject("card", root);
+    auto* card = g->AddComponent<Sprite>();
+    card->SetDimensions(100, 100);
+    card->SetColor({1, 1, 1, 1});
+    g->AddComponent<MoveAside>();
+  });
+  s.Add<Sprite>("first")->SetDimensions(50, 50);
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok());
+  window.Frame(1.0 / 60);
+  const long drawn = window.drawnFrames();
+  s.root->AddComponent<GoOn>();
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(s.engine.currentScene(), "next");
+  EXPECT_EQ(window.drawnFrames(), drawn);
+  window.Frame(1.0 / 60);
+  EXPECT_EQ(window.drawnFrames(), drawn + 1);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.renderer().ReadPixels(&px, &w, &h));
+  ASSERT_EQ(w, 720);
+  EXPECT_EQ(px[640 * 720 + 610] & 0xFFFFFF, 0xFFFFFFu) << "the card where it was placed";
+  EXPECT_NE(px[640 * 720 + 360] & 0xFFFFFF, 0xFFFFFFu) << "nothing where it was built";
+}
+
 // A public drawing field changed on a window at rest (with the widget marked as changed, as the
 // toolkit asks) is drawn in the next frame, and only then.
 TEST(Window, AWindowAtRestDrawsAChangedDrawingField) {

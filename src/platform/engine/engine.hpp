@@ -147,6 +147,8 @@ class Engine {
   // that set up shows in the next): the next frame does that work (the start's scenes and
   // texts) and need not wait for the display's pace.
   bool HasLoadingReady() const;
+  // The last Step ended by building a scene: none of its objects has started or been laid out.
+  bool SceneLoadedInLastStep() const { return sceneLoadedInFrame_; }
   // A routine waits for a background operation that is not done yet.
   bool AwaitsOperation() const;
   // Time that passed without a frame (the window slept); the next frame's delta leaves it out,

@@ -358,7 +358,9 @@ bool Window::Frame(double dt) {
   const uint64_t before = engine_.sceneRevision();
   engine_.Step(std::min(dt, 0.25));
   SyncTextInput();
-  DrawFrame();
+  // A scene built at the end of the step would show unstarted and unplaced (every element at
+  // its default place) for a frame; the next frame, which follows at once, draws it.
+  if (!engine_.SceneLoadedInLastStep()) DrawFrame();
   changed_ = engine_.sceneRevision() != before;
   return !engine_.quitRequested();
 }
