@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "platform/engine/log.hpp"
@@ -60,23 +61,31 @@ void UIInfiniteScrollView::resetItemOffset() {
 
 int UIInfiniteScrollView::RowsFor(int items) const { return list::RowsForItems(items, maxPerLine); }
 
-ItemDataList UIInfiniteScrollView::Placeholders(int rows) {
-  ItemDataList out;
-  out.reserve(static_cast<size_t>(rows > 0 ? rows : 0));
-  for (int i = 0; i < rows; ++i) out.emplace_back("item " + std::to_string(i));
+// The same row count always gives the same list, and lists never change: the reader's two pagers
+// (one per orientation) share one list of some 31,000 rows rather than holding one each.
+std::shared_ptr<const ItemDataList> UIInfiniteScrollView::Placeholders(int rows) {
+  static std::mutex mutex;
+  static std::weak_ptr<const ItemDataList> last;
+  std::lock_guard lock(mutex);
+  const size_t count = static_cast<size_t>(rows > 0 ? rows : 0);
+  if (auto list = last.lock(); list && list->size() == count) return list;
+  auto out = std::make_shared<ItemDataList>();
+  out->reserve(count);
+  for (size_t i = 0; i < count; ++i) out->emplace_back("item " + std::to_string(i));
+  last = out;
   return out;
 }
 
 void UIInfiniteScrollView::SetItemCount(int itemCount_) {
   if (itemCount_ <= 0) return;
   _lastRealItemNumber = itemCount_;
-  FillFrom(std::make_shared<const ItemDataList>(Placeholders(RowsFor(itemCount_))), 0);
+  FillFrom(Placeholders(RowsFor(itemCount_)), 0);
 }
 
 void UIInfiniteScrollView::SetItemCount(int itemCount_, bool doYouWantTojumpToLastDataIndex) {
   if (itemCount_ <= 0) return;
   _lastRealItemNumber = itemCount_;
-  originalIndexData_ = std::make_shared<const ItemDataList>(Placeholders(RowsFor(itemCount_)));
+  originalIndexData_ = Placeholders(RowsFor(itemCount_));
   int start = 0;
   if (doYouWantTojumpToLastDataIndex) {
     int64_t resume = static_cast<int64_t>(LastItemDataIndex_) + FixedOffset_;
@@ -90,7 +99,7 @@ void UIInfiniteScrollView::SetItemCount(int itemCount_, bool doYouWantTojumpToLa
 void UIInfiniteScrollView::SetItemDataList_Count(int itemCount_) {
   if (itemCount_ <= 0) return;
   _lastRealItemNumber = itemCount_;
-  originalIndexData_ = std::make_shared<const ItemDataList>(Placeholders(RowsFor(itemCount_)));
+  originalIndexData_ = Placeholders(RowsFor(itemCount_));
 }
 
 void UIInfiniteScrollView::InitTableView(const ItemDataList& inDataList, int inStartIndex) {

@@ -154,7 +154,7 @@ class UIInfiniteScrollView : public engine::Component {
     engine::Ref<UIInfiniteScrollItem> item;
   };
 
-  static ItemDataList Placeholders(int rows);
+  static std::shared_ptr<const ItemDataList> Placeholders(int rows);
   int RowsFor(int items) const;
   int VisibleRows() const;
   void FillFrom(std::shared_ptr<const ItemDataList> list, int start);
