@@ -1,5 +1,7 @@
 #include "store/text_prefetch.hpp"
 
+#include <malloc.h>
+
 #include <mutex>
 #include <utility>
 
@@ -35,6 +37,9 @@ TextPrefetch::TextPrefetch(LanguageCode code, std::string archiveDir)
     if (!error.empty()) sets_ = {};
     error_ = std::move(error);
     note_ = "decoded " + archiveDir_;
+    // What the decode freed (the compressed archives, the decompressor's window) would stay in
+    // this thread's malloc arena for the reader's life; its pages go back now.
+    malloc_trim(0);
     done_.store(true, std::memory_order_release);
   });
 }
