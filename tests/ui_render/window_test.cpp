@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/sdl/surface_renderer.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "ui_scene.hpp"
 
@@ -417,6 +418,75 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
     c.change();
     window.Frame(1.0 / 60);
     ASSERT_EQ(window.drawnFrames(), drawn + 1);
+    const auto partial = pixels();
+    window.ForceRedraw();
+    window.Frame(1.0 / 60);
+    EXPECT_TRUE(partial == pixels());
+  }
+}
+
+// Text gliding inside a clip over a card is shown by moving the pixels already drawn and drawing
+// the strip uncovered: the same pixels as the whole frame drawn again, whichever way and however
+// far it moves, and the plain redraw wherever something else lies over it.
+TEST(Window, TextMovedInItsClipLooksAsTheWholeFrameDrawnAgain) {
+  UIScene s(720, 1280, 1);
+  auto* card = s.Add<Sprite>("card");
+  card->SetDimensions(700, 700);
+  card->cornerRadius = 24;
+  card->SetColor({0.98f, 0.96f, 0.92f, 1});
+  auto* panel = s.Add<Panel>("pager");
+  panel->clipping = Clipping::SoftClip;
+  panel->SetBaseClipRegion({0, 0, 600, 400});
+  auto* text = s.Add<Label>("verse", &panel->gameObject());
+  text->SetDimensions(560, 300);
+  text->SetFontSize(34);
+  text->SetText("In the start a lamp was lit, and [b]the lamp[/b] gave light to all the house; "
+                "the light went on [ff0000]into the night[-] and the night was not dark.");
+  text->SetColor({0.15f, 0.12f, 0.1f, 1});
+  auto* badge = s.Add<Sprite>("badge");
+  badge->SetDimensions(60, 60);
+  badge->SetColor({0.2f, 0.5f, 0.9f, 1});
+  badge->gameObject().SetLocalPosition({500, 500, 0});
+  sdl::Window window(s.engine, Headless(720, 1280));
+  ASSERT_TRUE(window.ok());
+  auto* renderer = dynamic_cast<sdl::SurfaceRenderer*>(&window.renderer());
+  ASSERT_NE(renderer, nullptr);
+  window.Frame(1.0 / 60);
+  auto pixels = [&window] {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.renderer().ReadPixels(&px, &w, &h));
+    return px;
+  };
+  // A first move puts the glyphs on their atlas pages; the moves after it are timed alike.
+  text->gameObject().SetLocalPosition({0, 1, 0});
+  window.Frame(1.0 / 60);
+  enum Way { Redrawn, Moved, Either };
+  const struct {
+    const char* what;
+    engine::Vec3 at;
+    bool badgeOver;  // the badge sits over the text
+    Way way;
+  } cases[] = {
+      {"down", {0, -3, 0}, false, Moved},
+      {"up", {0, 7, 0}, false, Moved},
+      {"right", {5, 7, 0}, false, Moved},
+      {"left and down", {-2, 3, 0}, false, Moved},
+      {"a fraction", {-2.4f, 0.6f, 0}, false, Moved},
+      {"partly out of the clip", {0, 60, 0}, false, Moved},
+      {"lines leaving the clip", {0, 230, 0}, false, Either},
+      {"under a badge", {0, 170, 0}, true, Redrawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.badgeOver) badge->gameObject().SetLocalPosition({0, 150, 0});
+    window.Frame(1.0 / 60);
+    const long moves = renderer->movesShown();
+    text->gameObject().SetLocalPosition(c.at);
+    window.Frame(1.0 / 60);
+    if (c.way != Either) {
+      EXPECT_EQ(renderer->movesShown() > moves, c.way == Moved);
+    }
     const auto partial = pixels();
     window.ForceRedraw();
     window.Frame(1.0 / 60);

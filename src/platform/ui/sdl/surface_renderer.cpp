@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -442,6 +443,7 @@ void SurfaceRenderer::RenderChanges(const DrawList& list, engine::Color clear, c
   while (head < n && head < m && SameCommand(list, head, previous, head)) ++head;
   size_t tail = 0;
   while (tail < n - head && tail < m - head && SameCommand(list, n - 1 - tail, previous, m - 1 - tail)) ++tail;
+  if (n == m && MoveDrawn(list, clear, previous, head, n - tail)) return;
   // Each changed command's pixels, gathered into a few boxes: two changes far apart (a button
   // at the top, one at the bottom) are drawn as two, not as the whole screen between them.
   const int w = outputWidth(), h = outputHeight();
@@ -471,6 +473,96 @@ void SurfaceRenderer::RenderChanges(const DrawList& list, engine::Color clear, c
   }
   lastArea_ = drawn;
   wholeShown_ = false;
+}
+
+// Commands [from, to) that are those of `previous` moved by one whole-pixel offset under one
+// clip, over a single colour and under nothing else (a pager's verse gliding over its card):
+// the pixels already shown are moved, and only the strip the move uncovers is drawn. False,
+// with nothing drawn, for any other change.
+bool SurfaceRenderer::MoveDrawn(const DrawList& list, engine::Color clear, const DrawList& previous, size_t from,
+                                size_t to) {
+  if (from >= to) return false;
+  SDL_Surface* s = Surface();
+  if (!s) return false;
+  const Box screen{0, 0, s->w, s->h};
+  const auto& now = list.commands();
+  const auto& was = previous.commands();
+  // The offset, the clip and the region the moved commands cover before and after.
+  int dx = 0, dy = 0;
+  bool offset = false;
+  Box clip, region;
+  for (size_t i = from; i < to; ++i) {
+    const DrawCmd& a = now[i];
+    const DrawCmd& b = was[i];
+    const Box ca = ClipBox(list, a.clip).Meet(screen);
+    if (!(ca == ClipBox(previous, b.clip).Meet(screen))) return false;
+    const Box na = CommandBox(a), nb = CommandBox(b);
+    if (na.Meet(ca).empty() && nb.Meet(ca).empty()) continue;  // outside the clip both times
+    if (a.op != b.op || a.image != b.image || a.imageId != b.imageId || list.imageVersion(i) != previous.imageVersion(i))
+      return false;
+    for (auto channel : {&engine::Color::r, &engine::Color::g, &engine::Color::b, &engine::Color::a})
+      if (Byte(a.color.*channel) != Byte(b.color.*channel)) return false;
+    for (auto f : {&ScreenRect::x, &ScreenRect::y, &ScreenRect::w, &ScreenRect::h})
+      if (static_cast<int>(a.src.*f) != static_cast<int>(b.src.*f)) return false;
+    if (a.op == DrawOp::RoundRect && RoundRadius(a, na) != RoundRadius(b, nb)) return false;
+    const int mx = na.x0 - nb.x0, my = na.y0 - nb.y0;
+    if (!(na == Box{nb.x0 + mx, nb.y0 + my, nb.x1 + mx, nb.y1 + my})) return false;
+    if (!offset) {
+      dx = mx, dy = my, clip = ca, offset = true;
+    } else if (mx != dx || my != dy || !(ca == clip)) {
+      return false;
+    }
+    region = region.Join(na.Meet(ca)).Join(nb.Meet(ca));
+  }
+  if (!offset || (dx == 0 && dy == 0) || region.empty()) return false;
+  const int w = region.x1 - region.x0, h = region.y1 - region.y0;
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+  // Nothing unchanged is drawn over the region, and under it lies one colour: an opaque
+  // rectangle or a card's opaque band that covers it all, or the clear colour.
+  auto touches = [&](size_t j) { return !CommandBox(now[j]).Meet(ClipBox(list, now[j].clip)).Meet(region).empty(); };
+  for (size_t j = to; j < now.size(); ++j)
+    if (touches(j)) return false;
+  auto contains = [](const Box& outer, const Box& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+  };
+  for (size_t j = from; j-- > 0;) {
+    if (!touches(j)) continue;
+    const DrawCmd& c = now[j];
+    if (Byte(c.color.a) < 255) return false;
+    const Box full = CommandBox(c), clipped = full.Meet(ClipBox(list, c.clip));
+    if (c.op == DrawOp::Rect && contains(clipped, region)) break;
+    if (c.op != DrawOp::RoundRect) return false;
+    const int r = std::max(0, RoundRadius(c, full));
+    if (contains(Box{full.x0 + r, full.y0, full.x1 - r, full.y1}.Meet(clipped), region) ||
+        contains(Box{full.x0, full.y0 + r, full.x1, full.y1 - r}.Meet(clipped), region))
+      break;
+    return false;
+  }
+  // The shown pixels that stay in the region, moved; then the strips the move uncovered.
+  const Box kept = region.Meet({region.x0 + dx, region.y0 + dy, region.x1 + dx, region.y1 + dy});
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  const int pitch = s->pitch / 4;
+  const size_t rowBytes = static_cast<size_t>(kept.x1 - kept.x0) * sizeof(uint32_t);
+  auto moveRow = [&](int y) {
+    std::memmove(px + static_cast<ptrdiff_t>(y) * pitch + kept.x0, px + static_cast<ptrdiff_t>(y - dy) * pitch + kept.x0 - dx,
+                 rowBytes);
+  };
+  if (dy > 0) {
+    for (int y = kept.y1; y-- > kept.y0;) moveRow(y);
+  } else {
+    for (int y = kept.y0; y < kept.y1; ++y) moveRow(y);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  const Box rows = dy > 0 ? Box{region.x0, region.y0, region.x1, kept.y0} : Box{region.x0, kept.y1, region.x1, region.y1};
+  const Box columns = dx > 0 ? Box{region.x0, kept.y0, kept.x0, kept.y1} : Box{kept.x1, kept.y0, region.x1, kept.y1};
+  for (const Box& b : {rows, columns})
+    if (!b.empty()) Draw(list, clear, b.x0, b.y0, b.x1, b.y1);
+  damageBoxes_.assign(1, region);
+  lastArea_ = region.area();
+  wholeShown_ = false;
+  ++movesShown_;
+  return true;
 }
 
 // Gathers `b` into the boxes: into one it overlaps or lies so close to that one box costs

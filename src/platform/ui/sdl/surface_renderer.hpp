@@ -34,6 +34,7 @@ struct Box {
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
   }
   long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+  bool operator==(const Box&) const = default;
 };
 }  // namespace detail
 
@@ -59,6 +60,8 @@ class SurfaceRenderer : public Renderer {
   long lastDrawnArea() const { return lastArea_; }
   // Times the picture under a veil was painted to be kept (for tests).
   long backgroundsPainted() const { return backgroundsPainted_; }
+  // Frames shown by moving the pixels already drawn (for tests).
+  long movesShown() const { return movesShown_; }
 
  private:
   explicit SurfaceRenderer(SDL_Window* window) : window_(window) {}
@@ -69,6 +72,8 @@ class SurfaceRenderer : public Renderer {
   // from `under` (a whole-surface picture of them) when given.
   void Paint(const DrawList& list, size_t count, engine::Color clear, uint32_t* px, int pitch,
              const detail::Box& region, size_t start, const uint32_t* under);
+  // Moves what is shown when commands [from, to) are those of `previous` moved; false otherwise.
+  bool MoveDrawn(const DrawList& list, engine::Color clear, const DrawList& previous, size_t from, size_t to);
   // The last translucent rectangle over at least half the surface, if any.
   std::optional<size_t> VeilIndex(const DrawList& list, const detail::Box& screen) const;
   // True when the kept picture is that of the list's commands up to and with `veil`.
@@ -86,6 +91,7 @@ class SurfaceRenderer : public Renderer {
   std::vector<detail::Box> damageBoxes_;  // what the last partial draw drew, to show
   static void AddDamage(std::vector<detail::Box>& boxes, const detail::Box& b);
   long lastArea_ = 0;
+  long movesShown_ = 0;
   // The whole surface's picture of everything up to and with a veil, as of the commands
   // of `backgroundList_` before `backgroundCount_`.
   std::vector<uint32_t> background_;
