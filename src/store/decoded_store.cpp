@@ -46,27 +46,32 @@ constexpr size_t kHeaderSize = 48;
 constexpr size_t kStampSize = 24;
 constexpr size_t kTablesFrom = kHeaderSize + 3 * kStampSize;
 
-// A fast 64-bit checksum: four lanes of multiply-rotate over 8-byte words, then the tail. Not for
-// security; it tells a damaged file from a sound one at memory speed.
+// A fast 64-bit checksum, not for security: it tells a damaged file from a sound one. Eight
+// independent lanes take 64 bytes a round; each adds its word, and the product of the two halves
+// of its word mixed with a key, to the lane beside it (the scheme of XXH3's inner loop), which
+// the compiler turns into vector code. Any one changed word changes a lane by exactly its
+// difference; the lanes and the length are mixed at the end.
 uint64_t Checksum(std::span<const uint8_t> bytes) {
-  constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
-  uint64_t lane[4] = {k1, k2, k1 ^ k2, k1 + k2};
+  constexpr uint64_t kKey[8] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                0x85EBCA77C2B2AE63ull, 0x27D4EB2F165667C5ull, 0x94D049BB133111EBull,
+                                0xBF58476D1CE4E5B9ull, 0xD6E8FEB86659FD93ull};
+  uint64_t lane[8] = {kKey[0], kKey[1], kKey[2], kKey[3], kKey[4], kKey[5], kKey[6], kKey[7]};
   const uint8_t* p = bytes.data();
   size_t n = bytes.size();
-  while (n >= 32) {
-    for (int i = 0; i < 4; ++i) {
-      uint64_t w;
-      std::memcpy(&w, p + 8 * i, 8);
-      lane[i] = std::rotl(lane[i] + w * k2, 31) * k1;
+  for (; n >= 64; p += 64, n -= 64) {
+    uint64_t w[8];
+    std::memcpy(w, p, 64);
+    for (int i = 0; i < 8; ++i) {
+      const uint64_t k = w[i] ^ kKey[i];
+      lane[i ^ 1] += w[i];
+      lane[i] += (k & 0xFFFFFFFFu) * (k >> 32);
     }
-    p += 32;
-    n -= 32;
   }
-  uint64_t h = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18);
-  h ^= bytes.size();
-  for (; n > 0; --n, ++p) h = std::rotl(h ^ (*p * k1), 11) * k2;
+  uint64_t h = bytes.size() * kKey[0];
+  for (int i = 0; i < 8; ++i) h = std::rotl(h ^ (lane[i] * kKey[(i + 3) % 8]), 27) * kKey[1];
+  for (; n > 0; --n, ++p) h = std::rotl(h ^ (*p * kKey[0]), 11) * kKey[1];
   h ^= h >> 33;
-  h *= k2;
+  h *= kKey[1];
   h ^= h >> 29;
   return h;
 }

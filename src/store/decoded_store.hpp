@@ -22,7 +22,7 @@
 
 namespace lectio {
 
-inline constexpr uint32_t kDecodedStoreVersion = 3;
+inline constexpr uint32_t kDecodedStoreVersion = 4;
 inline constexpr std::string_view kDecodedStoreExtension = ".lds";
 
 // The three data sets of a language, in this order: menus, verses, book names.
