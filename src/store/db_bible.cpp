@@ -75,7 +75,16 @@ struct Info::Index {
     return out;
   }
 
+  // The names at once; the verse keys, chapters and ordinals when a query first asks for them
+  // (a tool that prints one search page never does).
   explicit Index(const Data& d) {
+    bookNames = BuildNamed(d.bookNameList, [](const BookName& x) { return x.book; });
+    menus = BuildNamed(d.menuList, [](const Menu& x) { return x.index; });
+  }
+  bool versesBuilt = false;
+
+  void BuildVerses(const Data& d) {
+    versesBuilt = true;
     const auto& list = d.bibleList;
     const size_t n = list.size();
     ordInBook.resize(n);
@@ -137,11 +146,14 @@ struct Info::Index {
       chapters.push_back(ch);
       i = j;
     }
-
-    bookNames = BuildNamed(d.bookNameList, [](const BookName& x) { return x.book; });
-    menus = BuildNamed(d.menuList, [](const Menu& x) { return x.index; });
   }
 };
+
+const Info::Index& Info::Verses() const {
+  std::lock_guard lock(indexMutex_);
+  if (!index_->versesBuilt) index_->BuildVerses(dataList_);
+  return *index_;
+}
 
 Info::Info() { Reindex(); }
 Info::~Info() = default;
@@ -248,17 +260,17 @@ int Info::GetCount_ByBookName() const { return static_cast<int>(dataList_.bookNa
 int Info::GetCount_ByMenu() const { return static_cast<int>(dataList_.menuList.size()); }
 
 int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
-  const auto* k = index_->FindVerse(b, c, v);
+  const auto* k = Verses().FindVerse(b, c, v);
   return k ? k->row : GetCount_ByBible();
 }
 
 int Info::FindRow(int b, int c, int v) const {
-  const auto* k = index_->FindVerse(b, c, v);
+  const auto* k = Verses().FindVerse(b, c, v);
   return k ? k->row : -1;
 }
 
 std::vector<int> Info::ChapterVerseNumbers(int b, int c) const {
-  const auto& keys = index_->verses;  // sorted by book, chapter, verse; each verse once
+  const auto& keys = Verses().verses;  // sorted by book, chapter, verse; each verse once
   auto first = std::lower_bound(keys.begin(), keys.end(), std::pair(b, c), [](const Index::VerseKey& k, const auto& t) {
     return std::pair(k.b, k.c) < t;
   });
@@ -268,7 +280,7 @@ std::vector<int> Info::ChapterVerseNumbers(int b, int c) const {
 }
 
 int Info::GetNearestIndex(int b, int c, int v) const {
-  const auto& keys = index_->verses;  // sorted by book, chapter, verse
+  const auto& keys = Verses().verses;  // sorted by book, chapter, verse
   if (keys.empty()) return 0;
   // Narrows [first, last), sorted by `field`, to the run holding the value nearest `target`.
   auto narrow = [](auto& first, auto& last, int target, auto field) {
@@ -301,41 +313,41 @@ std::string Info::GetMenuName(int index) const {
 }
 
 int Info::GetCurBookCount(int b, int c, int v) const {
-  const auto* k = index_->FindVerse(b, c, v);
-  return k ? index_->ordInBook[static_cast<size_t>(k->row)] + 1 : GetBookCount(b);
+  const auto* k = Verses().FindVerse(b, c, v);
+  return k ? Verses().ordInBook[static_cast<size_t>(k->row)] + 1 : GetBookCount(b);
 }
 
 int Info::GetBookCount(int b) const {
-  const auto* book = index_->FindBook(b);
+  const auto* book = Verses().FindBook(b);
   return book ? book->verses : 0;
 }
 
 int Info::GetCurChapterCount(int b, int c) const {
-  const auto* ch = index_->FindChapter(b, c);
-  if (ch && ch->firstStart >= 0) return index_->startOrdGlobal[static_cast<size_t>(ch->firstStart)] + 1;
-  return index_->totalStarts;
+  const auto* ch = Verses().FindChapter(b, c);
+  if (ch && ch->firstStart >= 0) return Verses().startOrdGlobal[static_cast<size_t>(ch->firstStart)] + 1;
+  return Verses().totalStarts;
 }
 
 int Info::GetCurJustChapterCount(int b, int c) const {
-  const auto* ch = index_->FindChapter(b, c);
-  if (ch && ch->firstStart >= 0) return index_->startOrdInBook[static_cast<size_t>(ch->firstStart)] + 1;
+  const auto* ch = Verses().FindChapter(b, c);
+  if (ch && ch->firstStart >= 0) return Verses().startOrdInBook[static_cast<size_t>(ch->firstStart)] + 1;
   return GetJustChapterCount(b);
 }
 
-int Info::GetChapterCount() const { return index_->totalStarts; }
+int Info::GetChapterCount() const { return Verses().totalStarts; }
 
 int Info::GetJustChapterCount(int b) const {
-  const auto* book = index_->FindBook(b);
+  const auto* book = Verses().FindBook(b);
   return book ? book->starts : 0;
 }
 
 int Info::GetChapterCountByBook(int b_) const {
-  const auto* book = index_->FindBook(b_);
+  const auto* book = Verses().FindBook(b_);
   return book ? book->chapters : 0;
 }
 
 int Info::GetVerseCountByBookWithChapter(int b_, int c_) const {
-  const auto* ch = index_->FindChapter(b_, c_);
+  const auto* ch = Verses().FindChapter(b_, c_);
   return ch ? ch->verses : 0;
 }
 
@@ -409,7 +421,7 @@ void Info::ForEachSearchMatch(const SearchRequest& request, const TextQuery& que
 }
 
 std::pair<int, int> Info::ChapterRows(int b, int c) const {
-  const auto* ch = index_->FindChapter(b, c);
+  const auto* ch = Verses().FindChapter(b, c);
   return ch ? std::pair(ch->firstRow, ch->verses) : std::pair(0, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -207,7 +208,10 @@ class Info {
 
   Data dataList_;
   std::vector<std::shared_ptr<const lectio::Data>> sources_;  // keep the shared texts alive
+  // The index with its verse part built (on first use, by whichever thread asks first).
+  const Index& Verses() const;
   std::unique_ptr<Index> index_;
+  mutable std::mutex indexMutex_;
   std::unique_ptr<TextSearch> search_;
   size_t cutVerses_ = 0;  // verses cut at set-up (their stored text is longer than what is shown)
 };
