@@ -47,9 +47,9 @@ constexpr size_t kStampSize = 24;
 constexpr size_t kTablesFrom = kHeaderSize + 3 * kStampSize;
 
 // A fast 64-bit checksum, not for security: it tells a damaged file from a sound one. Eight
-// independent lanes take 64 bytes a round; each adds its word, and the product of the two halves
-// of its word mixed with a key, to the lane beside it (the scheme of XXH3's inner loop), which
-// the compiler turns into vector code. Any one changed word changes a lane by exactly its
+// independent lanes take 64 bytes a round (the processor runs them side by side); each word is
+// added to the lane beside its own, and the product of its two halves, mixed with a key, to its
+// own (the scheme of XXH3's inner loop). Any one changed word changes a lane by exactly its
 // difference; the lanes and the length are mixed at the end.
 uint64_t Checksum(std::span<const uint8_t> bytes) {
   constexpr uint64_t kKey[8] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
