@@ -25,6 +25,14 @@ sdl::WindowOptions Headless(int w, int h) {
   return o;
 }
 
+// What the window shows now, row by row.
+std::vector<uint32_t> Pixels(sdl::Window& window) {
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  EXPECT_TRUE(window.renderer().ReadPixels(&px, &w, &h));
+  return px;
+}
+
 // The sample scene of docs/toolkit-text.png: mixed scripts and every kind of markup.
 void BuildSample(UIScene& s) {
   auto* panel = s.Add<Panel>("panel");
@@ -398,12 +406,6 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
   sdl::Window window(s.engine, Headless(720, 1280));
   ASSERT_TRUE(window.ok());
   window.Frame(1.0 / 60);
-  auto pixels = [&window] {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(window.renderer().ReadPixels(&px, &w, &h));
-    return px;
-  };
   const struct {
     const char* what;
     std::function<void()> change;
@@ -418,10 +420,10 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
     c.change();
     window.Frame(1.0 / 60);
     ASSERT_EQ(window.drawnFrames(), drawn + 1);
-    const auto partial = pixels();
+    const auto partial = Pixels(window);
     window.ForceRedraw();
     window.Frame(1.0 / 60);
-    EXPECT_TRUE(partial == pixels());
+    EXPECT_TRUE(partial == Pixels(window));
   }
 }
 
@@ -452,12 +454,6 @@ TEST(Window, TextMovedInItsClipLooksAsTheWholeFrameDrawnAgain) {
   auto* renderer = dynamic_cast<sdl::SurfaceRenderer*>(&window.renderer());
   ASSERT_NE(renderer, nullptr);
   window.Frame(1.0 / 60);
-  auto pixels = [&window] {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(window.renderer().ReadPixels(&px, &w, &h));
-    return px;
-  };
   // A first move puts the glyphs on their atlas pages; the moves after it are timed alike.
   text->gameObject().SetLocalPosition({0, 1, 0});
   window.Frame(1.0 / 60);
@@ -487,10 +483,10 @@ TEST(Window, TextMovedInItsClipLooksAsTheWholeFrameDrawnAgain) {
     if (c.way != Either) {
       EXPECT_EQ(renderer->movesShown() > moves, c.way == Moved);
     }
-    const auto partial = pixels();
+    const auto partial = Pixels(window);
     window.ForceRedraw();
     window.Frame(1.0 / 60);
-    EXPECT_TRUE(partial == pixels());
+    EXPECT_TRUE(partial == Pixels(window));
   }
 }
 

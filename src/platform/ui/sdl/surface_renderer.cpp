@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,13 @@ int RoundRadius(const DrawCmd& cmd, const Box& full) {
   return std::min({static_cast<int>(std::lround(cmd.radius)), (full.x1 - full.x0) / 2, (full.y1 - full.y0) / 2});
 }
 
+// A rounded card's two opaque bands between its corners: the middle column at full height and
+// the middle row at full width.
+std::array<Box, 2> OpaqueBands(const DrawCmd& cmd, const Box& full) {
+  const int r = std::max(0, RoundRadius(cmd, full));
+  return {Box{full.x0 + r, full.y0, full.x1 - r, full.y1}, Box{full.x0, full.y0 + r, full.x1, full.y1 - r}};
+}
+
 void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
   if (b.empty() || a == 0) return;
   const int w = b.x1 - b.x0;
@@ -131,7 +139,7 @@ class Occluders {
   // True when a box of command `from` or later covers all of `b`.
   bool Hides(size_t from, const Box& b) const {
     for (auto it = boxes_.rbegin(); it != boxes_.rend() && it->index >= from; ++it)
-      if (Contains(it->box, b)) return true;
+      if (it->box.Contains(b)) return true;
     return false;
   }
   // The parts of `b` that no box of command `from` or later covers, as far as whole bands can be
@@ -169,12 +177,11 @@ class Occluders {
   // Index of the last box that covers all of `b`, if any.
   std::optional<size_t> LastCovering(const Box& b) const {
     for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
-      if (Contains(it->box, b)) return it->index;
+      if (it->box.Contains(b)) return it->index;
     return std::nullopt;
   }
 
  private:
-  static bool Contains(const Box& o, const Box& b) { return o.x0 <= b.x0 && o.y0 <= b.y0 && o.x1 >= b.x1 && o.y1 >= b.y1; }
   struct Entry {
     size_t index;
     Box box;
@@ -300,10 +307,7 @@ void SurfaceRenderer::Paint(const DrawList& list, size_t count, engine::Color cl
     if (cmd.op == DrawOp::Rect) occluders.Add(i, boxes_[i]);
     if (cmd.op == DrawOp::RoundRect) {
       // Its two bands between the corners are opaque (a card, a button).
-      const Box full = CommandBox(cmd);
-      const int r = std::max(0, RoundRadius(cmd, full));
-      occluders.Add(i, Box{full.x0 + r, full.y0, full.x1 - r, full.y1}.Meet(boxes_[i]));
-      occluders.Add(i, Box{full.x0, full.y0 + r, full.x1, full.y1 - r}.Meet(boxes_[i]));
+      for (const Box& band : OpaqueBands(cmd, CommandBox(cmd))) occluders.Add(i, band.Meet(boxes_[i]));
     }
   }
   // Drawing starts at the last opaque rectangle that covers the whole region (the clear colour
@@ -522,20 +526,15 @@ bool SurfaceRenderer::MoveDrawn(const DrawList& list, engine::Color clear, const
   auto touches = [&](size_t j) { return !CommandBox(now[j]).Meet(ClipBox(list, now[j].clip)).Meet(region).empty(); };
   for (size_t j = to; j < now.size(); ++j)
     if (touches(j)) return false;
-  auto contains = [](const Box& outer, const Box& inner) {
-    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-  };
   for (size_t j = from; j-- > 0;) {
     if (!touches(j)) continue;
     const DrawCmd& c = now[j];
     if (Byte(c.color.a) < 255) return false;
     const Box full = CommandBox(c), clipped = full.Meet(ClipBox(list, c.clip));
-    if (c.op == DrawOp::Rect && contains(clipped, region)) break;
+    if (c.op == DrawOp::Rect && clipped.Contains(region)) break;
     if (c.op != DrawOp::RoundRect) return false;
-    const int r = std::max(0, RoundRadius(c, full));
-    if (contains(Box{full.x0 + r, full.y0, full.x1 - r, full.y1}.Meet(clipped), region) ||
-        contains(Box{full.x0, full.y0 + r, full.x1, full.y1 - r}.Meet(clipped), region))
-      break;
+    const auto bands = OpaqueBands(c, full);
+    if (bands[0].Meet(clipped).Contains(region) || bands[1].Meet(clipped).Contains(region)) break;
     return false;
   }
   // The shown pixels that stay in the region, moved; then the strips the move uncovered.
