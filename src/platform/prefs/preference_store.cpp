@@ -950,7 +950,7 @@ fs::path HomeFolder() {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested, OnDamage onDamage) {
   std::error_code ec;
   fs::path path = fs::absolute(requested, ec);
   if (ec) path = requested;
@@ -961,6 +961,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested
     Log::Error("Preferences file " + path.string() + " is a database of another program (" + r.reason +
                "); it is left untouched, starting with defaults, changes will not be saved");
     store->Refuse("it is a database of another program");
+    return store;
+  }
+  if (r.outcome == Outcome::NotAStore && onDamage == OnDamage::LeaveAside) {
+    Log::Error("Preferences file " + path.string() + " is not a readable store (" + r.reason +
+               "); it is left as it is, changes will not be saved");
+    store->Refuse("it is damaged (" + r.reason + "); Lectio moves it aside when it starts");
     return store;
   }
   if (r.outcome == Outcome::NotAStore) {
