@@ -29,7 +29,7 @@ class Widget;
 
 class TextField : public engine::Component, public EventReceiver, public KeyboardReceiver {
  public:
-  // Most characters a field holds; a longer paste is cut there.
+  // Most characters a field holds; longer text (typed, composed, pasted or set) is cut there.
   static constexpr size_t kMaxChars = 100'000;
 
   engine::Ref<Label> label;
@@ -71,6 +71,8 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
  private:
   void Insert(std::u32string_view text);
   void Paste();
+  // Characters the field still takes.
+  size_t Room() const;
   void Changed();
   void Refresh();
   // Width of `text` at `size` (0: the label's font size).
