@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -9,6 +12,9 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write should fail like a full disk (the store keeps its changes
   // and says so), not end the reader.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A hang-up (the terminal the reader was started from closed) ends it as SIGTERM does: the
+  // window's handler of that one saves what is not saved yet. kill() is safe in a handler.
+  std::signal(SIGHUP, [](int) { kill(getpid(), SIGTERM); });
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = lectio::ParseAppOptions(args, &error);
