@@ -294,7 +294,7 @@ int RunApp(const AppOptions& options) {
   // What the store had to say after the last frame is at least in the log.
   for (const std::string& line : store.TakeNotices()) engine::Log::Warning(line);
   if (!saved) {
-    const std::string why = store.readProblem();
+    const std::string why = store.readOnly() ? std::string("the file is read-only") : store.readProblem();
     engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
                        (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");
   }

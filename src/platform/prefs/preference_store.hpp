@@ -4,7 +4,8 @@
 // integer or a text; reading it as the other kind gives the default.
 //
 // Saving never has to wait for the disk: SaveInBackground hands the writes to the store's own
-// writer thread, which retries a file that is locked or full until it takes them. Save() is the
+// writer thread, which retries a file that is locked or full until it takes them (not one that is
+// read-only: that is said once and the changes stay in memory). Save() is the
 // blocking form (tools, tests, the end of a run).
 //
 // Nothing is written over values that were never read: while the stored file cannot be read
@@ -88,6 +89,10 @@ class PreferenceStore {
   // Lines for the user about the store, each said once: the settings could not be read, a mark
   // could not be stored yet, and when it was after all. Taken, they are gone.
   virtual std::vector<std::string> TakeNotices() = 0;
+
+  // The file can be read but this user cannot write it (mode 444, a read-only folder or mount):
+  // nothing is saved, no save is retried, and Flush returns at once.
+  virtual bool readOnly() const = 0;
 
   virtual const std::filesystem::path& path() const = 0;
 };
