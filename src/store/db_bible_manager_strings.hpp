@@ -34,6 +34,8 @@ class DBBibleManagerStrings : public engine::Component {
   static std::string GetShereText_OfTextUI();
   // Shown on the loading screen when the texts of the language in force are not installed.
   static std::string GetNotInstalled_OfLoading();
+  // The texts are there but cannot be read: `reason` names the file and the damage.
+  static std::string GetDamaged_OfLoading(const std::string& reason);
   // Shown for a few seconds when the reader shows English because the texts of `language` (its
   // display name) are not installed.
   static std::string GetEnglishInstead_OfLoading(const std::string& language);
