@@ -21,6 +21,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
@@ -243,6 +244,12 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    // The fonts come up beside the first frame; without one nothing could be shown at all.
+    if (frame == 0 && !ui::text::FontLibrary::Get().ok()) {
+      std::fprintf(stderr, "lectio: cannot start: %s (install a font, e.g. the package fonts-noto-cjk)\n",
+                   ui::text::FontLibrary::Get().error().c_str());
+      return 1;
+    }
     host::Activity::Current().RunUiThreadTasks();
     notices.Frame(engine);
     if (options.headless && script && script->finished()) break;
