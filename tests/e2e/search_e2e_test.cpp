@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/reader_run.hpp"
+#include "support/require.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio {
@@ -22,7 +23,7 @@ constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
 class SearchE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::TextsImported("data_bible_korean.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported Korean text");
   }
   // Runs the reader; every "dump NAME" line writes NAME.json into the scratch folder.
   e2e::ReaderRun Play(const std::string& script, int language = 10) {
