@@ -84,6 +84,15 @@ TEST_F(SearchE2E, ResultsComeFromTheSecondTypedCharacterWithoutEnter) {
   EXPECT_NE(Label(Dump("faith"), "lbContents").find("[0B5CAD]faith[-]"), std::string::npos) << "the word is marked";
 }
 
+// Reopened, the search holds the last query selected: what is typed starts a new one.
+TEST_F(SearchE2E, ReopenedTheLastQueryIsSelectedAndTypingReplacesIt) {
+  Play(std::string(kOpenSearch) + "text faith\nkey Return\nwait 5\nkey Escape\nwait 2\nkey Escape\nwait 5\n"
+                                  "key Ctrl+F\nwait 5\ndump reopened\ntext grace\nwait 2\ndump typed\n");
+  EXPECT_EQ(Field(Dump("reopened")), "faith");
+  EXPECT_EQ(Field(Dump("typed")), "grace");
+  EXPECT_EQ(Label(Dump("typed"), "lbContents"), CliPage("grace"));
+}
+
 TEST_F(SearchE2E, NothingFoundSaysSoAndAPlaceTheTextLacksDoesNotMove) {
   const e2e::ReaderRun run =
       Play(std::string(kOpenSearch) + "text qqzzxq\nwait 2\ndump none\nkey Ctrl+L\ntext John 3:99\nwait 2\n"
