@@ -74,6 +74,7 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   void LateUpdate() override;
   void OnDisable() override;
   void OnClick() override;
+  bool Focusable() const override { return true; }
   void OnKey(const engine::KeyEvent& key) override;
   void OnText(const engine::TextEvent& text) override;
   void OnKeyboardFocus(bool focused) override;
