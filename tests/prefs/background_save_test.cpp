@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/engine/log.hpp"
@@ -231,20 +232,27 @@ TEST(BackgroundSave, AWalFileInAReadOnlyFolderIsRead) {
 // and a flush returns at once, so the reader ends without waiting. Run as another user when the
 // tests run as root, who could write the file anyway.
 TEST(BackgroundSave, AReadOnlyFileIsSaidOnceAndNeverRetried) {
-  for (bool folder : {false, true}) {
-    SCOPED_TRACE(folder ? "read-only folder" : "mode 444");
+  enum Case { kMode444, kFolder, kEmpty444 };
+  for (Case c : {kMode444, kFolder, kEmpty444}) {
+    SCOPED_TRACE(c == kMode444 ? "mode 444" : c == kFolder ? "read-only folder" : "empty file, mode 444");
+    const bool folder = c == kFolder;
+    const int stored = c == kEmpty444 ? 0 : 12;
     TempFolder tmp;
     const fs::path dir = tmp / "ro";
     fs::create_directories(dir);
     const fs::path path = dir / "prefs.sqlite";
-    const pid_t writer = fork();
-    if (writer == 0) {
-      auto store = PreferenceStore::Open(path);
-      store->SetInt("BookIndex", 12);
-      _exit(store->Save() ? 0 : 1);  // no close: a WAL file keeps its log
-    }
     int status = -1;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    if (c == kEmpty444) {
+      std::ofstream(path).flush();
+    } else {
+      const pid_t writer = fork();
+      if (writer == 0) {
+        auto store = PreferenceStore::Open(path);
+        store->SetInt("BookIndex", 12);
+        _exit(store->Save() ? 0 : 1);  // no close: a WAL file keeps its log
+      }
+      ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    }
     fs::permissions(tmp.path(), fs::perms::all);
     if (folder) {
       chmod(dir.c_str(), 0555);
@@ -258,7 +266,7 @@ TEST(BackgroundSave, AReadOnlyFileIsSaidOnceAndNeverRetried) {
       if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
       engine::LogCapture log;
       auto store = PreferenceStore::Open(path);
-      if (store->GetInt("BookIndex") != 12 || !store->readOnly()) _exit(11);
+      if (store->GetInt("BookIndex") != stored || !store->readOnly() || !store->readProblem().empty()) _exit(11);
       for (int i = 0; i < 3; ++i) {
         store->SetInt("BookIndex", 13 + i);
         store->SaveInBackground(i == 0 ? PreferenceStore::Urgency::Soon : PreferenceStore::Urgency::Now);
@@ -278,7 +286,7 @@ TEST(BackgroundSave, AReadOnlyFileIsSaidOnceAndNeverRetried) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     chmod(dir.c_str(), 0755);
     chmod(path.c_str(), 0644);
-    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("BookIndex"), 12);
+    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("BookIndex"), stored);
   }
 }
 

@@ -323,9 +323,9 @@ ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
   if (hasPrefs) {
     if (auto bad = prepare()) return readButFailed(std::move(*bad));
   }
-  // Readable but not writable: what it holds is shown, and only saving fails.
+  // Readable but not writable: what it holds (nothing, in an empty file) is shown, and only
+  // saving fails.
   if (r.readOnly) {
-    if (!hasPrefs) return Failure(Outcome::Failed, "it is read-only and holds no preferences yet");
     r.outcome = Outcome::Ok;
     return r;
   }
