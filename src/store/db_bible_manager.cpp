@@ -167,8 +167,13 @@ void DBBibleManager::SetComplete(bool value) {
   if (LoadingScreen) LoadingScreen->SetActive(false);
   if (MainUI_H) MainUI_H->Start_Bible();
   if (MainUI_V) MainUI_V->Start_Bible();
-  if (usesEnglishInstead() && onEnglishInstead)
-    onEnglishInstead(GetEnglishInstead_OfLoading(LanguageDisplayName(ReaderSettings::Language())));
+  if (usesEnglishInstead() && onEnglishInstead) {
+    const char* language = LanguageDisplayName(ReaderSettings::Language());
+    // Texts that are there but unreadable are named as damaged, with what mends them.
+    auto d = damaged_.find(replacedSet_);
+    onEnglishInstead(d != damaged_.end() ? GetDamagedEnglishInstead_OfLoading(language, d->second)
+                                         : GetEnglishInstead_OfLoading(language));
+  }
 }
 
 #undef LECTIO_FOR_EACH_LANGUAGE

@@ -63,6 +63,12 @@ std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string
   return FillIn(Tr("{language}: the Bible texts are not installed; the English texts are shown."),
                 {{"language", language}});
 }
+std::string DBBibleManagerStrings::GetDamagedEnglishInstead_OfLoading(const std::string& language,
+                                                                     const std::string& reason) {
+  return FillIn(Tr("{language}: the Bible texts are damaged ({reason}); the English texts are shown. Install Lectio "
+                   "again, or import the texts again with lectio-pack."),
+                {{"language", language}, {"reason", reason}});
+}
 std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
   return Tr("not installed");
 }

@@ -39,6 +39,8 @@ class DBBibleManagerStrings : public engine::Component {
   // Shown for a few seconds when the reader shows English because the texts of `language` (its
   // display name) are not installed.
   static std::string GetEnglishInstead_OfLoading(const std::string& language);
+  // As above when the texts are there but cannot be read: `reason` names the file and the damage.
+  static std::string GetDamagedEnglishInstead_OfLoading(const std::string& language, const std::string& reason);
   // Marks a language choice of the settings screen whose texts are not installed.
   static std::string GetNotInstalled_OfSettingUI();
   // The settings screen's choice of a text shown beside the first one, and its "none".

@@ -232,6 +232,28 @@ TEST_F(LoaderTest, DamagedEnglishSetIsNamedWithWhatToDo) {
   }
 }
 
+// German verses that cannot be read: the reader shows English, and the notice names the damage
+// and what mends it, in German.
+TEST_F(LoaderTest, DamagedSetOfALanguageShowsEnglishAndNamesTheDamage) {
+  WriteAllLanguages(dir.path());
+  const std::filesystem::path verses = dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_German");
+  std::filesystem::resize_file(verses, std::filesystem::file_size(verses) / 2);
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  UseLanguage(10, 15);
+  Engine e;
+  Scene s = Build(e);
+  std::vector<std::string> told;
+  s.manager->onEnglishInstead = [&](const std::string& m) { told.push_back(m); };
+  Run(e, s);
+  ASSERT_TRUE(s.manager->isLoad);
+  EXPECT_EQ(s.manager->SetsInForce().language, "English");
+  EXPECT_EQ(s.manager->replacedSet(), "Data_Bible_German");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Deutsch: Die Bibeltexte sind beschädigt (", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find(verses.filename().string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("lectio-pack erneut."), std::string::npos) << told[0];
+}
+
 // A second text loads its verses and book names after the first text's three sets, only when
 // one is chosen; one that reads the first text's sets, or is not installed, leaves one text.
 TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
