@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -266,7 +267,9 @@ ConnectResult ReadCopy(const fs::path& path, std::string why) {
 // This user may not write the file, or the folder its journal goes in (mode 444, a read-only
 // folder or mount): no retry will ever save it. A full disk or a lock is not this.
 bool Unwritable(const fs::path& path) {
-  auto refused = [](const fs::path& p, int mode) { return access(p.c_str(), mode) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM); };
+  auto refused = [](const fs::path& p, int mode) {
+    return access(p.c_str(), mode) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+  };
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   return refused(path, W_OK) || refused(folder, W_OK | X_OK);
 }
@@ -519,7 +522,8 @@ class Store final : public PreferenceStore {
     retryAt_ = Clock::now();  // a last round of tries, without the pause a failure left
     StartWriterLocked();
     wake_.notify_all();
-    while (!AllSaved() && Clock::now() < deadline) settled_.wait_until(lock, deadline);
+    // A file read late may turn out read-only or another program's: no wait would help then.
+    while (!AllSaved() && !readOnly_ && !refused_ && Clock::now() < deadline) settled_.wait_until(lock, deadline);
     return AllSaved();
   }
 
