@@ -66,7 +66,7 @@ void MainUI::Start_Bible() {
   pager->Listen(ItemCustomListener([this](const ItemValue& t, const ItemValue& v) { CallBack_Event(t, v); }, this));
   SetDragNotification();
   started_ = true;
-  UpdateButton(scrollView->GetCurPageNumber());
+  UpdateButton(ShownRow(opening.row));
   SetChapterContent();
 }
 
@@ -95,7 +95,13 @@ void MainUI::Jump(int index) {
   _index = index;
   pager->JumpTo(index);
   SetDragNotification();
-  UpdateButton(scrollView->GetCurPageNumber());
+  UpdateButton(ShownRow(index));
+}
+
+// The pager stands on the verse it shows. Hidden (the chapter view) it has no size and may stop
+// rows short of a chapter's last verses, so there the reader is at the row the jump asked for.
+int MainUI::ShownRow(int asked) const {
+  return ChapterReading() ? asked : scrollView->GetCurPageNumber();
 }
 
 void MainUI::JumpToIndex(int index) {
