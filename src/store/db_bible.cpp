@@ -279,6 +279,19 @@ std::vector<int> Info::ChapterVerseNumbers(int b, int c) const {
   return out;
 }
 
+bool Info::ChapterIsBlank(int b, int c) const {
+  const auto& keys = Verses().verses;
+  auto it = std::lower_bound(keys.begin(), keys.end(), std::pair(b, c), [](const Index::VerseKey& k, const auto& t) {
+    return std::pair(k.b, k.c) < t;
+  });
+  if (it == keys.end() || it->b != b || it->c != c) return false;
+  for (; it != keys.end() && it->b == b && it->c == c; ++it) {
+    const std::string_view text = dataList_.bibleList[static_cast<size_t>(it->row)].text;
+    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 int Info::GetNearestIndex(int b, int c, int v) const {
   const auto& keys = Verses().verses;  // sorted by book, chapter, verse
   if (keys.empty()) return 0;

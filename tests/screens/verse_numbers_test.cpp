@@ -134,5 +134,43 @@ TEST_F(VerseNumbersTest, ChapterViewStaysOnTheLastVersesOfTheText) {
   }
 }
 
+TEST_F(VerseNumbersTest, AChapterTheTextLacksSaysSoInBothViews) {
+  const std::string note = "This text does not have Two 1.";
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode == 1 ? "chapter view" : "pager");
+    Start({{"MenuType", mode}, {"BookIndex", 2}, {"ChapterIndex", 1}, {"VerseIndex", 1}});
+    ExpectAt(2, 1, 1);
+    if (mode == 1) {
+      EXPECT_EQ(reader->chapterContentLabel->text(), note);
+      continue;
+    }
+    ASSERT_NE(PagerRow(reader->CaptionedRow()), nullptr);
+    EXPECT_EQ(PagerRow(reader->CaptionedRow())->lbText->text(), note);
+    // A chapter with words is the store's text as before.
+    ASSERT_NE(PagerRow(reader->CaptionedRow() + 1), nullptr);
+    EXPECT_EQ(PagerRow(reader->CaptionedRow() + 1)->lbText->text(), "[url=2|2|1]g[/url]");
+  }
+}
+
+TEST_F(VerseNumbersTest, AChapterTheTextLacksOffersTheSecondTexts) {
+  // The second text (the Korean sample set) has 2:1.
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode == 1 ? "chapter view" : "pager");
+    Start({{"MenuType", mode}, {"BookIndex", 2}, {"ChapterIndex", 1}, {"VerseIndex", 1}, {"SecondLang", 23}});
+    if (mode == 1) {
+      ASSERT_TRUE(reader->chapterView->showsTwo());
+      ParallelChapter* two = reader->chapterView->parallel.get();
+      ASSERT_GE(two->rowCount(), 1);
+      EXPECT_EQ(two->FirstLabel(0)->text(), "This text does not have Two 1. Here it is from the second text.");
+      EXPECT_NE(two->SecondLabel(0)->text().find("[url=2|1|1]Korean 2:1:1"), std::string::npos);
+      continue;
+    }
+    MainUIScrollItem* row = PagerRow(reader->CaptionedRow());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->lbText->text(), "This text does not have Two 1. Switch to Whole Chapter to read it in the second text.");
+    EXPECT_NE(row->lbSecond->text().find("Korean 2:1:1"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace lectio

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_camera.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/chapter_view.hpp"
+#include "screens/main/missing_chapter.hpp"
 #include "screens/main/reader_captions.hpp"
 #include "screens/main/reader_navigation.hpp"
 #include "screens/main/reader_position.hpp"
@@ -147,9 +148,12 @@ bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
 int MainUI::CaptionedRow() const { return Store() ? Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0; }
 
 // Chapter view: refilled from the store in the chapter reading mode only. Two texts are laid out
-// verse by verse from the store; the single text is the chapter's one markup text.
+// verse by verse from the store; the single text is the chapter's one markup text, or the word
+// that the text lacks the chapter.
 std::string MainUI::ChapterMarkup() const {
-  return Store()->hasSecond() ? std::string() : Store()->info.GetChpaterContent(_b, _c);
+  if (Store()->hasSecond()) return std::string();
+  if (std::string note = MissingChapterNote(*Store(), _b, _c, true); !note.empty()) return note;
+  return Store()->info.GetChpaterContent(_b, _c);
 }
 void MainUI::SetChapterContent() { if (ChapterReading() && Store()) SetChapterContent(ChapterMarkup()); }
 void MainUI::SetChapterContent2() { if (ChapterReading() && Store()) SetChapterContent2(ChapterMarkup()); }
