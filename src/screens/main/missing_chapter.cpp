@@ -11,7 +11,8 @@ std::string MissingChapterNote(const DBBibleManager& store, int b, int c, bool c
                             {{"book", store.info.GetBookName(b - 1)}, {"chapter", std::to_string(c)}});
   const DBBible::Info& second = store.secondInfo;
   if (store.hasSecond() && !second.ChapterVerseNumbers(b, c).empty() && !second.ChapterIsBlank(b, c)) {
-    note += ' ';
+    // Chinese and Japanese sentences follow a full stop without a space.
+    if (!note.ends_with("。")) note += ' ';
     note += chapterView ? Tr("Here it is from the second text.")
                         : Tr("Switch to Whole Chapter to read it in the second text.");
   }
