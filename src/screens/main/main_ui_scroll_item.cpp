@@ -41,7 +41,9 @@ std::string VerseText(const DBBibleManager& store, int row) {
   const auto& list = store.info.dataList().bibleList;
   if (row >= 0 && static_cast<size_t>(row) < list.size()) {
     const DBBible::Bible& v = list[static_cast<size_t>(row)];
-    if (std::string note = MissingChapterNote(store, v.book, v.chapter, false); !note.empty()) return note;
+    if (v.text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      if (std::string note = MissingChapterNote(store, v.book, v.chapter, false); !note.empty()) return note;
+    }
   }
   return store.info.GetText(row);
 }
