@@ -93,6 +93,7 @@ void SelectNumberUI::SetNumbers(std::vector<int> numbers) {
   if (!scrollView) return;
   const int count = static_cast<int>(numbers.size());
   numbers_ = std::make_shared<const std::vector<int>>(std::move(numbers));
+  // The reader's own number, when the grid has it (a stored number may be anything).
   const auto own = std::find(numbers_->begin(), numbers_->end(), CurrentNumber());
   const int current = own == numbers_->end() ? -1 : static_cast<int>(own - numbers_->begin());
   found_ = -1;
