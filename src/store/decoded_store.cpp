@@ -28,11 +28,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/archives/safe_file.hpp"
 #include "store/case_fold.hpp"
 #include "store/mapped_table.hpp"
 
@@ -186,18 +186,11 @@ MappedTable OnlyChapter(MappedTable table, ChapterKey key) {
 }  // namespace
 
 std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& file, std::string* error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = ErrnoText();
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error) *error = "not a regular file";
-    ::close(fd);
-    return nullptr;
-  }
-  const size_t size = static_cast<size_t>(st.st_size);
+  // A FIFO or device where the store belongs is refused before anything waits on it.
+  uint64_t fileSize = 0;
+  const int fd = archives::OpenRegularFile(file, error, &fileSize);
+  if (fd < 0) return nullptr;
+  const size_t size = static_cast<size_t>(fileSize);
   void* at = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
   if (at == MAP_FAILED) {
     if (error) *error = ErrnoText();
@@ -287,34 +280,9 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
   std::memcpy(out.data() + 32, &tablesSum, 8);
   std::memcpy(out.data() + 40, &foldedSum, 8);
 
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(ErrnoText());
-  for (size_t written = 0; written < out.size();) {
-    const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = ErrnoText();
-      ::close(fd);
-      std::filesystem::remove(temp, ec);
-      return fail(why);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    const std::string why = ErrnoText();
-    std::filesystem::remove(temp, ec);
-    return fail(why);
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return fail(ec.message());
-  }
+  // A temporary of its own (never a name someone planted a link under), renamed once whole.
+  std::string why;
+  if (!archives::WriteFileAtomically(file, out, &why)) return fail(why);
   return true;
 }
 

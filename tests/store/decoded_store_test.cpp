@@ -1,6 +1,8 @@
 // The tools' decoded store: written beside the archives on first use, mapped afterwards, and
 // refused and rebuilt whenever it is damaged, truncated, foreign or stale.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "store/language_sets.hpp"
 #include "store/store_files.hpp"
 #include "store_fixtures.hpp"
+#include "support/hang_guard.hpp"
 
 namespace lectio {
 namespace {
@@ -250,6 +253,40 @@ TEST_F(DecodedStoreTest, AMissingArchiveFailsAsTheArchiveLoadDoes) {
   std::string error;
   EXPECT_FALSE(LoadStoreMapped(dir_, English, info, &error));
   EXPECT_NE(error.find("data_bible_english.lar"), std::string::npos) << error;
+}
+
+// Links planted under the names a temporary could take never lead the write elsewhere.
+TEST_F(DecodedStoreTest, TheStoreIsNeverWrittenThroughALinkPlantedBesideIt) {
+  const fs::path victim = root_ / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  for (int n = 0; n < 200; ++n) {
+    fs::path link = StoreFile();
+    link += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    fs::create_symlink(victim, link);
+  }
+  DBBible::Info first, second;
+  EXPECT_NE(Load(first).find("written to " + StoreFile().string()), std::string::npos);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(StoreFile())));
+  EXPECT_EQ(Load(second).rfind("mapped ", 0), 0u);
+  EXPECT_EQ(Answers(second), Answers(first));
+}
+
+// A FIFO where the store or an archive belongs is refused at once, never waited on.
+TEST_F(DecodedStoreTest, AFifoInPlaceOfTheStoreOrAnArchiveIsRefusedAtOnce) {
+  const testing::HangGuard guard(20);
+  ASSERT_EQ(::mkfifo(StoreFile().c_str(), 0600), 0);
+  DBBible::Info first;
+  const std::string note = Load(first);
+  EXPECT_NE(note.find("not a regular file"), std::string::npos) << note;
+  const fs::path archive = dir_ / BaseLoader::ArchiveNameOf("Data_Bible_English");
+  fs::remove(archive);
+  ASSERT_EQ(::mkfifo(archive.c_str(), 0600), 0);
+  DBBible::Info info;
+  std::string error;
+  EXPECT_FALSE(LoadStoreMapped(dir_, English, info, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 }  // namespace
