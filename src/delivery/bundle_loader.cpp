@@ -54,10 +54,24 @@ std::string PercentDecoded(std::string_view s) {
 std::string RefusalOf(std::string_view name) {
   const std::string decoded = PercentDecoded(name);
   for (std::string_view s : {name, std::string_view(decoded)}) {
+    for (const char c : s)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "it holds a control character";
     if (s.find("..") != std::string_view::npos) return "it holds \"..\"";
     if (s.find('\\') != std::string_view::npos) return "it holds a backslash";
     if (s.find(':') != std::string_view::npos) return "it holds a scheme";
     if (s.find('?') != std::string_view::npos) return "it holds a query";
+  }
+  return {};
+}
+
+// Why an archive's name is not a plain file name (the sub-folder may hold several parts).
+std::string NameRefusalOf(std::string_view name) {
+  if (std::string refusal = RefusalOf(name); !refusal.empty()) return refusal;
+  if (name.empty()) return "it is empty";
+  const std::string decoded = PercentDecoded(name);
+  for (std::string_view s : {name, std::string_view(decoded)}) {
+    if (s.find('/') != std::string_view::npos) return "it is not a plain file name";
+    if (s == ".") return "it is not a plain file name";
   }
   return {};
 }
@@ -168,7 +182,7 @@ engine::Routine BundleLoader::StartLoad() {
   const std::string subFolder = manager->_bundleTable->_subFolder;
   const std::string folderRefusal = RefusalOf(subFolder);
   if (!folderRefusal.empty()) {
-    engine::Log::Error("Refused the bundle sub-folder \"" + subFolder + "\" (" + folderRefusal +
+    engine::Log::Error("Refused the bundle sub-folder \"" + engine::Printable(subFolder) + "\" (" + folderRefusal +
                        "); its archives are skipped");
   }
   for (size_t i = 0;; ++i) {
@@ -179,8 +193,8 @@ engine::Routine BundleLoader::StartLoad() {
       ++_failedBundleCount;
       continue;
     }
-    if (const std::string refusal = RefusalOf(name); !refusal.empty()) {
-      engine::Log::Error("Refused the bundle \"" + name + "\" (" + refusal + "); skipped");
+    if (const std::string refusal = NameRefusalOf(name); !refusal.empty()) {
+      engine::Log::Error("Refused the bundle \"" + engine::Printable(name) + "\" (" + refusal + "); skipped");
       ++_failedBundleCount;
       continue;
     }

@@ -20,6 +20,7 @@
 #include "delivery/bundle_manager.hpp"
 #include "diagnostics/debug_setting.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
 
 namespace {
 
@@ -87,16 +88,18 @@ int main(int argc, char** argv) {
       if (known.insert(entry.get()).second) seen.push_back(Seen{entry, {}, false});
     for (auto& s : seen) {
       if (s.ended) continue;
-      const std::string& name = s.info->_bundleName;
+      // Names and errors come from the server: never raw to the terminal.
+      const std::string name = lectio::engine::Printable(s.info->_bundleName);
+      using lectio::engine::Printable;
       lectio::delivery::Download& www = *s.info->_www;
       if (www.IsDone()) {
         s.ended = true;
         if (!www.error().empty()) {
-          std::cout << name << ", failed: " << www.error() << "\n";
+          std::cout << name << ", failed: " << Printable(www.error()) << "\n";
         } else if (!www.archive()) {
-          std::cout << name << ", no archive: " << www.archiveProblem() << "\n";
+          std::cout << name << ", no archive: " << Printable(www.archiveProblem()) << "\n";
         } else if (!www.storeError().empty()) {
-          std::cout << name << ", not stored: " << www.storeError() << "\n";
+          std::cout << name << ", not stored: " << Printable(www.storeError()) << "\n";
         } else {
           std::cout << name << ", 100%" << (www.fromCache() ? " (cached)" : "") << "\n";
         }
