@@ -76,6 +76,23 @@ std::string NameRefusalOf(std::string_view name) {
   return {};
 }
 
+// The table within its budget; nothing (with an error line) for one past it or that did not
+// parse (the reader reported that).
+std::optional<BundleTable> ReadTable(const std::string& text) {
+  if (static_cast<int64_t>(text.size()) > kMaxBundleTableBytes) {
+    engine::Log::Error("BundleTable had an error: " + std::to_string(text.size()) +
+                       " bytes, more than a bundle table may have (" + std::to_string(kMaxBundleTableBytes) + ")");
+    return std::nullopt;
+  }
+  auto table = OrvJson::Deserialize<BundleTable>(text);
+  if (table && table->_bundleInfoList.size() > kMaxBundleTableEntries) {
+    engine::Log::Error("BundleTable had an error: " + std::to_string(table->_bundleInfoList.size()) +
+                       " entries, more than a bundle table may list (" + std::to_string(kMaxBundleTableEntries) + ")");
+    return std::nullopt;
+  }
+  return table;
+}
+
 bool InEditor(engine::RuntimePlatform p) {
   using P = engine::RuntimePlatform;
   return p == P::OSXEditor || p == P::WindowsEditor || p == P::LinuxEditor;
@@ -147,12 +164,12 @@ engine::Routine BundleLoader::DownloadBundleTable() {
   if (DevelopmentMode()) {
     BundleManager* manager = BundleManager::Inst();
     if (!manager) co_return;
-    manager->_bundleTable = OrvJson::Deserialize<BundleTable>(_bundleTableLocal);
+    manager->_bundleTable = ReadTable(_bundleTableLocal);
     if (manager->_bundleTable) loadRoutine_ = engine().StartRoutine(this, StartLoad());
     co_return;
   }
 
-  auto www = delivery::Download::Text(_webServerAddress + "/BundleTable.txt");
+  auto www = delivery::Download::Text(_webServerAddress + "/BundleTable.txt", kMaxBundleTableBytes);
   while (!www->IsDone()) co_await engine::NextFrame{};
   if (!www->error().empty()) {
     LogBundle("BundleTable download had an error:" + www->error() + "\n");
@@ -164,7 +181,7 @@ engine::Routine BundleLoader::DownloadBundleTable() {
   }
   BundleManager* manager = BundleManager::Inst();
   if (!manager) co_return;
-  manager->_bundleTable = OrvJson::Deserialize<BundleTable>(www->text());
+  manager->_bundleTable = ReadTable(www->text());
   www.reset();
   // A table that did not parse was reported by the reader; no archive is requested then.
   if (manager->_bundleTable) loadRoutine_ = engine().StartRoutine(this, StartLoad());

@@ -18,6 +18,7 @@
 
 #include "delivery/archive_cache.hpp"
 #include "delivery/bundle_manager.hpp"
+#include "delivery/bundle_table.hpp"
 #include "diagnostics/debug_setting.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
@@ -34,8 +35,12 @@ constexpr const char* kUsage =
     "  --connect-timeout S  give up a connection after S seconds (default 20)\n"
     "  --low-speed-time S   end a transfer that stalls for S seconds (default 30)\n"
     "  --max-time S         end a download that takes longer than S seconds in all (default 900)\n"
-    "  --max-body BYTES     largest table or archive accepted (default 536870912)\n"
+    "  --max-body BYTES     largest table or archive accepted (default 536870912); a table\n"
+    "                       never passes 1048576 bytes, an archive never 88735744\n"
     "Exits 0 only when the table and every archive it lists arrived and were stored.\n";
+
+static_assert(lectio::archives::kMaxArchiveFileBytes == 88735744 && lectio::kMaxBundleTableBytes == 1048576,
+              "the usage text names the budgets");
 
 std::string Percent(float progress) {
   char buf[32];
