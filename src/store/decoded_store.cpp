@@ -76,6 +76,12 @@ uint64_t Checksum(std::span<const uint8_t> bytes) {
   return h;
 }
 
+}  // namespace
+
+uint64_t DecodedStoreChecksum(std::span<const uint8_t> bytes) { return Checksum(bytes); }
+
+namespace {
+
 void Pad(std::vector<uint8_t>& out) {
   while (out.size() % 4) out.push_back(0);
 }
@@ -157,7 +163,8 @@ std::optional<MappedTable> ReadTable(Cursor& in, const std::shared_ptr<const Map
     // Each text lies inside the column's bytes, in order, and ends in a NUL.
     if (texts.offsets[0] != 0 || texts.offsets[rows] != blobSize) return fail("text offsets out of bounds");
     for (size_t r = 0; r < rows; ++r)
-      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.blob[texts.offsets[r + 1] - 1] != '\0')
+      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.offsets[r + 1] > blobSize ||
+          texts.blob[texts.offsets[r + 1] - 1] != '\0')
         return fail("text offsets out of order");
     columns[i].texts = texts;
   }
@@ -335,6 +342,15 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     folded = foldedStarts ? rest.Take(foldedSize) : nullptr;
     if (!folded) return fail("damaged: the folded texts run past the end");
     if (rest.Take(1)) return fail("damaged: bytes after the folded texts");
+    // As for the tables' texts: each inside the block, in order, and ending in a NUL.
+    MappedTextColumn texts{reinterpret_cast<const uint32_t*>(foldedStarts), reinterpret_cast<const char*>(folded),
+                           verseRows};
+    if (texts.offsets[0] != 0 || texts.offsets[verseRows] != foldedSize)
+      return fail("damaged: folded text offsets out of bounds");
+    for (size_t r = 0; r < verseRows; ++r)
+      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.offsets[r + 1] > foldedSize ||
+          texts.blob[texts.offsets[r + 1] - 1] != '\0')
+        return fail("damaged: folded text offsets out of order");
   }
   for (size_t i = 0; i < 3; ++i) {
     archives::ArchiveStamp s;
