@@ -54,8 +54,13 @@ std::string PercentDecoded(std::string_view s) {
 std::string RefusalOf(std::string_view name) {
   const std::string decoded = PercentDecoded(name);
   for (std::string_view s : {name, std::string_view(decoded)}) {
-    for (const char c : s)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "it holds a control character";
+    for (size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      // C0, DEL, and C1 as UTF-8 (U+0080 to U+009F).
+      const bool c1 = c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                      static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+      if (c < 0x20 || c == 0x7F || c1) return "it holds a control character";
+    }
     if (s.find("..") != std::string_view::npos) return "it holds \"..\"";
     if (s.find('\\') != std::string_view::npos) return "it holds a backslash";
     if (s.find(':') != std::string_view::npos) return "it holds a scheme";
