@@ -85,7 +85,7 @@ TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesA
   const json open = Label(ReadDump(probe_ / "settings.json"), "/SecondText/Row/btSelect/Label");
   ASSERT_TRUE(open.is_object());
   EXPECT_EQ(Label(ReadDump(probe_ / "settings.json"), "/SecondText/Row/Names/lbName")["text"],
-            "[FF6333]S[-]econd text : none");
+            "[FF6333]S[-]econd text: none");
   Run(probe_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
                   Dump(probe_ / "sheet.json"));
   const json korean = Label(ReadDump(probe_ / "sheet.json"), "Second_23/Label");
