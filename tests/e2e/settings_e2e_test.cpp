@@ -196,6 +196,14 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
             "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese.");
   EXPECT_EQ(Shown(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]ingua: Italiano");
   EXPECT_EQ(Shown(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "non installato");
+  // Said again on the next start, and on every one until the texts come.
+  for (const char* name : {"again.json", "third.json"}) {
+    ReaderRun again = Start("wait 100\n" + Dump(name));
+    ExpectRunning(again, 21, "English");
+    EXPECT_EQ(Shown(dir_ / name, "Toast/Text"),
+              "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese.")
+        << name;
+  }
 
   ReaderRun ko = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_23") + kRestart);
   ExpectRunning(ko, 23, "Korean");
