@@ -23,7 +23,7 @@ SelectedSource SelectSource(ModuleLibrary& library, const LanguageSource& source
   // module that cannot be read) or has lost its letters (the next one is tried).
   enum class Taken { Yes, Refused, Broken };
   auto take = [&](ModuleLookup lookup) {
-    ImportedBible bible = ImportBible(*lookup.module, source.locale);
+    ImportedBible bible = ImportBible(*lookup.module, source.locale, source.bookNames);
     const std::string what = "module " + lookup.moduleName + " from " + lookup.origin;
     if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
       say(SourceMessage::Kind::Error, what + " yields no text");
