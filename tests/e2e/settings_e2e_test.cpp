@@ -107,7 +107,7 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   EXPECT_EQ(Pref("Lang"), 22);
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
   EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定");
-  EXPECT_EQ(Shown(dir_ / "ja.json", "btChapter/Label"), "1 章");
+  EXPECT_EQ(Shown(dir_ / "ja.json", "btChapter/Label"), "1章");
   EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]言[-]語：日本語");
   // The back key closes the screen, and only the screen.
   EXPECT_EQ(Shown(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");

@@ -240,7 +240,7 @@ TEST(StringsTest, EveryCaptionInEachLanguage) {
       {S::GetSelect_OfSelectUI, "SELECT", "선택", "選択", "CHOISIR"},
       {S::GetClose_OfSelectUI, "CLOSE", "닫기", "閉じる", "FERMER"},
       {S::GetTitle_OfSearchUI, "[99ff00]S[-]earch", "[99ff00]검[-]색", "[99ff00]検[-]索", "[99ff00]R[-]echerche"},
-      {S::GetTitle_OfSearchKeyUI, "Type a word to search", "여기에 검색어를 입력해 주세요.", "検索語を入力", "Tapez un mot à rechercher"},
+      {S::GetTitle_OfSearchKeyUI, "Type a word to search", "검색어 입력", "検索語を入力", "Tapez un mot à rechercher"},
       {S::GetTitle_OfBookMarkUI, "[99ff00]B[-]ookmarks", "[99ff00]책[-]갈피", "[99ff00]し[-]おり", "[99ff00]S[-]ignets"},
       {S::GetTitle_OfSettingUI, "[99ff00]S[-]ettings", "[99ff00]설[-]정", "[99ff00]設[-]定", "[99ff00]R[-]églages"},
       {S::GetTitle_OfTextUI, "[99ff00]V[-]erse Menu", "[99ff00]구[-]절 메뉴", "[99ff00]節[-]メニュー",

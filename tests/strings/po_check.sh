@@ -1,8 +1,8 @@
 #!/bin/sh
 # Every catalog in data/po: msgfmt --check clean, a translation for every string the sources
 # look up (xgettext over src/ with the lookup functions as keywords; msgcmp counts an empty or
-# fuzzy translation as missing), and every translation (each plural form) with the placeholders
-# and markup of its msgid. Usage: po_check.sh SOURCE_DIR
+# fuzzy translation as missing), every translation (each plural form) with the placeholders and
+# markup of its msgid, and French typography. Usage: po_check.sh SOURCE_DIR
 set -eu
 export LC_ALL=C.UTF-8
 src="$1"
@@ -57,6 +57,12 @@ for po in "$src"/data/po/*.po; do
     fail=1
   fi
 done
+# French sets a no-break space before : ; ? ! (a plain one lets the sign wrap to a line of its
+# own) and writes one apostrophe, the typographic one.
+if grep -nP '^msgstr.*(?<![\x{00a0}\x{202f}])[:;?!]|^msgstr.*'"'" "$src/data/po/fr.po"; then
+  echo "FAILED: $src/data/po/fr.po: a sign : ; ? ! without a no-break space before it, or a straight apostrophe"
+  fail=1
+fi
 [ "$count" -ge 11 ] || { echo "FAILED: only $count catalogs in $src/data/po"; fail=1; }
 [ "$fail" -eq 0 ] && echo "$count catalogs checked against $(grep -c '^msgid "' "$work/keys.pot") strings"
 exit "$fail"
