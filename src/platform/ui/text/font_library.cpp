@@ -209,25 +209,29 @@ void FontLibrary::SetDefaultLanguage(std::string lang) {
 const std::string& FontLibrary::defaultLanguage() { return DefaultLanguage(); }
 
 size_t FontLibrary::PrimarySet(const char* langArg) {
-  std::string lang = langArg && *langArg ? langArg : DefaultLanguage();
+  // Asked for every character laid out: a language seen before is found by its spelling alone.
+  const char* asked = langArg && *langArg ? langArg : DefaultLanguage().c_str();
+  if (!*asked || primaries_.empty()) return 0;
+  for (size_t i = 1; i < primaries_.size(); ++i)
+    if (primaries_[i].asked == asked) return i;
+  std::string lang = asked;
   for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
-  const char* family = RegionFamily(lang);
-  if (!family || primaries_.empty()) return 0;
-  for (size_t i = 0; i < primaries_.size(); ++i)
-    if (primaries_[i].lang == lang) return i;
   Primary set;
+  set.asked = asked;
   set.lang = lang;
-  std::string matched;
-  FaceInfo regular = Match(family, FC_WEIGHT_REGULAR, nullptr, &matched, lang.c_str());
-  // Only the region's own family will do; anything else keeps the faces every language has.
-  if (!regular.file.empty() && matched == family) {
-    FaceInfo bold = Match(family, FC_WEIGHT_BOLD, nullptr, nullptr, lang.c_str());
-    if (bold.file.empty() || bold.family != family) bold = regular, bold.syntheticBold = true;
-    regular.lang = bold.lang = lang;
-    set.regular = AddFace(std::move(regular));
-    set.bold = AddFace(std::move(bold));
-  } else {
-    engine::Log::Warning(std::string(family) + " not found; " + lang + " text uses " + faces_[kRegular].family);
+  if (const char* family = RegionFamily(lang)) {
+    std::string matched;
+    FaceInfo regular = Match(family, FC_WEIGHT_REGULAR, nullptr, &matched, lang.c_str());
+    // Only the region's own family will do; anything else keeps the faces every language has.
+    if (!regular.file.empty() && matched == family) {
+      FaceInfo bold = Match(family, FC_WEIGHT_BOLD, nullptr, nullptr, lang.c_str());
+      if (bold.file.empty() || bold.family != family) bold = regular, bold.syntheticBold = true;
+      regular.lang = bold.lang = lang;
+      set.regular = AddFace(std::move(regular));
+      set.bold = AddFace(std::move(bold));
+    } else {
+      engine::Log::Warning(std::string(family) + " not found; " + lang + " text uses " + faces_[kRegular].family);
+    }
   }
   primaries_.push_back(std::move(set));
   return primaries_.size() - 1;

@@ -70,6 +70,7 @@ class FontLibrary {
   size_t PrimarySet(const char* lang);
 
   struct Primary {
+    std::string asked;  // the language as a text named it
     std::string lang;
     int regular = kRegular, bold = kBold;
   };
