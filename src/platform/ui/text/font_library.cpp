@@ -131,7 +131,9 @@ const std::pair<const void*, size_t>* FontLibrary::Mapped(const std::string& fil
 
 int FontLibrary::AddFace(FaceInfo info) {
   for (size_t i = 0; i < faces_.size(); ++i) {
-    if (faces_[i].file == info.file && faces_[i].index == info.index && faces_[i].syntheticBold == info.syntheticBold)
+    // The same face chosen for a language stays a face of its own: it says what it was chosen for.
+    if (faces_[i].file == info.file && faces_[i].index == info.index && faces_[i].syntheticBold == info.syntheticBold &&
+        faces_[i].lang == info.lang)
       return static_cast<int>(i);
   }
   faces_.push_back(std::move(info));
