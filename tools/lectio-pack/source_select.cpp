@@ -36,7 +36,7 @@ SelectedSource SelectSource(ModuleLibrary& library, const LanguageSource& source
     const char* driver = lookup.module->getConfigEntry("ModDrv");
     if (dataPath && driver)
       if (const std::optional<std::string> why = DamagedModuleFiles(dataPath, driver)) return damaged(*why);
-    ImportedBible bible = ImportBible(*lookup.module, source.locale);
+    ImportedBible bible = ImportBible(*lookup.module, source.locale, source.bookNames);
     if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
       say(SourceMessage::Kind::Error, what + " yields no text");
       return Taken::Broken;
