@@ -63,7 +63,8 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
     const DBBible::VersePair& p = pairs[i];
     Row& row = RowAt(static_cast<int>(i));
     std::string one = p.firstRow >= 0 ? first.GetChapterVerse(p.firstRow) : std::string();
-    std::string two = p.secondRow >= 0 ? second.GetChapterVerse(p.secondRow) : std::string();
+    std::string two;
+    for (int partner : p.secondRows) two += second.GetChapterVerse(partner);
     keys_.push_back(prefix + std::to_string(p.verse));
     if (keys_.back() == markKey) (one.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
