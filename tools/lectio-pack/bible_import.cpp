@@ -10,6 +10,7 @@
 #include <versificationmgr.h>
 
 #include "module_walk.hpp"
+#include "store/verse_identity.hpp"
 
 namespace lectio::pack {
 namespace {
@@ -74,7 +75,38 @@ size_t ElementEnd(std::string_view text, const Tag& open) {
   return 0;
 }
 
+bool IsReferenceSystem(const std::string& system) { return system == "KJV" || system == "KJVA"; }
+
 }  // namespace
+
+int ReferenceCode(const std::string& system, const char* osis, int chapter, int verse) {
+  if (IsReferenceSystem(system)) return kOwnReference;
+  sword::VersificationMgr* manager = sword::VersificationMgr::getSystemVersificationMgr();
+  const sword::VersificationMgr::System* from = manager->getVersificationSystem(system.c_str());
+  const sword::VersificationMgr::System* kjv = manager->getVersificationSystem("KJV");
+  if (!from || !kjv) return kOwnReference;
+  const char* book = osis;
+  int c = chapter, v = verse, end = 0;
+  from->translateVerse(kjv, &book, &c, &v, &end);
+  const int number = kjv->getBookNumberByOSISName(book);  // 1-based, 0 or less when it has none
+  if (!book || std::string_view(book) != osis || number <= 0) return kNoReference;
+  const sword::VersificationMgr::Book* kjvBook = kjv->getBook(number - 1);
+  if (c < 1 || c > kjvBook->getChapterMax()) return kNoReference;
+  const int last = std::min(std::max(v, end), kjvBook->getVerseMax(c));
+  const int first = std::max(v, 0);
+  if (first > last || !FitsReference(c, last)) return kNoReference;
+  if (c == chapter && first == verse && last == verse) return kOwnReference;
+  return PackReference(c, first, std::min(last - first + 1, kMaxReferenceRun));
+}
+
+int JoinReference(int code, int next, int chapter, int verse, int nextVerse) {
+  int32_t c = chapter, v = verse, n = 1, nc = chapter, nv = nextVerse, nn = 1;
+  if (code == kNoReference || next == kNoReference) return code == kNoReference ? next : code;
+  if (code != kOwnReference && !UnpackReference(code, &c, &v, &n)) return code;
+  if (next != kOwnReference && !UnpackReference(next, &nc, &nv, &nn)) return code;
+  if (nc != c || nv > v + n || nv + nn <= v + n) return code;  // not a continuation
+  return PackReference(c, v, std::min(nv + nn - v, kMaxReferenceRun));
+}
 
 std::string StripLeftoverMarkup(std::string_view text) {
   if (text.find_first_of("<\\") == std::string_view::npos) return std::string(text);
@@ -134,14 +166,21 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
     std::vector<VerseRecord> records;
     ForEachVerseOfBook(module, *key, *book, [&](int c, int v, sword::VerseKey* previous) {
       std::string text = StripLeftoverMarkup(NormalizeText(module.stripText()));
-      // A verse bridged with the one before it shares its entry; the text is shown only once.
+      const int reference = ReferenceCode(stats.versification, book->getOSISName(), c, v);
+      // A verse bridged with the one before it shares its entry; the text is shown only once,
+      // and that verse covers this one's places too.
       const bool linked = !text.empty() && previous && module.isLinked(previous, key.get());
       if (linked) {
         ++linkedCount;
         text.clear();
+        // The last record of the chapter holds the shared text, however long the bridge.
+        if (!records.empty() && records.back().chapter == c) {
+          VerseRecord& before = records.back();
+          before.reference = JoinReference(before.reference, reference, c, before.verse, v);
+        }
       }
       if (text.empty()) ++empty;
-      if (v == 1 || !text.empty()) records.push_back({canon ? canon->number : 0, c, v, std::move(text)});
+      if (v == 1 || !text.empty()) records.push_back({canon ? canon->number : 0, c, v, std::move(text), reference});
     });
     const bool hasText = std::any_of(records.begin(), records.end(), [](const VerseRecord& r) {
       return !r.text.empty();
@@ -166,6 +205,11 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
     ++stats.books;
     for (VerseRecord& record : byBook[canon.number]) {
       if (record.verse == 1) ++stats.chapters;
+      int32_t c = 0, v = 0, count = 0;
+      const bool unpacked = UnpackReference(record.reference, &c, &v, &count);
+      if (record.reference == kNoReference || (unpacked && (c != record.chapter || v != record.verse)))
+        ++stats.renumberedVerses;
+      if (record.reference == kNoReference) ++stats.unplacedVerses;
       result.verses.push_back(std::move(record));
     }
   }

@@ -102,6 +102,10 @@ std::string ReportLine(const std::string& language, const std::string& module, c
   if (s.missingBooks) line << ", " << s.missingBooks << " books missing";
   if (s.leftOutBooks) line << ", " << s.leftOutBooks << " books outside the 66 left out";
   if (s.untranslatedNames) line << ", " << s.untranslatedNames << " book names in English";
+  if (s.renumberedVerses) {
+    line << ", " << s.renumberedVerses << " verses numbered unlike the KJV";
+    if (s.unplacedVerses) line << " (" << s.unplacedVerses << " without a KJV place)";
+  }
   line << " [" << module << ", " << s.versification << " versification; " << verses.fileName << " "
        << verses.size << " bytes]";
   return line.str();
@@ -184,7 +188,7 @@ int main(int argc, char** argv) {
     const ImportedBible& bible = selected.bible;
     const LanguageLayout& layout = *FindLayout(source.language);
     WrittenArchive verses, names;
-    if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames), &names)) {
+    if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames, bible.stats.versification), &names)) {
       continue;
     }
     if (verses.size > kMaxVerseArchiveSize) {

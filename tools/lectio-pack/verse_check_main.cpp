@@ -170,7 +170,11 @@ int main(int argc, char** argv) {
     line << source.language << ": " << module << ", " << report.verses << " verses, " << report.equal << " equal";
     for (const auto& [kind, count] : report.explained) line << ", " << kind << " " << count;
     std::cout << line.str() << "\n";
-    bool ok = report.unexplained.empty();
+    std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, "
+              << report.misplaced.size() << " not where libsword's mapping puts them\n";
+    bool ok = report.unexplained.empty() && report.misplaced.empty();
+    for (size_t i = 0; i < report.misplaced.size() && i < kShownDifferences; ++i)
+      std::cout << "  not at libsword's place: " << report.misplaced[i] << "\n";
     for (size_t i = 0; i < report.unexplained.size() && i < kShownDifferences; ++i)
       std::cout << "  not a known difference: " << report.unexplained[i] << "\n";
     if (report.unexplained.size() > kShownDifferences)
