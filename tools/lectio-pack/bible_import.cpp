@@ -101,7 +101,10 @@ int ReferenceCode(const std::string& system, const char* osis, int chapter, int 
 
 int JoinReference(int code, int next, int chapter, int verse, int nextVerse) {
   int32_t c = chapter, v = verse, n = 1, nc = chapter, nv = nextVerse, nn = 1;
-  if (code == kNoReference || next == kNoReference) return code == kNoReference ? next : code;
+  if (next == kNoReference) return code;
+  // The holder has no place of its own: it takes the bridged verse's, written out (its own
+  // code would name the holder's number).
+  if (code == kNoReference) return next == kOwnReference ? PackReference(chapter, nextVerse, 1) : next;
   if (code != kOwnReference && !UnpackReference(code, &c, &v, &n)) return code;
   if (next != kOwnReference && !UnpackReference(next, &nc, &nv, &nn)) return code;
   if (nc != c || nv > v + n || nv + nn <= v + n) return code;  // not a continuation
