@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "bible_import.hpp"
+#include "numbering_fixes.hpp"
+#include "pack/fixture_modules.hpp"
 #include "store/verse_identity.hpp"
 
 namespace lectio::pack {
@@ -48,6 +50,35 @@ TEST(ReferenceCode, ABridgeGrowsTheRunOnlyWhereItContinuesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " + " + std::to_string(c.next));
     EXPECT_EQ(JoinReference(c.code, c.next, 1, c.verse, c.nextVerse), c.joined);
+  }
+}
+
+TEST(NumberingFixes, ARangeTakesConsecutivePlacesAndOneVerseARun) {
+  using namespace testing;
+  const fs::path dir = fs::path(LECTIO_TEST_BINARY_DIR) / "pack-scratch" / "numbering";
+  fs::create_directories(dir);
+  const fs::path file = dir / "numbering.json";
+  WriteFile(file, R"({"LxMod": [["Job 39:1-3", "Job 38:39"], ["Job 39:3", "Job 38:41-42"]]})");
+  std::string error;
+  const auto fixes = LoadNumberingFixes(file, &error);
+  ASSERT_TRUE(fixes) << error;
+  const auto& list = fixes->at("LxMod");
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(FixedReference(list[0]), PackReference(38, 39, 1));
+  EXPECT_EQ(list[2].kjv, (std::vector<std::pair<int, int>>{{38, 41}}));
+  EXPECT_EQ(FixedReference(list[3]), PackReference(38, 41, 2));  // the later pair wins for 39:3
+  EXPECT_EQ(list[3].verse, 3);
+  EXPECT_EQ(NumberingFixesFile(dir / "languages.json"), file);
+  EXPECT_TRUE(LoadNumberingFixes(dir / "absent.json", &error)->empty());
+
+  for (const char* bad : {R"([1])", R"({"M": [["Job 39:1"]]})", R"({"M": [["Job 39:1", "Ps 1:1"]]})",
+                          R"({"M": [["Job 39:1-2", "Job 38:1-2"]]})", R"({"M": [["Bel 1:1", "Bel 1:1"]]})",
+                          R"({"M": [["Job 39", "Job 38:1"]]})", R"({"M": [["Job 39:2-1", "Job 38:1"]]})"}) {
+    SCOPED_TRACE(bad);
+    WriteFile(file, bad);
+    error.clear();
+    EXPECT_FALSE(LoadNumberingFixes(file, &error));
+    EXPECT_NE(error.find("numbering.json"), std::string::npos);
   }
 }
 

@@ -67,7 +67,7 @@ TEST(RealTexts, PortugueseReadsItsOwnText) {
 TEST(RealTexts, VersesPairAcrossNumberingSystems) {
   std::map<int, DBBible::Info> texts;
   std::string error;
-  for (int code : {10, 30, 14, 15, 23}) {
+  for (int code : {10, 30, 14, 15, 23, 34}) {
     LECTIO_REQUIRE(LoadStore(kRealArchives, code, texts[code], &error), "the imported texts: " + error);
   }
   using P = VersePlace;
@@ -89,6 +89,14 @@ TEST(RealTexts, VersesPairAcrossNumberingSystems) {
       {10, 14, {19, 3, 1}, {{19, 3, 1}, {19, 3, 2}}},  // the French title goes with the first verse
       {10, 15, {39, 4, 1}, {{39, 4, 1}}},              // this German text numbers Malachi as the KJV
       {23, 10, {64, 1, 15}, {}},  // libsword maps no verse of the NRSV numbering: the KJV has no 1:15
+      // The Spanish text declares the KJV's numbering but divides a few chapters its own way.
+      {10, 34, {18, 38, 39}, {{18, 39, 1}}},
+      {34, 10, {18, 39, 1}, {{18, 38, 39}}},
+      {34, 10, {18, 39, 4}, {{18, 39, 1}}},
+      {10, 34, {18, 40, 6}, {{18, 40, 1}}},
+      {10, 34, {4, 12, 16}, {{4, 13, 1}}},
+      {34, 10, {4, 13, 33}, {{4, 13, 32}, {4, 13, 33}}},
+      {34, 10, {32, 2, 1}, {{32, 1, 17}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.verse.book) + " " + std::to_string(c.verse.chapter) +

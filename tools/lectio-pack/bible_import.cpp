@@ -148,6 +148,17 @@ std::string NormalizeText(std::string_view text) {
   return out;
 }
 
+void CountRenumbered(ImportedBible& bible) {
+  bible.stats.renumberedVerses = bible.stats.unplacedVerses = 0;
+  for (const VerseRecord& record : bible.verses) {
+    int32_t c = 0, v = 0, count = 0;
+    const bool unpacked = UnpackReference(record.reference, &c, &v, &count);
+    if (record.reference == kNoReference || (unpacked && (c != record.chapter || v != record.verse)))
+      ++bible.stats.renumberedVerses;
+    if (record.reference == kNoReference) ++bible.stats.unplacedVerses;
+  }
+}
+
 ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
   ImportedBible result;
   ImportStats& stats = result.stats;
@@ -208,15 +219,11 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
     ++stats.books;
     for (VerseRecord& record : byBook[canon.number]) {
       if (record.verse == 1) ++stats.chapters;
-      int32_t c = 0, v = 0, count = 0;
-      const bool unpacked = UnpackReference(record.reference, &c, &v, &count);
-      if (record.reference == kNoReference || (unpacked && (c != record.chapter || v != record.verse)))
-        ++stats.renumberedVerses;
-      if (record.reference == kNoReference) ++stats.unplacedVerses;
       result.verses.push_back(std::move(record));
     }
   }
   stats.verses = static_cast<int>(result.verses.size());
+  CountRenumbered(result);
 
   // Books the versification lacks still get a name, SWORD's English one from the KJV system.
   const sword::VersificationMgr::System* kjv =

@@ -67,6 +67,9 @@ int ReferenceCode(const std::string& system, const char* osis, int chapter, int 
 // the run grows when `next` continues it; otherwise it stays as it was.
 int JoinReference(int code, int next, int chapter, int verse, int nextVerse);
 
+// Counts the verses numbered unlike the KJV into the stats, again after their codes changed.
+void CountRenumbered(ImportedBible& bible);
+
 // `locale` names the SWORD locale for book names; empty takes the module's language.
 ImportedBible ImportBible(sword::SWModule& module, std::string locale);
 

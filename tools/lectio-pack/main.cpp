@@ -13,6 +13,7 @@
 
 #include "bible_import.hpp"
 #include "config.hpp"
+#include "numbering_fixes.hpp"
 #include "data_sets.hpp"
 #include "layouts.hpp"
 #include "module_library.hpp"
@@ -164,6 +165,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  const std::optional<NumberingFixes> fixes = LoadNumberingFixes(NumberingFixesFile(options->config), &error);
+  if (!fixes) {
+    Fail(error);
+    return 1;
+  }
+
   ModuleLibrary library(options->zips);
   for (const LanguageSource& source : config->languages) {
     if (options->only && !options->only->contains(source.language)) continue;
@@ -185,7 +192,16 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    const ImportedBible& bible = selected.bible;
+    ImportedBible bible = selected.bible;
+    if (const auto fixed = fixes->find(selected.lookup.moduleName); fixed != fixes->end()) {
+      for (const NumberingFix& fix : fixed->second) {
+        for (VerseRecord& record : bible.verses) {
+          if (record.book == fix.book && record.chapter == fix.chapter && record.verse == fix.verse)
+            record.reference = FixedReference(fix);
+        }
+      }
+      CountRenumbered(bible);
+    }
     const LanguageLayout& layout = *FindLayout(source.language);
     WrittenArchive verses, names;
     if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames, bible.stats.versification), &names)) {

@@ -198,7 +198,8 @@ std::vector<ArchivedVerse> ReadVerseArchive(const std::filesystem::path& file, c
 }
 
 bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse>& archived,
-                      const std::set<std::string>& kinds, CheckReport* report, std::string* error) {
+                      const std::set<std::string>& kinds, CheckReport* report, std::string* error,
+                      const std::vector<NumberingFix>& fixes) {
   std::unique_ptr<sword::SWMgr> mgr =
       found.root.empty()
           ? std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN))
@@ -275,6 +276,16 @@ bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse
                                     "\n  archive:  " + mine + "\n  libsword: " + rendered);
     });
   }
+  for (const NumberingFix& fix : fixes) {
+    const auto at = places.find({fix.book, fix.chapter, fix.verse});
+    if (at == places.end()) continue;
+    at->second = std::set<Place>(fix.kjv.begin(), fix.kjv.end());
+  }
+  std::set<std::tuple<int, int, int>> fixed;
+  for (const NumberingFix& fix : fixes) {
+    if (places.contains({fix.book, fix.chapter, fix.verse})) fixed.insert({fix.book, fix.chapter, fix.verse});
+  }
+  report->fixedPlaces = static_cast<long>(fixed.size());
   for (const ArchivedVerse& v : archived) {
     const auto expected = places.find({v.book, v.chapter, v.verse});
     if (expected == places.end()) continue;

@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
   }
   const auto known = LoadKnown(options->known);
   if (!known) return 2;
+  const std::optional<NumberingFixes> fixes = LoadNumberingFixes(NumberingFixesFile(options->config), &error);
+  if (!fixes) {
+    std::cerr << "lectio-verse-check: " << error << "\n";
+    return 2;
+  }
   const char* require = std::getenv("LECTIO_REQUIRE_TEXTS");
   const bool requireTexts = require && std::string(require) == "1";
 
@@ -160,7 +165,9 @@ int main(int argc, char** argv) {
     std::set<std::string> kinds;
     for (const auto& [kind, count] : expected) kinds.insert(kind);
     CheckReport report;
-    if (!CompareWithStock(selected.lookup, archived, kinds, &report, &error)) {
+    const auto fixed = fixes->find(module);
+    if (!CompareWithStock(selected.lookup, archived, kinds, &report, &error,
+                          fixed == fixes->end() ? std::vector<NumberingFix>{} : fixed->second)) {
       std::cout << source.language << ": " << error << "\n";
       ++failed;
       continue;
@@ -171,7 +178,9 @@ int main(int argc, char** argv) {
     for (const auto& [kind, count] : report.explained) line << ", " << kind << " " << count;
     std::cout << line.str() << "\n";
     std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, "
-              << report.misplaced.size() << " not where libsword's mapping puts them\n";
+              << report.misplaced.size() << " not where libsword's mapping puts them";
+    if (report.fixedPlaces) std::cout << " (" << report.fixedPlaces << " placed by the module's numbering table)";
+    std::cout << "\n";
     bool ok = report.unexplained.empty() && report.misplaced.empty();
     for (size_t i = 0; i < report.misplaced.size() && i < kShownDifferences; ++i)
       std::cout << "  not at libsword's place: " << report.misplaced[i] << "\n";
