@@ -111,6 +111,68 @@ int JoinReference(int code, int next, int chapter, int verse, int nextVerse) {
   return PackReference(c, v, std::min(nv + nn - v, kMaxReferenceRun));
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at `at` and its length; a stray byte reads as itself.
+std::pair<char32_t, size_t> DecodeAt(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char b = byte(at);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+  if (n == 1 || at + n > text.size()) return {b, 1};
+  char32_t c = b & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) c = (c << 6) | (byte(at + i) & 0x3F);
+  return {c, n};
+}
+
+// The code point that ends just before `end`.
+char32_t DecodeBefore(std::string_view text, size_t end) {
+  size_t at = end;
+  while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80) --at;
+  return at > 0 ? DecodeAt(text, at - 1).first : 0;
+}
+
+// Han characters, CJK punctuation and the dashes Chinese texts set between them (U+2500 among them).
+bool IsCjk(char32_t c) {
+  return c == 0x2014 || c == 0x2015 || c == 0x2026 || (c >= 0x2500 && c <= 0x257F) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// What Windows-1252 has at the C1 positions that texts use; the rest are dropped.
+std::string_view C1Punctuation(char32_t c, bool betweenWords) {
+  switch (c) {
+    case 0x85: return "…";
+    case 0x91: return "‘";
+    case 0x92: return "’";
+    case 0x93: return "“";
+    case 0x94: return "”";
+    case 0x96: return betweenWords ? "-" : "–";
+    case 0x97: return "—";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string RepairText(std::string_view text, bool chinese) {
+  if (text == "a") return {};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto [c, n] = DecodeAt(text, i);
+    if (c >= 0x80 && c <= 0x9F && n == 2) {
+      const bool betweenWords = i > 0 && i + n < text.size() && !IsSpace(text[i - 1]) && !IsSpace(text[i + n]);
+      out += C1Punctuation(c, betweenWords);
+    } else if (chinese && c == ' ' && IsCjk(DecodeBefore(text, i)) && i + 1 < text.size() &&
+               IsCjk(DecodeAt(text, i + 1).first)) {
+      // a segmentation space
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
 std::string StripLeftoverMarkup(std::string_view text) {
   if (text.find_first_of("<\\") == std::string_view::npos) return std::string(text);
   std::string out;
@@ -162,6 +224,8 @@ void CountRenumbered(ImportedBible& bible) {
 ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
   ImportedBible result;
   ImportStats& stats = result.stats;
+  const std::string_view language = module.getLanguage() ? module.getLanguage() : "";
+  const bool chinese = language == "zh" || language.starts_with("zh-") || language.starts_with("zh_");
 
   std::unique_ptr<sword::VerseKey> key(dynamic_cast<sword::VerseKey*>(module.createKey()));
   stats.versification = key->getVersificationSystem();
@@ -179,7 +243,7 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
     int empty = 0, linkedCount = 0;
     std::vector<VerseRecord> records;
     ForEachVerseOfBook(module, *key, *book, [&](int c, int v, sword::VerseKey* previous) {
-      std::string text = StripLeftoverMarkup(NormalizeText(module.stripText()));
+      std::string text = RepairText(StripLeftoverMarkup(NormalizeText(module.stripText())), chinese);
       const int reference = ReferenceCode(stats.versification, book->getOSISName(), c, v);
       // A verse bridged with the one before it shares its entry; the text is shown only once,
       // and that verse covers this one's places too.

@@ -58,6 +58,13 @@ std::string NormalizeText(std::string_view text);
 // other tag and the marker go alone, the words they mark stay. White space is collapsed again.
 std::string StripLeftoverMarkup(std::string_view text);
 
+// What some modules get wrong in their text, put right: a verse holding only the placeholder
+// letter "a" is empty; C1 control characters (Windows-1252 punctuation read as Latin-1) are the
+// punctuation they stood for, U+0096 between two words the hyphen ("Jésus-Christ"); in a Chinese
+// text (`chinese`) the word-segmentation spaces between Han characters go, as no Chinese reader
+// writes them.
+std::string RepairText(std::string_view text, bool chinese);
+
 // The reference code (store/verse_identity.hpp) of verse chapter:verse of book `osis` in the
 // versification `system`, by libsword's mapping to the KJV's: the run of KJV verses it maps to,
 // cut to the verses the KJV has (verse 0 being a psalm's title), none when the mapping leaves

@@ -115,6 +115,22 @@ std::string DropDivineNameMarker(std::string_view raw) {
   return Replace(raw, marker);
 }
 
+std::string DropPlaceholder(std::string_view raw) {
+  static const std::regex placeholder(R"(\s*a((?:\s|<[^<>]*>)*))");
+  return std::regex_replace(std::string(raw), placeholder, "$1", std::regex_constants::format_first_only |
+                                                                    std::regex_constants::match_continuous);
+}
+
+std::string ReplaceControlDash(std::string_view raw) {
+  static const std::regex dash("\xC2\x96");
+  return Replace(raw, dash, "-");
+}
+
+std::string DropSegmentationSpaces(std::string_view raw) {
+  static const std::regex spaces(R"(</w>\s+<w\b)");
+  return Replace(raw, spaces, "</w><w");
+}
+
 constexpr DifferenceKind kKinds[] = {
     {"headings", "titles the conf leaves in the verse (no heading filter declared) are left out", DropTitles},
     {"notes", "notes the conf leaves in the verse (no footnote filter declared) are left out", DropNotes},
@@ -125,6 +141,10 @@ constexpr DifferenceKind kKinds[] = {
      DecodeReferences},
     {"divine-name marker", "the stray USFM marker \\nd before the divine name is left out, the name kept",
      DropDivineNameMarker},
+    {"placeholder verses", "a verse holding only the letter \"a\" is empty", DropPlaceholder},
+    {"control characters", "U+0096 (Windows-1252's dash read as Latin-1) between two words is the hyphen",
+     ReplaceControlDash},
+    {"segmentation spaces", "the spaces between the words of a Chinese text go", DropSegmentationSpaces},
 };
 
 using Place = std::pair<int, int>;  // chapter, verse of the same book
