@@ -69,6 +69,12 @@ TEST(RepairedText, PlaceholdersControlCharactersAndChineseSegmentationSpaces) {
       {"打 死─ 女子 是因 為； 男子", true, "打死─女子是因為；男子"},
       {"起初，　神 創造 天 地。", false, "起初，　神 創造 天 地。"},  // only Chinese texts
       {"約翰 3 章 John", true, "約翰 3 章 John"},                  // next to a digit or a Latin letter
+      {"民の上にありますように。* [セラ *", false, "民の上にありますように。[セラ"},
+      {"a * [note * b * [x * c", false, "a [note b [x c"},
+      {"* not a note *", false, "* not a note *"},
+      {"八十{歳であった", false, "八十歳であった"},
+      {"八十{歳}", false, "八十{歳}"},  // closed: the text's own
+      {"x {y", false, "x {y"},
   };
   for (const auto& c : cases) EXPECT_EQ(RepairText(c.text, c.chinese), c.repaired) << c.text;
 }

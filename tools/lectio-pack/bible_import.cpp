@@ -153,8 +153,30 @@ std::string_view C1Punctuation(char32_t c, bool betweenWords) {
 
 }  // namespace
 
-std::string RepairText(std::string_view text, bool chinese) {
-  if (text == "a") return {};
+// "* [セラ *": libsword's plain form of a small-type note ("<hi>[セラ</hi>") marks it with
+// asterisks, which are no part of the text.
+std::string DropSmallTypeMarks(std::string_view text) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find("* ["); at != std::string_view::npos; at = text.find("* [", at + 1)) {
+    const size_t close = text.find(" *", at + 3);
+    if (close == std::string_view::npos || close - at > 40) continue;
+    const std::string_view inside = text.substr(at + 2, close - at - 2);
+    if (inside.find_first_of("*]") != std::string_view::npos) continue;
+    out.append(text.substr(from, at - from));
+    out.append(inside);
+    from = close + 2;
+    at = close + 1;
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+std::string RepairText(std::string_view whole, bool chinese) {
+  if (whole == "a") return {};
+  const std::string marked = DropSmallTypeMarks(whole);
+  const std::string_view text = marked;
+  const size_t lastClose = text.rfind('}');
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -162,6 +184,9 @@ std::string RepairText(std::string_view text, bool chinese) {
     if (c >= 0x80 && c <= 0x9F && n == 2) {
       const bool betweenWords = i > 0 && i + n < text.size() && !IsSpace(text[i - 1]) && !IsSpace(text[i + n]);
       out += C1Punctuation(c, betweenWords);
+    } else if (c == '{' && (lastClose == std::string_view::npos || lastClose < i) && IsCjk(DecodeBefore(text, i)) &&
+               i + 1 < text.size() && IsCjk(DecodeAt(text, i + 1).first)) {
+      // a stray brace between two characters of a CJK text ("八十{歳")
     } else if (chinese && c == ' ' && IsCjk(DecodeBefore(text, i)) && i + 1 < text.size() &&
                IsCjk(DecodeAt(text, i + 1).first)) {
       // a segmentation space

@@ -60,7 +60,9 @@ std::string StripLeftoverMarkup(std::string_view text);
 
 // What some modules get wrong in their text, put right: a verse holding only the placeholder
 // letter "a" is empty; C1 control characters (Windows-1252 punctuation read as Latin-1) are the
-// punctuation they stood for, U+0096 between two words the hyphen ("Jésus-Christ"); in a Chinese
+// punctuation they stood for, U+0096 between two words the hyphen ("Jésus-Christ"); libsword's
+// asterisks around a small-type note ("* [セラ *") and a brace left open between two CJK
+// characters ("八十{歳") go; in a Chinese
 // text (`chinese`) the word-segmentation spaces between Han characters go, as no Chinese reader
 // writes them.
 std::string RepairText(std::string_view text, bool chinese);

@@ -131,6 +131,16 @@ std::string DropSegmentationSpaces(std::string_view raw) {
   return Replace(raw, spaces, "</w><w");
 }
 
+std::string UnmarkSmallType(std::string_view raw) {
+  static const std::regex small(R"(<hi type="x-small">([^<>]*)</hi>)");
+  return Replace(raw, small, "$1");
+}
+
+std::string DropStrayBrace(std::string_view raw) {
+  static const std::regex brace(R"(\{(?![^{}]*\}))");
+  return Replace(raw, brace);
+}
+
 constexpr DifferenceKind kKinds[] = {
     {"headings", "titles the conf leaves in the verse (no heading filter declared) are left out", DropTitles},
     {"notes", "notes the conf leaves in the verse (no footnote filter declared) are left out", DropNotes},
@@ -145,6 +155,9 @@ constexpr DifferenceKind kKinds[] = {
     {"control characters", "U+0096 (Windows-1252's dash read as Latin-1) between two words is the hyphen",
      ReplaceControlDash},
     {"segmentation spaces", "the spaces between the words of a Chinese text go", DropSegmentationSpaces},
+    {"small-type marks", "a small-type note (<hi type=\"x-small\">) is its text, without libsword's asterisks",
+     UnmarkSmallType},
+    {"stray brace", "a brace the module leaves open between two characters goes", DropStrayBrace},
 };
 
 using Place = std::pair<int, int>;  // chapter, verse of the same book
