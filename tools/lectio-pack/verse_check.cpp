@@ -26,16 +26,19 @@ std::string Replace(std::string_view raw, const std::regex& pattern, const char*
 }
 
 std::string DropTitles(std::string_view raw) {
+  if (raw.find("<title") == std::string_view::npos) return std::string(raw);
   static const std::regex titles(R"(<title\b[^>]*/>|<title\b[^>]*>[\s\S]*?</title>)");
   return Replace(raw, titles);
 }
 
 std::string DropNotes(std::string_view raw) {
+  if (raw.find("<note") == std::string_view::npos) return std::string(raw);
   static const std::regex notes(R"(<note\b[^>]*/>|<note\b[^>]*>[\s\S]*?</note>)");
   return Replace(raw, notes);
 }
 
 std::string DropEscapedMarkup(std::string_view raw) {
+  if (raw.find("&lt;") == std::string_view::npos) return std::string(raw);
   static const std::regex asides(R"(&lt;(note|title)\b(?:(?!&gt;)[^<>])*&gt;[\s\S]*?&lt;/\1&gt;)");
   static const std::regex tags(R"(&lt;/?[A-Za-z][\w:.-]*(?:\s(?:(?!&gt;|&lt;)[^<>])*)?/?&gt;)");
   return Replace(Replace(raw, asides), tags);
@@ -116,27 +119,45 @@ std::string DropDivineNameMarker(std::string_view raw) {
 }
 
 std::string DropPlaceholder(std::string_view raw) {
+  if (raw.find('a') == std::string_view::npos) return std::string(raw);
   static const std::regex placeholder(R"(\s*a((?:\s|<[^<>]*>)*))");
   return std::regex_replace(std::string(raw), placeholder, "$1", std::regex_constants::format_first_only |
                                                                     std::regex_constants::match_continuous);
 }
 
 std::string ReplaceControlDash(std::string_view raw) {
+  if (raw.find("\xC2\x96") == std::string_view::npos) return std::string(raw);
   static const std::regex dash("\xC2\x96");
   return Replace(raw, dash, "-");
 }
 
+// "</w> <w": the spaces between two words' elements go.
 std::string DropSegmentationSpaces(std::string_view raw) {
-  static const std::regex spaces(R"(</w>\s+<w\b)");
-  return Replace(raw, spaces, "</w><w");
+  std::string out;
+  out.reserve(raw.size());
+  for (size_t i = 0; i < raw.size();) {
+    if (raw.substr(i, 4) == "</w>") {
+      size_t j = i + 4;
+      while (j < raw.size() && (raw[j] == ' ' || raw[j] == '\t' || raw[j] == '\n' || raw[j] == '\r')) ++j;
+      out.append("</w>");
+      const bool word = raw.substr(j, 3) == "<w " || raw.substr(j, 3) == "<w>" || raw.substr(j, 3) == "<w/";
+      if (!word) out.append(raw.substr(i + 4, j - i - 4));
+      i = j;
+      continue;
+    }
+    out += raw[i++];
+  }
+  return out;
 }
 
 std::string UnmarkSmallType(std::string_view raw) {
+  if (raw.find("x-small") == std::string_view::npos) return std::string(raw);
   static const std::regex small(R"(<hi type="x-small">([^<>]*)</hi>)");
   return Replace(raw, small, "$1");
 }
 
 std::string DropStrayBrace(std::string_view raw) {
+  if (raw.find('{') == std::string_view::npos) return std::string(raw);
   static const std::regex brace(R"(\{(?![^{}]*\}))");
   return Replace(raw, brace);
 }
