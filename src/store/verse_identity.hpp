@@ -46,9 +46,11 @@ constexpr bool FitsReference(int32_t chapter, int32_t verse) {
 
 // The reference places of a verse of `text`, in its own numbering: one for most verses, several
 // where the text joins verses the reference numbering keeps apart, none where the reference
-// numbering has no such verse.
+// numbering has no such verse. A verse the text does not have is read in the reference
+// numbering ({own}), so a key kept from elsewhere still names a place. Ascending.
 std::vector<VersePlace> ReferencePlaces(const DBBible::Info& text, const VersePlace& own);
-// The verses of `text` (its own numbering) at a reference place; empty where the text lacks it.
+// The verses of `text` (its own numbering) at a reference place, ascending: several where the
+// text splits what the reference keeps as one; empty where the text lacks it.
 std::vector<VersePlace> VersesAtReference(const DBBible::Info& text, const VersePlace& reference);
 
 }  // namespace lectio
