@@ -88,7 +88,11 @@ TEST(RealTexts, VersesPairAcrossNumberingSystems) {
       {10, 30, {19, 3, 1}, {{19, 3, 2}}},
       {10, 14, {19, 3, 1}, {{19, 3, 1}, {19, 3, 2}}},  // the French title goes with the first verse
       {10, 15, {39, 4, 1}, {{39, 4, 1}}},              // this German text numbers Malachi as the KJV
-      {23, 10, {64, 1, 15}, {}},  // libsword maps no verse of the NRSV numbering: the KJV has no 1:15
+      // libsword maps no verse of the NRSV numbering; the table places what the KJV keeps in 1:14.
+      {23, 10, {64, 1, 15}, {{64, 1, 14}}},
+      {10, 23, {64, 1, 14}, {{64, 1, 14}, {64, 1, 15}}},
+      {10, 14, {44, 24, 18}, {{44, 24, 18}, {44, 24, 19}}},
+      {14, 10, {44, 24, 28}, {{44, 24, 27}}},
       // The Spanish text declares the KJV's numbering but divides a few chapters its own way.
       {10, 34, {18, 38, 39}, {{18, 39, 1}}},
       {34, 10, {18, 39, 1}, {{18, 38, 39}}},
