@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "                  $XDG_DATA_HOME/lectio/AssetBundles/Linux, which the reader searches)\n"
     "  --zips DIR      folder of SWORD module zips, searched before the installed modules\n"
     "  --config FILE   language-to-module config (default: the installed share/lectio/languages.json,\n"
-    "                  else the repository's data/languages.json)\n"
+    "                  else the repository's data/languages.json); numbering.json beside it places\n"
+    "                  the verses of a module that numbers its text unlike its conf declares\n"
     "  --only LANGS    import only these languages (comma separated, as named in the config)\n"
     "  --require LANGS fail when a module for one of these languages is not found\n"
     "  --level N       zstd compression level, 1 to 22 (default 19)\n";
