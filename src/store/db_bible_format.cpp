@@ -353,7 +353,7 @@ std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const 
     const int row = GetIndex_ForJumpToIndex(parts[0], parts[1], parts[2]);
     // A bookmark made under another language may name no verse here: it shows as its reference
     // with an empty text, still a link, so the panel can remove it.
-    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], {}});
+    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], 0, {}});
     out += '\n';
   }
   return out;

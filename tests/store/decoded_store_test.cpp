@@ -13,6 +13,7 @@
 #include "store/decoded_store.hpp"
 #include "store/language_sets.hpp"
 #include "store/store_files.hpp"
+#include "store/verse_identity.hpp"
 #include "store_fixtures.hpp"
 #include "support/hang_guard.hpp"
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 const std::vector<Verse> kVerses{{1, 1, 1, "In the start a lamp was lit"},
                                  {1, 1, 2, "the lamp ab"},
-                                 {1, 1, 3, "cd the lamp again"},
+                                 {1, 1, 3, "cd the lamp again", PackReference(1, 3, 2)},
                                  {43, 3, 16, "A made-up line for the check"}};
 
 class DecodedStoreTest : public ::testing::Test {
@@ -66,6 +67,9 @@ std::vector<std::string> Answers(const DBBible::Info& info) {
     out.push_back(std::to_string(page.count));
     out.insert(out.end(), page.entries.begin(), page.entries.end());
   }
+  // The verse identity goes through the store as the archives have it.
+  for (const VersePlace& p : ReferencePlaces(info, {1, 1, 3})) out.push_back(std::to_string(p.verse));
+  for (const VersePlace& p : VersesAtReference(info, {1, 1, 4})) out.push_back(std::to_string(p.verse));
   return out;
 }
 
@@ -82,6 +86,8 @@ TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
   EXPECT_EQ(Answers(fromArchives), Answers(direct));
   EXPECT_EQ(Answers(mapped)[4], "0");
   EXPECT_EQ(Answers(mapped)[3], "3");
+  const std::vector<std::string> answers = Answers(mapped);
+  EXPECT_EQ(std::vector<std::string>(answers.end() - 3, answers.end()), (std::vector<std::string>{"3", "4", "3"}));
 }
 
 // A run for one chapter or verse sets up that chapter's records alone and prints what the whole

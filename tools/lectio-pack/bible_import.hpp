@@ -19,6 +19,8 @@ struct VerseRecord {
   int chapter;
   int verse;
   std::string text;
+  // Its places in the reference numbering (the KJV's), coded as store/verse_identity.hpp says.
+  int reference = 0;
 };
 
 struct BookNameRecord {
@@ -37,6 +39,8 @@ struct ImportStats {
   int missingBooks = 0;        // of the 66, not in the module's versification at all
   int leftOutBooks = 0;        // books outside the 66 that carry text
   int untranslatedNames = 0;   // book names left in English: no name of the language's own and none from the locale
+  int renumberedVerses = 0;    // verses whose first reference place is not their own number
+  int unplacedVerses = 0;      // of those, verses the reference numbering has no place for
 };
 
 struct ImportedBible {
@@ -54,6 +58,27 @@ std::string NormalizeText(std::string_view text);
 // "\nd " some modules carry. A note or title goes with its text, being no part of the verse; any
 // other tag and the marker go alone, the words they mark stay. White space is collapsed again.
 std::string StripLeftoverMarkup(std::string_view text);
+
+// What some modules get wrong in their text, put right: a verse holding only the placeholder
+// letter "a" is empty; C1 control characters (Windows-1252 punctuation read as Latin-1) are the
+// punctuation they stood for, U+0096 between two words the hyphen ("Jésus-Christ"); libsword's
+// asterisks around a small-type note ("* [セラ *") and a brace left open between two CJK
+// characters ("八十{歳") go; in a Chinese
+// text (`chinese`) the word-segmentation spaces between Han characters go, as no Chinese reader
+// writes them.
+std::string RepairText(std::string_view text, bool chinese);
+
+// The reference code (store/verse_identity.hpp) of verse chapter:verse of book `osis` in the
+// versification `system`, by libsword's mapping to the KJV's: the run of KJV verses it maps to,
+// cut to the verses the KJV has (verse 0 being a psalm's title), none when the mapping leaves
+// the book or the KJV has none of them.
+int ReferenceCode(const std::string& system, const char* osis, int chapter, int verse);
+// The code of a record that also takes in the verse coded `next` (a verse bridged with it):
+// the run grows when `next` continues it; otherwise it stays as it was.
+int JoinReference(int code, int next, int chapter, int verse, int nextVerse);
+
+// Counts the verses numbered unlike the KJV into the stats, again after their codes changed.
+void CountRenumbered(ImportedBible& bible);
 
 // `locale` names the SWORD locale for book names; empty takes the module's language. A name in
 // `bookNames` (by book number) is taken as it stands.

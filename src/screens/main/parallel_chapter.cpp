@@ -67,9 +67,12 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
     std::string one = !firstNote.empty() ? (i == 0 ? firstNote : std::string())
                       : p.firstRow >= 0     ? first.GetChapterVerse(p.firstRow)
                                             : std::string();
-    std::string two = p.secondRow >= 0 ? second.GetChapterVerse(p.secondRow) : std::string();
-    keys_.push_back(prefix + std::to_string(p.verse));
-    if (keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
+    std::string two;
+    for (int partner : p.secondRows) two += second.GetChapterVerse(partner);
+    // A verse only the second text has, numbered as one of the first text's, names none of them.
+    const bool foreign = p.firstRow < 0 && first.FindRow(b, c, p.verse) >= 0;
+    keys_.push_back(foreign ? std::string() : prefix + std::to_string(p.verse));
+    if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
     if (store) {
       row.first->SetLanguage(store->textFontLanguage());
