@@ -38,7 +38,8 @@ class VerseNumbersTest : public testing::BootedReader {
   void Start(std::vector<std::pair<const char*, int>> stored) {
     Boot(Verses(), kNames, stored);
     ASSERT_TRUE(Loaded());
-    Frames(5);
+    // The pager fills its pooled rows over the first frames after the texts come in.
+    Frames(30);
     std::vector<MainUI*> all;
     for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
     for (MainUI* ui : all)
