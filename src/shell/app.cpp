@@ -32,6 +32,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
+#include "store/mark_store.hpp"
 #include "store/text_prefetch.hpp"
 #include "shell/user.hpp"
 
@@ -188,6 +189,10 @@ class StoreNotices {
     }
     if (!engine.FindObjectOfType<scMain>(true)) return;
     for (std::string& line : store.TakeNotices()) {
+      engine::Log::Warning(line);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+    }
+    for (std::string& line : MarkStore::Get().TakeNotices()) {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }

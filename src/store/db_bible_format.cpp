@@ -9,6 +9,7 @@
 #include "platform/engine/log.hpp"
 #include "store/db_bible.hpp"
 #include "store/interface_strings.hpp"
+#include "store/mark_store.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio::DBBible {
@@ -45,9 +46,12 @@ void AppendMarked(std::string& out, bool highlighted, bool underlined, Body body
   if (highlighted) out += kHighClose;
 }
 
+// The marks' cover, taken once for a row or a page.
 struct Marks {
-  std::shared_ptr<const MarkList> high = MarkSnapshot(kKeyForHightLight);
-  std::shared_ptr<const MarkList> under = MarkSnapshot(kKeyForUnderLine);
+  std::shared_ptr<const MarkCover> cover = MarkStore::Get().Cover();
+  const DBBible::Info* text = MarkStore::ShownText();
+  bool high(const Bible& r) const { return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse}); }
+  bool under(const Bible& r) const { return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse}); }
 };
 
 // One row of a verse form inside the verse's highlight and underline; `body` writes the row with
@@ -56,7 +60,7 @@ template <typename Body>
 void AppendMarkedRow(std::string& out, std::string& key, const Bible& r, const Marks& marks, Body body) {
   key.clear();
   AppendKey(key, r);
-  AppendMarked(out, marks.high->Contains(key), marks.under->Contains(key), body);
+  AppendMarked(out, marks.high(r), marks.under(r), body);
 }
 
 // What `body` writes as a link to the verse `key`.
@@ -84,7 +88,7 @@ bool ParseInt(std::string_view s, int* out) {
 void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, long number, const Marks& marks) {
   key.clear();
   AppendKey(key, r);
-  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+  const bool h = marks.high(r), u = marks.under(r);
   if (u) out += "[u]";
   out += "[sup][00FF00]";
   AppendInt(out, number);
@@ -344,6 +348,23 @@ std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const 
     // A bookmark made under another language may name no verse here: it shows as its reference
     // with an empty text, still a link, so the panel can remove it.
     out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], {}});
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace lectio::DBBible
+
+namespace lectio::DBBible {
+
+std::string Info::GetStringByBookMarks(int startPage_, int pageCount_) const {
+  const long first = std::max(0L, static_cast<long>(startPage_) * pageCount_);
+  std::string out;
+  for (const Mark& mark : MarkStore::Get().Page(MarkKind::Bookmark, static_cast<size_t>(first), static_cast<size_t>(std::max(pageCount_, 0)))) {
+    const std::vector<VersePlace> own = VersesAtReference(*this, mark.first);
+    const VersePlace at = own.empty() ? mark.first : own.front();
+    const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
+    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{at.book, at.chapter, at.verse, {}});
     out += '\n';
   }
   return out;

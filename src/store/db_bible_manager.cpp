@@ -6,6 +6,7 @@
 #include "platform/engine/log.hpp"
 #include "store/reader_settings.hpp"
 #include "store/language_sets.hpp"
+#include "store/mark_store.hpp"
 
 namespace lectio {
 namespace {
@@ -133,6 +134,10 @@ bool DBBibleManager::RunSecondSetup(std::string_view language) {
   return false;
 }
 
+void DBBibleManager::OnDestroy() {
+  if (MarkStore::ShownText() == &info) MarkStore::UseText(nullptr, {});
+}
+
 void DBBibleManager::SetComplete(bool value) {
   const LanguageSets& sets = SetsInForce();
   if (!RunSetup(sets.language)) {
@@ -151,6 +156,8 @@ void DBBibleManager::SetComplete(bool value) {
       engine::Log::Error("The " + std::string(second->language) +
                          " Bible texts chosen as the second text are not installed; the reader shows one text");
   }
+  // Marks are kept by reference place; keys and new marks are in this text's numbering.
+  MarkStore::UseText(&info, std::string(sets.language));
   isLoad = value;
   OrvDebug::DebugLog(std::string("데이타 로드 완료 : ") + (isLoad ? "True" : "False"));
   if (LoadingScreen) LoadingScreen->SetActive(false);
