@@ -396,15 +396,21 @@ MarkStore& MarkStore::Get() {
 
 namespace {
 
-// A list key's change: add or remove `entry`, each verse in the list once, the newest 99 kept.
-void EditStoredList(PreferenceStore& store, std::string_view listKey, const std::string& entry, bool add) {
-  auto edit = [entry, add](std::vector<std::string>& list) {
-    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-    if (add) list.push_back(entry);
+// A list key's change: add or remove entries, each verse in the list once, the newest 99 kept.
+void EditStoredLists(PreferenceStore& store, std::string_view listKey, const std::vector<std::string>& entries, bool add) {
+  auto edit = [entries, add](std::vector<std::string>& list) {
+    for (const std::string& entry : entries) {
+      list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+      if (add) list.push_back(entry);
+    }
     if (list.size() > kMaxMarks) list.erase(list.begin(), list.begin() + static_cast<long>(list.size() - kMaxMarks));
   };
   StringArrayPrefs::EditStringArray(store, listKey, edit);
   StringArrayPrefs::EditStringArray(store, SeenKey(listKey), edit);
+}
+
+void EditStoredList(PreferenceStore& store, std::string_view listKey, const std::string& entry, bool add) {
+  EditStoredLists(store, listKey, {entry}, add);
 }
 
 bool HasList(MarkKind kind) { return static_cast<int>(kind) < 3; }
@@ -697,6 +703,7 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   const int64_t when = NowMs();
   std::vector<Mark> writes;
   writes.reserve(marks.size());
+  std::vector<std::string> listed[3];
   for (Mark& m : marks) {
     if (!CheckMark(m).empty()) continue;
     Complete(s, m, when);
@@ -706,11 +713,16 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
       ++count.merged;
     if (!s.loaded) s.unloadedOps.push_back(m);
     if (HasList(m.kind) && m.first == m.last)
-      if (std::string key = KeyOf(m.first); !key.empty()) EditStoredList(prefs, kListKeys[static_cast<int>(m.kind)], key, true);
+      if (std::string key = KeyOf(m.first); !key.empty()) listed[static_cast<int>(m.kind)].push_back(std::move(key));
     writes.push_back(std::move(m));
   }
-  for (int k = 0; k < 3; ++k)
-    if (prefs.HasKey(kListKeys[k])) s.lastRaw[k] = prefs.GetString(kListKeys[k]);
+  for (int k = 0; k < 3; ++k) {
+    if (listed[k].empty()) continue;
+    // Only the newest 99 can stay in a list.
+    if (listed[k].size() > kMaxMarks) listed[k].erase(listed[k].begin(), listed[k].end() - static_cast<long>(kMaxMarks));
+    EditStoredLists(prefs, kListKeys[k], listed[k], true);
+    s.lastRaw[k] = prefs.GetString(kListKeys[k]);
+  }
   QueueWrites(prefs, std::move(writes));
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
   return count;
