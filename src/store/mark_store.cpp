@@ -706,6 +706,29 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   std::vector<std::string> listed[3];
   for (Mark& m : marks) {
     if (!CheckMark(m).empty()) continue;
+    // Merging keeps what is stored: its colour, and its note beside a different new one.
+    const Mark* old = nullptr;
+    if (auto it = s.byId.find(m.id); !m.id.empty() && it != s.byId.end()) {
+      old = &s.marks[it->second];
+    } else if (auto r = s.byRange.find(RangeOf(m)); r != s.byRange.end()) {
+      old = &s.marks[r->second];
+    }
+    if (old) {
+      Mark merged = *old;
+      if (merged.note.empty() || m.note.find(merged.note) != std::string::npos) {
+        if (!m.note.empty()) merged.note = m.note;
+      } else if (!m.note.empty() && merged.note.find(m.note) == std::string::npos &&
+                 merged.note.size() + 2 + m.note.size() <= kMaxNoteBytes) {
+        merged.note += "\n\n" + m.note;
+      }
+      if (merged.colour.empty()) merged.colour = m.colour;
+      merged.changed = std::max({merged.changed, m.changed, merged.created});
+      if (merged == *old) {
+        ++count.merged;
+        continue;
+      }
+      m = std::move(merged);
+    }
     Complete(s, m, when);
     if (s.Apply(m))
       ++count.added;
