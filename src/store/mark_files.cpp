@@ -156,8 +156,13 @@ bool ParseOsisPlace(std::string_view s, VersePlace* p, std::string* why) {
   }
   const std::string_view book = s.substr(0, dot1);
   p->book = 0;
-  for (int b = 0; b < kBookCount; ++b)
+  // Exact first; a reference typed by hand may be in another case ("john.3.16").
+  for (int b = 0; b < kBookCount && p->book == 0; ++b)
     if (book == kBooks[b].osis) p->book = b + 1;
+  for (int b = 0; b < kBookCount && p->book == 0; ++b)
+    if (std::equal(book.begin(), book.end(), kBooks[b].osis, kBooks[b].osis + std::strlen(kBooks[b].osis),
+                   [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); }))
+      p->book = b + 1;
   if (p->book == 0) {
     *why = "unknown book \"" + std::string(book) + "\"";
     return false;
@@ -516,7 +521,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     p->out->refused.push_back({line, "a bookmark without a key"});
     return;
   }
-  if (!ParseEnglishRange(*key, &m.first, &m.last, &why) || !CheckRange(m.first, m.last, *p->bounds, &why)) {
+  if (!ParseMarkReference(*key, *p->bounds, &m.first, &m.last, &why)) {
     p->out->refused.push_back({line, *key + ": " + why});
     return;
   }
