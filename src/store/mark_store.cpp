@@ -51,9 +51,32 @@ bool Retryable(int rc) {
          primary == SQLITE_NOMEM || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
 }
 
+// The statements of one batch of writes, each prepared once and reset for its next use.
+struct Writer {
+  explicit Writer(sqlite3* db_) : db(db_) {}
+  ~Writer() {
+    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  int Prepare(int which, const char* sql, sqlite3_stmt** out) {
+    sqlite3_stmt*& s = statements[which];
+    int rc = SQLITE_OK;
+    if (s) {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    } else {
+      rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    }
+    *out = s;
+    return rc;
+  }
+  sqlite3* db;
+  sqlite3_stmt* statements[4] = {};
+};
+
 bool Step(sqlite3* db, sqlite3_stmt* s, int rc, std::string& error, const char* what) {
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  sqlite3_finalize(s);
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
   if (Retryable(rc)) {
     error = std::string(what) + ": " + sqlite3_errmsg(db);
@@ -80,13 +103,14 @@ void BindText(sqlite3_stmt* s, int i, const std::string& text) {
 
 // Writes one mark inside the saving transaction. A live mark of the same kind and range another
 // reader stored meanwhile is the same mark: it takes this one's colour and note.
-bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
+bool WriteMark(Writer& w, const Mark& m, std::string& error) {
+  sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db,
+  int rc = w.Prepare(0,
                               "UPDATE marks SET colour = ?1, note = ?2, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
                               " kind = ?5 AND first_book = ?6 AND first_chapter = ?7 AND first_verse = ?8 AND"
                               " last_book = ?9 AND last_chapter = ?10 AND last_verse = ?11",
-                              -1, &s, nullptr);
+                              &s);
   if (rc == SQLITE_OK) {
     BindText(s, 1, m.colour);
     BindText(s, 2, m.note);
@@ -99,14 +123,14 @@ bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
   if (!Step(db, s, rc, error, "merging a mark")) return false;
   if (sqlite3_changes(db) > 0) {
     // The other reader's record stands for it; a record of this id must not live beside it.
-    rc = sqlite3_prepare_v2(db, "UPDATE marks SET deleted = 1, changed = ?2 WHERE id = ?1 AND deleted = 0", -1, &s, nullptr);
+    rc = w.Prepare(1, "UPDATE marks SET deleted = 1, changed = ?2 WHERE id = ?1 AND deleted = 0", &s);
     if (rc == SQLITE_OK) {
       BindText(s, 1, m.id);
       sqlite3_bind_int64(s, 2, m.changed);
     }
     return Step(db, s, rc, error, "merging a mark");
   }
-  rc = sqlite3_prepare_v2(db,
+  rc = w.Prepare(2,
                           "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
                           " last_verse, text, colour, note, created, changed, deleted)"
                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, 0)"
@@ -115,7 +139,7 @@ bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
                           " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
                           " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
                           " note = excluded.note, changed = excluded.changed, deleted = 0",
-                          -1, &s, nullptr);
+                          &s);
   if (rc == SQLITE_OK) {
     BindText(s, 1, m.id);
     sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
@@ -131,13 +155,14 @@ bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
 }
 
 // Marks the records of `ids`, and any live one of the same kind and range, deleted.
-bool WriteRemoval(sqlite3* db, const Mark& m, int64_t when, std::string& error) {
+bool WriteRemoval(Writer& w, const Mark& m, int64_t when, std::string& error) {
+  sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
-  const int rc = sqlite3_prepare_v2(db,
+  const int rc = w.Prepare(3,
                                     "UPDATE marks SET deleted = 1, changed = ?1 WHERE deleted = 0 AND (id = ?2 OR (kind = ?3 AND"
                                     " first_book = ?4 AND first_chapter = ?5 AND first_verse = ?6 AND last_book = ?7 AND"
                                     " last_chapter = ?8 AND last_verse = ?9))",
-                                    -1, &s, nullptr);
+                                    &s);
   if (rc == SQLITE_OK) {
     sqlite3_bind_int64(s, 1, when);
     BindText(s, 2, m.id);
@@ -428,7 +453,8 @@ struct Context {
 void QueueWrite(PreferenceStore& prefs, Mark m) {
   prefs.EditTables([m = std::move(m)](sqlite3* db, std::string& error) {
     if (!EnsureSchema(db, error)) return false;
-    return m.deleted ? WriteRemoval(db, m, m.changed, error) : WriteMark(db, m, error);
+    Writer w(db);
+    return m.deleted ? WriteRemoval(w, m, m.changed, error) : WriteMark(w, m, error);
   });
 }
 
@@ -436,8 +462,9 @@ void QueueWrites(PreferenceStore& prefs, std::vector<Mark> marks) {
   if (marks.empty()) return;
   prefs.EditTables([marks = std::move(marks)](sqlite3* db, std::string& error) {
     if (!EnsureSchema(db, error)) return false;
+    Writer w(db);
     for (const Mark& m : marks)
-      if (!(m.deleted ? WriteRemoval(db, m, m.changed, error) : WriteMark(db, m, error))) return false;
+      if (!(m.deleted ? WriteRemoval(w, m, m.changed, error) : WriteMark(w, m, error))) return false;
     return true;
   });
 }
