@@ -825,9 +825,9 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
   return gone.size();
 }
 
+// Without reading the lists: they are read once the text they are numbered in is known.
 std::vector<std::string> MarkStore::TakeNotices() {
   std::lock_guard lock(mutex_);
-  Refresh(*state_, Prefs());
   return std::exchange(state_->notices, {});
 }
 
