@@ -256,6 +256,7 @@ struct MarkStore::State {
   std::optional<std::string> lastRaw[3];  // each list as last read into the table
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
+  bool queryOnly = false;
   std::vector<std::string> notices;
 
   void Reindex() {
@@ -568,7 +569,7 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   const bool anything = !writes.empty() || changedList || (raw.has_value() != hasSeen);
   QueueWrites(prefs, std::move(writes));
   s.lastRaw[k] = raw;
-  if (anything) prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  if (anything && !s.queryOnly) prefs.SaveInBackground(PreferenceStore::Urgency::Now);
 }
 
 void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
@@ -823,6 +824,11 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
   return gone.size();
+}
+
+void MarkStore::SetQueryOnly(bool queryOnly) {
+  std::lock_guard lock(mutex_);
+  state_->queryOnly = queryOnly;
 }
 
 // Without reading the lists: they are read once the text they are numbered in is known.

@@ -113,6 +113,7 @@ int RunMarks(const cli::Command& cmd) {
     ~Forget() { MarkStore::UseText(nullptr, {}); }
   } forget;
   MarkStore& marks = MarkStore::Get();
+  marks.SetQueryOnly(sub == "list" || sub == "export");
   DBBible::Info english;
   MarkBounds bounds;
   if ((sub == "add" || sub == "import") && LoadBounds(english)) bounds.text = &english;
