@@ -102,12 +102,13 @@ void BindText(sqlite3_stmt* s, int i, const std::string& text) {
 }
 
 // Writes one mark inside the saving transaction. A live mark of the same kind and range another
-// reader stored meanwhile is the same mark: it takes this one's colour and note.
+// reader stored meanwhile is the same mark: it takes this one's colour and note, where given.
 bool WriteMark(Writer& w, const Mark& m, std::string& error) {
   sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
   int rc = w.Prepare(0,
-                              "UPDATE marks SET colour = ?1, note = ?2, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
+                              "UPDATE marks SET colour = CASE WHEN ?1 = '' THEN colour ELSE ?1 END,"
+                              " note = CASE WHEN ?2 = '' THEN note ELSE ?2 END, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
                               " kind = ?5 AND first_book = ?6 AND first_chapter = ?7 AND first_verse = ?8 AND"
                               " last_book = ?9 AND last_chapter = ?10 AND last_verse = ?11",
                               &s);
@@ -257,6 +258,7 @@ struct MarkStore::State {
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
   bool queryOnly = false;
+  std::chrono::steady_clock::time_point nextLoad{};
   std::vector<std::string> notices;
 
   void Reindex() {
@@ -492,6 +494,7 @@ void Load(MarkStore::State& s, PreferenceStore& prefs) {
   for (const Mark& m : s.unloadedOps) s.Apply(m);
   s.unloadedOps.clear();
   s.loaded = true;
+  for (bool& known : s.listsKnown) known = false;  // read into the table now
 }
 
 // Reads a stored list into the table where it changed behind the table's back: entries added
@@ -503,9 +506,11 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   if (prefs.HasKey(listKey)) raw = prefs.GetString(listKey);
   if (s.listsKnown[k] && s.lastRaw[k] == raw) return;
   s.listsKnown[k] = true;
+  // While the table is unread the lists only show: nothing is written over what it may hold.
+  const bool write = s.loaded;
   std::vector<std::string> now;
   bool changedList = false;
-  if (raw && !DecodeReadable(*raw, &now)) {
+  if (raw && !DecodeReadable(*raw, &now) && write) {
     // Damaged: every readable entry is taken, the stored text kept aside, the list written again
     // whole; the reader hears of it once.
     const std::string aside = std::string(listKey) + ".corrupt-" + Stamp();
@@ -529,9 +534,9 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   const auto kind = static_cast<MarkKind>(k);
   const int64_t when = NowMs();
   std::vector<Mark> writes;
-  // Added there: in list order, so the newest stays newest.
+  // Added there: in list order, so the newest stays newest. Unread, the table shows them all.
   for (const std::string& entry : now) {
-    if (seenSet.count(entry)) continue;
+    if (write && seenSet.count(entry)) continue;
     Mark m;
     if (!MarkStore::KeyRange(entry, &m.first, &m.last)) continue;
     if (s.byRange.count({k, m.first, m.last})) continue;
@@ -544,8 +549,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
     writes.push_back(std::move(m));
   }
   // Removed there.
-  size_t pushedOut = 0;
-  if (now.size() >= kMaxMarks)
+  size_t pushedOut = write ? 0 : seen.size();
+  if (write && now.size() >= kMaxMarks)
     while (pushedOut < seen.size() && !nowSet.count(seen[pushedOut])) ++pushedOut;
   for (size_t i = pushedOut; i < seen.size(); ++i) {
     if (nowSet.count(seen[i])) continue;
@@ -559,8 +564,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
     s.Apply(m);
     writes.push_back(std::move(m));
   }
-  if (!s.loaded)
-    for (const Mark& m : writes) s.unloadedOps.push_back(m);
+  s.lastRaw[k] = raw;
+  if (!write) return;
   if (raw) {
     prefs.SetString(seenKey, *raw);
   } else if (hasSeen) {
@@ -568,7 +573,6 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   }
   const bool anything = !writes.empty() || changedList || (raw.has_value() != hasSeen);
   QueueWrites(prefs, std::move(writes));
-  s.lastRaw[k] = raw;
   if (anything && !s.queryOnly) prefs.SaveInBackground(PreferenceStore::Urgency::Now);
 }
 
@@ -584,8 +588,11 @@ void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
     s.lateReads = prefs.lateReads();
     for (int k = 0; k < 3; ++k) s.listsKnown[k] = false;
     Load(s, prefs);
-  } else if (!s.loaded && prefs.readProblem().empty()) {
+    if (!s.loaded) s.nextLoad = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  } else if (!s.loaded && prefs.readProblem().empty() && std::chrono::steady_clock::now() >= s.nextLoad) {
+    // Not readable in place (read from a copy): tried again now and then, never at every lookup.
     Load(s, prefs);
+    if (!s.loaded) s.nextLoad = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   }
   for (int k = 0; k < 3; ++k) SyncList(s, prefs, k);
 }
