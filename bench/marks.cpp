@@ -1,6 +1,9 @@
 // The marks table at scale: a chapter drawn, a verse row, the bookmark list's first page, with no
 // marks and with 100,000 (the argument); export and import of 100,000.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "platform/prefs/preference_store.hpp"
 #include "store/mark_files.hpp"
@@ -83,6 +86,27 @@ void BM_MarksImport100k(benchmark::State& state) {
   held = -1;
 }
 BENCHMARK(BM_MarksImport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A reader's start with 100,000 marks stored: the table read and its cover built.
+void BM_MarksLoad100k(benchmark::State& state) {
+  char folder[] = "/tmp/lectio-bench-marks-XXXXXX";
+  if (!mkdtemp(folder)) return state.SkipWithError("no scratch folder");
+  const std::filesystem::path file = std::filesystem::path(folder) / "prefs.sqlite";
+  {
+    auto store = PreferenceStore::Open(file);
+    MarkStore marks(store.get());
+    marks.AddAll(MadeUp(100000));
+    store->Save();
+  }
+  auto store = PreferenceStore::Open(file);
+  for (auto _ : state) {
+    MarkStore marks(store.get());
+    benchmark::DoNotOptimize(marks.Cover());
+  }
+  store.reset();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MarksLoad100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lectio

@@ -188,6 +188,8 @@ bool ReadMarks(sqlite3* db, std::vector<Mark>& out) {
   sqlite3_finalize(s);
   if (rc != SQLITE_OK) return false;
   if (!exists) return true;
+  // A large table is read in one pass; the connection's default page cache would read most pages twice.
+  sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
   rc = sqlite3_prepare_v2(db,
                           "SELECT id, kind, first_book, first_chapter, first_verse, last_book, last_chapter, last_verse,"
                           " text, colour, note, created, changed FROM marks WHERE deleted = 0 ORDER BY created, rowid",
@@ -576,7 +578,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   if (anything && !s.queryOnly) prefs.SaveInBackground(PreferenceStore::Urgency::Now);
 }
 
-void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
+// The table read when the store changed or read its file late (or could not be read yet).
+void LoadIfDue(MarkStore::State& s, PreferenceStore& prefs) {
   if (prefs.serial() != s.serial || prefs.lateReads() != s.lateReads) {
     if (prefs.serial() != s.serial) {
       s.unloadedOps.clear();
@@ -594,6 +597,10 @@ void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
     Load(s, prefs);
     if (!s.loaded) s.nextLoad = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   }
+}
+
+void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
+  LoadIfDue(s, prefs);
   for (int k = 0; k < 3; ++k) SyncList(s, prefs, k);
 }
 
@@ -831,6 +838,12 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
   return gone.size();
+}
+
+void MarkStore::Preload() {
+  std::lock_guard lock(mutex_);
+  LoadIfDue(*state_, Prefs());
+  state_->BuildCover();
 }
 
 void MarkStore::SetQueryOnly(bool queryOnly) {
