@@ -85,14 +85,17 @@ void SelectNumberUI::Start() {
 
 void SelectNumberUI::SetItemCount(int itemCount_) {
   if (!scrollView) return;
-  const int current = CurrentNumber();
+  // Stored numbers may be anything: one outside the grid marks nothing (and no arithmetic on it
+  // passes the int range).
+  const int number = CurrentNumber();
   count_ = std::max(itemCount_, 0);
+  const int current = number >= 1 && number <= count_ ? number : 0;
   found_ = -1;
   MarkCurrent(current - 1);
   scrollView->SetItemCount(itemCount_, false);
   scrollView->JumpToIndex(0);
   // The reader's own number stands in the middle, not beyond the fold of a long grid.
-  if (itemCount_ > 0 && current > 0) {
+  if (current > 0) {
     const int perLine = scrollView->maxPerLine > 1 ? scrollView->maxPerLine : 1;
     scrollView->JumpToCentre((current - 1) / perLine);
   }
