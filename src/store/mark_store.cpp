@@ -515,8 +515,11 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   if (raw && !DecodeReadable(*raw, &now) && write) {
     // Damaged: every readable entry is taken, the stored text kept aside, the list written again
     // whole; the reader hears of it once.
-    const std::string aside = std::string(listKey) + ".corrupt-" + Stamp();
-    if (!prefs.HasKey(aside)) prefs.SetString(aside, *raw);
+    // Its own name, as a damaged file gets: a second damage in the same second is kept too.
+    const std::string base = std::string(listKey) + ".corrupt-" + Stamp();
+    std::string aside = base;
+    for (int n = 2; prefs.HasKey(aside) && prefs.GetString(aside) != *raw; ++n) aside = base + "-" + std::to_string(n);
+    prefs.SetString(aside, *raw);
     engine::Log::Warning("The stored list " + std::string(listKey) + " is damaged; " + std::to_string(now.size()) +
                          " marks read from it, the stored text kept as " + aside);
     if (s.toldDamaged.insert(*raw).second)
