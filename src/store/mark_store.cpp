@@ -326,12 +326,28 @@ struct MarkStore::State {
       indexDirty = true;
       return false;
     }
+    // Oldest first, as the table reads them back: a mark made earlier goes before later ones.
+    if (!marks.empty() && m.created < marks.back().created && !batch) {
+      const auto at = std::upper_bound(marks.begin(), marks.end(), m.created,
+                                       [](int64_t t, const Mark& other) { return t < other.created; });
+      marks.insert(at, m);
+      Reindex();
+      return true;
+    }
     marks.push_back(m);
     byId[m.id] = marks.size() - 1;
     byRange[RangeOf(m)] = marks.size() - 1;
     indexDirty = true;
     return true;
   }
+  // After a batch appended out of order: one sort, as the table orders them (by time, then arrival).
+  void SortByTime() {
+    if (std::is_sorted(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; }))
+      return;
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
+    Reindex();
+  }
+  bool batch = false;  // AddAll: appended in arrival order, sorted once at the end
 };
 
 std::string_view MarkKindName(MarkKind kind) {
@@ -748,6 +764,7 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   const int64_t when = NowMs();
   std::vector<Mark> writes;
   writes.reserve(marks.size());
+  s.batch = true;
   std::vector<std::string> listed[3];
   for (Mark& m : marks) {
     if (!CheckMark(m).empty()) continue;
@@ -791,6 +808,8 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
     EditStoredLists(prefs, kListKeys[k], listed[k], true);
     s.lastRaw[k] = prefs.GetString(kListKeys[k]);
   }
+  s.batch = false;
+  s.SortByTime();
   QueueWrites(prefs, std::move(writes));
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
   return count;
