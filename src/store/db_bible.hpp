@@ -194,6 +194,9 @@ class Info {
   // --- bookmark list page: GetText2 of each bookmark of the page, each followed by "\n"; a
   // bookmark naming no verse of this text shows as GetText2 would with an empty verse text ---
   std::string GetStringByBookMarkList(int startPage_, int pageCount_) const;
+  // The same page from the marks table: every bookmark, oldest first, each at its first verse
+  // in this text's numbering.
+  std::string GetStringByBookMarks(int startPage_, int pageCount_) const;
 
  private:
   struct Index;

@@ -15,6 +15,9 @@ struct Command {
   std::string name;         // info, books, verse, chapter, search, ref or marks
   std::vector<int> numbers;  // verse: B C V; chapter: B C
   std::string keyword;      // search: the query; ref: the reference
+  // marks: the subcommand (empty for the plain lists) and its arguments; its options.
+  std::vector<std::string> marks;
+  std::optional<std::string> colour, note, kind;
 };
 
 struct CommandLine {
