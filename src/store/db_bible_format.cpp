@@ -377,7 +377,13 @@ std::string Info::GetStringByBookMarks(int startPage_, int pageCount_) const {
     const std::vector<VersePlace> own = VersesAtReference(*this, mark.first);
     const VersePlace at = own.empty() ? mark.first : own.front();
     const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
-    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{at.book, at.chapter, at.verse, {}});
+    if (row < GetCount_ByBible()) {
+      out += GetText2(row);
+    } else {
+      Bible lacking;
+      lacking.book = at.book, lacking.chapter = at.chapter, lacking.verse = at.verse;
+      out += Text2Of(lacking);
+    }
     out += '\n';
   }
   return out;
