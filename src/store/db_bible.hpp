@@ -49,6 +49,7 @@ enum class SearchScope { Bible, OldTestament, NewTestament, Book };
 struct SearchRequest {
   std::string_view query;  // the reader's query (see TextQuery)
   bool matchCase = false;
+  WordMatch words = WordMatch::Start;
   SearchScope scope = SearchScope::Bible;
   int book = 0;  // SearchScope::Book: the book number
 };
@@ -172,7 +173,7 @@ class Info {
 
   // --- the reader's search: the query language, a scope, the count and one page in one pass ---
   SearchPage GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const;
-  // Hands the search a case-folded corpus of the verse texts made ahead (see
+  // Hands the search a search-folded corpus of the verse texts made ahead (see
   // TextSearch::UseFoldedCorpus; `starts` has one entry a verse plus the end), so the first
   // search does not fold the whole text. Refused (false, the search folds as before) when it
   // does not fit the verses in force: another count, or a verse cut at set-up.

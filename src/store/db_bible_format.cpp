@@ -279,7 +279,7 @@ void AppendMarkedText(std::string& out, std::string_view text, const std::vector
 
 SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const {
   SearchPage page;
-  const TextQuery query = ParseTextQuery(request.query, request.matchCase);
+  const TextQuery query = ParseTextQuery(request.query, request.matchCase, request.words);
   const long first = static_cast<long>(startPage_) * pageCount_;
   const long end = first + pageCount_;
   long i = 0;
@@ -313,7 +313,7 @@ std::string Info::JoinSearchPage(const SearchPage& page) {
 
 int Info::GetCountBySearch(const SearchRequest& request) const {
   int count = 0;
-  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase), [&](int) {
+  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase, request.words), [&](int) {
     ++count;
     return true;
   });

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+
+#include <wordbreak.h>
 
 #include "store/byte_search.hpp"
-#include "store/case_fold.hpp"
+#include "store/search_fold.hpp"
 
 namespace lectio {
 namespace {
@@ -35,15 +38,89 @@ size_t QuoteAt(std::string_view s, size_t i) {
   return 0;
 }
 
+// The Unicode word boundaries of one text, worked out when first asked for.
+class WordBreaks {
+ public:
+  explicit WordBreaks(std::string_view text) : text_(text) {}
+
+  // A word begins at byte `at` (the start of a character).
+  bool StartsAt(size_t at) {
+    if (at == 0) return true;
+    size_t len = 0;
+    if (IsCharacterWordScript(DecodeUtf8At(text_, at, &len))) return true;
+    return Breaks()[at - 1] == WORDBREAK_BREAK;
+  }
+  // A word ends at byte `at` (the end of a character).
+  bool EndsAt(size_t at) {
+    if (at >= text_.size()) return true;
+    size_t k = at - 1;
+    while (k > 0 && (static_cast<unsigned char>(text_[k]) & 0xC0) == 0x80) --k;
+    size_t len = 0;
+    if (IsCharacterWordScript(DecodeUtf8At(text_, k, &len))) return true;
+    return Breaks()[at - 1] == WORDBREAK_BREAK;
+  }
+  bool Fits(size_t at, size_t size, WordMatch words) {
+    if (words == WordMatch::AnyPart) return true;
+    return StartsAt(at) && (words == WordMatch::Start || EndsAt(at + size));
+  }
+
+ private:
+  const std::vector<char>& Breaks() {
+    if (!done_) {
+      done_ = true;
+      static std::once_flag once;
+      std::call_once(once, [] { init_wordbreak(); });
+      brks_.resize(text_.size());
+      // The library reads U+FFFF as the end of the text: it stands in as U+FFFD, which breaks alike.
+      std::string safe;
+      std::string_view in = text_;
+      if (in.find("\xEF\xBF\xBF") != std::string_view::npos) {
+        safe.assign(in);
+        for (size_t at = 0; (at = safe.find("\xEF\xBF\xBF", at)) != std::string::npos; at += 3) safe[at + 2] = '\xBD';
+        in = safe;
+      }
+      set_wordbreaks_utf8(reinterpret_cast<const utf8_t*>(in.data()), in.size(), nullptr, brks_.data());
+    }
+    return brks_;
+  }
+
+  std::string_view text_;
+  bool done_ = false;
+  std::vector<char> brks_;
+};
+
+// Whether `term` occurs in `text` from `from` on where `words` allows.
+bool OccursFitting(std::string_view text, std::string_view term, size_t from, WordMatch words, WordBreaks& breaks) {
+  for (size_t at = text.find(term, from); at != std::string_view::npos; at = text.find(term, at + 1))
+    if (breaks.Fits(at, term.size(), words)) return true;
+  return false;
+}
+
+// `inner` adds nothing to what `outer` matches under `words`.
+bool Implied(const std::string& inner, const std::string& outer, WordMatch words) {
+  switch (words) {
+    case WordMatch::AnyPart: return outer.find(inner) != std::string::npos;
+    case WordMatch::Start: return outer.starts_with(inner) || outer.find(" " + inner) != std::string::npos;
+    case WordMatch::Whole: return (" " + outer + " ").find(" " + inner + " ") != std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
-TextQuery ParseTextQuery(std::string_view typed, bool matchCase) {
+bool TermFitsWords(std::string_view text, size_t at, size_t size, WordMatch words) {
+  WordBreaks breaks(text);
+  return breaks.Fits(at, size, words);
+}
+
+TextQuery ParseTextQuery(std::string_view typed, bool matchCase, WordMatch words) {
   TextQuery q;
   q.matchCase = matchCase;
+  q.words = words;
   auto add = [&](std::string_view term) {
     std::string t = JoinWords(term);
     if (t.empty()) return;
-    if (!matchCase) t = CaseFolded(t);
+    if (!matchCase) t = SearchFolded(t);
     if (std::find(q.terms.begin(), q.terms.end(), t) == q.terms.end()) q.terms.push_back(std::move(t));
   };
   size_t i = 0;
@@ -71,7 +148,7 @@ TextQuery ParseTextQuery(std::string_view typed, bool matchCase) {
   for (const std::string& t : q.terms) {
     bool inside = false;
     for (const std::string& o : q.terms)
-      if (&o != &t && o.size() > t.size() && o.find(t) != std::string::npos) inside = true;
+      if (&o != &t && o.size() > t.size() && Implied(t, o, words)) inside = true;
     if (!inside) kept.push_back(t);
   }
   q.terms = std::move(kept);
@@ -85,11 +162,13 @@ std::vector<std::pair<size_t, size_t>> TermRanges(std::string_view text, const T
   std::vector<uint32_t> origin;
   std::string_view hay = text;
   if (!query.matchCase) {
-    CaseFoldedWithOrigin(text, folded, origin);
+    SearchFoldedWithOrigin(text, folded, origin);
     hay = folded;
   }
+  WordBreaks breaks(hay);
   for (const std::string& term : query.terms) {
-    for (size_t at = hay.find(term); at != std::string_view::npos; at = hay.find(term, at + term.size())) {
+    for (size_t at = hay.find(term); at != std::string_view::npos; at = hay.find(term, at + 1)) {
+      if (!breaks.Fits(at, term.size(), query.words)) continue;
       size_t first = at, last = at + term.size();
       if (!query.matchCase) {
         first = origin[first];
@@ -145,7 +224,7 @@ const TextSearch::Corpus& TextSearch::CorpusFor(bool matchCase) const {
     c->joined.reserve(total + total / 16);
     for (std::string_view t : texts_) {
       c->starts.push_back(c->joined.size());
-      if (fold) AppendCaseFolded(c->joined, t);
+      if (fold) AppendSearchFolded(c->joined, t);
       else c->joined.append(t);
       c->joined += '\0';
     }
@@ -191,8 +270,15 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
     const int row = static_cast<int>(next - c.starts.begin()) - 1;
     const size_t rowBegin = *(next - 1), rowEnd = *next - 1;  // without its NUL
     bool all = true;
-    for (size_t k = 1; k < terms.size() && all; ++k)
-      all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
+    if (query.words == WordMatch::AnyPart) {
+      for (size_t k = 1; k < terms.size() && all; ++k)
+        all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
+    } else {
+      const std::string_view rowText(begin + rowBegin, rowEnd - rowBegin);
+      WordBreaks breaks(rowText);
+      all = OccursFitting(rowText, lead, at - rowBegin, query.words, breaks);
+      for (size_t k = 1; k < terms.size() && all; ++k) all = OccursFitting(rowText, *terms[k], 0, query.words, breaks);
+    }
     if (all && !onMatch(row)) return;
     from = begin + *next;
   }
