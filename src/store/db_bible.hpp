@@ -178,6 +178,8 @@ class Info {
   // search does not fold the whole text. Refused (false, the search folds as before) when it
   // does not fit the verses in force: another count, or a verse cut at set-up.
   bool UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep);
+  // Search entries (as a page has them, without searched words to mark) for the given rows.
+  std::vector<std::string> GetEntriesForRows(const std::vector<int>& rows) const;
   // The entries of a page joined with a line break after each but the last.
   static std::string JoinSearchPage(const SearchPage& page);
   int GetCountBySearch(const SearchRequest& request) const;

@@ -302,6 +302,21 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
   return page;
 }
 
+std::vector<std::string> Info::GetEntriesForRows(const std::vector<int>& rows) const {
+  std::vector<std::string> entries;
+  std::optional<Marks> marks;
+  std::string key;
+  for (const int row : rows) {
+    if (!RowInRange(row, "GetEntriesForRows")) continue;
+    const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
+    if (!marks) marks.emplace();
+    std::string e;
+    AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 std::string Info::JoinSearchPage(const SearchPage& page) {
   std::string out;
   for (const std::string& e : page.entries) {

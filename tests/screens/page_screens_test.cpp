@@ -117,15 +117,15 @@ TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTypin
   EXPECT_EQ(search->lbKeywordForSearch->text(), "") << "the focused field's keyword is empty";
   EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Type a word to search") << "the prompt still shows";
 
-  Key("Return");  // an empty keyword finds every verse
-  EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+  Key("Return");  // an empty keyword asks for nothing: nothing shows
+  EXPECT_EQ(search->lbPageState->text(), "1 / 1");
+  EXPECT_EQ(search->lbContents->text(), "");
   const auto& info = DBBibleManager::Instance()->info;
   auto page = [&](std::string_view query) {
     DBBible::SearchRequest r;
     r.query = query;
     return DBBible::Info::JoinSearchPage(info.GetSearchPage(r, 0, 30));
   };
-  EXPECT_EQ(search->lbContents->text(), page(""));
   engine_.input().QueueText("number 7.");
   Frames(2);
   Key("Return");
