@@ -38,21 +38,32 @@ size_t QuoteAt(std::string_view s, size_t i) {
   return 0;
 }
 
-// The Unicode word boundaries of one text, worked out when first asked for.
+// An apostrophe, plain or typographic.
+size_t ApostropheAt(std::string_view s, size_t at) {
+  if (at < s.size() && s[at] == '\'') return 1;
+  return s.compare(at, 3, "\u2019") == 0 ? 3 : 0;
+}
+bool ApostropheBefore(std::string_view s, size_t at) {
+  return (at >= 1 && s[at - 1] == '\'') || (at >= 3 && s.compare(at - 3, 3, "\u2019") == 0);
+}
+
+// The Unicode word boundaries of one text, worked out when first asked for. An apostrophe
+// between letters also parts words here: "amour" begins a word in "l’amour", "love" is a whole
+// word in "love’s".
 class WordBreaks {
  public:
   explicit WordBreaks(std::string_view text) : text_(text) {}
 
   // A word begins at byte `at` (the start of a character).
   bool StartsAt(size_t at) {
-    if (at == 0) return true;
+    if (at == 0 || ApostropheBefore(text_, at)) return true;
     size_t len = 0;
     if (IsCharacterWordScript(DecodeUtf8At(text_, at, &len))) return true;
     return Breaks()[at - 1] == WORDBREAK_BREAK;
   }
   // A word ends at byte `at` (the end of a character).
   bool EndsAt(size_t at) {
-    if (at >= text_.size()) return true;
+    if (at >= text_.size() || ApostropheAt(text_, at)) return true;
     size_t k = at - 1;
     while (k > 0 && (static_cast<unsigned char>(text_[k]) & 0xC0) == 0x80) --k;
     size_t len = 0;
