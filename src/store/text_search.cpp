@@ -38,7 +38,7 @@ size_t QuoteAt(std::string_view s, size_t i) {
   return 0;
 }
 
-// An apostrophe, plain or typographic.
+// An apostrophe, plain or typographic, at or just before `at`.
 size_t ApostropheAt(std::string_view s, size_t at) {
   if (at < s.size() && s[at] == '\'') return 1;
   return s.compare(at, 3, "\u2019") == 0 ? 3 : 0;
@@ -47,61 +47,67 @@ bool ApostropheBefore(std::string_view s, size_t at) {
   return (at >= 1 && s[at - 1] == '\'') || (at >= 3 && s.compare(at - 3, 3, "\u2019") == 0);
 }
 
-// The Unicode word boundaries of one text, worked out when first asked for. An apostrophe
-// between letters also parts words here: "amour" begins a word in "l’amour", "love" is a whole
-// word in "love’s".
+// Whether a Unicode word boundary lies at byte `at` of `text` (the start of a character). The
+// rules look at a few characters either side (two letters around an apostrophe or a point, a
+// digit around a comma), so the library reads a window of those rather than the whole text.
+bool WordBoundaryAt(std::string_view text, size_t at) {
+  if (at == 0 || at >= text.size()) return true;
+  constexpr int kBack = 4, kAhead = 3;
+  size_t from = at, to = at;
+  for (int k = 0; k < kBack && from > 0; ++k) {
+    --from;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  }
+  for (int k = 0; k < kAhead && to < text.size(); ++k) {
+    ++to;
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+  }
+  static std::once_flag once;
+  std::call_once(once, [] { init_wordbreak(); });
+  char window[(kBack + kAhead) * 4];
+  char brks[(kBack + kAhead) * 4];
+  const size_t n = to - from;
+  std::memcpy(window, text.data() + from, n);
+  // The library reads U+FFFF as the end of the text: it stands in as U+FFFD, which breaks alike.
+  for (size_t k = 0; k + 2 < n; ++k)
+    if (window[k] == '\xEF' && window[k + 1] == '\xBF' && window[k + 2] == '\xBF') window[k + 2] = '\xBD';
+  set_wordbreaks_utf8(reinterpret_cast<const utf8_t*>(window), n, nullptr, brks);
+  return brks[at - from - 1] == WORDBREAK_BREAK;
+}
+
+// Where words begin and end in one text. An apostrophe between letters also parts words here:
+// "amour" begins a word in "l’amour", "love" is a whole word in "love’s".
 class WordBreaks {
  public:
   explicit WordBreaks(std::string_view text) : text_(text) {}
 
   // A word begins at byte `at` (the start of a character).
-  bool StartsAt(size_t at) {
+  bool StartsAt(size_t at) const {
     if (at == 0 || ApostropheBefore(text_, at)) return true;
     size_t len = 0;
     if (IsCharacterWordScript(DecodeUtf8At(text_, at, &len))) return true;
-    return Breaks()[at - 1] == WORDBREAK_BREAK;
+    return WordBoundaryAt(text_, at);
   }
   // A word ends at byte `at` (the end of a character).
-  bool EndsAt(size_t at) {
+  bool EndsAt(size_t at) const {
     if (at >= text_.size() || ApostropheAt(text_, at)) return true;
     size_t k = at - 1;
     while (k > 0 && (static_cast<unsigned char>(text_[k]) & 0xC0) == 0x80) --k;
     size_t len = 0;
     if (IsCharacterWordScript(DecodeUtf8At(text_, k, &len))) return true;
-    return Breaks()[at - 1] == WORDBREAK_BREAK;
+    return WordBoundaryAt(text_, at);
   }
-  bool Fits(size_t at, size_t size, WordMatch words) {
+  bool Fits(size_t at, size_t size, WordMatch words) const {
     if (words == WordMatch::AnyPart) return true;
     return StartsAt(at) && (words == WordMatch::Start || EndsAt(at + size));
   }
 
  private:
-  const std::vector<char>& Breaks() {
-    if (!done_) {
-      done_ = true;
-      static std::once_flag once;
-      std::call_once(once, [] { init_wordbreak(); });
-      brks_.resize(text_.size());
-      // The library reads U+FFFF as the end of the text: it stands in as U+FFFD, which breaks alike.
-      std::string safe;
-      std::string_view in = text_;
-      if (in.find("\xEF\xBF\xBF") != std::string_view::npos) {
-        safe.assign(in);
-        for (size_t at = 0; (at = safe.find("\xEF\xBF\xBF", at)) != std::string::npos; at += 3) safe[at + 2] = '\xBD';
-        in = safe;
-      }
-      set_wordbreaks_utf8(reinterpret_cast<const utf8_t*>(in.data()), in.size(), nullptr, brks_.data());
-    }
-    return brks_;
-  }
-
   std::string_view text_;
-  bool done_ = false;
-  std::vector<char> brks_;
 };
 
 // Whether `term` occurs in `text` from `from` on where `words` allows.
-bool OccursFitting(std::string_view text, std::string_view term, size_t from, WordMatch words, WordBreaks& breaks) {
+bool OccursFitting(std::string_view text, std::string_view term, size_t from, WordMatch words, const WordBreaks& breaks) {
   for (size_t at = text.find(term, from); at != std::string_view::npos; at = text.find(term, at + 1))
     if (breaks.Fits(at, term.size(), words)) return true;
   return false;
