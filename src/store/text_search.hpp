@@ -7,7 +7,8 @@
 // word, or anywhere at all. Without matchCase both sides are compared in their search-folded
 // form (case, accents, width; see search_fold.hpp); with it, exactly.
 // The texts are searched through one joined corpus per form (exact, folded), built on first use,
-// so this knows nothing of how the store keeps its verses.
+// so this knows nothing of how the store keeps its verses: any list of texts (a reader's notes
+// too) is searched by the same rules.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
