@@ -6,6 +6,7 @@
 
 #include "fuzz_support.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/markup.hpp"
 #include "store/db_bible.hpp"
 #include "store/search_fold.hpp"
 #include "store/text_search.hpp"
@@ -14,6 +15,8 @@
 using namespace lectio;
 
 namespace {
+
+bool ValidUtf8(const std::string& s) { return ui::EncodeUtf8(ui::DecodeUtf8(s)) == s; }
 
 bool CharacterStart(const std::string& s, size_t at) {
   return at >= s.size() || (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80;
@@ -43,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const TextQuery query = ParseTextQuery(typed, matchCase, words);
   size_t last = 0;
+  const bool valid = ValidUtf8(text) && ValidUtf8(typed);  // the store refuses other queries
   for (const auto& [first, end] : TermRanges(text, query)) {
     FUZZ_CHECK(first >= last && first < end && end <= text.size());
-    FUZZ_CHECK(CharacterStart(text, first) && CharacterStart(text, end));
+    // Marks fall between whole characters (where both sides are UTF-8).
+    if (valid) FUZZ_CHECK(CharacterStart(text, first) && CharacterStart(text, end));
     last = end;
   }
 

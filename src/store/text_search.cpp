@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 #include <wordbreak.h>
@@ -54,25 +55,38 @@ bool WordBoundaryAt(std::string_view text, size_t at) {
   if (at == 0 || at >= text.size()) return true;
   constexpr int kBack = 4, kAhead = 3;
   size_t from = at, to = at;
+  // A character is at most four bytes long, whatever bytes that are not UTF-8 seem to say.
+  auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
   for (int k = 0; k < kBack && from > 0; ++k) {
     --from;
-    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    for (int b = 0; b < 3 && from > 0 && continuation(from); ++b) --from;
   }
   for (int k = 0; k < kAhead && to < text.size(); ++k) {
     ++to;
-    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+    for (int b = 0; b < 3 && to < text.size() && continuation(to); ++b) ++to;
   }
   static std::once_flag once;
   std::call_once(once, [] { init_wordbreak(); });
-  char window[(kBack + kAhead) * 4];
-  char brks[(kBack + kAhead) * 4];
-  const size_t n = to - from;
-  std::memcpy(window, text.data() + from, n);
-  // The library reads U+FFFF as the end of the text: it stands in as U+FFFD, which breaks alike.
-  for (size_t k = 0; k + 2 < n; ++k)
-    if (window[k] == '\xEF' && window[k + 1] == '\xBF' && window[k + 2] == '\xBF') window[k + 2] = '\xBD';
-  set_wordbreaks_utf8(reinterpret_cast<const utf8_t*>(window), n, nullptr, brks);
-  return brks[at - from - 1] == WORDBREAK_BREAK;
+  // Decoded here, so the library sees characters only: it stops at U+FFFF and gives up on bytes
+  // that are not UTF-8 and on a flag's halves, which stand in as U+FFFD and a letter.
+  utf32_t chars[(kBack + kAhead) * 4];  // bytes that are not UTF-8 are a character each
+  size_t starts[std::size(chars)];
+  size_t n = 0;
+  for (size_t i = from; i < to && n < std::size(chars);) {
+    size_t len = 0;
+    char32_t c = DecodeUtf8At(text, i, &len);
+    if (len == 1 && c >= 0x80) c = 0xFFFD;
+    if (c == 0xFFFF) c = 0xFFFD;
+    if (c >= 0x1F1E6 && c <= 0x1F1FF) c = U'A';
+    starts[n] = i;
+    chars[n++] = c;
+    i += len;
+  }
+  char brks[std::size(chars)];
+  set_wordbreaks_utf32(chars, n, nullptr, brks);
+  for (size_t k = 1; k < n; ++k)
+    if (starts[k] == at) return brks[k - 1] == WORDBREAK_BREAK;
+  return false;  // inside a character
 }
 
 // Where words begin and end in one text. An apostrophe between letters also parts words here:
@@ -138,6 +152,7 @@ TextQuery ParseTextQuery(std::string_view typed, bool matchCase, WordMatch words
     std::string t = JoinWords(term);
     if (t.empty()) return;
     if (!matchCase) t = SearchFolded(t);
+    if (t.empty()) return;  // only characters folding leaves out (a zero-width space)
     if (std::find(q.terms.begin(), q.terms.end(), t) == q.terms.end()) q.terms.push_back(std::move(t));
   };
   size_t i = 0;

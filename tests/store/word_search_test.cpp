@@ -149,6 +149,14 @@ TEST_F(WordSearchTest, HitsAreMarkedOnTheLettersOfTheText) {
   EXPECT_EQ(ParseTextQuery("lam lamp", false, WordMatch::Start).terms, (std::vector<std::string>{"lamp"}));
   EXPECT_EQ(ParseTextQuery("amp lamp", false, WordMatch::Start).terms, (std::vector<std::string>{"amp", "lamp"}));
   EXPECT_EQ(ParseTextQuery("lam lamp", false, WordMatch::Whole).terms, (std::vector<std::string>{"lam", "lamp"}));
+  // Bytes that are not UTF-8 around a hit (a long run of continuation bytes, a cut flag) are
+  // read as characters of their own.
+  const std::string broken = "lo" + std::string(30, '\xAA') + " love\xF0\x9F";
+  EXPECT_EQ(TermRanges(broken, ParseTextQuery("love", false, WordMatch::Whole)), (Ranges{{33, 37}}));
+  // A term of characters folding leaves out asks for nothing (and marks nothing).
+  const TextQuery invisible = ParseTextQuery("\u200B \u202C\u00AD", false, WordMatch::Start);
+  EXPECT_TRUE(invisible.empty());
+  EXPECT_TRUE(TermRanges("any text", invisible).empty());
 }
 
 // --- the real texts, counted apart from the store ---
