@@ -53,6 +53,12 @@ bool ApostropheBefore(std::string_view s, size_t at) {
 // digit around a comma), so the library reads a window of those rather than the whole text.
 bool WordBoundaryAt(std::string_view text, size_t at) {
   if (at == 0 || at >= text.size()) return true;
+  // Most of what a search meets, where the two characters alone decide: letters and digits
+  // hold together, a space parts what follows it.
+  const auto before = static_cast<unsigned char>(text[at - 1]), after = static_cast<unsigned char>(text[at]);
+  auto alnum = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  if (alnum(before) && alnum(after)) return false;
+  if (before == ' ' && after != ' ' && after < 0x80) return true;
   constexpr int kBack = 4, kAhead = 3;
   size_t from = at, to = at;
   // A character is at most four bytes long, whatever bytes that are not UTF-8 seem to say.
