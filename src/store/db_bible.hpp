@@ -161,6 +161,9 @@ class Info {
   std::string GetText(int itemDataIndex) const;
   std::string GetText2(int itemDataIndex) const;
   std::string GetRealText(int itemDataIndex) const;
+  // The verse as it is copied and shared: its reference written the way the reader's language
+  // writes one ("Genesis 1:1", "1. Mose 1,1"), then the text.
+  std::string GetCopyText(int itemDataIndex) const;
   std::string GetChpaterContent(int b, int c) const;
   // One verse in the chapter text's form (the chapter view of two texts, where each verse stands
   // beside its partner).

@@ -173,6 +173,15 @@ std::string Info::GetRealText(int itemDataIndex) const {
   return out;
 }
 
+std::string Info::GetCopyText(int itemDataIndex) const {
+  if (!RowInRange(itemDataIndex, "GetCopyText")) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  return FillIn(Tr("copied", "[{book} {chapter} : {verse}] {text}"), {{"book", GetBookName(BookPosition(r.book))},
+                                                                      {"chapter", std::to_string(r.chapter)},
+                                                                      {"verse", std::to_string(r.verse)},
+                                                                      {"text", std::string(r.text)}});
+}
+
 std::string Info::GetChpaterContent(int b, int c) const {
   std::string out;
   // The lists cannot change while this runs, so one read serves every verse of the chapter.

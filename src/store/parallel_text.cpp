@@ -26,16 +26,29 @@ std::string PartnerText(const Info& first, const Info& second, int firstRow) {
   return row < 0 ? std::string() : second.GetText(row);
 }
 
-std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v) {
+namespace {
+
+std::string Paired(const Info& first, const Info* second, int b, int c, int v,
+                   std::string (Info::*text)(int) const) {
   std::string out;
-  if (const int row = first.FindRow(b, c, v); row >= 0) out = first.GetRealText(row);
+  if (const int row = first.FindRow(b, c, v); row >= 0) out = (first.*text)(row);
   if (second) {
     if (const int row = second->FindRow(b, c, v); row >= 0) {
       if (!out.empty()) out += '\n';
-      out += second->GetRealText(row);
+      out += (second->*text)(row);
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v) {
+  return Paired(first, second, b, c, v, &Info::GetRealText);
+}
+
+std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v) {
+  return Paired(first, second, b, c, v, &Info::GetCopyText);
 }
 
 }  // namespace lectio::DBBible

@@ -30,5 +30,7 @@ std::string PartnerText(const Info& first, const Info& second, int firstRow);
 // given) the second text's on a line below. A text lacking the verse adds nothing; empty when
 // neither has it.
 std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v);
+// The same with each verse as it is copied (GetCopyText).
+std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v);
 
 }  // namespace lectio::DBBible

@@ -13,6 +13,7 @@
 // ":", ",", ".", blanks or the chapter and verse words of Korean, Chinese and Japanese. Where
 // ":" separates chapter and verse, "," lists verses; where "," does (German, French), "." does.
 // ";" starts another passage, of the same book unless it names one.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,6 +57,10 @@ struct VerseReference {
   bool found() const { return outcome == Outcome::Found; }
   bool isReference() const { return outcome != Outcome::NotAReference; }
 };
+
+// Most bytes a table file may have: a table of book names has a few hundred lines, a few KB;
+// a larger file is refused with a warning.
+inline constexpr uint64_t kMaxReferenceFileBytes = 256u << 10;
 
 // The names of one language's table: (name as written, book number), in file order. Lines that
 // are not "NUMBER: name, name, ..." are left out; "#" starts a comment.

@@ -137,6 +137,10 @@ class PackRun : public ::testing::Test {
       ASSERT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
     }
     const std::string menus = std::string(LECTIO_SOURCE_DIR) + "/data/menus/";
+    // The names readers write, beside the config: they win over the locale's.
+    fs::create_directories(dir_ / "references");
+    WriteFile(dir_ / "references" / "Russian.txt", "# made up\n22: Песнь Песней, Песн\n9: 1 Царств, 1Цар\n");
+    WriteFile(dir_ / "references" / "English.txt", "66: Revelation, Rev\n9: 1 Samuel\n");
     WriteFile(dir_ / "languages.json",
               R"({"menus": {"English": ")" + menus + R"(english.csv", "Korean": ")" + menus + R"(korean.csv"},
                   "languages": [
@@ -228,15 +232,19 @@ TEST_F(PackRun, BooksAreNumberedByOsisIdInReadingOrderWithoutOtherBooks) {
   for (size_t r = 0; r < 66; ++r) EXPECT_EQ(names->IntAt(r, book), static_cast<int>(r) + 1);
   EXPECT_EQ(names->StringAt(0, name), "Genesis");
   EXPECT_EQ(names->StringAt(39, name), "Matthew");
+  EXPECT_EQ(names->StringAt(8, name), "1 Samuel") << "the language's own table, not SWORD's \"I Samuel\"";
+  EXPECT_EQ(names->StringAt(65, name), "Revelation");
   EXPECT_EQ(names->StringAt(0, names->FieldIndex("testament")), "OT");
   EXPECT_EQ(names->StringAt(65, names->FieldIndex("composition")), "Prophecy");
 
-  // Names come from the language's SWORD locale.
+  // Names come from the language's table where it has one, else from its SWORD locale.
   const auto russianNames = ReadTable(Out("data_bible_bookname_russian.lar"), "Data_Bible_BookName_Russian");
   ASSERT_TRUE(russianNames);
   ASSERT_EQ(russianNames->RowCount(), 66u);
   EXPECT_EQ(russianNames->StringAt(0, russianNames->FieldIndex("book_name")), "Бытие");
   EXPECT_EQ(russianNames->StringAt(58, russianNames->FieldIndex("book_name")), "Иакова");
+  EXPECT_EQ(russianNames->StringAt(21, russianNames->FieldIndex("book_name")), "Песнь Песней");
+  EXPECT_EQ(russianNames->StringAt(8, russianNames->FieldIndex("book_name")), "1 Царств");
 }
 
 TEST_F(PackRun, EveryChapterKeepsAVerseOneRecord) {

@@ -113,7 +113,7 @@ std::string NormalizeText(std::string_view text) {
   return out;
 }
 
-ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
+ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std::map<int, std::string>& bookNames) {
   ImportedBible result;
   ImportStats& stats = result.stats;
 
@@ -184,8 +184,13 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale) {
   const bool english = locale.empty() || locale == "en" || locale.starts_with("en-") || locale.starts_with("en_");
   sword::SWLocale* names = english ? nullptr : FindLocale(locale);
   for (const CanonBook& canon : CanonBooks()) {
+    if (auto own = bookNames.find(canon.number); own != bookNames.end()) {
+      result.bookNames.push_back({&canon, own->second});
+      continue;
+    }
     const std::string& englishName = englishNames[canon.number];
     std::string name = names ? names->translate(englishName.c_str()) : englishName;
+    // A name spelled alike in both languages ("Daniel") is only counted where nothing else names it.
     if (!english && name == englishName) ++stats.untranslatedNames;
     result.bookNames.push_back({&canon, std::move(name)});
   }

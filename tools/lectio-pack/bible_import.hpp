@@ -1,6 +1,7 @@
 #pragma once
 // Reads a SWORD Bible module into language-neutral records: plain verse text in reading order,
 // numbered by the 66-book table, and the book names of the module's language.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ struct ImportStats {
   int booksWithoutText = 0;    // kept as empty chapters so the numbering holds
   int missingBooks = 0;        // of the 66, not in the module's versification at all
   int leftOutBooks = 0;        // books outside the 66 that carry text
-  int untranslatedNames = 0;   // book names taken from English because the locale lacks them
+  int untranslatedNames = 0;   // book names left in English: no name of the language's own and none from the locale
 };
 
 struct ImportedBible {
@@ -54,7 +55,8 @@ std::string NormalizeText(std::string_view text);
 // other tag and the marker go alone, the words they mark stay. White space is collapsed again.
 std::string StripLeftoverMarkup(std::string_view text);
 
-// `locale` names the SWORD locale for book names; empty takes the module's language.
-ImportedBible ImportBible(sword::SWModule& module, std::string locale);
+// `locale` names the SWORD locale for book names; empty takes the module's language. A name in
+// `bookNames` (by book number) is taken as it stands.
+ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std::map<int, std::string>& bookNames = {});
 
 }  // namespace lectio::pack

@@ -17,6 +17,7 @@
 #include "layouts.hpp"
 #include "module_library.hpp"
 #include "source_select.hpp"
+#include "temp_tree.hpp"
 #include "tool_options.hpp"
 #include "platform/archives/asset_folders.hpp"
 
@@ -110,6 +111,8 @@ std::string ReportLine(const std::string& language, const std::string& module, c
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no unpacked module behind.
+  RemoveTempPathsOnSignals();
   const std::optional<Options> options = ParseArgs(argc, argv);
   if (!options) return 2;
 

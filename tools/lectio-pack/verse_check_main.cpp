@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "temp_tree.hpp"
 #include "config.hpp"
 #include "data_sets.hpp"
 #include "layouts.hpp"
@@ -98,6 +99,8 @@ std::optional<std::map<std::string, std::map<std::string, long>>> LoadKnown(cons
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no unpacked module behind.
+  RemoveTempPathsOnSignals();
   const std::optional<Options> options = ParseArgs(argc, argv);
   if (!options) return 2;
   std::string error;
