@@ -20,3 +20,8 @@ endif()
 # The interface strings: every catalog passes msgfmt's checks and translates every string the
 # sources look up.
 add_test(NAME strings_po_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/strings/po_check.sh ${PROJECT_SOURCE_DIR})
+# The store's search counts are checked against ICU's folding and word boundaries.
+if(TARGET tests_store)
+  pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+  target_link_libraries(tests_store PRIVATE PkgConfig::ICU)
+endif()

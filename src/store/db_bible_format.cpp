@@ -296,7 +296,7 @@ void AppendMarkedText(std::string& out, std::string_view text, const std::vector
 
 SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const {
   SearchPage page;
-  const TextQuery query = ParseTextQuery(request.query, request.matchCase);
+  const TextQuery query = ParseTextQuery(request.query, request.matchCase, request.words);
   const long first = static_cast<long>(startPage_) * pageCount_;
   const long end = first + pageCount_;
   long i = 0;
@@ -319,6 +319,21 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
   return page;
 }
 
+std::vector<std::string> Info::GetEntriesForRows(const std::vector<int>& rows) const {
+  std::vector<std::string> entries;
+  std::optional<Marks> marks;
+  std::string key;
+  for (const int row : rows) {
+    if (!RowInRange(row, "GetEntriesForRows")) continue;
+    const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
+    if (!marks) marks.emplace();
+    std::string e;
+    AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 std::string Info::JoinSearchPage(const SearchPage& page) {
   std::string out;
   for (const std::string& e : page.entries) {
@@ -330,7 +345,7 @@ std::string Info::JoinSearchPage(const SearchPage& page) {
 
 int Info::GetCountBySearch(const SearchRequest& request) const {
   int count = 0;
-  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase), [&](int) {
+  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase, request.words), [&](int) {
     ++count;
     return true;
   });

@@ -42,6 +42,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cmd.markup = true;
     } else if (a == "--match-case") {
       cmd.matchCase = true;
+    } else if (a == "--whole-words") {
+      cmd.wholeWords = true;
+    } else if (a == "--any-part") {
+      cmd.anyPart = true;
     } else if (a == "--lang" || a == "--page") {
       if (i + 1 >= argc) return usage(std::string(a) + " needs a number");
       auto n = ParseInt(argv[++i]);
@@ -102,6 +106,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (cmd.page && cmd.name != "search") return usage("--page belongs to search");
   if (cmd.matchCase && cmd.name != "search") return usage("--match-case belongs to search");
+  if ((cmd.wholeWords || cmd.anyPart) && cmd.name != "search")
+    return usage(std::string(cmd.wholeWords ? "--whole-words" : "--any-part") + " belongs to search");
+  if (cmd.wholeWords && cmd.anyPart) return usage("--whole-words and --any-part exclude each other");
   out.outcome = CommandLine::Outcome::Run;
   return out;
 }

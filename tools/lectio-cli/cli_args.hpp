@@ -11,6 +11,8 @@ struct Command {
   std::optional<int> lang;
   bool markup = false;
   bool matchCase = false;   // search only: exact characters, as typed
+  bool wholeWords = false;  // search only: terms as whole words
+  bool anyPart = false;     // search only: terms anywhere, inside words too
   std::optional<int> page;  // search only, from 1
   std::string name;         // info, books, verse, chapter, search, ref or marks
   std::vector<int> numbers;  // verse: B C V; chapter: B C

@@ -1,7 +1,8 @@
 // lectio-cli: the reader's text store on the command line, for scripts and checks.
 //
 //   lectio-cli [--lang CODE] [--markup] info | books | verse B C V | chapter B C
-//              | search QUERY [--page N] [--match-case] | ref REFERENCE
+//              | search QUERY [--page N] [--match-case] [--whole-words | --any-part]
+//              | ref REFERENCE
 //              | marks [add KIND REF [--colour C] [--note TEXT] | remove ID | list [--kind K]
 //                       | export FILE | import FILE]
 //
@@ -54,12 +55,17 @@ const char kUsage[] =
     "  books                  each book's number and name, one a line\n"
     "  verse B C V            the verse with its reference\n"
     "  chapter B C            the chapter's verses, one a line\n"
-    "  search QUERY [--page N] [--match-case]\n"
+    "  search QUERY [--page N] [--match-case] [--whole-words | --any-part]\n"
     "                         the match count, then page N (from 1, 30 a page), one verse a line;\n"
     "                         words find verses holding all of them, a \"quoted phrase\" its words\n"
-    "                         in order, without regard to case unless --match-case\n"
-    "  ref REFERENCE          the place a reference names (\"John 3:16\", \"Jn 3\"): BOOK CHAPTER VERSE,\n"
-    "                         or BOOK CHAPTER for a chapter; exit 1 with one line when there is none\n"
+    "                         in order; a word finds the words it begins (\"love\": loved, lovely),\n"
+    "                         --whole-words that word alone, --any-part also inside other words;\n"
+    "                         case, accents and width do not matter unless --match-case (exact\n"
+    "                         characters); an empty query is an error (exit 2)\n"
+    "  ref REFERENCE          the passages a reference names (\"John 3:16\", \"Jn 3:16-18\", \"Matt 5-7\",\n"
+    "                         \"Ps 23; John 3:16, 18\", \"Joh 3,16-18\"), one a line: B C V for a verse,\n"
+    "                         B C for a chapter, B C V-B C V for a range, B C-B C for chapters;\n"
+    "                         exit 1 with one line when there is none\n"
     "  marks                  the highlight, underline and bookmark lists, as JSON\n"
     "  marks add KIND REF [--colour C] [--note TEXT]\n"
     "                         adds a mark (highlight, underline, bookmark or note) over a verse or a\n"
@@ -231,6 +237,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  const WordMatch words = cmd.wholeWords ? WordMatch::Whole : cmd.anyPart ? WordMatch::AnyPart : WordMatch::Start;
+  if (command == "search" && ParseTextQuery(cmd.keyword, cmd.matchCase, words).empty()) {
+    std::fprintf(stderr, "lectio-cli: the search query is empty\n");
+    return 2;
+  }
+
   const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
   const LanguageSets& sets = LanguageSetsFor(code);
   DBBible::Info info;
@@ -261,18 +273,9 @@ int main(int argc, char** argv) {
     const VerseReference ref = ResolveReference(cmd.keyword, info, ReferenceNamesFor(code, info));
     using Outcome = VerseReference::Outcome;
     switch (ref.outcome) {
-      case Outcome::Found: {
-        // Appended piece by piece: GCC 12 at -O3 warns wrongly about "…" + std::string&&.
-        std::string line = std::to_string(ref.book);
-        line += ' ';
-        line += std::to_string(ref.chapter);
-        if (ref.verse) {
-          line += ' ';
-          line += std::to_string(ref.verse);
-        }
-        Line(line);
+      case Outcome::Found:
+        for (const VersePassage& p : ref.passages) Line(PassageLine(p));
         return 0;
-      }
       case Outcome::NotAReference:
         std::fprintf(stderr, "lectio-cli: not a reference: %s\n", cmd.keyword.c_str());
         return 1;
@@ -310,6 +313,7 @@ int main(int argc, char** argv) {
     DBBible::SearchRequest request;
     request.query = cmd.keyword;
     request.matchCase = cmd.matchCase;
+    request.words = words;
     const DBBible::SearchPage page = info.GetSearchPage(request, cmd.page.value_or(1) - 1, kPageCount);
     Line(std::to_string(page.count));
     for (const std::string& e : page.entries) Line(plain(e));
