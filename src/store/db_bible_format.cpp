@@ -326,7 +326,7 @@ std::vector<std::string> Info::GetEntriesForRows(const std::vector<int>& rows) c
   for (const int row : rows) {
     if (!RowInRange(row, "GetEntriesForRows")) continue;
     const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
-    if (!marks) marks.emplace();
+    if (!marks) marks.emplace(this);
     std::string e;
     AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
     entries.push_back(std::move(e));
