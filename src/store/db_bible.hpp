@@ -168,6 +168,10 @@ class Info {
   // The verse as it is copied and shared: its reference written the way the reader's language
   // writes one ("Genesis 1:1", "1. Mose 1,1"), then the text.
   std::string GetCopyText(int itemDataIndex) const;
+  // The reader's notes that hold what `query` asks for, by the search's own rules, oldest first:
+  // each a line that opens its verse, the place as copied verses name it, then the note's first
+  // line (its brackets never read as markup).
+  std::vector<std::string> GetNoteEntries(const TextQuery& query) const;
   std::string GetChpaterContent(int b, int c) const;
   // One verse in the chapter text's form (the chapter view of two texts, where each verse stands
   // beside its partner).

@@ -10,6 +10,8 @@
 #include "store/db_bible.hpp"
 #include "store/interface_strings.hpp"
 #include "store/mark_store.hpp"
+#include "store/text_search.hpp"
+#include "store/verse_identity.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio::DBBible {
@@ -187,6 +189,46 @@ std::string Info::GetCopyText(int itemDataIndex) const {
                                                                       {"chapter", std::to_string(r.chapter)},
                                                                       {"verse", std::to_string(r.verse)},
                                                                       {"text", std::string(r.text)}});
+}
+
+std::vector<std::string> Info::GetNoteEntries(const TextQuery& query) const {
+  std::vector<std::string> out;
+  if (query.empty()) return out;
+  std::vector<Mark> notes;
+  for (Mark& m : MarkStore::Get().List())
+    if (!m.note.empty()) notes.push_back(std::move(m));
+  if (notes.empty()) return out;
+  std::vector<std::string_view> texts;
+  texts.reserve(notes.size());
+  for (const Mark& m : notes) texts.emplace_back(m.note);
+  TextSearch search(std::move(texts));
+  search.ForEachMatch(query, [&](int i) {
+    const Mark& m = notes[static_cast<size_t>(i)];
+    const std::vector<VersePlace> own = VersesAtReference(*this, m.first);
+    const VersePlace at = own.empty() ? m.first : own.front();
+    std::string line = m.note.substr(0, m.note.find('\n'));
+    constexpr size_t kMaxLine = 200;
+    if (line.size() > kMaxLine) {
+      size_t cut = kMaxLine;
+      while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+      line = line.substr(0, cut) + "…";
+    }
+    // A bracket followed by a zero-width space starts no tag.
+    std::string shown;
+    for (const char ch : line) {
+      shown += ch;
+      if (ch == '[') shown += "\u200B";
+    }
+    const std::string key = std::to_string(at.book) + "|" + std::to_string(at.chapter) + "|" + std::to_string(at.verse);
+    out.push_back("[url=" + key + "]" +
+                  FillIn(Tr("copied", "[{book} {chapter} : {verse}] {text}"), {{"book", GetBookName(BookPosition(at.book))},
+                                                                             {"chapter", std::to_string(at.chapter)},
+                                                                             {"verse", std::to_string(at.verse)},
+                                                                             {"text", shown}}) +
+                  "[/url]");
+    return true;
+  });
+  return out;
 }
 
 std::string Info::GetChpaterContent(int b, int c) const {

@@ -81,6 +81,9 @@ std::string DBBibleManagerStrings::GetSearchIn_OfSearchUI() { return Tr("Search 
 std::string DBBibleManagerStrings::GetFound_OfSearchUI(int count) {
   return FillIn(Tr("Verses found: {count}"), {{"count", std::to_string(count)}});
 }
+std::string DBBibleManagerStrings::GetNotesFound_OfSearchUI(int count) {
+  return FillIn(Tr("Notes found: {count}"), {{"count", std::to_string(count)}});
+}
 std::string DBBibleManagerStrings::GetNothingFound_OfSearchUI() { return Tr("No verse holds what you searched for"); }
 std::string DBBibleManagerStrings::GetMatchCase_OfSearchUI() { return Tr("Match case"); }
 std::string DBBibleManagerStrings::GetWholeWords_OfSearchUI() { return Tr("Whole words"); }

@@ -51,6 +51,7 @@ class DBBibleManagerStrings : public engine::Component {
 
   // The search screen's count line: how many verses hold what was searched for.
   static std::string GetFound_OfSearchUI(int count);
+  static std::string GetNotesFound_OfSearchUI(int count);
   // The count line when no verse does.
   static std::string GetNothingFound_OfSearchUI();
   // The choice that compares exact characters.

@@ -93,6 +93,21 @@ TEST_F(SearchE2E, ReopenedTheLastQueryIsSelectedAndTypingReplacesIt) {
   EXPECT_EQ(Label(Dump("typed"), "lbContents"), CliPage("grace"));
 }
 
+// The reader's notes are searched by the same rules, in a section of their own before the
+// verses; a note over a range opens its first verse, and brackets in a note stay text.
+TEST_F(SearchE2E, NotesHoldingTheWordsComeFirstInASectionOfTheirOwn) {
+  for (const auto& [ref, note] : {std::pair{"John 3:16-18", "Loving [b]kindness[/b] of God"}, {"Ps 23:1", "shepherd psalm"}}) {
+    const auto added = e2e::RunCli(dir_, {"--lang", "10", "marks", "add", "note", ref, "--note", note});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+  }
+  Play(std::string(kOpenSearch) + "text lov\nwait 3\ndump notes\ntext qqq\nwait 3\ndump none\n");
+  const std::string shown = Label(Dump("notes"), "lbContents");
+  ASSERT_TRUE(shown.starts_with("[8B5536]Notes found: 1[-]\n[url=43|3|16]John 3:16 Loving [\u200Bb]kindness[\u200B/b] of God[/url]\n\n"))
+      << shown.substr(0, 300);
+  EXPECT_NE(shown.find("[0B5CAD]lov"), std::string::npos) << "the verses follow";
+  EXPECT_EQ(Label(Dump("none"), "lbContents").find("Notes found"), std::string::npos);
+}
+
 TEST_F(SearchE2E, NothingFoundSaysSoAndAPlaceTheTextLacksDoesNotMove) {
   const e2e::ReaderRun run =
       Play(std::string(kOpenSearch) + "text qqzzxq\nwait 2\ndump none\nkey Ctrl+L\ntext John 3:99\nwait 2\n"

@@ -124,6 +124,17 @@ void SearchUI::Search(bool toTop) {
     }
     if (!page.entries.empty()) text += '\n';
   }
+  // The reader's own notes that hold the words, in a section of their own before the verses.
+  if (CurPage == 0 && !reference_.isReference()) {
+    const std::vector<std::string> notes =
+        store->info.GetNoteEntries(ParseTextQuery(query, request.matchCase, request.words));
+    if (!notes.empty()) {
+      text += kGoToColour;
+      text += S::GetNotesFound_OfSearchUI(static_cast<int>(notes.size())) + "[-]";
+      for (const std::string& n : notes) text += "\n" + n;
+      if (!page.entries.empty()) text += "\n\n";
+    }
+  }
   text += DBBible::Info::JoinSearchPage(page);
   if (lbContents) lbContents->SetLanguage(&searched == &store->info ? store->textFontLanguage() : store->secondFontLanguage());
   ShowPageText(text, count_, toTop);
