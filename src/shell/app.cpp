@@ -187,7 +187,13 @@ class StoreNotices {
       reloading_ = true;
       return;
     }
-    if (!engine.FindObjectOfType<scMain>(true)) return;
+    // A search of the whole tree every frame was most of a glide's CPU: look again only when
+    // the tree's shape changed.
+    if (const uint64_t shape = engine.structureRevision(); shape != shape_) {
+      shape_ = shape;
+      mainShown_ = engine.FindObjectOfType<scMain>(true) != nullptr;
+    }
+    if (!mainShown_) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
@@ -201,6 +207,8 @@ class StoreNotices {
  private:
   uint64_t lateReads_ = 0;
   bool reloading_ = false;
+  uint64_t shape_ = ~uint64_t{0};
+  bool mainShown_ = false;
 };
 
 // The UI follows the screen: the running scene's controller rescales the UI camera.

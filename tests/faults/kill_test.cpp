@@ -17,8 +17,9 @@
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
-#include "support/scratch_folder.hpp"
+#include "support/random_seed.hpp"
 #include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio::faults {
 namespace {
@@ -74,7 +75,7 @@ class ReaderKill : public ::testing::Test {
 
   lectio::testing::ScratchFolder dir_;
   DBBible::Info text_;
-  std::mt19937 random_{std::random_device{}()};
+  std::mt19937 random_{lectio::testing::RandomSeed("ReaderKill")};
 };
 
 // Back and forth across the first book's end: each chapter step forward changes the book while
