@@ -132,7 +132,8 @@ TEST(MarkSyncFiles, ATornLastLineIsNeverReadAndIsCutBeforeTheNextAppend) {
   read = ReadDevice(device);
   ASSERT_EQ(read.changes.size(), 2u);
   EXPECT_EQ(read.changes[1].mark.note, "two");
-  EXPECT_EQ(std::count(Slurp(device / "log.jsonl").begin(), Slurp(device / "log.jsonl").end(), '\n'), 2);
+  const std::string text = Slurp(device / "log.jsonl");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 
   // The snapshot takes the log's place.
   ASSERT_TRUE(again.Compact(read.changes, &error)) << error;
@@ -200,6 +201,7 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
 
   int64_t wall = 1'700'000'000'000;
   std::vector<std::string> known;  // mark ids anyone made
+  std::vector<MarkChange> pending;  // the batch's changes, written together as a reader does
   auto act = [&](int d) {
     Device& me = devices[d];
     MarkChange c;
@@ -229,8 +231,7 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
       else c.mark.colour = HighlightColourNames()[random() % HighlightColourNames().size()];
     }
     c.mark.changed = wall;
-    std::string error;
-    ASSERT_TRUE(logs[d].Append({c}, &error)) << error;
+    pending.push_back(c);
     me.marks.Apply(c);
     if (auto [at, fresh] = me.ownAt.try_emplace(c.mark.id, me.latestOwn.size()); fresh) me.latestOwn.push_back(c);
     else me.latestOwn[at->second] = c;
@@ -259,12 +260,19 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
 
   while (std::any_of(devices.begin(), devices.end(), [](const Device& d) { return d.done < kOps; })) {
     const int d = static_cast<int>(random() % kDevices);
-    const int batch = std::min(kOps - devices[d].done, static_cast<int>(1 + random() % 600));
-    for (int i = 0; i < batch && !HasFatalFailure(); ++i) {
+    const int batch = std::min(kOps - devices[d].done, static_cast<int>(1 + random() % 1200));
+    pending.clear();
+    for (int i = 0; i < batch; ++i) {
       act(d);
       wall += static_cast<int64_t>(random() % 50);
     }
-    ASSERT_FALSE(HasFatalFailure());
+    // Written in a few appends, so the log holds many writes to cut between.
+    for (size_t at = 0; at < pending.size();) {
+      const size_t n = std::min(pending.size() - at, static_cast<size_t>(1 + random() % 200));
+      std::string error;
+      ASSERT_TRUE(logs[d].Append({pending.begin() + static_cast<ptrdiff_t>(at), pending.begin() + static_cast<ptrdiff_t>(at + n)}, &error)) << error;
+      at += n;
+    }
     if (random() % 4 == 0) {
       std::string error;
       ASSERT_TRUE(logs[d].Compact(devices[d].latestOwn, &error)) << error;
@@ -273,7 +281,7 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
       const int from = static_cast<int>(random() % kDevices), to = static_cast<int>(random() % kDevices);
       if (from != to) deliver(from, to, false);
     }
-    takeIn(static_cast<int>(random() % kDevices));
+    if (random() % 3 == 0) takeIn(static_cast<int>(random() % kDevices));
   }
   for (int to = 0; to < kDevices; ++to) {
     for (int from = 0; from < kDevices; ++from)
