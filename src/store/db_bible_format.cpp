@@ -47,9 +47,12 @@ void AppendMarked(std::string& out, bool highlighted, bool underlined, Body body
 }
 
 // The marks' cover, taken once for a row or a page.
+// The text's own numbering is read into reference places, so a mark shows on the same verse in
+// every text.
 struct Marks {
+  explicit Marks(const DBBible::Info* t) : text(t) {}
   std::shared_ptr<const MarkCover> cover = MarkStore::Get().Cover();
-  const DBBible::Info* text = MarkStore::ShownText();
+  const DBBible::Info* text;
   bool high(const Bible& r) const { return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse}); }
   bool under(const Bible& r) const { return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse}); }
 };
@@ -143,7 +146,7 @@ std::string Info::GetText(int itemDataIndex) const {
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out, key;
   out.reserve(r.text.size() + 48);
-  AppendMarkedRow(out, key, r, Marks(), [&] { AppendLink(out, key, [&] { out += r.text; }); });
+  AppendMarkedRow(out, key, r, Marks(this), [&] { AppendLink(out, key, [&] { out += r.text; }); });
   return out;
 }
 
@@ -155,7 +158,7 @@ std::string Info::GetText2(int itemDataIndex) const {
 std::string Info::Text2Of(const Bible& r) const {
   std::string out, key;
   out.reserve(r.text.size() + 80);
-  AppendMarkedRow(out, key, r, Marks(), [&] {
+  AppendMarkedRow(out, key, r, Marks(this), [&] {
     AppendLink(out, key, [&] {
       out += "[99ff00][";
       AppendReference(out, r, " : ");
@@ -179,7 +182,7 @@ std::string Info::GetRealText(int itemDataIndex) const {
 std::string Info::GetChpaterContent(int b, int c) const {
   std::string out;
   // The lists cannot change while this runs, so one read serves every verse of the chapter.
-  const Marks marks;
+  const Marks marks(this);
   const auto [firstRow, count] = ChapterRows(b, c);
   if (count == 0) return out;
   int counter = 0;
@@ -199,7 +202,7 @@ std::string Info::GetChapterVerse(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetChapterVerse")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out, key;
-  AppendChapterVerse(out, key, r, r.verse, Marks());
+  AppendChapterVerse(out, key, r, r.verse, Marks(this));
   return out;
 }
 
@@ -247,7 +250,7 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
     const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
     if (first <= i) {
       std::string e, key;
-      AppendResult(e, key, r, Marks(), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+      AppendResult(e, key, r, Marks(this), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
       entries.push_back(std::move(e));
     }
     ++i;
@@ -292,7 +295,7 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
   ForEachSearchMatch(request, query, [&](int row) {
     if (first <= i && i < end) {
       const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
-      if (!marks) marks.emplace();
+      if (!marks) marks.emplace(this);
       std::string e;
       e.reserve(r.text.size() + 96);
       AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); },

@@ -51,9 +51,32 @@ bool Retryable(int rc) {
          primary == SQLITE_NOMEM || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
 }
 
+// The statements of one batch of writes, each prepared once and reset for its next use.
+struct Writer {
+  explicit Writer(sqlite3* db_) : db(db_) {}
+  ~Writer() {
+    for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  int Prepare(int which, const char* sql, sqlite3_stmt** out) {
+    sqlite3_stmt*& s = statements[which];
+    int rc = SQLITE_OK;
+    if (s) {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    } else {
+      rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    }
+    *out = s;
+    return rc;
+  }
+  sqlite3* db;
+  sqlite3_stmt* statements[4] = {};
+};
+
 bool Step(sqlite3* db, sqlite3_stmt* s, int rc, std::string& error, const char* what) {
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  sqlite3_finalize(s);
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
   if (Retryable(rc)) {
     error = std::string(what) + ": " + sqlite3_errmsg(db);
@@ -79,14 +102,16 @@ void BindText(sqlite3_stmt* s, int i, const std::string& text) {
 }
 
 // Writes one mark inside the saving transaction. A live mark of the same kind and range another
-// reader stored meanwhile is the same mark: it takes this one's colour and note.
-bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
+// reader stored meanwhile is the same mark: it takes this one's colour and note, where given.
+bool WriteMark(Writer& w, const Mark& m, std::string& error) {
+  sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db,
-                              "UPDATE marks SET colour = ?1, note = ?2, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
+  int rc = w.Prepare(0,
+                              "UPDATE marks SET colour = CASE WHEN ?1 = '' THEN colour ELSE ?1 END,"
+                              " note = CASE WHEN ?2 = '' THEN note ELSE ?2 END, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
                               " kind = ?5 AND first_book = ?6 AND first_chapter = ?7 AND first_verse = ?8 AND"
                               " last_book = ?9 AND last_chapter = ?10 AND last_verse = ?11",
-                              -1, &s, nullptr);
+                              &s);
   if (rc == SQLITE_OK) {
     BindText(s, 1, m.colour);
     BindText(s, 2, m.note);
@@ -99,14 +124,14 @@ bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
   if (!Step(db, s, rc, error, "merging a mark")) return false;
   if (sqlite3_changes(db) > 0) {
     // The other reader's record stands for it; a record of this id must not live beside it.
-    rc = sqlite3_prepare_v2(db, "UPDATE marks SET deleted = 1, changed = ?2 WHERE id = ?1 AND deleted = 0", -1, &s, nullptr);
+    rc = w.Prepare(1, "UPDATE marks SET deleted = 1, changed = ?2 WHERE id = ?1 AND deleted = 0", &s);
     if (rc == SQLITE_OK) {
       BindText(s, 1, m.id);
       sqlite3_bind_int64(s, 2, m.changed);
     }
     return Step(db, s, rc, error, "merging a mark");
   }
-  rc = sqlite3_prepare_v2(db,
+  rc = w.Prepare(2,
                           "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
                           " last_verse, text, colour, note, created, changed, deleted)"
                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, 0)"
@@ -115,7 +140,7 @@ bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
                           " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
                           " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
                           " note = excluded.note, changed = excluded.changed, deleted = 0",
-                          -1, &s, nullptr);
+                          &s);
   if (rc == SQLITE_OK) {
     BindText(s, 1, m.id);
     sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
@@ -131,13 +156,14 @@ bool WriteMark(sqlite3* db, const Mark& m, std::string& error) {
 }
 
 // Marks the records of `ids`, and any live one of the same kind and range, deleted.
-bool WriteRemoval(sqlite3* db, const Mark& m, int64_t when, std::string& error) {
+bool WriteRemoval(Writer& w, const Mark& m, int64_t when, std::string& error) {
+  sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
-  const int rc = sqlite3_prepare_v2(db,
+  const int rc = w.Prepare(3,
                                     "UPDATE marks SET deleted = 1, changed = ?1 WHERE deleted = 0 AND (id = ?2 OR (kind = ?3 AND"
                                     " first_book = ?4 AND first_chapter = ?5 AND first_verse = ?6 AND last_book = ?7 AND"
                                     " last_chapter = ?8 AND last_verse = ?9))",
-                                    -1, &s, nullptr);
+                                    &s);
   if (rc == SQLITE_OK) {
     sqlite3_bind_int64(s, 1, when);
     BindText(s, 2, m.id);
@@ -162,6 +188,8 @@ bool ReadMarks(sqlite3* db, std::vector<Mark>& out) {
   sqlite3_finalize(s);
   if (rc != SQLITE_OK) return false;
   if (!exists) return true;
+  // A large table is read in one pass; the connection's default page cache would read most pages twice.
+  sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
   rc = sqlite3_prepare_v2(db,
                           "SELECT id, kind, first_book, first_chapter, first_verse, last_book, last_chapter, last_verse,"
                           " text, colour, note, created, changed FROM marks WHERE deleted = 0 ORDER BY created, rowid",
@@ -231,6 +259,8 @@ struct MarkStore::State {
   std::optional<std::string> lastRaw[3];  // each list as last read into the table
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
+  bool queryOnly = false;
+  std::chrono::steady_clock::time_point nextLoad{};
   std::vector<std::string> notices;
 
   void Reindex() {
@@ -428,7 +458,8 @@ struct Context {
 void QueueWrite(PreferenceStore& prefs, Mark m) {
   prefs.EditTables([m = std::move(m)](sqlite3* db, std::string& error) {
     if (!EnsureSchema(db, error)) return false;
-    return m.deleted ? WriteRemoval(db, m, m.changed, error) : WriteMark(db, m, error);
+    Writer w(db);
+    return m.deleted ? WriteRemoval(w, m, m.changed, error) : WriteMark(w, m, error);
   });
 }
 
@@ -436,8 +467,9 @@ void QueueWrites(PreferenceStore& prefs, std::vector<Mark> marks) {
   if (marks.empty()) return;
   prefs.EditTables([marks = std::move(marks)](sqlite3* db, std::string& error) {
     if (!EnsureSchema(db, error)) return false;
+    Writer w(db);
     for (const Mark& m : marks)
-      if (!(m.deleted ? WriteRemoval(db, m, m.changed, error) : WriteMark(db, m, error))) return false;
+      if (!(m.deleted ? WriteRemoval(w, m, m.changed, error) : WriteMark(w, m, error))) return false;
     return true;
   });
 }
@@ -464,6 +496,7 @@ void Load(MarkStore::State& s, PreferenceStore& prefs) {
   for (const Mark& m : s.unloadedOps) s.Apply(m);
   s.unloadedOps.clear();
   s.loaded = true;
+  for (bool& known : s.listsKnown) known = false;  // read into the table now
 }
 
 // Reads a stored list into the table where it changed behind the table's back: entries added
@@ -475,9 +508,11 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   if (prefs.HasKey(listKey)) raw = prefs.GetString(listKey);
   if (s.listsKnown[k] && s.lastRaw[k] == raw) return;
   s.listsKnown[k] = true;
+  // While the table is unread the lists only show: nothing is written over what it may hold.
+  const bool write = s.loaded;
   std::vector<std::string> now;
   bool changedList = false;
-  if (raw && !DecodeReadable(*raw, &now)) {
+  if (raw && !DecodeReadable(*raw, &now) && write) {
     // Damaged: every readable entry is taken, the stored text kept aside, the list written again
     // whole; the reader hears of it once.
     const std::string aside = std::string(listKey) + ".corrupt-" + Stamp();
@@ -501,9 +536,9 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   const auto kind = static_cast<MarkKind>(k);
   const int64_t when = NowMs();
   std::vector<Mark> writes;
-  // Added there: in list order, so the newest stays newest.
+  // Added there: in list order, so the newest stays newest. Unread, the table shows them all.
   for (const std::string& entry : now) {
-    if (seenSet.count(entry)) continue;
+    if (write && seenSet.count(entry)) continue;
     Mark m;
     if (!MarkStore::KeyRange(entry, &m.first, &m.last)) continue;
     if (s.byRange.count({k, m.first, m.last})) continue;
@@ -516,8 +551,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
     writes.push_back(std::move(m));
   }
   // Removed there.
-  size_t pushedOut = 0;
-  if (now.size() >= kMaxMarks)
+  size_t pushedOut = write ? 0 : seen.size();
+  if (write && now.size() >= kMaxMarks)
     while (pushedOut < seen.size() && !nowSet.count(seen[pushedOut])) ++pushedOut;
   for (size_t i = pushedOut; i < seen.size(); ++i) {
     if (nowSet.count(seen[i])) continue;
@@ -531,8 +566,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
     s.Apply(m);
     writes.push_back(std::move(m));
   }
-  if (!s.loaded)
-    for (const Mark& m : writes) s.unloadedOps.push_back(m);
+  s.lastRaw[k] = raw;
+  if (!write) return;
   if (raw) {
     prefs.SetString(seenKey, *raw);
   } else if (hasSeen) {
@@ -540,11 +575,11 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   }
   const bool anything = !writes.empty() || changedList || (raw.has_value() != hasSeen);
   QueueWrites(prefs, std::move(writes));
-  s.lastRaw[k] = raw;
-  if (anything) prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  if (anything && !s.queryOnly) prefs.SaveInBackground(PreferenceStore::Urgency::Now);
 }
 
-void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
+// The table read when the store changed or read its file late (or could not be read yet).
+void LoadIfDue(MarkStore::State& s, PreferenceStore& prefs) {
   if (prefs.serial() != s.serial || prefs.lateReads() != s.lateReads) {
     if (prefs.serial() != s.serial) {
       s.unloadedOps.clear();
@@ -556,9 +591,16 @@ void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
     s.lateReads = prefs.lateReads();
     for (int k = 0; k < 3; ++k) s.listsKnown[k] = false;
     Load(s, prefs);
-  } else if (!s.loaded && prefs.readProblem().empty()) {
+    if (!s.loaded) s.nextLoad = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  } else if (!s.loaded && prefs.readProblem().empty() && std::chrono::steady_clock::now() >= s.nextLoad) {
+    // Not readable in place (read from a copy): tried again now and then, never at every lookup.
     Load(s, prefs);
+    if (!s.loaded) s.nextLoad = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   }
+}
+
+void Refresh(MarkStore::State& s, PreferenceStore& prefs) {
+  LoadIfDue(s, prefs);
   for (int k = 0; k < 3; ++k) SyncList(s, prefs, k);
 }
 
@@ -798,9 +840,20 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
   return gone.size();
 }
 
+void MarkStore::Preload() {
+  std::lock_guard lock(mutex_);
+  LoadIfDue(*state_, Prefs());
+  state_->BuildCover();
+}
+
+void MarkStore::SetQueryOnly(bool queryOnly) {
+  std::lock_guard lock(mutex_);
+  state_->queryOnly = queryOnly;
+}
+
+// Without reading the lists: they are read once the text they are numbered in is known.
 std::vector<std::string> MarkStore::TakeNotices() {
   std::lock_guard lock(mutex_);
-  Refresh(*state_, Prefs());
   return std::exchange(state_->notices, {});
 }
 

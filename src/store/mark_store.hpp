@@ -122,6 +122,14 @@ class MarkStore {
   // newest 99 kept. For entries that are no verse key (the table has no mark for them).
   static void EditList(std::string_view listKey, const std::string& entry, bool add);
 
+  // Reads the table now, without the stored lists (they wait for the text they are numbered in):
+  // a thread at start, so the first verse shown does not wait for a large table.
+  void Preload();
+
+  // A query (lectio-cli list, export): reading the stored lists into the table changes the
+  // marks shown but is not saved.
+  void SetQueryOnly(bool queryOnly);
+
   // Lines for the reader, each said once (a damaged stored list); taken, they are gone.
   std::vector<std::string> TakeNotices();
 

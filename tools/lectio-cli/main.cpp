@@ -103,7 +103,17 @@ int Saved() {
 
 int RunMarks(const cli::Command& cmd) {
   const std::string& sub = cmd.marks[0];
+  // The stored lists are in the numbering of the reader's text; without it, the reference one.
+  const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
+  DBBible::Info shown;
+  std::string loadError;
+  if (LoadStoreMapped(ArchiveFolder(code), code, shown, &loadError, nullptr, false, std::nullopt))
+    MarkStore::UseText(&shown, std::string(LanguageSetsFor(code).language));
+  struct Forget {
+    ~Forget() { MarkStore::UseText(nullptr, {}); }
+  } forget;
   MarkStore& marks = MarkStore::Get();
+  marks.SetQueryOnly(sub == "list" || sub == "export");
   DBBible::Info english;
   MarkBounds bounds;
   if ((sub == "add" || sub == "import") && LoadBounds(english)) bounds.text = &english;

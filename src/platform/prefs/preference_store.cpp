@@ -560,11 +560,14 @@ class Store final : public PreferenceStore {
       sqlite3* db = MemoryDb();
       return db && read(db);
     }
-    std::lock_guard io(ioMutex_);
-    {
+    // Asked first without the file's lock: with no connection there is nothing to wait for.
+    auto usable = [this] {
       std::lock_guard lock(mutex_);
-      if (!read_ || refused_ || !connection_.db) return false;
-    }
+      return read_ && !refused_ && connection_.db;
+    };
+    if (!usable()) return false;
+    std::lock_guard io(ioMutex_);
+    if (!usable()) return false;
     sqlite3_busy_timeout(connection_.db, kSaveBusyMs);
     return read(connection_.db);
   }
