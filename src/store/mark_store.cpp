@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -262,6 +263,10 @@ struct MarkStore::State {
   bool queryOnly = false;
   std::chrono::steady_clock::time_point nextLoad{};
   std::vector<std::string> notices;
+  std::function<void()> changeHook;
+  void Changed() const {
+    if (changeHook) changeHook();
+  }
 
   void Reindex() {
     byId.clear();
@@ -733,6 +738,7 @@ std::optional<Mark> MarkStore::Add(Mark mark, std::string* error) {
     }
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  s.Changed();
   return s.marks[s.byId.at(mark.id)];
 }
 
@@ -790,6 +796,7 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   }
   QueueWrites(prefs, std::move(writes));
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  s.Changed();
   return count;
 }
 
@@ -811,6 +818,7 @@ bool MarkStore::Remove(std::string_view id) {
     }
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  s.Changed();
   return true;
 }
 
@@ -837,7 +845,96 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
     s.lastRaw[static_cast<int>(kind)] = prefs.GetString(kListKeys[static_cast<int>(kind)]);
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  if (!gone.empty()) s.Changed();
   return gone.size();
+}
+
+namespace {
+
+// Writes a mark exactly as it is, by id: the sync's winners.
+bool WriteExact(sqlite3* db, const Mark& m, std::string& error) {
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v2(db,
+                                    "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
+                                    " last_verse, text, colour, note, created, changed, deleted)"
+                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
+                                    " ON CONFLICT (id) DO UPDATE SET kind = excluded.kind, first_book = excluded.first_book,"
+                                    " first_chapter = excluded.first_chapter, first_verse = excluded.first_verse,"
+                                    " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
+                                    " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
+                                    " note = excluded.note, created = excluded.created, changed = excluded.changed,"
+                                    " deleted = excluded.deleted",
+                                    -1, &s, nullptr);
+  if (rc == SQLITE_OK) {
+    BindText(s, 1, m.id);
+    sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
+    const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
+    for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
+    BindText(s, 9, m.text);
+    BindText(s, 10, m.colour);
+    BindText(s, 11, m.note);
+    sqlite3_bind_int64(s, 12, m.created);
+    sqlite3_bind_int64(s, 13, m.changed);
+    sqlite3_bind_int(s, 14, m.deleted ? 1 : 0);
+  }
+  const bool ok = Step(db, s, rc, error, "storing a synced mark");
+  sqlite3_finalize(s);
+  return ok;
+}
+
+}  // namespace
+
+void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
+  PreferenceStore& prefs = Prefs();
+  std::lock_guard lock(mutex_);
+  State& s = *state_;
+  Refresh(s, prefs);
+  std::vector<Mark> take = work(s.marks);
+  // Removals first, so a mark taking the range of one removed never meets it.
+  std::stable_partition(take.begin(), take.end(), [](const Mark& m) { return m.deleted; });
+  std::vector<std::string> lists[2][3];  // [add][kind]
+  for (const Mark& m : take) {
+    auto it = s.byId.find(m.id);
+    bool listed = false;  // already in its list where it stays
+    if (it != s.byId.end()) {
+      const Mark& old = s.marks[it->second];
+      listed = !m.deleted && RangeOf(old) == RangeOf(m);
+      if (!listed && HasList(old.kind) && old.first == old.last)
+        if (std::string key = KeyOf(old.first); !key.empty()) lists[0][static_cast<int>(old.kind)].push_back(std::move(key));
+      s.marks.erase(s.marks.begin() + static_cast<long>(it->second));
+      s.Reindex();
+    }
+    if (m.deleted) continue;
+    if (s.byRange.count(RangeOf(m))) continue;  // the caller keeps one live mark per range
+    s.marks.push_back(m);
+    s.byId[m.id] = s.marks.size() - 1;
+    s.byRange[RangeOf(m)] = s.marks.size() - 1;
+    if (!listed && HasList(m.kind) && m.first == m.last)
+      if (std::string key = KeyOf(m.first); !key.empty()) lists[1][static_cast<int>(m.kind)].push_back(std::move(key));
+  }
+  std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
+  s.Reindex();
+  for (int k = 0; k < 3; ++k) {
+    if (!lists[0][k].empty()) EditStoredLists(prefs, kListKeys[k], lists[0][k], false);
+    if (!lists[1][k].empty()) EditStoredLists(prefs, kListKeys[k], lists[1][k], true);
+    if (!lists[0][k].empty() || !lists[1][k].empty()) s.lastRaw[k] = prefs.GetString(kListKeys[k]);
+  }
+  if (!s.loaded)
+    for (const Mark& m : take) s.unloadedOps.push_back(m);
+  prefs.EditTables([take = std::move(take), tables = std::move(tables)](sqlite3* db, std::string& error) {
+    if (!EnsureSchema(db, error)) return false;
+    for (const Mark& m : take)
+      if (!WriteExact(db, m, error)) return false;
+    return !tables || tables(db, error);
+  });
+  prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+}
+
+bool MarkStore::ReadTables(const std::function<bool(sqlite3* db)>& read) { return Prefs().ReadTables(read); }
+
+void MarkStore::SetChangeHook(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  state_->changeHook = std::move(hook);
 }
 
 void MarkStore::Preload() {

@@ -137,7 +137,8 @@ void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out)
 
 uint64_t HybridClock::Tick(int64_t wallMs) {
   const uint64_t physical = wallMs > 0 ? static_cast<uint64_t>(wallMs) << kCounterBits : 0;
-  last_ = physical > last_ ? physical : last_ + 1;
+  // A clock seen at the very end (a damaged or hostile line) is held, not wrapped to zero.
+  last_ = physical > last_ ? physical : last_ == UINT64_MAX ? last_ : last_ + 1;
   return last_;
 }
 

@@ -12,7 +12,7 @@ struct Command {
   bool markup = false;
   bool matchCase = false;   // search only: exact characters, as typed
   std::optional<int> page;  // search only, from 1
-  std::string name;         // info, books, verse, chapter, search, ref or marks
+  std::string name;         // info, books, verse, chapter, search, ref, marks or sync
   std::vector<int> numbers;  // verse: B C V; chapter: B C
   std::string keyword;      // search: the query; ref: the reference
   // marks: the subcommand (empty for the plain lists) and its arguments; its options.

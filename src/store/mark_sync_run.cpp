@@ -1,0 +1,266 @@
+#include "store/mark_sync_run.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/engine/log.hpp"
+#include "platform/prefs/preference_store.hpp"
+
+namespace lectio {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS mark_sync (id TEXT PRIMARY KEY NOT NULL, line TEXT NOT NULL) STRICT;";
+
+bool IsHexId(std::string_view id) {
+  return id.size() >= 8 && id.size() <= 64 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool ReadApplied(sqlite3* db, std::map<std::string, MarkChange>& out) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'mark_sync'", -1, &s, nullptr);
+  bool exists = false;
+  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) exists = sqlite3_column_int(s, 0) > 0;
+  sqlite3_finalize(s);
+  if (rc != SQLITE_OK) return false;
+  if (!exists) return true;
+  if (sqlite3_prepare_v2(db, "SELECT line FROM mark_sync", -1, &s, nullptr) != SQLITE_OK) return false;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (!text) continue;
+    // A record that does not read back is as if never applied: the mark is offered again.
+    if (auto c = DecodeChange(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, 0))), nullptr))
+      out[c->mark.id] = std::move(*c);
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE;
+}
+
+bool WriteApplied(sqlite3* db, const std::vector<MarkChange>& records, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    error = std::string("the sync table: ") + (message ? message : "");
+    sqlite3_free(message);
+    return false;
+  }
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO mark_sync (id, line) VALUES (?1, ?2)", -1, &s, nullptr) != SQLITE_OK) {
+    error = std::string("the sync table: ") + sqlite3_errmsg(db);
+    return false;
+  }
+  bool ok = true;
+  for (const MarkChange& c : records) {
+    const std::string line = EncodeChange(c);
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, c.mark.id.data(), static_cast<int>(c.mark.id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, line.data(), static_cast<int>(line.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+      error = std::string("the sync table: ") + sqlite3_errmsg(db);
+      ok = false;
+      break;
+    }
+  }
+  sqlite3_finalize(s);
+  return ok;
+}
+
+using RangeKey = std::tuple<int32_t, VersePlace, VersePlace>;
+RangeKey RangeOf(const Mark& m) { return {static_cast<int32_t>(m.kind), m.first, m.last}; }
+
+}  // namespace
+
+fs::path SyncFolderSetting(prefs::PreferenceStore& prefs) {
+  if (const char* env = std::getenv(kSyncFolderVariable); env && *env) return fs::path(env);
+  return fs::path(prefs.GetString(kKeyForSyncFolder));
+}
+
+std::string SyncDeviceId(prefs::PreferenceStore& prefs) {
+  std::string id = prefs.GetString(kKeyForSyncDeviceId);
+  if (IsHexId(id)) return id;
+  id = NewMarkId();
+  prefs.SetString(kKeyForSyncDeviceId, id);
+  prefs.SaveInBackground(prefs::PreferenceStore::Urgency::Now);
+  return id;
+}
+
+MarkSync::MarkSync(MarkStore& marks, fs::path folder, std::string device)
+    : marks_(marks), folder_(std::move(folder)), device_(std::move(device)) {}
+
+SyncOutcome MarkSync::Run() {
+  std::lock_guard lock(mutex_);
+  SyncOutcome out;
+  if (!IsHexId(device_)) {
+    out.error = "this device has no sync id";
+    return out;
+  }
+  if (!appliedRead_) {
+    std::map<std::string, MarkChange> read;
+    // No file to read (a store in memory) means nothing applied yet.
+    marks_.ReadTables([&](sqlite3* db) { return ReadApplied(db, read); });
+    applied_ = std::move(read);
+    appliedRead_ = true;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(folder_, ec)) {
+    out.error = "the sync folder " + folder_.string() + " is not a folder";
+    return out;
+  }
+  const fs::path rootPath = root();
+  const fs::file_status rootStatus = fs::symlink_status(rootPath, ec);
+  if (rootStatus.type() == fs::file_type::not_found) {
+    fs::create_directory(rootPath, ec);
+  } else if (rootStatus.type() != fs::file_type::directory) {
+    out.error = rootPath.string() + ": not a folder (a symbolic link or a file); nothing synced";
+    return out;
+  }
+
+  // Every device's files, this one's too: they are where its changes are durable.
+  MergedMarks merged;
+  std::unordered_map<std::string, MarkChange> ownLatest;
+  uint64_t ownSeq = 0;
+  size_t devices = 0;
+  bool tooMany = false;
+  for (fs::directory_iterator it(rootPath, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (++devices > kMaxSyncDevices) {
+      tooMany = true;
+      break;
+    }
+    DeviceRead read = ReadDevice(it->path());
+    for (std::string& p : read.problems) out.problems.push_back(std::move(p));
+    const bool own = name == device_;
+    for (MarkChange& c : read.changes) {
+      clock_.Observe(c.hlc, NowMs());
+      if (own) {
+        ownSeq = std::max(ownSeq, c.seq);
+        auto [at, fresh] = ownLatest.try_emplace(c.mark.id, c);
+        if (!fresh && c.seq > at->second.seq) at->second = c;
+      }
+      merged.Apply(c);
+    }
+  }
+  if (ec) out.problems.push_back(rootPath.string() + ": " + ec.message());
+  if (tooMany) out.problems.push_back(rootPath.string() + ": more than " + std::to_string(kMaxSyncDevices) + " device folders; the rest left unread");
+
+  const fs::path ownFolder = rootPath / device_;
+  // The records are known once the exchange ran; its table work runs later, on the writer.
+  auto records = std::make_shared<std::vector<MarkChange>>();
+  std::vector<MarkChange> written;
+  marks_.Exchange(
+      [&](const std::vector<Mark>& live) {
+        const int64_t now = NowMs();
+        std::unordered_map<std::string, const Mark*> liveById;
+        for (const Mark& m : live) liveById[m.id] = &m;
+        std::vector<MarkChange> local;
+        auto emit = [&](const Mark& m) {
+          MarkChange c{device_, ++ownSeq, clock_.Tick(now), m};
+          merged.Apply(c);
+          local.push_back(std::move(c));
+        };
+        // In this device's log already, after the change last applied: made before a kill.
+        auto logged = [&](const Mark& m) {
+          const auto own = ownLatest.find(m.id);
+          if (own == ownLatest.end()) return false;
+          const auto app = applied_.find(m.id);
+          if (app != applied_.end() && own->second.hlc <= app->second.hlc) return false;
+          return m.deleted ? own->second.mark.deleted : own->second.mark == m;
+        };
+        for (const Mark& m : live) {
+          const auto app = applied_.find(m.id);
+          if (app != applied_.end() && app->second.mark == m) continue;
+          if (!logged(m)) emit(m);
+        }
+        for (const auto& [id, app] : applied_) {
+          if (app.mark.deleted || liveById.count(id)) continue;
+          Mark gone = app.mark;
+          gone.deleted = true;
+          gone.changed = now;
+          if (!logged(gone)) emit(gone);
+        }
+        // Two devices that marked the same verses alike made two marks: one stays (the later
+        // change), the other is removed, its note kept in the one that stays.
+        std::map<RangeKey, std::vector<const MarkChange*>> byRange;
+        for (const auto& [id, w] : merged.winners())
+          if (!w.mark.deleted) byRange[RangeOf(w.mark)].push_back(&w);
+        std::vector<Mark> removals, keeps;
+        for (auto& [range, group] : byRange) {
+          if (group.size() < 2) continue;
+          const MarkChange* keep = *std::max_element(group.begin(), group.end(), [](const MarkChange* a, const MarkChange* b) { return Wins(*b, *a); });
+          Mark kept = keep->mark;
+          for (const MarkChange* other : group) {
+            if (other == keep) continue;
+            Mark gone = other->mark;
+            gone.deleted = true;
+            gone.changed = now;
+            removals.push_back(gone);
+            const std::string& note = other->mark.note;
+            if (!note.empty() && kept.note.find(note) == std::string::npos && kept.note.size() + 2 + note.size() <= kMaxNoteBytes)
+              kept.note = kept.note.empty() ? note : kept.note + "\n\n" + note;
+          }
+          if (kept != keep->mark) keeps.push_back(std::move(kept));
+        }
+        for (const Mark& m : removals) emit(m);
+        for (const Mark& m : keeps) emit(m);
+
+        std::set<std::string> held;  // changes the log did not take: not applied, found again next time
+        if (!local.empty()) {
+          DeviceLog log(ownFolder);
+          std::string error;
+          if (log.Append(local, &error)) {
+            written = local;
+          } else {
+            out.problems.push_back(error + "; this device's changes wait for the next run");
+            out.unwritten = local.size();
+            for (const MarkChange& c : local) held.insert(c.mark.id);
+          }
+        }
+        std::vector<Mark> take;
+        for (const auto& [id, w] : merged.winners()) {
+          if (held.count(id)) continue;
+          const auto cur = liveById.find(id);
+          if (w.mark.deleted) {
+            if (cur != liveById.end()) {
+              take.push_back(w.mark);
+              ++out.removed;
+            }
+          } else if (cur == liveById.end()) {
+            take.push_back(w.mark);
+            ++out.added;
+          } else if (!(*cur->second == w.mark)) {
+            take.push_back(w.mark);
+            ++out.changed;
+          }
+          const auto app = applied_.find(id);
+          if (app == applied_.end() || !(app->second == w)) records->push_back(w);
+        }
+        return take;
+      },
+      [records](sqlite3* db, std::string& error) { return records->empty() || WriteApplied(db, *records, error); });
+  for (const MarkChange& c : *records) applied_[c.mark.id] = c;
+  out.written = written.size();
+
+  // A log grown past its size starts again from a snapshot of this device's latest changes.
+  for (const MarkChange& c : written) ownLatest[c.mark.id] = c;
+  const uintmax_t logSize = fs::file_size(ownFolder / "log.jsonl", ec);
+  if (!ec && logSize > kSyncLogCompactBytes) {
+    std::vector<MarkChange> latest;
+    latest.reserve(ownLatest.size());
+    for (auto& [id, c] : ownLatest) latest.push_back(c);
+    std::sort(latest.begin(), latest.end(), [](const MarkChange& a, const MarkChange& b) { return a.seq < b.seq; });
+    std::string error;
+    if (!DeviceLog(ownFolder).Compact(latest, &error)) out.problems.push_back(error);
+  }
+  for (const std::string& p : out.problems) engine::Log::Warning("Sync: " + p);
+  return out;
+}
+
+}  // namespace lectio
