@@ -264,6 +264,7 @@ struct MarkStore::State {
   std::chrono::steady_clock::time_point nextLoad{};
   std::vector<std::string> notices;
   std::function<void()> changeHook;
+  std::set<std::string> removedIds;  // removed through this store (for a sync)
   void Changed() const {
     if (changeHook) changeHook();
   }
@@ -481,6 +482,7 @@ void QueueWrites(PreferenceStore& prefs, std::vector<Mark> marks) {
 
 // Applies a change in memory and queues it for the file; remembered while the table is unread.
 bool Change(MarkStore::State& s, PreferenceStore& prefs, const Mark& m) {
+  if (m.deleted) s.removedIds.insert(m.id);
   const bool fresh = s.Apply(m);
   if (!s.loaded) s.unloadedOps.push_back(m);
   QueueWrite(prefs, m);
@@ -889,7 +891,7 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
   std::lock_guard lock(mutex_);
   State& s = *state_;
   Refresh(s, prefs);
-  std::vector<Mark> take = work(s.marks);
+  std::vector<Mark> take = work(s.marks, s.removedIds);
   // Removals first, so a mark taking the range of one removed never meets it.
   std::stable_partition(take.begin(), take.end(), [](const Mark& m) { return m.deleted; });
   std::vector<std::string> lists[2][3];  // [add][kind]

@@ -44,6 +44,19 @@ bool ReadApplied(sqlite3* db, std::map<std::string, MarkChange>& out) {
   return rc == SQLITE_DONE;
 }
 
+// The ids of the marks the table holds as removed.
+bool ReadRemoved(sqlite3* db, std::set<std::string>& out) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id FROM marks WHERE deleted = 1", -1, &s, nullptr) != SQLITE_OK) return false;
+  int rc = 0;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (text) out.emplace(text, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE;
+}
+
 bool WriteApplied(sqlite3* db, const std::vector<MarkChange>& records, std::string& error) {
   char* message = nullptr;
   if (sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -108,6 +121,8 @@ SyncOutcome MarkSync::Run() {
     applied_ = std::move(read);
     appliedRead_ = true;
   }
+  std::set<std::string> removedInTable;
+  marks_.ReadTables([&](sqlite3* db) { return ReadRemoved(db, removedInTable); });
   std::error_code ec;
   if (!fs::is_directory(folder_, ec)) {
     out.error = "the sync folder " + folder_.string() + " is not a folder";
@@ -156,7 +171,7 @@ SyncOutcome MarkSync::Run() {
   auto records = std::make_shared<std::vector<MarkChange>>();
   std::vector<MarkChange> written;
   marks_.Exchange(
-      [&](const std::vector<Mark>& live) {
+      [&](const std::vector<Mark>& live, const std::set<std::string>& removedHere) {
         const int64_t now = NowMs();
         std::unordered_map<std::string, const Mark*> liveById;
         for (const Mark& m : live) liveById[m.id] = &m;
@@ -185,6 +200,17 @@ SyncOutcome MarkSync::Run() {
           gone.deleted = true;
           gone.changed = now;
           if (!logged(gone)) emit(gone);
+        }
+        // Logged live by a run killed before it recorded it, and removed since. (A mark logged
+        // and then lost with an unsaved table is not removed: the log brings it back.)
+        for (const auto& [id, own] : ownLatest) {
+          if (own.mark.deleted || liveById.count(id)) continue;
+          if (const auto app = applied_.find(id); app != applied_.end() && app->second.hlc >= own.hlc) continue;
+          if (!removedHere.count(id) && !removedInTable.count(id)) continue;
+          Mark gone = own.mark;
+          gone.deleted = true;
+          gone.changed = now;
+          emit(gone);
         }
         // Two devices that marked the same verses alike made two marks: one stays (the later
         // change), the other is removed, its note kept in the one that stays.
