@@ -17,7 +17,38 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS mark_sync (id TEXT PRIMARY KEY NOT NULL, line TEXT NOT NULL) STRICT;";
+    "CREATE TABLE IF NOT EXISTS mark_sync (id TEXT PRIMARY KEY NOT NULL, line TEXT NOT NULL) STRICT;"
+    "CREATE TABLE IF NOT EXISTS mark_note_versions (id TEXT NOT NULL, hlc INTEGER NOT NULL, device TEXT NOT NULL,"
+    " note TEXT NOT NULL, PRIMARY KEY (id, hlc, device)) STRICT;";
+
+struct KeptNote {
+  std::string id;
+  MergedMarks::NoteVersion version;
+};
+
+bool WriteNotes(sqlite3* db, const std::vector<KeptNote>& notes, std::string& error) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO mark_note_versions (id, hlc, device, note) VALUES (?1, ?2, ?3, ?4)", -1, &s,
+                         nullptr) != SQLITE_OK) {
+    error = std::string("the note versions: ") + sqlite3_errmsg(db);
+    return false;
+  }
+  bool ok = true;
+  for (const KeptNote& k : notes) {
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, k.id.data(), static_cast<int>(k.id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, static_cast<sqlite3_int64>(k.version.hlc));
+    sqlite3_bind_text(s, 3, k.version.device.data(), static_cast<int>(k.version.device.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 4, k.version.note.data(), static_cast<int>(k.version.note.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+      error = std::string("the note versions: ") + sqlite3_errmsg(db);
+      ok = false;
+      break;
+    }
+  }
+  sqlite3_finalize(s);
+  return ok;
+}
 
 bool IsHexId(std::string_view id) {
   return id.size() >= 8 && id.size() <= 64 &&
@@ -43,6 +74,33 @@ bool ReadApplied(sqlite3* db, std::map<std::string, MarkChange>& out) {
   sqlite3_finalize(s);
   return rc == SQLITE_DONE;
 }
+
+}  // namespace
+
+std::vector<MergedMarks::NoteVersion> MarkSync::EarlierNotes(std::string_view id) {
+  std::vector<MergedMarks::NoteVersion> out;
+  marks_.ReadTables([&](sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT hlc, device, note FROM mark_note_versions WHERE id = ?1 ORDER BY hlc, device", -1, &s,
+                           nullptr) != SQLITE_OK)
+      return false;
+    sqlite3_bind_text(s, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      MergedMarks::NoteVersion v;
+      v.hlc = static_cast<uint64_t>(sqlite3_column_int64(s, 0));
+      const auto* device = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+      const auto* note = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+      v.device = device ? device : "";
+      v.note = note ? std::string(note, static_cast<size_t>(sqlite3_column_bytes(s, 2))) : std::string();
+      out.push_back(std::move(v));
+    }
+    sqlite3_finalize(s);
+    return true;
+  });
+  return out;
+}
+
+namespace {
 
 // The ids of the marks the table holds as removed.
 bool ReadRemoved(sqlite3* db, std::set<std::string>& out) {
@@ -169,6 +227,7 @@ SyncOutcome MarkSync::Run() {
   const fs::path ownFolder = rootPath / device_;
   // The records are known once the exchange ran; its table work runs later, on the writer.
   auto records = std::make_shared<std::vector<MarkChange>>();
+  auto notes = std::make_shared<std::vector<KeptNote>>();
   std::vector<MarkChange> written;
   marks_.Exchange(
       [&](const std::vector<Mark>& live, const std::set<std::string>& removedHere) {
@@ -268,9 +327,16 @@ SyncOutcome MarkSync::Run() {
           const auto app = applied_.find(id);
           if (app == applied_.end() || !(app->second == w)) records->push_back(w);
         }
+        // Notes that lost to another edit stay, as earlier versions of the mark's note.
+        for (const auto& [id, w] : merged.winners())
+          for (const MergedMarks::NoteVersion& v : merged.NoteVersions(id))
+            if (notesKept_.insert(id + "\n" + std::to_string(v.hlc) + "\n" + v.device).second) notes->push_back({id, v});
         return take;
       },
-      [records](sqlite3* db, std::string& error) { return records->empty() || WriteApplied(db, *records, error); });
+      [records, notes](sqlite3* db, std::string& error) {
+        if (records->empty() && notes->empty()) return true;
+        return WriteApplied(db, *records, error) && WriteNotes(db, *notes, error);
+      });
   for (const MarkChange& c : *records) applied_[c.mark.id] = c;
   out.written = written.size();
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ class MarkSync {
   // <folder>/lectio-sync
   std::filesystem::path root() const { return folder_ / kSyncSubfolder; }
   const std::string& device() const { return device_; }
+  // The earlier versions of a mark's note that lost to another machine's edit, oldest first
+  // (as saved: after a run, once the store saved).
+  std::vector<MergedMarks::NoteVersion> EarlierNotes(std::string_view id);
 
  private:
   MarkStore& marks_;
@@ -60,6 +64,7 @@ class MarkSync {
   std::mutex mutex_;
   bool appliedRead_ = false;
   std::map<std::string, MarkChange> applied_;  // the change last applied to each mark
+  std::set<std::string> notesKept_;            // note versions handed to the store already
   HybridClock clock_;
 };
 

@@ -146,6 +146,28 @@ TEST_F(MarkSyncStore, TheSameVerseMarkedOnBothSidesEndsAsOneMark) {
   EXPECT_EQ(a_.marks->Count(), 0u) << "no older record of the verse comes back";
 }
 
+// Both sides edit one note before either saw the other's edit: the later edit stands on both,
+// the other is kept as an earlier version of the note on both.
+TEST_F(MarkSyncStore, ANoteEditThatLosesIsKeptAsAnEarlierVersion) {
+  const auto mark = a_.marks->Add(MarkAt(MarkKind::Note, {45, 8, 28}, "first"));
+  ASSERT_TRUE(mark);
+  Converge();
+  Mark here = *a_.marks->Find(mark->id), there = *b_.marks->Find(mark->id);
+  here.note = "edited on a";
+  there.note = "edited on b";
+  ASSERT_TRUE(a_.marks->Add(here));
+  a_.Run();
+  ASSERT_TRUE(b_.marks->Add(there));  // b has not read a's edit yet: its own is later
+  Converge();
+  ExpectIdentical();
+  EXPECT_EQ(a_.marks->Find(mark->id)->note, "edited on b");
+  for (Machine* m : {&a_, &b_}) {
+    std::vector<std::string> earlier;
+    for (const auto& v : m->sync->EarlierNotes(mark->id)) earlier.push_back(v.note);
+    EXPECT_NE(std::find(earlier.begin(), earlier.end(), "edited on a"), earlier.end()) << m->device;
+  }
+}
+
 // A change the log cannot take (here its file is a folder) is reported, not applied away: the
 // mark stays and is written by the next run that can.
 TEST_F(MarkSyncStore, AChangeTheLogCannotTakeWaitsForTheNextRun) {
