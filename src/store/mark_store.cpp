@@ -917,6 +917,9 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
   std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
   s.Reindex();
   for (int k = 0; k < 3; ++k) {
+    // Only the newest 99 can stay in a list.
+    std::vector<std::string>& added = lists[1][k];
+    if (added.size() > kMaxMarks) added.erase(added.begin(), added.end() - static_cast<long>(kMaxMarks));
     if (!lists[0][k].empty()) EditStoredLists(prefs, kListKeys[k], lists[0][k], false);
     if (!lists[1][k].empty()) EditStoredLists(prefs, kListKeys[k], lists[1][k], true);
     if (!lists[0][k].empty() || !lists[1][k].empty()) s.lastRaw[k] = prefs.GetString(kListKeys[k]);
