@@ -332,12 +332,28 @@ struct MarkStore::State {
       indexDirty = true;
       return false;
     }
+    // Oldest first, as the table reads them back: a mark made earlier goes before later ones.
+    if (!marks.empty() && m.created < marks.back().created && !batch) {
+      const auto at = std::upper_bound(marks.begin(), marks.end(), m.created,
+                                       [](int64_t t, const Mark& other) { return t < other.created; });
+      marks.insert(at, m);
+      Reindex();
+      return true;
+    }
     marks.push_back(m);
     byId[m.id] = marks.size() - 1;
     byRange[RangeOf(m)] = marks.size() - 1;
     indexDirty = true;
     return true;
   }
+  // After a batch appended out of order: one sort, as the table orders them (by time, then arrival).
+  void SortByTime() {
+    if (std::is_sorted(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; }))
+      return;
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
+    Reindex();
+  }
+  bool batch = false;  // AddAll: appended in arrival order, sorted once at the end
 };
 
 std::string_view MarkKindName(MarkKind kind) {
@@ -522,8 +538,11 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
   if (raw && !DecodeReadable(*raw, &now) && write) {
     // Damaged: every readable entry is taken, the stored text kept aside, the list written again
     // whole; the reader hears of it once.
-    const std::string aside = std::string(listKey) + ".corrupt-" + Stamp();
-    if (!prefs.HasKey(aside)) prefs.SetString(aside, *raw);
+    // Its own name, as a damaged file gets: a second damage in the same second is kept too.
+    const std::string base = std::string(listKey) + ".corrupt-" + Stamp();
+    std::string aside = base;
+    for (int n = 2; prefs.HasKey(aside) && prefs.GetString(aside) != *raw; ++n) aside = base + "-" + std::to_string(n);
+    prefs.SetString(aside, *raw);
     engine::Log::Warning("The stored list " + std::string(listKey) + " is damaged; " + std::to_string(now.size()) +
                          " marks read from it, the stored text kept as " + aside);
     if (s.toldDamaged.insert(*raw).second)
@@ -753,6 +772,7 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   const int64_t when = NowMs();
   std::vector<Mark> writes;
   writes.reserve(marks.size());
+  s.batch = true;
   std::vector<std::string> listed[3];
   for (Mark& m : marks) {
     if (!CheckMark(m).empty()) continue;
@@ -796,6 +816,8 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
     EditStoredLists(prefs, kListKeys[k], listed[k], true);
     s.lastRaw[k] = prefs.GetString(kListKeys[k]);
   }
+  s.batch = false;
+  s.SortByTime();
   QueueWrites(prefs, std::move(writes));
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
   s.Changed();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -167,8 +168,10 @@ TEST_F(TextUITest, AMarkThatCannotBeSavedIsNotAnnouncedAsAdded) {
   }
   prefs::PlayerPrefs::Use(prefs::PreferenceStore::Open(file));
   panel_->OpenVerse("1|1|2");
-  for (auto click : {&TextUI::OnClick_HighLight, &TextUI::OnClick_BookMark}) {
-    (panel_->*click)();
+  TextUI* panel = panel_;
+  const std::function<void()> clicks[] = {[panel] { panel->OnClick_HighLight(); }, [panel] { panel->OnClick_BookMark(); }};
+  for (const auto& click : clicks) {
+    click();
     const std::string shown = Toast();
     EXPECT_NE(shown.find("could not be saved"), std::string::npos) << shown;
     EXPECT_NE(shown.find("another program"), std::string::npos) << shown;

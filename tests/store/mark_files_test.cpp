@@ -100,12 +100,13 @@ TEST_F(MarkFilesTest, DesktopBookmarksSurviveImportExportAndImportAgain) {
 }
 
 TEST_F(MarkFilesTest, LectioFileIsWrittenAgainByteForByte) {
+  // As Lectio writes it: oldest first.
   const std::string file =
+      R"({"id":"c3","kind":"bookmark","ref":"Gen.1.1","numbering":"KJV","text":"KJV","created":"1999-12-31T23:59:59.999Z","changed":"2000-01-01T00:00:00.000Z"})"
+      "\n"
       R"({"id":"a1","kind":"highlight","ref":"John.3.16","numbering":"KJV","text":"KJV","colour":"green","created":"2026-01-02T03:04:05.006Z","changed":"2026-01-02T03:04:05.006Z"})"
       "\n"
       R"({"id":"b2","kind":"note","ref":"John.3.35-John.4.2","numbering":"KJV","text":"English","note":"two\nlines \"quoted\" ünïcödé","created":"2026-02-01T00:00:00.000Z","changed":"2026-03-01T10:00:00.999Z"})"
-      "\n"
-      R"({"id":"c3","kind":"bookmark","ref":"Gen.1.1","numbering":"KJV","text":"KJV","created":"1999-12-31T23:59:59.999Z","changed":"2000-01-01T00:00:00.000Z"})"
       "\n";
   const MarkFileRead read = ReadMarksLectio(file, bounds_);
   ASSERT_TRUE(read.error.empty()) << read.error;
@@ -117,6 +118,14 @@ TEST_F(MarkFilesTest, LectioFileIsWrittenAgainByteForByte) {
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.merged, 3u);
   EXPECT_EQ(WriteMarksLectio(MarkStore::Get().List()), file);
+  // And after a restart: the table gives them back in the same order.
+  storetest::ScratchDir dir;
+  PlayerPrefs::Use(PreferenceStore::Open(dir.path() / "prefs.sqlite"));
+  ImportMarks(MarkStore::Get(), read);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Use(PreferenceStore::Open(dir.path() / "prefs.sqlite"));
+  EXPECT_EQ(WriteMarksLectio(MarkStore::Get().List()), file);
+  PlayerPrefs::Use(PreferenceStore::InMemory());
 }
 
 // Marks that cannot be are refused alone, with their line; the rest are read.

@@ -264,7 +264,8 @@ void Window::PumpEvents() {
       case SDL_QUIT: engine_.Quit(); break;
       case SDL_KEYDOWN: {
         const Uint16 mod = e.key.keysym.mod;
-        input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
+        input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                           (mod & KMOD_ALT) != 0);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
