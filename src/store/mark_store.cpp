@@ -914,6 +914,7 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
   State& s = *state_;
   Refresh(s, prefs);
   std::vector<Mark> take = work(s.marks, s.removedIds);
+  if (take.empty() && !tables) return;
   // Removals first, so a mark taking the range of one removed never meets it.
   std::stable_partition(take.begin(), take.end(), [](const Mark& m) { return m.deleted; });
   std::vector<std::string> lists[2][3];  // [add][kind]

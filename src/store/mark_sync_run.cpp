@@ -229,88 +229,109 @@ SyncOutcome MarkSync::Run() {
   auto records = std::make_shared<std::vector<MarkChange>>();
   auto notes = std::make_shared<std::vector<KeptNote>>();
   std::vector<MarkChange> written;
+  // The marks as the table holds them now, taken under the store's lock; the log is written
+  // without it, so a frame never waits for a sync's disk.
+  std::vector<Mark> live;
+  std::set<std::string> removedHere;
   marks_.Exchange(
-      [&](const std::vector<Mark>& live, const std::set<std::string>& removedHere) {
-        const int64_t now = NowMs();
-        std::unordered_map<std::string, const Mark*> liveById;
-        for (const Mark& m : live) liveById[m.id] = &m;
-        std::vector<MarkChange> local;
-        auto emit = [&](const Mark& m) {
-          MarkChange c{device_, ++ownSeq, clock_.Tick(now), m};
-          merged.Apply(c);
-          local.push_back(std::move(c));
-        };
-        // In this device's log already, after the change last applied: made before a kill.
-        auto logged = [&](const Mark& m) {
-          const auto own = ownLatest.find(m.id);
-          if (own == ownLatest.end()) return false;
-          const auto app = applied_.find(m.id);
-          if (app != applied_.end() && own->second.hlc <= app->second.hlc) return false;
-          return m.deleted ? own->second.mark.deleted : own->second.mark == m;
-        };
-        for (const Mark& m : live) {
-          const auto app = applied_.find(m.id);
-          if (app != applied_.end() && app->second.mark == m) continue;
-          if (!logged(m)) emit(m);
-        }
-        for (const auto& [id, app] : applied_) {
-          if (app.mark.deleted || liveById.count(id)) continue;
-          Mark gone = app.mark;
-          gone.deleted = true;
-          gone.changed = now;
-          if (!logged(gone)) emit(gone);
-        }
-        // Logged live by a run killed before it recorded it, and removed since. (A mark logged
-        // and then lost with an unsaved table is not removed: the log brings it back.)
-        for (const auto& [id, own] : ownLatest) {
-          if (own.mark.deleted || liveById.count(id)) continue;
-          if (const auto app = applied_.find(id); app != applied_.end() && app->second.hlc >= own.hlc) continue;
-          if (!removedHere.count(id) && !removedInTable.count(id)) continue;
-          Mark gone = own.mark;
-          gone.deleted = true;
-          gone.changed = now;
-          emit(gone);
-        }
-        // Two devices that marked the same verses alike made two marks: one stays (the later
-        // change), the other is removed, its note kept in the one that stays.
-        std::map<RangeKey, std::vector<const MarkChange*>> byRange;
-        for (const auto& [id, w] : merged.winners())
-          if (!w.mark.deleted) byRange[RangeOf(w.mark)].push_back(&w);
-        std::vector<Mark> removals, keeps;
-        for (auto& [range, group] : byRange) {
-          if (group.size() < 2) continue;
-          const MarkChange* keep = *std::max_element(group.begin(), group.end(), [](const MarkChange* a, const MarkChange* b) { return Wins(*b, *a); });
-          Mark kept = keep->mark;
-          for (const MarkChange* other : group) {
-            if (other == keep) continue;
-            Mark gone = other->mark;
-            gone.deleted = true;
-            gone.changed = now;
-            removals.push_back(gone);
-            const std::string& note = other->mark.note;
-            if (!note.empty() && kept.note.find(note) == std::string::npos && kept.note.size() + 2 + note.size() <= kMaxNoteBytes)
-              kept.note = kept.note.empty() ? note : kept.note + "\n\n" + note;
-          }
-          if (kept != keep->mark) keeps.push_back(std::move(kept));
-        }
-        for (const Mark& m : removals) emit(m);
-        for (const Mark& m : keeps) emit(m);
+      [&](const std::vector<Mark>& now, const std::set<std::string>& removed) {
+        live = now;
+        removedHere = removed;
+        return std::vector<Mark>{};
+      },
+      nullptr);
+  const int64_t now = NowMs();
+  std::unordered_map<std::string, const Mark*> liveById;
+  for (const Mark& m : live) liveById[m.id] = &m;
+  std::vector<MarkChange> local;
+  auto emit = [&](const Mark& m) {
+    MarkChange c{device_, ++ownSeq, clock_.Tick(now), m};
+    merged.Apply(c);
+    local.push_back(std::move(c));
+  };
+  // In this device's log already, after the change last applied: made before a kill.
+  auto logged = [&](const Mark& m) {
+    const auto own = ownLatest.find(m.id);
+    if (own == ownLatest.end()) return false;
+    const auto app = applied_.find(m.id);
+    if (app != applied_.end() && own->second.hlc <= app->second.hlc) return false;
+    return m.deleted ? own->second.mark.deleted : own->second.mark == m;
+  };
+  for (const Mark& m : live) {
+    const auto app = applied_.find(m.id);
+    if (app != applied_.end() && app->second.mark == m) continue;
+    if (!logged(m)) emit(m);
+  }
+  for (const auto& [id, app] : applied_) {
+    if (app.mark.deleted || liveById.count(id)) continue;
+    Mark gone = app.mark;
+    gone.deleted = true;
+    gone.changed = now;
+    if (!logged(gone)) emit(gone);
+  }
+  // Logged live by a run killed before it recorded it, and removed since. (A mark logged
+  // and then lost with an unsaved table is not removed: the log brings it back.)
+  for (const auto& [id, own] : ownLatest) {
+    if (own.mark.deleted || liveById.count(id)) continue;
+    if (const auto app = applied_.find(id); app != applied_.end() && app->second.hlc >= own.hlc) continue;
+    if (!removedHere.count(id) && !removedInTable.count(id)) continue;
+    Mark gone = own.mark;
+    gone.deleted = true;
+    gone.changed = now;
+    emit(gone);
+  }
+  // Two devices that marked the same verses alike made two marks: one stays (the later
+  // change), the other is removed, its note kept in the one that stays.
+  std::map<RangeKey, std::vector<const MarkChange*>> byRange;
+  for (const auto& [id, w] : merged.winners())
+    if (!w.mark.deleted) byRange[RangeOf(w.mark)].push_back(&w);
+  std::vector<Mark> removals, keeps;
+  for (auto& [range, group] : byRange) {
+    if (group.size() < 2) continue;
+    const MarkChange* keep = *std::max_element(group.begin(), group.end(), [](const MarkChange* a, const MarkChange* b) { return Wins(*b, *a); });
+    Mark kept = keep->mark;
+    for (const MarkChange* other : group) {
+      if (other == keep) continue;
+      Mark gone = other->mark;
+      gone.deleted = true;
+      gone.changed = now;
+      removals.push_back(gone);
+      const std::string& note = other->mark.note;
+      if (!note.empty() && kept.note.find(note) == std::string::npos && kept.note.size() + 2 + note.size() <= kMaxNoteBytes)
+        kept.note = kept.note.empty() ? note : kept.note + "\n\n" + note;
+    }
+    if (kept != keep->mark) keeps.push_back(std::move(kept));
+  }
+  for (const Mark& m : removals) emit(m);
+  for (const Mark& m : keeps) emit(m);
 
-        std::set<std::string> held;  // changes the log did not take: not applied, found again next time
-        if (!local.empty()) {
-          DeviceLog log(ownFolder);
-          std::string error;
-          if (log.Append(local, &error)) {
-            written = local;
-          } else {
-            out.problems.push_back(error + "; this device's changes wait for the next run");
-            out.unwritten = local.size();
-            for (const MarkChange& c : local) held.insert(c.mark.id);
-          }
-        }
+  std::set<std::string> held;  // changes the log did not take: not applied, found again next time
+  if (!local.empty()) {
+    DeviceLog log(ownFolder);
+    std::string error;
+    if (log.Append(local, &error)) {
+      written = local;
+    } else {
+      out.problems.push_back(error + "; this device's changes wait for the next run");
+      out.unwritten = local.size();
+      for (const MarkChange& c : local) held.insert(c.mark.id);
+    }
+  }
+  marks_.Exchange(
+      [&](const std::vector<Mark>& current, const std::set<std::string>&) {
+        // A mark changed here while the log was written is left for the next run (the change
+        // wakes one): its change is not yet in the merge.
+        std::unordered_map<std::string, const Mark*> currentById;
+        for (const Mark& m : current) currentById[m.id] = &m;
+        auto changedSince = [&](const std::string& id) {
+          const auto was = liveById.find(id);
+          const auto is = currentById.find(id);
+          if ((was == liveById.end()) != (is == currentById.end())) return true;
+          return was != liveById.end() && !(*was->second == *is->second);
+        };
         std::vector<Mark> take;
         for (const auto& [id, w] : merged.winners()) {
-          if (held.count(id)) continue;
+          if (held.count(id) || changedSince(id)) continue;
           const auto cur = liveById.find(id);
           if (w.mark.deleted) {
             if (cur != liveById.end()) {
