@@ -876,9 +876,10 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
 namespace {
 
 // Writes a mark exactly as it is, by id: the sync's winners.
-bool WriteExact(sqlite3* db, const Mark& m, std::string& error) {
+bool WriteExact(Writer& w, const Mark& m, std::string& error) {
+  sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
-  const int rc = sqlite3_prepare_v2(db,
+  const int rc = w.Prepare(0,
                                     "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
                                     " last_verse, text, colour, note, created, changed, deleted)"
                                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
@@ -888,7 +889,7 @@ bool WriteExact(sqlite3* db, const Mark& m, std::string& error) {
                                     " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
                                     " note = excluded.note, created = excluded.created, changed = excluded.changed,"
                                     " deleted = excluded.deleted",
-                                    -1, &s, nullptr);
+                                    &s);
   if (rc == SQLITE_OK) {
     BindText(s, 1, m.id);
     sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
@@ -901,9 +902,7 @@ bool WriteExact(sqlite3* db, const Mark& m, std::string& error) {
     sqlite3_bind_int64(s, 13, m.changed);
     sqlite3_bind_int(s, 14, m.deleted ? 1 : 0);
   }
-  const bool ok = Step(db, s, rc, error, "storing a synced mark");
-  sqlite3_finalize(s);
-  return ok;
+  return Step(db, s, rc, error, "storing a synced mark");
 }
 
 }  // namespace
@@ -951,8 +950,9 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
     for (const Mark& m : take) s.unloadedOps.push_back(m);
   prefs.EditTables([take = std::move(take), tables = std::move(tables)](sqlite3* db, std::string& error) {
     if (!EnsureSchema(db, error)) return false;
+    Writer w(db);
     for (const Mark& m : take)
-      if (!WriteExact(db, m, error)) return false;
+      if (!WriteExact(w, m, error)) return false;
     return !tables || tables(db, error);
   });
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
