@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
@@ -51,9 +52,10 @@ std::map<std::string, Mark> ById(const std::vector<Mark>& marks) {
 TEST_F(SyncKill, AKilledSyncLosesNothingAndWritesNoChangeTwice) {
   const uint32_t seed = testing::RandomSeed("sync kill");
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMs(0, 40);
+  std::uniform_int_distribution<int> delayMs(0, 120);  // a run takes 30 to 150 ms as the marks grow
   std::set<std::string> live;  // every mark made and not removed, by id
   int next = 0;
+  int kills = 0;
   constexpr int kRuns = 100;
   for (int run = 0; run < kRuns && !HasFailure(); ++run) {
     SCOPED_TRACE("run " + std::to_string(run) + " (seed " + std::to_string(seed) + ")");
@@ -80,6 +82,7 @@ TEST_F(SyncKill, AKilledSyncLosesNothingAndWritesNoChangeTwice) {
     Child cli(kCli, {"sync"}, Env(), dir_ / "out.txt", dir_ / "err.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
     const bool killed = cli.Kill();
+    kills += killed;
     if (!killed) {
       EXPECT_EQ(ExitCode(cli.Wait()), 0) << ReadAll(dir_ / "err.txt");
     }
@@ -89,6 +92,9 @@ TEST_F(SyncKill, AKilledSyncLosesNothingAndWritesNoChangeTwice) {
     for (const Mark& m : marks.List()) found.insert(m.id);
     EXPECT_EQ(found, live) << "the marks of this machine after a kill";
   }
+
+  EXPECT_GT(kills, 0) << "some runs must have been killed";
+  std::fprintf(stderr, "%d of %d runs killed\n", kills, kRuns);
 
   // The log: each change once, in order; nothing damaged but a torn last line.
   Child last(kCli, {"sync"}, Env(), dir_ / "out.txt", dir_ / "err.txt");
