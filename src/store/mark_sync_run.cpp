@@ -201,19 +201,50 @@ SyncOutcome MarkSync::Run() {
   uint64_t ownSeq = 0;
   size_t devices = 0;
   bool tooMany = false;
+  uintmax_t readBytes = 0;
+  // This device's folder first, always; then the others, smallest first, so a few folders
+  // filled on purpose leave the rest to be read.
+  struct Folder {
+    fs::path path;
+    uintmax_t bytes = 0;
+    bool own = false;
+  };
+  std::vector<Folder> folders;
+  size_t listed = 0;
   for (fs::directory_iterator it(rootPath, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    if (++devices > kMaxSyncDevices) {
-      tooMany = true;
-      break;
+    if (++listed > 16 * kMaxSyncDevices) break;
+    Folder f{it->path(), 0, name == device_};
+    // Counted as they stand (a link is not followed: it is refused when read).
+    for (const char* file : {"snapshot.jsonl", "log.jsonl"}) {
+      std::error_code sizeError;
+      const fs::path path = f.path / file;
+      if (fs::symlink_status(path, sizeError).type() == fs::file_type::regular) f.bytes += fs::file_size(path, sizeError);
     }
-    DeviceRead read = ReadDevice(it->path());
+    folders.push_back(std::move(f));
+  }
+  std::sort(folders.begin(), folders.end(), [](const Folder& x, const Folder& y) {
+    return x.own != y.own ? x.own : x.bytes != y.bytes ? x.bytes < y.bytes : x.path < y.path;
+  });
+  for (const Folder& f : folders) {
+    if (!f.own) {
+      if (++devices > kMaxSyncDevices) {
+        tooMany = true;
+        break;
+      }
+      if (readBytes + f.bytes > kMaxSyncReadBytes) {
+        out.problems.push_back(f.path.string() + ": past " + std::to_string(kMaxSyncReadBytes >> 20) +
+                               " MB of sync files in this run; left unread");
+        continue;
+      }
+    }
+    readBytes += f.bytes;
+    DeviceRead read = ReadDevice(f.path);
     for (std::string& p : read.problems) out.problems.push_back(std::move(p));
-    const bool own = name == device_;
     for (MarkChange& c : read.changes) {
       clock_.Observe(c.hlc, NowMs());
-      if (own) {
+      if (f.own) {
         ownSeq = std::max(ownSeq, c.seq);
         auto [at, fresh] = ownLatest.try_emplace(c.mark.id, c);
         if (!fresh && c.seq > at->second.seq) at->second = c;
@@ -221,6 +252,7 @@ SyncOutcome MarkSync::Run() {
       merged.Apply(c);
     }
   }
+  if (listed > 16 * kMaxSyncDevices) tooMany = true;
   if (ec) out.problems.push_back(rootPath.string() + ": " + ec.message());
   if (tooMany) out.problems.push_back(rootPath.string() + ": more than " + std::to_string(kMaxSyncDevices) + " device folders; the rest left unread");
 

@@ -32,6 +32,8 @@ inline constexpr const char* kSyncFolderVariable = "LECTIO_SYNC_DIR";
 inline constexpr const char* kSyncSubfolder = "lectio-sync";
 // Device folders read at most; more is a folder others fill on purpose.
 inline constexpr size_t kMaxSyncDevices = 256;
+// Bytes of device files read in one run at most, so a folder filled on purpose cannot fill memory.
+inline constexpr uintmax_t kMaxSyncReadBytes = 128u << 20;
 
 // The sync folder: LECTIO_SYNC_DIR, else the stored "SyncFolder"; empty when sync is off.
 std::filesystem::path SyncFolderSetting(prefs::PreferenceStore& prefs);

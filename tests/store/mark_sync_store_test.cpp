@@ -168,6 +168,39 @@ TEST_F(MarkSyncStore, ANoteEditThatLosesIsKeptAsAnEarlierVersion) {
   }
 }
 
+// Device files that together pass what one run reads: those past it are left unread with a line
+// each, the rest still syncs.
+TEST_F(MarkSyncStore, FolderFilledPastWhatARunReadsLeavesTheRestUnread) {
+  ASSERT_TRUE(b_.marks->Add(MarkAt(MarkKind::Highlight, {3, 1, 1})));
+  b_.Run();
+  const uintmax_t each = kMaxSyncFileBytes - 1;
+  const int count = static_cast<int>(kMaxSyncReadBytes / each) + 1;
+  for (int n = 0; n < count; ++n) {
+    const fs::path folder = Root() / (std::string(15, 'c') + std::to_string(n));
+    fs::create_directories(folder);
+    std::ofstream(folder / "log.jsonl") << "x";
+    fs::resize_file(folder / "log.jsonl", each);  // sparse: no disk spent
+  }
+  const SyncOutcome out = a_.Run();
+  EXPECT_EQ(out.added, 1u);
+  EXPECT_GE(std::count_if(out.problems.begin(), out.problems.end(), [](const std::string& p) { return p.find("left unread") != std::string::npos; }), 1);
+}
+
+// More device folders than a run reads: this device's own is read all the same, so its count of
+// changes goes on and none is numbered twice.
+TEST_F(MarkSyncStore, ThisDevicesFolderIsReadAmongTooManyOthers) {
+  ASSERT_TRUE(a_.marks->Add(MarkAt(MarkKind::Highlight, {3, 1, 1})));
+  a_.Run();
+  for (size_t n = 0; n < 10 * kMaxSyncDevices; ++n) fs::create_directories(Root() / ("0000" + std::string(12 - std::to_string(n).size(), '0') + std::to_string(n)));
+  a_.Open();
+  ASSERT_TRUE(a_.marks->Add(MarkAt(MarkKind::Highlight, {3, 1, 2})));
+  const SyncOutcome out = a_.Run();
+  EXPECT_EQ(out.written, 1u);
+  const DeviceRead own = ReadDevice(Root() / a_.device);
+  ASSERT_EQ(own.changes.size(), 2u);
+  EXPECT_LT(own.changes[0].seq, own.changes[1].seq);
+}
+
 // A change the log cannot take (here its file is a folder) is reported, not applied away: the
 // mark stays and is written by the next run that can.
 TEST_F(MarkSyncStore, AChangeTheLogCannotTakeWaitsForTheNextRun) {
