@@ -210,19 +210,22 @@ SyncOutcome MarkSync::Run() {
     bool own = false;
   };
   std::vector<Folder> folders;
+  folders.push_back({rootPath / device_, 0, true});
   size_t listed = 0;
   for (fs::directory_iterator it(rootPath, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
+    if (name == device_) continue;  // listed first, whatever else is here
     if (++listed > 16 * kMaxSyncDevices) break;
-    Folder f{it->path(), 0, name == device_};
+    folders.push_back({it->path(), 0, false});
+  }
+  for (Folder& f : folders) {
     // Counted as they stand (a link is not followed: it is refused when read).
     for (const char* file : {"snapshot.jsonl", "log.jsonl"}) {
       std::error_code sizeError;
       const fs::path path = f.path / file;
       if (fs::symlink_status(path, sizeError).type() == fs::file_type::regular) f.bytes += fs::file_size(path, sizeError);
     }
-    folders.push_back(std::move(f));
   }
   std::sort(folders.begin(), folders.end(), [](const Folder& x, const Folder& y) {
     return x.own != y.own ? x.own : x.bytes != y.bytes ? x.bytes < y.bytes : x.path < y.path;
