@@ -28,6 +28,7 @@
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
+#include "shell/mark_sync_service.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
@@ -222,6 +223,10 @@ class StoreNotices {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }
+    for (std::string& line : MarkSyncService::TakeNotices()) {
+      engine::Log::Warning(line);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+    }
     for (std::string& line : MarkStore::Get().TakeNotices()) {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
@@ -327,6 +332,8 @@ int RunApp(const AppOptions& options) {
   } catch (const std::system_error&) {
     // Read at the first lookup instead.
   }
+  // Marks from other machines: read beside the first frames, then whenever their files change.
+  MarkSyncService::Start();
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.
@@ -335,6 +342,7 @@ int RunApp(const AppOptions& options) {
   PlayerPrefs::Store().HoldWritesAfterLateRead();
   const int rc = RunFrames(engine, options);
   if (marks.joinable()) marks.join();
+  MarkSyncService::Stop();
   // A text read still going (a decoded store being written) ends before the statics it uses do.
   TextPrefetch::Forget();
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,

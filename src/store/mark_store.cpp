@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -262,6 +263,11 @@ struct MarkStore::State {
   bool queryOnly = false;
   std::chrono::steady_clock::time_point nextLoad{};
   std::vector<std::string> notices;
+  std::function<void()> changeHook;
+  std::set<std::string> removedIds;  // removed through this store (for a sync)
+  void Changed() const {
+    if (changeHook) changeHook();
+  }
 
   void Reindex() {
     byId.clear();
@@ -492,6 +498,7 @@ void QueueWrites(PreferenceStore& prefs, std::vector<Mark> marks) {
 
 // Applies a change in memory and queues it for the file; remembered while the table is unread.
 bool Change(MarkStore::State& s, PreferenceStore& prefs, const Mark& m) {
+  if (m.deleted) s.removedIds.insert(m.id);
   const bool fresh = s.Apply(m);
   if (!s.loaded) s.unloadedOps.push_back(m);
   QueueWrite(prefs, m);
@@ -752,6 +759,7 @@ std::optional<Mark> MarkStore::Add(Mark mark, std::string* error) {
     }
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  s.Changed();
   return s.marks[s.byId.at(mark.id)];
 }
 
@@ -812,6 +820,7 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   s.SortByTime();
   QueueWrites(prefs, std::move(writes));
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  s.Changed();
   return count;
 }
 
@@ -833,6 +842,7 @@ bool MarkStore::Remove(std::string_view id) {
     }
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  s.Changed();
   return true;
 }
 
@@ -859,7 +869,100 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
     s.lastRaw[static_cast<int>(kind)] = prefs.GetString(kListKeys[static_cast<int>(kind)]);
   }
   prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+  if (!gone.empty()) s.Changed();
   return gone.size();
+}
+
+namespace {
+
+// Writes a mark exactly as it is, by id: the sync's winners.
+bool WriteExact(Writer& w, const Mark& m, std::string& error) {
+  sqlite3* db = w.db;
+  sqlite3_stmt* s = nullptr;
+  const int rc = w.Prepare(0,
+                                    "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
+                                    " last_verse, text, colour, note, created, changed, deleted)"
+                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
+                                    " ON CONFLICT (id) DO UPDATE SET kind = excluded.kind, first_book = excluded.first_book,"
+                                    " first_chapter = excluded.first_chapter, first_verse = excluded.first_verse,"
+                                    " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
+                                    " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
+                                    " note = excluded.note, created = excluded.created, changed = excluded.changed,"
+                                    " deleted = excluded.deleted",
+                                    &s);
+  if (rc == SQLITE_OK) {
+    BindText(s, 1, m.id);
+    sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
+    const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
+    for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
+    BindText(s, 9, m.text);
+    BindText(s, 10, m.colour);
+    BindText(s, 11, m.note);
+    sqlite3_bind_int64(s, 12, m.created);
+    sqlite3_bind_int64(s, 13, m.changed);
+    sqlite3_bind_int(s, 14, m.deleted ? 1 : 0);
+  }
+  return Step(db, s, rc, error, "storing a synced mark");
+}
+
+}  // namespace
+
+void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
+  PreferenceStore& prefs = Prefs();
+  std::lock_guard lock(mutex_);
+  State& s = *state_;
+  Refresh(s, prefs);
+  std::vector<Mark> take = work(s.marks, s.removedIds);
+  if (take.empty() && !tables) return;
+  // Removals first, so a mark taking the range of one removed never meets it.
+  std::stable_partition(take.begin(), take.end(), [](const Mark& m) { return m.deleted; });
+  std::vector<std::string> lists[2][3];  // [add][kind]
+  for (const Mark& m : take) {
+    auto it = s.byId.find(m.id);
+    bool listed = false;  // already in its list where it stays
+    if (it != s.byId.end()) {
+      const Mark& old = s.marks[it->second];
+      listed = !m.deleted && RangeOf(old) == RangeOf(m);
+      if (!listed && HasList(old.kind) && old.first == old.last)
+        if (std::string key = KeyOf(old.first); !key.empty()) lists[0][static_cast<int>(old.kind)].push_back(std::move(key));
+      s.marks.erase(s.marks.begin() + static_cast<long>(it->second));
+      s.Reindex();
+    }
+    if (m.deleted) continue;
+    if (s.byRange.count(RangeOf(m))) continue;  // the caller keeps one live mark per range
+    s.marks.push_back(m);
+    s.byId[m.id] = s.marks.size() - 1;
+    s.byRange[RangeOf(m)] = s.marks.size() - 1;
+    if (!listed && HasList(m.kind) && m.first == m.last)
+      if (std::string key = KeyOf(m.first); !key.empty()) lists[1][static_cast<int>(m.kind)].push_back(std::move(key));
+  }
+  std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
+  s.Reindex();
+  for (int k = 0; k < 3; ++k) {
+    // Only the newest 99 can stay in a list.
+    std::vector<std::string>& added = lists[1][k];
+    if (added.size() > kMaxMarks) added.erase(added.begin(), added.end() - static_cast<long>(kMaxMarks));
+    if (!lists[0][k].empty()) EditStoredLists(prefs, kListKeys[k], lists[0][k], false);
+    if (!lists[1][k].empty()) EditStoredLists(prefs, kListKeys[k], lists[1][k], true);
+    if (!lists[0][k].empty() || !lists[1][k].empty()) s.lastRaw[k] = prefs.GetString(kListKeys[k]);
+  }
+  if (!s.loaded)
+    for (const Mark& m : take) s.unloadedOps.push_back(m);
+  prefs.EditTables([take = std::move(take), tables = std::move(tables)](sqlite3* db, std::string& error) {
+    if (!EnsureSchema(db, error)) return false;
+    Writer w(db);
+    for (const Mark& m : take)
+      if (!WriteExact(w, m, error)) return false;
+    return !tables || tables(db, error);
+  });
+  prefs.SaveInBackground(PreferenceStore::Urgency::Now);
+}
+
+bool MarkStore::ReadTables(const std::function<bool(sqlite3* db)>& read) { return Prefs().ReadTables(read); }
+
+void MarkStore::SetChangeHook(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  state_->changeHook = std::move(hook);
 }
 
 void MarkStore::Preload() {

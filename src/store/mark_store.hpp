@@ -13,15 +13,19 @@
 // transaction as the lists, so a killed reader leaves both whole. Every method may be called from
 // any thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/verse_identity.hpp"
+
+struct sqlite3;
 
 namespace lectio {
 
@@ -129,6 +133,19 @@ class MarkStore {
   // A query (lectio-cli list, export): reading the stored lists into the table changes the
   // marks shown but is not saved.
   void SetQueryOnly(bool queryOnly);
+
+  // For keeping marks in step with other machines: `work` sees the live marks under the store's
+  // lock, and the ids of the marks removed through this store since it was made, and gives back
+  // marks to take exactly as they are, by id (deleted: removed), without merging by range; the
+  // stored lists follow. `tables` runs in the same save as their writes.
+  using ExchangeWork = std::function<std::vector<Mark>(const std::vector<Mark>& live, const std::set<std::string>& removed)>;
+  using TableWork = std::function<bool(sqlite3* db, std::string& error)>;
+  void Exchange(const ExchangeWork& work, TableWork tables);
+  // Runs `read` on the stored file (false when it cannot be read now).
+  bool ReadTables(const std::function<bool(sqlite3* db)>& read);
+  // Called after each change made through this store other than by Exchange, on the changing
+  // thread and under the store's lock (so it must not call back); null for none.
+  void SetChangeHook(std::function<void()> hook);
 
   // Lines for the reader, each said once (a damaged stored list); taken, they are gone.
   std::vector<std::string> TakeNotices();

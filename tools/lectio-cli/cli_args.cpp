@@ -83,8 +83,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return out;
   }
   if (cmd.colour || cmd.note || cmd.kind) return usage("--colour, --note and --kind belong to marks");
-  if (cmd.name == "books") {
-    if (!expectArgs(0)) return usage("books takes no arguments");
+  if (cmd.name == "books" || cmd.name == "sync") {
+    if (!expectArgs(0)) return usage(cmd.name + " takes no arguments");
   } else if (cmd.name == "info" || cmd.name == "verse" || cmd.name == "chapter") {
     const size_t want = cmd.name == "info" ? 0 : cmd.name == "verse" ? 3 : 2;
     if (!expectArgs(want)) return usage(cmd.name + " takes " + std::to_string(want) + " numbers");

@@ -4,7 +4,7 @@
 //              | search QUERY [--page N] [--match-case] [--whole-words | --any-part]
 //              | ref REFERENCE
 //              | marks [add KIND REF [--colour C] [--note TEXT] | remove ID | list [--kind K]
-//                       | export FILE | import FILE]
+//                       | export FILE | import FILE] | sync
 //
 // It reads the same archives and preference store as the reader;
 // without --lang the language is the reader's (its settings, else the locale).
@@ -34,6 +34,7 @@
 #include "screens/text_ui/text_ui.hpp"
 #include "store/mark_files.hpp"
 #include "store/mark_store.hpp"
+#include "store/mark_sync_run.hpp"
 #include "store/verse_marks.hpp"
 #include "store/verse_reference.hpp"
 
@@ -76,6 +77,10 @@ const char kUsage[] =
     "                         Lectio's JSON Lines (docs/marks-format.md)\n"
     "  marks import FILE      merges the marks of FILE (either kind) and says how many were added,\n"
     "                         merged and skipped, and why; a damaged file changes nothing\n"
+    "  sync                   merges the marks of the other devices in the sync folder\n"
+    "                         ($LECTIO_SYNC_DIR, else the reader's Sync folder; docs/sync.md) and\n"
+    "                         writes this device's; prints what it took, one line each, and every\n"
+    "                         problem; exit 1 when it could not sync or not write\n"
     "Plain output strips the label markup; --markup prints the store's marked-up text (for verse,\n"
     "the bookmark-list row with its marks). The texts and preferences are the reader's: archives\n"
     "from $LECTIO_ASSETS, else the first data folder holding the language (see lectio --help);\n"
@@ -190,6 +195,37 @@ int RunMarks(const cli::Command& cmd) {
   return 0;
 }
 
+int RunSync() {
+  prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
+  const std::filesystem::path folder = SyncFolderSetting(store);
+  if (folder.empty()) {
+    std::fprintf(stderr, "lectio-cli: no sync folder: set %s or the reader's Sync folder\n", kSyncFolderVariable);
+    return 1;
+  }
+  // The stored lists follow the table in the reader's numbering.
+  const LanguageCode code = User::GetLanguage();
+  DBBible::Info shown;
+  std::string loadError;
+  if (LoadStoreMapped(ArchiveFolder(code), code, shown, &loadError, nullptr, false, std::nullopt))
+    MarkStore::UseText(&shown, std::string(LanguageSetsFor(code).language));
+  struct Forget {
+    ~Forget() { MarkStore::UseText(nullptr, {}); }
+  } forget;
+  MarkSync sync(MarkStore::Get(), folder, SyncDeviceId(store));
+  const SyncOutcome out = sync.Run();
+  if (!out.error.empty()) {
+    std::fprintf(stderr, "lectio-cli: %s\n", out.error.c_str());
+    return 1;
+  }
+  const int saved = Saved();
+  Line("added " + std::to_string(out.added));
+  Line("changed " + std::to_string(out.changed));
+  Line("removed " + std::to_string(out.removed));
+  Line("written " + std::to_string(out.written));
+  for (const std::string& p : out.problems) Line("problem: " + p);
+  return saved != 0 || out.unwritten > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +247,7 @@ int main(int argc, char** argv) {
 
   // The marks, the reader's language and the marked-up text come from the preference store; a
   // store that cannot be read is an error, not an empty one.
-  if (command == "marks" || !cmd.lang || markup) {
+  if (command == "marks" || command == "sync" || !cmd.lang || markup) {
     prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
     if (!store.WaitUntilRead(kStoreWaitSeconds)) {
       std::fprintf(stderr, "lectio-cli: the preferences at %s could not be read: %s\n", store.path().c_str(),
@@ -221,6 +257,7 @@ int main(int argc, char** argv) {
   }
 
   if (command == "marks" && !cmd.marks.empty()) return RunMarks(cmd);
+  if (command == "sync") return RunSync();
   if (command == "marks") {
     // Every entry that can be read, also of a damaged list; the damage is said.
     nlohmann::json j;

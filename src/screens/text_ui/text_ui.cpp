@@ -158,6 +158,13 @@ void TextUI::JumpBoth(int row, bool keepChapterScroll) {
   }
 }
 
+void TextUI::MarksChanged() {
+  for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()})
+    if (screen) screen->JumpToIndex2(screen->_index);
+  if (gameObject().activeInHierarchy() && !value.empty()) ShowMarkCaptions();
+  RefreshLists();
+}
+
 void TextUI::HideLists() {
   for (ListScreen* s : {&SearchUI_V, &SearchUI_H, &BookMarkUI_V, &BookMarkUI_H})
     if (s->screen) s->screen->SetActive(false);

@@ -74,6 +74,10 @@ class TextUI : public engine::Component {
   // Sends a text to whatever shares texts on this platform; an empty subject becomes "BIBLE".
   static void shareText(std::string_view subject_, std::string_view body_);
 
+  // The marks changed elsewhere (another machine's, merged): the chapters and lists shown
+  // draw them again where they are.
+  void MarksChanged();
+
   // Static captions, once, when the panel first becomes active.
   void Start() override;
   void OnDestroy() override;

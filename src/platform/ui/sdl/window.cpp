@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -294,6 +295,10 @@ void Window::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
         break;
+      case SDL_USEREVENT:
+        // Work from another thread waits in the UI queue: one more frame shows what it did.
+        woken_ = true;
+        break;
       default: break;
     }
   }
@@ -371,7 +376,7 @@ void Window::WaitForNextFrame(bool keepRunning) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   // A frame that changed something is followed by one more: what it started (a new
   // component's first frame, a layout that follows a size) shows there.
-  const double until = keepRunning || changed_ ? 0 : engine_.SecondsUntilWork();
+  const double until = keepRunning || changed_ || std::exchange(woken_, false) ? 0 : engine_.SecondsUntilWork();
   if (until <= 0) {
     // Something moves: frames at the display's pace. A presented frame on a vsynced renderer
     // has waited for the display already.
@@ -437,6 +442,13 @@ bool Window::SaveScreenshot(const std::string& path) {
   int w = 0, h = 0;
   if (!renderer_->ReadPixels(&px, &w, &h)) return false;
   return SavePng(path, px.data(), w, h);
+}
+
+void WakeWaitingWindow() {
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
 }
 
 }  // namespace lectio::ui::sdl

@@ -132,6 +132,7 @@ class Window {
   DrawList current_, last_;
   bool hasLast_ = false;
   bool forceRedraw_ = true;
+  bool woken_ = false;  // a wake from another thread came
   long drawn_ = 0;
   long builds_ = 0;
   uint64_t builtRevision_ = 0;
@@ -146,5 +147,8 @@ class Window {
   bool textInputOn_ = false;
   ScreenRect textRect_;
 };
+
+// From any thread: a window asleep at rest wakes and runs one more frame (and the UI queue).
+void WakeWaitingWindow();
 
 }  // namespace lectio::ui::sdl

@@ -1,0 +1,21 @@
+#pragma once
+// The reader's sync of marks with other machines, on a thread of its own: one run at start, one
+// whenever a device folder changes (the file watcher wakes it; no polling) and one after each
+// change of the marks here, so the frame path never reads or writes a sync file. Marks taken
+// from another machine are shown at once: the screens are told on the UI thread.
+#include <string>
+#include <vector>
+
+namespace lectio {
+
+class MarkSyncService {
+ public:
+  // Starts when a sync folder is set (LECTIO_SYNC_DIR or "SyncFolder"); else does nothing.
+  static void Start();
+  // Ends the thread (at exit).
+  static void Stop();
+  // Lines for the reader, each problem said once; taken, they are gone.
+  static std::vector<std::string> TakeNotices();
+};
+
+}  // namespace lectio

@@ -1,0 +1,359 @@
+#include "store/mark_sync.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace lectio {
+namespace fs = std::filesystem;
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kLogName = "log.jsonl";
+constexpr const char* kSnapshotName = "snapshot.jsonl";
+
+uint32_t Crc(std::string_view s) {
+  return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+}
+
+json Place(const VersePlace& p) { return json::array({p.book, p.chapter, p.verse}); }
+
+bool ReadPlace(const json& j, VersePlace* p) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (const auto& n : j)
+    if (!n.is_number_integer()) return false;
+  p->book = j[0].get<int32_t>();
+  p->chapter = j[1].get<int32_t>();
+  p->verse = j[2].get<int32_t>();
+  return true;
+}
+
+// Device ids are what NewMarkId makes: lower-case hex.
+bool IsDeviceId(std::string_view id) {
+  return id.size() >= 8 && id.size() <= 64 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string Errno(const char* what, const fs::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// A regular file of at most kMaxSyncFileBytes, read whole; opened without following a link and
+// without waiting on a FIFO. nullopt with `why` (empty when the file is simply not there).
+std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  if (ec || st.type() == fs::file_type::not_found) return std::nullopt;
+  if (st.type() != fs::file_type::regular) {
+    *why = path.string() + ": not a regular file, left unread";
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *why = Errno("cannot read", path);
+    return std::nullopt;
+  }
+  struct stat s {};
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || static_cast<uintmax_t>(s.st_size) > kMaxSyncFileBytes) {
+    *why = path.string() + ": larger than " + std::to_string(kMaxSyncFileBytes >> 20) + " MB, left unread";
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string data;
+  data.resize(static_cast<size_t>(s.st_size));
+  size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  data.resize(got);  // a file that shrank meanwhile is read as far as it went
+  return data;
+}
+
+// The lines of one file into `out`; the last line without its line break is a write still under
+// way (or torn by a crash) and is left alone.
+void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out) {
+  std::string why;
+  const std::optional<std::string> data = ReadSyncFile(path, &why);
+  if (!data) {
+    if (!why.empty()) out.problems.push_back(why);
+    return;
+  }
+  size_t later = 0, damaged = 0, foreign = 0;
+  std::string_view rest(*data);
+  size_t lineNo = 0;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    if (end == std::string_view::npos) break;
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    ++lineNo;
+    if (line.empty()) continue;
+    if (line.size() > kMaxSyncLineBytes) {
+      ++damaged;
+      continue;
+    }
+    std::string lineWhy;
+    std::optional<MarkChange> change = DecodeChange(line, &lineWhy);
+    if (!change) {
+      if (lineWhy.starts_with("format")) ++later;
+      else ++damaged;
+      continue;
+    }
+    if (change->device != device) {
+      ++foreign;
+      continue;
+    }
+    out.changes.push_back(std::move(*change));
+  }
+  const std::string name = path.string();
+  if (later) out.problems.push_back(name + ": " + std::to_string(later) + " lines of a later format skipped (a newer Lectio wrote them)");
+  if (damaged) out.problems.push_back(name + ": " + std::to_string(damaged) + " damaged lines skipped");
+  if (foreign) out.problems.push_back(name + ": " + std::to_string(foreign) + " lines of another device skipped");
+}
+
+}  // namespace
+
+uint64_t HybridClock::Tick(int64_t wallMs) {
+  const uint64_t physical = wallMs > 0 ? static_cast<uint64_t>(wallMs) << kCounterBits : 0;
+  // A clock seen at the very end (a damaged or hostile line) is held, not wrapped to zero.
+  last_ = physical > last_ ? physical : last_ == UINT64_MAX ? last_ : last_ + 1;
+  return last_;
+}
+
+void HybridClock::Observe(uint64_t remote, int64_t) { last_ = std::max(last_, remote); }
+
+std::string EncodeChange(const MarkChange& c) {
+  const Mark& m = c.mark;
+  json j = {{"v", kSyncFormat},
+            {"device", c.device},
+            {"seq", c.seq},
+            {"hlc", c.hlc},
+            {"id", m.id},
+            {"kind", MarkKindName(m.kind)},
+            {"first", Place(m.first)},
+            {"last", Place(m.last)},
+            {"text", m.text},
+            {"colour", m.colour},
+            {"note", m.note},
+            {"created", m.created},
+            {"changed", m.changed},
+            {"deleted", m.deleted}};
+  const std::string body = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08x", Crc(body));
+  return std::string(crc) + " " + body;
+}
+
+std::optional<MarkChange> DecodeChange(std::string_view line, std::string* why) {
+  auto fail = [why](const char* reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (line.size() < 11 || line[8] != ' ') return fail("damaged: no checksum");
+  uint32_t crc = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const char ch = line[i];
+    const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+    if (d < 0) return fail("damaged: no checksum");
+    crc = crc << 4 | static_cast<uint32_t>(d);
+  }
+  const std::string_view body = line.substr(9);
+  if (Crc(body) != crc) return fail("damaged: checksum does not match");
+  const json j = json::parse(body, nullptr, false);
+  if (!j.is_object()) return fail("damaged: not a JSON object");
+  const auto v = j.find("v");
+  if (v == j.end() || !v->is_number_integer()) return fail("damaged: no format");
+  if (v->get<int64_t>() != kSyncFormat) return fail("format: later than this reader's");
+  MarkChange c;
+  try {
+    c.device = j.at("device").get<std::string>();
+    c.seq = j.at("seq").get<uint64_t>();
+    c.hlc = j.at("hlc").get<uint64_t>();
+    Mark& m = c.mark;
+    m.id = j.at("id").get<std::string>();
+    const std::optional<MarkKind> kind = ParseMarkKind(j.at("kind").get<std::string>());
+    if (!kind) return fail("damaged: unknown kind");
+    m.kind = *kind;
+    if (!ReadPlace(j.at("first"), &m.first) || !ReadPlace(j.at("last"), &m.last)) return fail("damaged: no range");
+    m.text = j.at("text").get<std::string>();
+    m.colour = j.at("colour").get<std::string>();
+    m.note = j.at("note").get<std::string>();
+    m.created = j.at("created").get<int64_t>();
+    m.changed = j.at("changed").get<int64_t>();
+    m.deleted = j.at("deleted").get<bool>();
+  } catch (const json::exception&) {
+    return fail("damaged: a field is missing or of the wrong type");
+  }
+  if (!IsDeviceId(c.device) || c.seq == 0) return fail("damaged: no device");
+  if (!CheckMark(c.mark).empty()) return fail("damaged: the mark does not check");
+  return c;
+}
+
+bool Wins(const MarkChange& a, const MarkChange& b) {
+  if (a.hlc != b.hlc) return a.hlc > b.hlc;
+  if (a.device != b.device) return a.device > b.device;
+  return a.seq > b.seq;
+}
+
+bool MergedMarks::Apply(const MarkChange& change) {
+  uint64_t& seen = seen_[change.device];
+  seen = std::max(seen, change.seq);
+  auto [it, inserted] = winners_.try_emplace(change.mark.id, change);
+  if (inserted) return true;
+  MarkChange& held = it->second;
+  if (held == change) return false;
+  if (Wins(change, held)) {
+    KeepNote(held, change);
+    held = change;
+    return true;
+  }
+  KeepNote(change, held);
+  return false;
+}
+
+void MergedMarks::KeepNote(const MarkChange& loser, const MarkChange& winner) {
+  if (loser.mark.deleted || loser.mark.note.empty() || loser.mark.note == winner.mark.note) return;
+  auto& versions = notes_[loser.mark.id];
+  const NoteVersion v{loser.mark.note, loser.hlc, loser.device};
+  if (std::find(versions.begin(), versions.end(), v) != versions.end()) return;
+  versions.push_back(v);
+  std::sort(versions.begin(), versions.end(), [](const NoteVersion& a, const NoteVersion& b) {
+    return a.hlc != b.hlc ? a.hlc < b.hlc : a.device < b.device;
+  });
+}
+
+std::vector<MergedMarks::NoteVersion> MergedMarks::NoteVersions(std::string_view id) const {
+  const auto it = notes_.find(id);
+  return it == notes_.end() ? std::vector<NoteVersion>{} : it->second;
+}
+
+DeviceRead ReadDevice(const fs::path& folder) {
+  DeviceRead out;
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(folder, ec);
+  if (st.type() == fs::file_type::symlink) {
+    out.problems.push_back(folder.string() + ": a symbolic link, not a device's folder; left unread");
+    return out;
+  }
+  if (ec || st.type() != fs::file_type::directory) return out;
+  const std::string device = folder.filename().string();
+  if (!IsDeviceId(device)) {
+    out.problems.push_back(folder.string() + ": not a device's folder; left unread");
+    return out;
+  }
+  ReadLines(folder / kSnapshotName, device, out);
+  ReadLines(folder / kLogName, device, out);
+  return out;
+}
+
+DeviceLog::DeviceLog(fs::path folder) : folder_(std::move(folder)) {}
+
+bool DeviceLog::Repair(std::string* error) {
+  const fs::path log = folder_ / kLogName;
+  const int fd = ::open(log.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = Errno("cannot write", log);
+    return false;
+  }
+  struct stat s {};
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    *error = log.string() + ": not a regular file";
+    return false;
+  }
+  // Cut a torn last line back to the end of the last whole one.
+  off_t end = s.st_size;
+  char ch = '\n';
+  while (end > 0) {
+    if (::pread(fd, &ch, 1, end - 1) != 1) break;
+    if (ch == '\n') break;
+    --end;
+  }
+  const bool ok = end == s.st_size || ::ftruncate(fd, end) == 0;
+  ::close(fd);
+  if (!ok) *error = Errno("cannot repair", log);
+  return ok;
+}
+
+bool DeviceLog::Append(const std::vector<MarkChange>& changes, std::string* error) {
+  if (changes.empty()) return true;
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (fs::symlink_status(folder_, ec).type() != fs::file_type::directory) {
+    *error = folder_.string() + ": not a folder this device can write";
+    return false;
+  }
+  if (!repaired_ && !Repair(error)) return false;
+  repaired_ = true;
+  std::string lines;
+  for (const MarkChange& c : changes) lines += EncodeChange(c) + "\n";
+  const fs::path log = folder_ / kLogName;
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = Errno("cannot write", log);
+    return false;
+  }
+  struct stat s {};
+  const off_t before = ::fstat(fd, &s) == 0 ? s.st_size : 0;
+  const bool ok = WriteAll(fd, lines) && ::fsync(fd) == 0;
+  if (!ok) {
+    *error = Errno("cannot write", log);
+    // A full disk leaves no part of the lines to be read as a torn one.
+    if (::ftruncate(fd, before) != 0) repaired_ = false;
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool DeviceLog::Compact(const std::vector<MarkChange>& latest, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  std::string text;
+  for (const MarkChange& c : latest) text += EncodeChange(c) + "\n";
+  std::string tmpl = (folder_ / ".snapshot.XXXXXX").string();
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = Errno("cannot write", folder_);
+    return false;
+  }
+  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written || ::rename(tmpl.c_str(), (folder_ / kSnapshotName).c_str()) != 0) {
+    *error = Errno("cannot write the snapshot in", folder_);
+    ::unlink(tmpl.c_str());
+    return false;
+  }
+  // The snapshot holds every change the log did; a crash before the log is emptied only means
+  // changes read twice, which change nothing.
+  const int log = ::open((folder_ / kLogName).c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (log >= 0) {
+    ::fsync(log);
+    ::close(log);
+  }
+  repaired_ = true;
+  return true;
+}
+
+}  // namespace lectio
