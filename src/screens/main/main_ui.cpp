@@ -242,6 +242,8 @@ void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
   fontSize = size;
   if (pager) pager->SendFontSize(static_cast<int>(event), fontSize);
   if (chapterView) chapterView->SetFont(fontSize);
+  // The new size laid the text out again from its top: the captioned verse stays in view.
+  if (started_ && _v > 1) ShowCaptionedVerse(false);
   reader_store::SetFontSize(fontSize);
 }
 
