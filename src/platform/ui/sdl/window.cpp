@@ -251,50 +251,56 @@ void Window::KeepOrientationAllowed() {
 }
 
 void Window::PumpEvents() {
+  if (woke_) {
+    const SDL_Event first = *woke_;
+    woke_.reset();
+    Handle(first);
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void Window::Handle(const SDL_Event& e) {
   auto& input = engine_.input();
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   const float sx = ww > 0 ? static_cast<float>(screenW_) / static_cast<float>(ww) : 1.0f;
   const float sy = wh > 0 ? static_cast<float>(screenH_) / static_cast<float>(wh) : 1.0f;
   auto toPixels = [&](int x, int y) { return engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: engine_.Quit(); break;
-      case SDL_KEYDOWN: {
-        const Uint16 mod = e.key.keysym.mod;
-        input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
-                                                          : engine::PointerEvent::Type::Up,
-                            toPixels(e.button.x, e.button.y)});
-        break;
-      case SDL_MOUSEMOTION:
-        input.QueuePointer({engine::PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y)});
-        break;
-      case SDL_MOUSEWHEEL: {
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        engine::PointerEvent pe{engine::PointerEvent::Type::Wheel, toPixels(mx, my)};
-        pe.wheel = {e.wheel.preciseX, e.wheel.preciseY};
-        input.QueuePointer(pe);
-        break;
-      }
-      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
-      case SDL_TEXTEDITING: input.QueueComposition(e.edit.text, e.edit.start); break;
-      case SDL_TEXTEDITING_EXT:
-        input.QueueComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
-        SDL_free(e.editExt.text);
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
-        break;
-      default: break;
+  switch (e.type) {
+    case SDL_QUIT: engine_.Quit(); break;
+    case SDL_KEYDOWN: {
+      const Uint16 mod = e.key.keysym.mod;
+      input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
+      break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
+                                                        : engine::PointerEvent::Type::Up,
+                          toPixels(e.button.x, e.button.y)});
+      break;
+    case SDL_MOUSEMOTION:
+      input.QueuePointer({engine::PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y)});
+      break;
+    case SDL_MOUSEWHEEL: {
+      // Where the pointer was at the turn, not where it is when the event is read.
+      engine::PointerEvent pe{engine::PointerEvent::Type::Wheel, toPixels(e.wheel.mouseX, e.wheel.mouseY)};
+      pe.wheel = {e.wheel.preciseX, e.wheel.preciseY};
+      input.QueuePointer(pe);
+      break;
+    }
+    case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+    case SDL_TEXTEDITING: input.QueueComposition(e.edit.text, e.edit.start); break;
+    case SDL_TEXTEDITING_EXT:
+      input.QueueComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+      SDL_free(e.editExt.text);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+      break;
+    default: break;
   }
 }
 
@@ -380,8 +386,10 @@ void Window::WaitForNextFrame(bool keepRunning) {
     const double period = 1.0 / std::max(1, refreshRate_);
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
     // Only background work (archives decoding) is awaited: the frame that takes it comes as
-    // soon as it is done, not a display period later (also right after a changed frame).
-    if (!keepRunning && (!changed_ || engine_.AwaitsOnlyOperations())) {
+    // soon as it is done, not a display period later (also right after a changed frame). Any
+    // other frame asked for is paced: unpaced, a glide's frames a fraction of a millisecond
+    // apart moved nothing, changed nothing and asked for the next at once, for ever.
+    if (!keepRunning && engine_.AwaitsOnlyOperations()) {
       while (spent < period && engine_.AwaitsOnlyOperations()) {
         SDL_Delay(1);
         spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
@@ -400,11 +408,10 @@ void Window::WaitForNextFrame(bool keepRunning) {
   }
   // At rest: sleep until an event comes or the next timed work is due.
   const uint64_t start = SDL_GetPerformanceCounter();
-  if (std::isinf(until)) {
-    SDL_WaitEvent(nullptr);
-  } else {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
-  }
+  SDL_Event e;
+  const int got = std::isinf(until) ? SDL_WaitEvent(&e)
+                                    : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
+  if (got == 1) woke_ = std::make_unique<SDL_Event>(e);
   const uint64_t end = SDL_GetPerformanceCounter();
   engine_.PassTime(static_cast<double>(end - start) / freq);
   lastTicks_ = end;

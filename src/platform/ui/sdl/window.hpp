@@ -43,6 +43,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace lectio::ui::sdl {
 
@@ -111,6 +112,8 @@ class Window {
 
  private:
   void PumpEvents();
+  // Turns one SDL event into input.
+  void Handle(const SDL_Event& e);
   void SyncScreen();
   void KeepOrientationAllowed();
   void ApplyMinimumSize();
@@ -131,6 +134,10 @@ class Window {
   DrawTree tree_;
   DrawList current_, last_;
   bool hasLast_ = false;
+  // The event that woke the window from rest, handled first by the next frame. SDL 2.26's wait
+  // without an event leaves a marker that makes the next poll report an empty queue, so what
+  // woke the window (a wheel turn) would wait for a later event.
+  std::unique_ptr<SDL_Event> woke_;
   bool forceRedraw_ = true;
   long drawn_ = 0;
   long builds_ = 0;

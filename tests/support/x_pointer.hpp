@@ -1,0 +1,85 @@
+#pragma once
+// The mouse of a test's X display (XTest): moves and wheel turns the server sends to a window
+// as a real mouse's, and the window's pixels read back from the server.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lectio::testing {
+
+class XPointer {
+ public:
+  explicit XPointer(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {}
+  ~XPointer() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  XPointer(const XPointer&) = delete;
+  XPointer& operator=(const XPointer&) = delete;
+
+  bool ok() const { return dpy_ != nullptr; }
+
+  // The first top-level window whose name holds `title`; 0 while there is none.
+  Window FindWindow(const std::string& title) const {
+    if (!dpy_) return 0;
+    return Find(DefaultRootWindow(dpy_), title);
+  }
+
+  // Where a window's point (x, y) is on the screen.
+  bool ToScreen(Window w, int x, int y, int* sx, int* sy) const {
+    Window child = 0;
+    return dpy_ && XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), x, y, sx, sy, &child);
+  }
+
+  void MoveTo(int sx, int sy) {
+    XTestFakeMotionEvent(dpy_, -1, sx, sy, CurrentTime);
+    XSync(dpy_, False);
+  }
+
+  // One notch a press of button 4 (away from the user) or 5 (towards).
+  void Wheel(int notches) {
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+      XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+      XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+    }
+    XSync(dpy_, False);
+  }
+
+  // The window's pixels in a rectangle, row by row (0xRRGGBB); empty when it cannot be read.
+  std::vector<uint32_t> Pixels(Window w, int x, int y, int width, int height) const {
+    std::vector<uint32_t> out;
+    if (!dpy_ || !w) return out;
+    XImage* img = XGetImage(dpy_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!img) return out;
+    out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) out.push_back(static_cast<uint32_t>(XGetPixel(img, col, row)) & 0xFFFFFFu);
+    XDestroyImage(img);
+    return out;
+  }
+
+ private:
+  Window Find(Window at, const std::string& title) const {
+    char* name = nullptr;
+    if (XFetchName(dpy_, at, &name) && name) {
+      const bool match = std::string(name).find(title) != std::string::npos;
+      XFree(name);
+      if (match) return at;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy_, at, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = Find(children[i], title);
+    if (children) XFree(children);
+    return found;
+  }
+
+  Display* dpy_ = nullptr;
+};
+
+}  // namespace lectio::testing
