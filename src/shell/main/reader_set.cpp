@@ -63,7 +63,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   engine::Ref<TextUI> panel(textUI);
   const OpenVerse openVerse = [panel](const std::string& key) {
-    if (panel) panel->OpenVerse(key);
+    if (panel) panel->OpenVerseFromList(key);
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   // The panel opens the bookmark list over the search: it draws above it.
