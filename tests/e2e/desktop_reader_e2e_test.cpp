@@ -227,5 +227,25 @@ TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
   EXPECT_NEAR(Top(Label(Dump("home"), kChapterText)), top, 2);
 }
 
+// At the last chapter of the Bible the chapter view's "›" at the text's end is dimmed, as the
+// pager's steps at the ends are; after any other chapter it is not.
+TEST_F(DesktopReaderE2E, TheLastChaptersNextButtonIsDimmed) {
+  auto brightness = [](const std::vector<uint32_t>& px) {
+    double sum = 0;
+    for (uint32_t p : px) sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+    return px.empty() ? 0.0 : sum / (3.0 * static_cast<double>(px.size()));
+  };
+  // The sample texts: 66 books of three chapters.
+  Play(std::string("key M\nwait 20\n") + kLargestFont + "key End\nwait 30\n" + DumpAs("first") + ShotAs("first") +
+       Times(197, "key PageDown\nwait 1\n") + "wait 30\nkey End\nwait 30\n" + DumpAs("last") + ShotAs("last"));
+  const json last = Label(Dump("last"), "ChapterMode_btNextChpater/Label"), first = Label(Dump("first"), "ChapterMode_btNextChpater/Label");
+  ASSERT_TRUE(last.is_object() && first.is_object()) << "no › at the text's end";
+  EXPECT_EQ(Label(Dump("last"), "btBook/Label")["text"], "Book 66");
+  const int x = last["rect"][0], y = last["rect"][1], w = last["rect"][2], h = last["rect"][3];
+  const double dim = brightness(ShotRegion(dir_ / "last.png", x, y, w, h));
+  const double lit = brightness(ShotRegion(dir_ / "first.png", x, y, w, h));
+  EXPECT_GT(dim, lit + 40) << "the › after the last chapter looks as usable as any other";
+}
+
 }  // namespace
 }  // namespace lectio::e2e

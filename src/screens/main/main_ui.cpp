@@ -123,6 +123,7 @@ void MainUI::UpdateButton(int index) {
   UpdateButton_Verse(index);
   UpdateButton_Chapter(verse.chapter);
   UpdateButton_Book(verse.book);
+  if (chapterView) chapterView->SetEnds(isNextJumpChapter(), isPrevJumpChapter());
 }
 
 void MainUI::UpdateButton_Verse(int index) {
