@@ -1,7 +1,9 @@
 #pragma once
 // The mouse of a test's X display (XTest): moves and wheel turns the server sends to a window
-// as a real mouse's, and the window's pixels read back from the server.
+// as a real mouse's, the window's pixels read back from the server, and what a window manager
+// does to a window (sizes it, says how wide its frame is and how much of the screen is free).
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -46,6 +48,36 @@ class XPointer {
       XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
       XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
     }
+    XSync(dpy_, False);
+  }
+
+  // Sizes a window from outside, as a window manager does for a user dragging its edge.
+  void Resize(Window w, int width, int height) {
+    XResizeWindow(dpy_, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(dpy_, False);
+  }
+
+  // A window's size and place on the screen; false when it cannot be read.
+  bool Geometry(Window w, int* x, int* y, int* width, int* height) const {
+    XWindowAttributes a;
+    if (!dpy_ || !w || !XGetWindowAttributes(dpy_, w, &a)) return false;
+    *width = a.width, *height = a.height;
+    return ToScreen(w, 0, 0, x, y);
+  }
+
+  // The part of the screen a desktop's panels leave free (_NET_WORKAREA on the root window).
+  void SetWorkArea(long x, long y, long width, long height) {
+    const long area[4] = {x, y, width, height};
+    XChangeProperty(dpy_, DefaultRootWindow(dpy_), XInternAtom(dpy_, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(dpy_, False);
+  }
+
+  // The frame a window manager draws around a window (_NET_FRAME_EXTENTS: left, right, top, bottom).
+  void SetFrame(Window w, long left, long right, long top, long bottom) {
+    const long extents[4] = {left, right, top, bottom};
+    XChangeProperty(dpy_, w, XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
     XSync(dpy_, False);
   }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,19 +26,43 @@ constexpr int kMaxHeadlessSide = 8192;
 // Below this a side holds no screen of the reader (a saved 1x1 would open every start so).
 constexpr int kMinSide = 320;
 
-// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start)
-// and at least the smallest window.
-void ClampToDisplay(bool headless, int& w, int& h) {
+// The frame a window manager draws around a window (title bar, borders); none before it has.
+struct Borders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const Borders&) const = default;
+};
+Borders BordersOf(SDL_Window* window) {
+  Borders f;
+  if (!window || SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) return {};
+  return f;
+}
+
+// What the desktop leaves free for windows (less its panels) on the window's display, or the
+// first one.
+bool UsableBounds(SDL_Window* window, SDL_Rect* usable) {
+  const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+  return SDL_GetDisplayUsableBounds(display, usable) == 0 && usable->w > 0 && usable->h > 0;
+}
+
+// The largest window whose frame and all fit in the usable area.
+void LargestSize(bool headless, SDL_Window* window, int* maxW, int* maxH) {
+  *maxW = kMaxHeadlessSide, *maxH = kMaxHeadlessSide;
+  SDL_Rect usable;
+  if (headless || !UsableBounds(window, &usable)) return;
+  const Borders f = BordersOf(window);
+  *maxW = std::max(kMinSide, usable.w - f.left - f.right), *maxH = std::max(kMinSide, usable.h - f.top - f.bottom);
+}
+
+// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start):
+// the window and its frame within the usable area, and at least the smallest window.
+void ClampToDisplay(bool headless, SDL_Window* window, int& w, int& h) {
   if (w < kMinSide || h < kMinSide) {
     engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is smaller than a window can be; using " +
                          std::to_string(std::max(w, kMinSide)) + "x" + std::to_string(std::max(h, kMinSide)));
     w = std::max(w, kMinSide), h = std::max(h, kMinSide);
   }
-  int maxW = kMaxHeadlessSide, maxH = kMaxHeadlessSide;
-  SDL_Rect usable;
-  if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    maxW = usable.w, maxH = usable.h;
-  }
+  int maxW = 0, maxH = 0;
+  LargestSize(headless, window, &maxW, &maxH);
   if (w <= maxW && h <= maxH) return;
   engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the display; using " +
                        std::to_string(std::min(w, maxW)) + "x" + std::to_string(std::min(h, maxH)));
@@ -66,17 +91,15 @@ bool WithoutGpu() {
 // A window that grows past the display's edge (a portrait window turned landscape keeps its
 // top-left corner) moves back onto it, so no control ends up off the screen.
 void KeepOnDisplay(SDL_Window* window) {
-  const int display = SDL_GetWindowDisplayIndex(window);
   SDL_Rect usable;
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  if (!UsableBounds(window, &usable)) return;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &w, &h);
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  const auto [fx, fy] = PlaceInside({x - left, y - top, w + left + right, h + top + bottom},
+  const Borders f = BordersOf(window);
+  const auto [fx, fy] = PlaceInside({x - f.left, y - f.top, w + f.left + f.right, h + f.top + f.bottom},
                                     {usable.x, usable.y, usable.w, usable.h});
-  if (fx + left != x || fy + top != y) SDL_SetWindowPosition(window, fx + left, fy + top);
+  if (fx + f.left != x || fy + f.top != y) SDL_SetWindowPosition(window, fx + f.left, fy + f.top);
 }
 
 // Dots per inch of the window's pixels: what the display reports (SDL reads the desktop's
@@ -137,7 +160,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
       w = static_cast<int>(kRefW * fit), h = static_cast<int>(kRefH * fit);
     }
   }
-  ClampToDisplay(options_.headless, w, h);
+  ClampToDisplay(options_.headless, nullptr, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -194,7 +217,7 @@ void Window::RememberSize() {
 
 void Window::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
-  ClampToDisplay(options_.headless, width, height);
+  ClampToDisplay(options_.headless, window_, width, height);
   SDL_SetWindowSize(window_, width, height);
   if (!options_.headless) KeepOnDisplay(window_);
   SDL_PumpEvents();
@@ -227,7 +250,7 @@ void Window::ApplyMinimumSize() {
   const double sx = screenW_ > 0 ? static_cast<double>(ww) / screenW_ : 1.0;
   const double sy = screenH_ > 0 ? static_cast<double>(wh) / screenH_ : 1.0;
   int mw = static_cast<int>(std::ceil(minW_ * sx)), mh = static_cast<int>(std::ceil(minH_ * sy));
-  ClampToDisplay(options_.headless, mw, mh);
+  ClampToDisplay(options_.headless, window_, mw, mh);
   mw = std::max(kMinSide, mw), mh = std::max(kMinSide, mh);
   SDL_SetWindowMinimumSize(window_, mw, mh);
   if (ww < mw || wh < mh) Resize(std::max(ww, mw), std::max(wh, mh));
@@ -247,7 +270,33 @@ void Window::KeepOrientationAllowed() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const bool portrait = h > w;
-  if ((portrait && !portraitOk && landscapeOk) || (!portrait && !landscapeOk && portraitOk && w != h)) Resize(h, w);
+  if (!((portrait && !portraitOk && landscapeOk) || (!portrait && !landscapeOk && portraitOk && w != h))) return;
+  // Turned within the screen, the window comes nearer the allowed shape, or it stays: a screen
+  // too short for an upright window at the least width gets the narrowest one it holds, not a
+  // window turning back and forth every frame.
+  int maxW = 0, maxH = 0, minW = 0, minH = 0;
+  LargestSize(options_.headless, window_, &maxW, &maxH);
+  SDL_GetWindowMinimumSize(window_, &minW, &minH);
+  const long tw = std::max(minW, std::min(h, maxW)), th = std::max(minH, std::min(w, maxH));
+  // Compares tw/th with w/h without dividing.
+  const bool nearer = portrait ? tw * h > static_cast<long>(w) * th : tw * h < static_cast<long>(w) * th;
+  if (!nearer) return;
+  Resize(h, w);
+}
+
+// The window manager framed the window (or the desktop's free area changed): the window and
+// its frame go back inside the usable area.
+void Window::FitOnDisplay() {
+  const Borders f = BordersOf(window_);
+  const std::array<int, 4> frame{f.top, f.left, f.bottom, f.right};
+  if (frame == frame_) return;
+  frame_ = frame;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  int cw = w, ch = h;
+  ClampToDisplay(options_.headless, window_, cw, ch);
+  if (cw != w || ch != h) SDL_SetWindowSize(window_, cw, ch);
+  KeepOnDisplay(window_);
 }
 
 void Window::PumpEvents() {
@@ -357,6 +406,7 @@ bool Window::Frame(double dt) {
   if (dt < 0) dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTicks_ = now;
   PumpEvents();
+  if (!options_.headless) FitOnDisplay();
   ApplyMinimumSize();
   KeepOrientationAllowed();
   SyncScreen();

@@ -29,6 +29,7 @@
 // Headless: SDL's offscreen video driver, drawn in software; the same code runs, only nothing is
 // shown. Software drawing (SurfaceRenderer, into the window's surface) can also be forced in a
 // window and is chosen without a GPU; with a GPU, SDL's accelerated renderer draws.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,6 +113,7 @@ class Window {
 
  private:
   void PumpEvents();
+  void FitOnDisplay();
   // Turns one SDL event into input.
   void Handle(const SDL_Event& e);
   void SyncScreen();
@@ -147,6 +149,7 @@ class Window {
   bool vsynced_ = false;
   int screenW_ = 0, screenH_ = 0;
   int minW_ = 0, minH_ = 0;  // the device's minimum last applied
+  std::array<int, 4> frame_{};  // the window manager's frame last fitted (top, left, bottom, right)
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;
   std::function<void()> onResize_;
