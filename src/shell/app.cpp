@@ -264,6 +264,9 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    // F11: full screen and back, whatever has the keyboard.
+    for (const auto& key : engine.input().keys())
+      if (key.name == "F11" && !key.ctrl) window.SetFullscreen(!window.fullscreen());
     host::Activity::Current().RunUiThreadTasks();
     notices.Frame(engine);
     if (options.headless && script && script->finished()) break;

@@ -110,5 +110,99 @@ TEST_F(WindowShape, PortraitNeverLeavesTheUsableArea) {
   EXPECT_LT(w, 720) << "the Portrait setting left the window as wide as it was";
 }
 
+// The first start on a desktop: a landscape window of two thirds of the screen, centred, its
+// title naming the place; a step names the next.
+TEST_F(WindowShape, FirstStartIsALandscapeWindowOfTwoThirdsCentred) {
+  lectio::testing::XDisplay display("1920x1080x24");
+  ASSERT_TRUE(display.ok());
+  auto reader = Start(display, "wait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 120\nkey Right\nwait 30\ndump " +
+                                   (dir_ / "step.json").string() + "\n");
+  ASSERT_TRUE(WaitFor(dir_ / "ready.json", *reader).is_object());
+  lectio::testing::XPointer x(display.name());
+  const Window window = x.FindWindow("Lectio");
+  ASSERT_NE(window, 0u);
+  int wx = 0, wy = 0, w = 0, h = 0;
+  ASSERT_TRUE(x.Geometry(window, &wx, &wy, &w, &h));
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  EXPECT_EQ(wx, 320);
+  EXPECT_EQ(wy, 180);
+  EXPECT_EQ(x.Name(window), "Book 1 1:1 — Lectio");
+  ASSERT_TRUE(WaitFor(dir_ / "step.json", *reader).is_object());
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(x.Name(window), "Book 1 1:2 — Lectio");
+  reader->Stop();
+}
+
+// Later starts open at the size and place the last one left, maximized or full screen when it
+// was; a place on no screen now (a monitor gone) comes back onto the screen.
+TEST_F(WindowShape, LaterStartsRestoreSizePlaceAndState) {
+  lectio::testing::XDisplay display("1920x1080x24");
+  ASSERT_TRUE(display.ok());
+  lectio::testing::XPointer x(display.name());
+  const std::string quitSoon = "wait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 60\nkey Ctrl+Q\n";
+  auto geometry = [&](const char* what, int* gx, int* gy, int* gw, int* gh, const std::string& script) {
+    fs::remove(dir_ / "ready.json");
+    auto reader = Start(display, script);
+    if (!WaitFor(dir_ / "ready.json", *reader).is_object()) ADD_FAILURE() << what << ": no start";
+    const Window window = x.FindWindow("Lectio");
+    if (!window || !x.Geometry(window, gx, gy, gw, gh)) ADD_FAILURE() << what << ": no window";
+    return std::make_pair(std::move(reader), window);
+  };
+  int gx = 0, gy = 0, gw = 0, gh = 0;
+  {
+    auto [reader, window] = geometry("first", &gx, &gy, &gw, &gh, quitSoon);
+    x.MoveResize(window, 100, 150, 900, 700);  // the user moves and sizes it
+    reader->Wait(30);
+  }
+  {
+    auto [reader, window] = geometry("again", &gx, &gy, &gw, &gh, "wait 30\ndump " + (dir_ / "ready.json").string() + "\n");
+    EXPECT_EQ(std::vector<int>({gx, gy, gw, gh}), std::vector<int>({100, 150, 900, 700}));
+    reader->Stop();
+  }
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Window.X", 4000);  // on a second monitor, unplugged since
+    store->SetInt("Window.Y", 3000);
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    auto [reader, window] = geometry("off screen", &gx, &gy, &gw, &gh, "wait 30\ndump " + (dir_ / "ready.json").string() + "\n");
+    EXPECT_GE(gx, 0);
+    EXPECT_GE(gy, 0);
+    EXPECT_LE(gx + gw, 1920);
+    EXPECT_LE(gy + gh, 1080);
+    reader->Stop();
+  }
+  {
+    auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+    store->SetInt("Window.Maximized", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    auto [reader, window] = geometry("maximized", &gx, &gy, &gw, &gh, quitSoon);
+    EXPECT_TRUE(x.HasState(window, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    reader->Wait(30);
+  }
+  // F11 goes full screen, and the next start does too.
+  {
+    auto [reader, window] = geometry("F11", &gx, &gy, &gw, &gh, "wait 30\nkey F11\nwait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 30\nkey Ctrl+Q\n");
+    reader->Wait(30);
+  }
+  EXPECT_EQ(StoredInt(dir_.path(), "Window.Fullscreen", 0), 1);
+  {
+    // Without a window manager nothing shows it on the screen; the window holds the state (and
+    // writes it again as it closes).
+    auto [reader, window] = geometry("full screen", &gx, &gy, &gw, &gh, quitSoon);
+    reader->Wait(30);
+  }
+  EXPECT_EQ(StoredInt(dir_.path(), "Window.Fullscreen", 0), 1);
+  {
+    auto [reader, window] = geometry("F11 back", &gx, &gy, &gw, &gh, "wait 30\nkey F11\nwait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 30\nkey Ctrl+Q\n");
+    reader->Wait(30);
+  }
+  EXPECT_EQ(StoredInt(dir_.path(), "Window.Fullscreen", 1), 0);
+}
+
 }  // namespace
 }  // namespace lectio

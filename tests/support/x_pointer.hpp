@@ -57,6 +57,50 @@ class XPointer {
     XSync(dpy_, False);
   }
 
+  void MoveResize(Window w, int x, int y, int width, int height) {
+    XMoveResizeWindow(dpy_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(dpy_, False);
+  }
+
+  // A window's title (UTF-8, as _NET_WM_NAME holds it, else WM_NAME); empty when it has none.
+  std::string Name(Window w) const {
+    if (!dpy_ || !w) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(dpy_, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data) {
+      out.assign(reinterpret_cast<const char*>(data), count);
+      XFree(data);
+    }
+    char* name = nullptr;
+    if (out.empty() && XFetchName(dpy_, w, &name) && name) {
+      out = name;
+      XFree(name);
+    }
+    return out;
+  }
+
+  // Whether a window's _NET_WM_STATE holds `state` ("_NET_WM_STATE_MAXIMIZED_VERT").
+  bool HasState(Window w, const char* state) const {
+    if (!dpy_ || !w) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom want = XInternAtom(dpy_, state, False);
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) != Success || !data)
+      return false;
+    bool found = false;
+    for (unsigned long i = 0; i < count; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == want;
+    XFree(data);
+    return found;
+  }
+
   // A window's size and place on the screen; false when it cannot be read.
   bool Geometry(Window w, int* x, int* y, int* width, int* height) const {
     XWindowAttributes a;
@@ -96,12 +140,7 @@ class XPointer {
 
  private:
   Window Find(Window at, const std::string& title) const {
-    char* name = nullptr;
-    if (XFetchName(dpy_, at, &name) && name) {
-      const bool match = std::string(name).find(title) != std::string::npos;
-      XFree(name);
-      if (match) return at;
-    }
+    if (Name(at).find(title) != std::string::npos) return at;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(dpy_, at, &root, &parent, &children, &count)) return 0;

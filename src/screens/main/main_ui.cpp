@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagnostics/orv_debug.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
@@ -194,6 +195,9 @@ void MainUI::SetPosition(int b, int c, int v) {
   ShowChapter(c);
   ShowVerse(v);
   reader_store::Save();
+  // The window's title names the place, in the text's own book names.
+  if (const DBBibleManager* store = Store())
+    engine().device().title = store->info.GetBookName(Prev(b)) + " " + std::to_string(c) + ":" + std::to_string(v) + " — Lectio";
 }
 
 void MainUI::ShowBook(int value) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +118,21 @@ float DisplayDpi(SDL_Window* window, bool headless, int drawableW) {
   return dpi;
 }
 
+bool IsUtf8(const char* locale) {
+  if (!locale) return false;
+  const std::string name(locale);
+  return name.find("UTF-8") != std::string::npos || name.find("utf8") != std::string::npos ||
+         name.find("UTF8") != std::string::npos || name.find("utf-8") != std::string::npos;
+}
+
+// The user's character set where it is UTF-8 (it is on every current desktop), else UTF-8 all
+// the same; only the character classes change, not numbers or messages.
+void UseUtf8Characters() {
+  if (IsUtf8(std::setlocale(LC_CTYPE, nullptr))) return;
+  if (IsUtf8(std::setlocale(LC_CTYPE, ""))) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
+}
+
 }  // namespace
 
 std::pair<int, int> PlaceInside(ScreenRect window, ScreenRect area) {
@@ -137,6 +153,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   // Compositions longer than SDL's fixed event buffer arrive whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // SDL hands a title to X in the C library's character set and drops one it cannot convert:
+  // with the default "C" one, a title of other than ASCII ("John 3:16 — Lectio") never shows.
+  if (!options_.headless) UseUtf8Characters();
   // fontconfig reads its configuration and caches while SDL connects to the display and the
   // first scene is built; the first text drawn waits for what is left of it.
   fontsReady_ = std::thread([] { text::FontLibrary::Get(); });
@@ -148,27 +167,57 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   sdlInit_ = true;
   remember_ = options_.rememberSize.value_or(!options_.headless);
   int w = options_.width, h = options_.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  bool placed = false;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if ((w <= 0 || h <= 0) && remember_) {
-    w = prefs::PlayerPrefs::GetInt("Window.Width", 0);
-    h = prefs::PlayerPrefs::GetInt("Window.Height", 0);
+    using prefs::PlayerPrefs;
+    w = PlayerPrefs::GetInt("Window.Width", 0);
+    h = PlayerPrefs::GetInt("Window.Height", 0);
+    // A later start opens where and as the last one ended.
+    if (w > 0 && h > 0 && PlayerPrefs::HasKey("Window.X") && PlayerPrefs::HasKey("Window.Y")) {
+      x = PlayerPrefs::GetInt("Window.X", 0), y = PlayerPrefs::GetInt("Window.Y", 0);
+      placed = true;
+    }
+    if (PlayerPrefs::GetInt("Window.Maximized", 0) == 1) flags |= SDL_WINDOW_MAXIMIZED;
+    if (PlayerPrefs::GetInt("Window.Fullscreen", 0) == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  SDL_Rect usable;
+  const bool desktop = !options_.headless && UsableBounds(nullptr, &usable);
   if (w <= 0 || h <= 0) {
     w = kRefW, h = kRefH;
-    SDL_Rect usable;
-    if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-      const double fit = std::min({1.0, 0.9 * usable.h / kRefH, 0.9 * usable.w / kRefW});
-      w = static_cast<int>(kRefW * fit), h = static_cast<int>(kRefH * fit);
+    // The first start on a desktop: a landscape window of about two thirds of the free area.
+    if (desktop) {
+      w = usable.w * 2 / 3, h = usable.h * 2 / 3;
+      if (h >= w) h = w * 3 / 4;
     }
   }
   ClampToDisplay(options_.headless, nullptr, w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  // Centred in the free area, and back there when the place stored is on no screen now (a
+  // monitor unplugged since): some of the window's top must show on one.
+  if (desktop && placed) {
+    bool shows = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays() && !shows; ++i) {
+      SDL_Rect area;
+      if (SDL_GetDisplayUsableBounds(i, &area) != 0) continue;
+      const SDL_Rect top{x, y, w, std::min(h, 40)};
+      SDL_Rect seen;
+      shows = SDL_IntersectRect(&top, &area, &seen) && seen.w >= std::min(w, 100) && seen.h >= std::min(h, 20);
+    }
+    placed = shows;
+  }
+  if (desktop && !placed) {
+    x = usable.x + std::max(0, (usable.w - w) / 2);
+    y = usable.y + std::max(0, (usable.h - h) / 2);
+  }
+  if (options_.headless) flags = (flags & ~(SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) | SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
   if (!window_) {
     error_ = std::string("SDL window: ") + SDL_GetError();
     engine::Log::Error(error_);
     return;
   }
+  shownTitle_ = options_.title;
   SDL_SetWindowMinimumSize(window_, kMinSide, kMinSide);
   if (!options_.headless && !options_.software) {
     Uint32 rf = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -196,10 +245,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
 
 Window::~Window() {
   if (fontsReady_.joinable()) fontsReady_.join();
-  if (window_ && remember_) {
-    RememberSize();
-    prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
-  }
+  if (window_ && remember_) RememberPlace();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -208,11 +254,41 @@ Window::~Window() {
 
 void Window::RememberSize() {
   if (!remember_ || !window_) return;
+  // A maximized or full-screen window keeps the size and place it goes back to.
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (w < kMinSide || h < kMinSide) return;
   prefs::PlayerPrefs::SetInt("Window.Width", w);
   prefs::PlayerPrefs::SetInt("Window.Height", h);
+}
+
+void Window::RememberPlace() {
+  if (!remember_ || !window_) return;
+  using prefs::PlayerPrefs;
+  const Uint32 state = SDL_GetWindowFlags(window_);
+  if (!options_.headless) {
+    PlayerPrefs::SetInt("Window.Maximized", (state & SDL_WINDOW_MAXIMIZED) ? 1 : 0);
+    PlayerPrefs::SetInt("Window.Fullscreen", (state & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? 1 : 0);
+  }
+  if (!options_.headless && !(state & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    PlayerPrefs::SetInt("Window.X", x);
+    PlayerPrefs::SetInt("Window.Y", y);
+  }
+  RememberSize();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_ || options_.headless) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  RememberPlace();
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Window::Resize(int width, int height) {
@@ -348,9 +424,20 @@ void Window::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        RememberPlace();
       break;
     default: break;
   }
+}
+
+// The title the application asks for (the place being read), else the program's name.
+void Window::SyncTitle() {
+  const std::string& want = engine_.device().title.empty() ? options_.title : engine_.device().title;
+  if (want == shownTitle_) return;
+  shownTitle_ = want;
+  SDL_SetWindowTitle(window_, want.c_str());
 }
 
 // Text input follows the engine's request: on while a text field has the keyboard, with the
@@ -407,6 +494,7 @@ bool Window::Frame(double dt) {
   lastTicks_ = now;
   PumpEvents();
   if (!options_.headless) FitOnDisplay();
+  SyncTitle();
   ApplyMinimumSize();
   KeepOrientationAllowed();
   SyncScreen();

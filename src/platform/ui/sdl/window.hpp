@@ -99,6 +99,9 @@ class Window {
   void SetResizeHandler(std::function<void()> handler) { onResize_ = std::move(handler); }
   // Sets the window's size in screen pixels (tests turn the device this way).
   void Resize(int width, int height);
+  // Full screen on the window's display (the desktop's resolution), or back; remembered.
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
 
   Renderer& renderer() { return *renderer_; }
   const DrawList& lastDrawList() const { return last_; }
@@ -123,12 +126,16 @@ class Window {
   void DrawFrame();
   void SyncTextInput();
   void RememberSize();
+  // Size, place, maximized and full-screen state, for the next start.
+  void RememberPlace();
+  void SyncTitle();
 
   engine::Engine& engine_;
   WindowOptions options_;
   std::string error_;
   bool sdlInit_ = false;
   bool remember_ = false;
+  std::string shownTitle_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
