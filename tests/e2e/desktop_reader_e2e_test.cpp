@@ -227,6 +227,27 @@ TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
   EXPECT_NEAR(Top(Label(Dump("home"), kChapterText)), top, 2);
 }
 
+// In a wide window the chapter text keeps a readable line, about 75 characters of its font,
+// centred; a narrow window's text fills its card as before.
+TEST_F(DesktopReaderE2E, TheChapterTextKeepsAReadableLine) {
+  Play("key M\nwait 20\n" + DumpAs("narrow") + "resize 1900 1000\nwait 40\n" + DumpAs("wide") +
+       "key Ctrl+=\nwait 20\n" + DumpAs("bigger"));
+  const json narrow = Label(Dump("narrow"), kChapterText);
+  ASSERT_TRUE(narrow.is_object());
+  EXPECT_GT(narrow["rect"][2].get<int>(), 560);  // fills a 720 wide window's card
+  for (const char* name : {"wide", "bigger"}) {
+    SCOPED_TRACE(name);
+    const json dump = Dump(name), text = Label(dump, kChapterText);
+    ASSERT_TRUE(text.is_object());
+    const float em = text["font"].get<float>() * dump["scale"].get<float>();
+    const int width = text["rect"][2], centre = text["centre"][0];
+    EXPECT_LE(width, 75 * 0.5f * em + 2) << "a line wider than about 75 characters";
+    EXPECT_GE(width, 60 * 0.5f * em);
+    EXPECT_NEAR(centre, 1900 / 2, 60) << "the text is not centred";
+  }
+  EXPECT_GT(Label(Dump("bigger"), kChapterText)["rect"][2].get<int>(), Label(Dump("wide"), kChapterText)["rect"][2].get<int>());
+}
+
 // At the last chapter of the Bible the chapter view's "›" at the text's end is dimmed, as the
 // pager's steps at the ends are; after any other chapter it is not.
 TEST_F(DesktopReaderE2E, TheLastChaptersNextButtonIsDimmed) {

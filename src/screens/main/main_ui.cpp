@@ -6,6 +6,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_camera.hpp"
@@ -52,6 +53,7 @@ void MainUI::Start_Bible() {
   OrvDebug::DebugLog("시작  ");
   fontSize = reader_store::FontSize();
   if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);
+  KeepReadableMeasure();
   const int total = info.GetCount_ByBible();
   OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
   // The banner strip is kept free by the layout: the screen is anchored above it, and the
@@ -162,6 +164,7 @@ void MainUI::SetChapterContent2(const std::string& value) {
   if (!chapterView || !chapterView->text) return;
   ApplyReadingMode();
   chapterView->FillFrom(Store(), _b, _c, value, CaptionKey());
+  KeepReadableMeasure();
 }
 
 void MainUI::ResetChapterContent() {
@@ -174,6 +177,17 @@ void MainUI::ChapterViewResized() {
   chapterView->ArrangeTwo();  // the rows follow the text's new width
   chapterView->ResetPosition();
   if (started_ && _v > 1) ShowCaptionedVerse(false);
+}
+
+void MainUI::KeepReadableMeasure() {
+  auto* area = Contents_ScrollView_Parent_ChapterMode ? Contents_ScrollView_Parent_ChapterMode->GetComponent<ui::LayoutNode>() : nullptr;
+  if (!area) return;
+  // A line of the reading fonts averages about half an em a character.
+  constexpr float kCharacters = 75, kAverageAdvance = 0.5f, kPadding = 24;
+  const float column = kCharacters * kAverageAdvance * static_cast<float>(fontSize);
+  const bool two = chapterView && chapterView->showsTwo();
+  const float width = (two ? 2 * column + 1.5f * static_cast<float>(fontSize) : column) + kPadding;
+  if (area->maxSize.x != width) area->Max(width, -1);
 }
 
 std::string MainUI::CaptionKey() const {
@@ -245,6 +259,7 @@ void MainUI::Click_FontSizeDown() {
 
 void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
   fontSize = size;
+  KeepReadableMeasure();
   if (pager) pager->SendFontSize(static_cast<int>(event), fontSize);
   if (chapterView) chapterView->SetFont(fontSize);
   // The new size laid the text out again from its top: the captioned verse stays in view.
@@ -258,6 +273,7 @@ void MainUI::OnEnable() {
   const int stored = reader_store::FontSize();
   if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;
   fontSize = stored;
+  KeepReadableMeasure();
   if (pager) pager->SendFontSize(static_cast<int>(MainUIScrollItem::EventType::FontSizeUp), fontSize);
   if (chapterContentLabel) {
     chapterContentLabel->SetFontSize(fontSize);

@@ -143,6 +143,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   // The captioned verse as the chapter text's links name it: "b|c|v".
   std::string CaptionKey() const;
   std::string ChapterMarkup() const;
+  // The chapter text is at most a readable line wide (about 75 characters of the font), centred
+  // in its area; with two texts each column keeps that measure.
+  void KeepReadableMeasure();
   // Scrolls the chapter text to the captioned verse, or only when it is out of view.
   void ShowCaptionedVerse(bool onlyIfHidden);
 
