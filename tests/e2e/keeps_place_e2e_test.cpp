@@ -15,38 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string Caption(const json& dump, const std::string& button) {
-  const json l = DumpedLabel(dump, "/Screen/Header/" + button + "/Label");
-  return l.is_object() ? l["text"].get<std::string>() : std::string();
-}
-
-// The captioned verse as a key ("b|c|v"); the sample texts name book n "Book n".
-std::string NamedKey(const json& dump) {
-  std::smatch m;
-  const std::string named = Caption(dump, "btBook") + " " + Caption(dump, "btChapter") + " " + Caption(dump, "btVerse");
-  if (!std::regex_match(named, m, std::regex(R"(Book (\d+) Chapter (\d+) Verse (\d+))"))) return "(" + named + ")";
-  return std::string(m[1]) + "|" + std::string(m[2]) + "|" + std::string(m[3]);
-}
-
-// Whether the view on show shows verse `key`: the pager's row in the window's middle holds it, or
-// the chapter text has it begin inside its clip.
-bool Shows(const json& dump, const std::string& key) {
-  if (!dump.is_object()) return false;
-  const int height = dump["window"][1];
-  for (const auto& l : dump["labels"]) {
-    const std::string path = l["path"], text = l["text"];
-    if (path.find("/VerseMode/") != std::string::npos && path.ends_with("lbText")) {
-      const int y = l["centre"][1];
-      if (y > 0 && y < height && text.find("[url=" + key + "]") != std::string::npos) return true;
-    } else if (path.ends_with("chapterContentLabel") && l.contains("links") && l.contains("clip")) {
-      const int top = l["clip"][1], bottom = top + l["clip"][3].get<int>();
-      for (const auto& link : l["links"])
-        if (link[0] == key && link[2] >= top && link[2] < bottom) return true;
-    }
-  }
-  return false;
-}
-
 struct PlaceCase {
   const char* name;
   const char* reach;   // from a fresh start: the window and the verse
@@ -106,10 +74,10 @@ TEST_P(KeepsPlace, TheVerseIsTheSameBeforeAndAfter) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
   }
   const json was = ReadDump(before), is = ReadDump(after);
-  ASSERT_EQ(NamedKey(was), c.key);
-  EXPECT_TRUE(Shows(was, c.key));
-  EXPECT_EQ(NamedKey(is), c.key);
-  EXPECT_TRUE(Shows(is, c.key)) << "the view shows another verse than " << c.key;
+  ASSERT_EQ(CaptionedKey(was), c.key);
+  EXPECT_TRUE(ShowsVerse(was, c.key));
+  EXPECT_EQ(CaptionedKey(is), c.key);
+  EXPECT_TRUE(ShowsVerse(is, c.key)) << "the view shows another verse than " << c.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeepsPlace, ::testing::ValuesIn(kCases),

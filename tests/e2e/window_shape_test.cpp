@@ -75,6 +75,41 @@ TEST_F(WindowShape, QuickResizesShowTheLastSizesLayoutAtOnce) {
   EXPECT_TRUE(soon == settled) << "300 ms after the last resize the window did not yet show its layout";
 }
 
+// A window manager maximizing the window and giving it back its size, at rest on the real
+// clock, in either view: the verse is the same before and after, every time.
+TEST_F(WindowShape, MaximizeAndBackKeepTheVerse) {
+  lectio::testing::XDisplay display("1920x1080x24");
+  ASSERT_TRUE(display.ok());
+  lectio::testing::XPointer x(display.name());
+  std::string script = "resize 684 972\nwait 60\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 60\n";
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) script += "key M\nwait 30\n";
+    script += "dump " + (dir_ / ("before" + std::to_string(i) + ".json")).string() + "\nwait 90\ndump " +
+              (dir_ / ("after" + std::to_string(i) + ".json")).string() + "\n";
+  }
+  auto reader = Start(display, script);
+  const Window window = [&] {
+    for (int i = 0; i < 200; ++i)
+      if (const Window w = x.FindWindow("Lectio")) return w;
+      else std::this_thread::sleep_for(milliseconds(20));
+    return Window(0);
+  }();
+  ASSERT_NE(window, 0u);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i % 2 == 0 ? "maximized" : "back");
+    const json before = WaitFor(dir_ / ("before" + std::to_string(i) + ".json"), *reader);
+    ASSERT_TRUE(before.is_object());
+    if (i % 2 == 0) x.MoveResize(window, 0, 0, 1920, 1080);
+    else x.MoveResize(window, 600, 50, 684, 972);
+    const json after = WaitFor(dir_ / ("after" + std::to_string(i) + ".json"), *reader);
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(CaptionedKey(before), "1|1|5");
+    EXPECT_EQ(CaptionedKey(after), "1|1|5");
+    EXPECT_TRUE(ShowsVerse(after, "1|1|5")) << "the view moved to another verse";
+  }
+  reader->Stop();
+}
+
 // A desktop with a panel leaves 680 of 720 rows free and draws a 30-row title bar over each
 // window: a window turned upright by the Portrait setting fits in what is free, frame and all.
 TEST_F(WindowShape, PortraitNeverLeavesTheUsableArea) {
