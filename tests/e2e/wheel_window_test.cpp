@@ -38,8 +38,11 @@ const WheelCase kCases[] = {
     {"SearchResultsWithTheFieldFocused", "key Ctrl+F\nwait 10\ntext sample\nwait 60\n", "_search/"},
     {"SearchResultsWithTheFieldFocusedWhileMoving", "key Ctrl+F\nwait 10\ntext sample\nwait 60\n", "_search/", false},
     {"SearchResultsAfterTheField", "key Ctrl+F\nwait 10\ntext sample\nwait 60\nkey Escape\nwait 10\n", "_search/"},
+    {"PagerWhileMoving", "", "/VerseMode/", false},
     {"ChapterViewAtRest", "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
      "chapterContentLabel"},
+    {"ChapterViewWhileMoving", "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
+     "chapterContentLabel", false},
 };
 
 class WheelWindow : public ::testing::TestWithParam<WheelCase> {};
