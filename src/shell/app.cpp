@@ -21,6 +21,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
@@ -207,7 +208,13 @@ class StoreNotices {
       reloading_ = true;
       return;
     }
-    if (!engine.FindObjectOfType<scMain>(true)) return;
+    // A search of the whole tree every frame was most of a glide's CPU: look again only when
+    // the tree's shape changed.
+    if (const uint64_t shape = engine.structureRevision(); shape != shape_) {
+      shape_ = shape;
+      mainShown_ = engine.FindObjectOfType<scMain>(true) != nullptr;
+    }
+    if (!mainShown_) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
@@ -217,6 +224,8 @@ class StoreNotices {
  private:
   uint64_t lateReads_ = 0;
   bool reloading_ = false;
+  uint64_t shape_ = ~uint64_t{0};
+  bool mainShown_ = false;
 };
 
 // The UI follows the screen: the running scene's controller rescales the UI camera.
@@ -264,6 +273,12 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    // The fonts come up beside the first frame; without one nothing could be shown at all.
+    if (frame == 0 && !ui::text::FontLibrary::Get().ok()) {
+      std::fprintf(stderr, "lectio: cannot start: %s (install a font, e.g. the package fonts-noto-cjk)\n",
+                   ui::text::FontLibrary::Get().error().c_str());
+      return 1;
+    }
     // F11: full screen and back, whatever has the keyboard.
     for (const auto& key : engine.input().keys())
       if (key.name == "F11" && !key.ctrl) window.SetFullscreen(!window.fullscreen());
@@ -318,7 +333,7 @@ int RunApp(const AppOptions& options) {
   // What the store had to say after the last frame is at least in the log.
   for (const std::string& line : store.TakeNotices()) engine::Log::Warning(line);
   if (!saved) {
-    const std::string why = store.readProblem();
+    const std::string why = store.readOnly() ? std::string("the file is read-only") : store.readProblem();
     engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
                        (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");
   }

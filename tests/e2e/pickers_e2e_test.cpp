@@ -9,8 +9,10 @@
 #include <fstream>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "e2e/reader_run.hpp"
 #include "support/scratch_folder.hpp"
@@ -22,6 +24,25 @@ namespace {
 using namespace e2e;
 
 constexpr const char* kLoad = "wait 200\n";
+
+// Script lines typing space-separated pieces: an ASCII letter as its key, anything else as an
+// input method does it (the piece shown composing, then committed).
+std::string Typed(std::string_view pieces) {
+  std::string script;
+  size_t at = 0;
+  while (at < pieces.size()) {
+    size_t end = pieces.find(' ', at);
+    if (end == std::string_view::npos) end = pieces.size();
+    const std::string piece(pieces.substr(at, end - at));
+    if (piece.size() == 1 && static_cast<unsigned char>(piece[0]) < 0x80) {
+      script += "key " + piece + "\n";
+    } else if (!piece.empty()) {
+      script += "compose " + piece + "\nwait 1\ntext " + piece + "\n";
+    }
+    at = end + 1;
+  }
+  return script;
+}
 
 class PickersE2E : public ::testing::TestWithParam<int> {
  protected:
@@ -159,12 +180,12 @@ TEST_P(PickersE2E, ChooseBookChapterVerseAndReadingMode) {
 // Typing the first letters of a name brings that book into view in the book picker; the keys go
 // to the picker, not to the reader (M would switch its reading mode).
 TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
-  if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
   const std::string set = "MainUI_VER_";
-  for (const auto& [keys, row, book] : {std::tuple{"M A T", "/item39/lbText", 40}, {"P S", "/item18/lbText", 19}}) {
-    std::string script = std::string(kLoad) + openBooks_;
-    for (const char* k = keys; *k; ++k)
-      if (*k != ' ') script += std::string("key ") + *k + "\n";
+  // Latin letters as keys; Hangul through the input method, each syllable composed, then committed.
+  const bool korean = GetParam() == 23;
+  for (const auto& [keys, row, book] : korean ? std::vector{std::tuple{"마 태", "/item39/lbText", 40}, {"시", "/item18/lbText", 19}}
+                                              : std::vector{std::tuple{"M A T", "/item39/lbText", 40}, {"P S", "/item18/lbText", 19}}) {
+    std::string script = std::string(kLoad) + openBooks_ + Typed(keys);
     script += "wait 10\n";
     script += TapOnShown(DumpAfter(script), set + "select", row);
     lectio::testing::ScratchFolder dir;
@@ -178,11 +199,11 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
 // the top come back at the bottom in time: the list reaches the bottom of the sheet, with
 // Ezekiel below Lamentations, not a blank.
 TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
-  if (GetParam() != 10) GTEST_SKIP() << "the keys type Latin letters";
   const std::string set = "MainUI_VER_";
-  const nlohmann::json dump = DumpAfter(std::string(kLoad) + openBooks_ +
-                                        "key E\nkey S\nkey T\nwait 10\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) +
-                                        "wait 5\n" + Wheel(-1) + "wait 90\n");
+  const bool korean = GetParam() == 23;
+  const nlohmann::json dump = DumpAfter(std::string(kLoad) + openBooks_ + Typed(korean ? "에 스 더" : "E S T") +
+                                        "wait 10\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) +
+                                        "wait 90\n");
   ASSERT_TRUE(dump.is_object());
   int lowestEdge = 0;
   std::set<std::string> shown;
@@ -193,8 +214,8 @@ TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
     shown.insert(l["text"].get<std::string>());
     lowestEdge = std::max(lowestEdge, l["rect"][1].get<int>() + l["rect"][3].get<int>());
   }
-  EXPECT_TRUE(shown.count("Lamentations"));
-  EXPECT_TRUE(shown.count("Ezekiel"));
+  EXPECT_TRUE(shown.count(korean ? "예레미야애가" : "Lamentations"));
+  EXPECT_TRUE(shown.count(korean ? "에스겔" : "Ezekiel"));
   // A row's name stands a little inside the row; the rows go on to the bottom of the list.
   const float scale = dump["scale"];
   EXPECT_GE(lowestEdge, list_.y + list_.h - static_cast<int>(24 * scale)) << "the rows end above the bottom of the list";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/reader_run.hpp"
+#include "support/require.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio {
@@ -22,7 +23,7 @@ constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
 class SearchE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::TextsImported("data_bible_korean.lar")) GTEST_SKIP() << "texts not imported";
+    LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported Korean text");
   }
   // Runs the reader; every "dump NAME" line writes NAME.json into the scratch folder.
   e2e::ReaderRun Play(const std::string& script, int language = 10) {
@@ -81,6 +82,15 @@ TEST_F(SearchE2E, ResultsComeFromTheSecondTypedCharacterWithoutEnter) {
   EXPECT_TRUE(Label(fa, "lbCount").starts_with("Verses found: "));
   EXPECT_EQ(Label(Dump("faith"), "lbContents"), CliPage("faith"));
   EXPECT_NE(Label(Dump("faith"), "lbContents").find("[0B5CAD]faith[-]"), std::string::npos) << "the word is marked";
+}
+
+// Reopened, the search holds the last query selected: what is typed starts a new one.
+TEST_F(SearchE2E, ReopenedTheLastQueryIsSelectedAndTypingReplacesIt) {
+  Play(std::string(kOpenSearch) + "text faith\nkey Return\nwait 5\nkey Escape\nwait 2\nkey Escape\nwait 5\n"
+                                  "key Ctrl+F\nwait 5\ndump reopened\ntext grace\nwait 2\ndump typed\n");
+  EXPECT_EQ(Field(Dump("reopened")), "faith");
+  EXPECT_EQ(Field(Dump("typed")), "grace");
+  EXPECT_EQ(Label(Dump("typed"), "lbContents"), CliPage("grace"));
 }
 
 TEST_F(SearchE2E, NothingFoundSaysSoAndAPlaceTheTextLacksDoesNotMove) {

@@ -133,7 +133,7 @@ TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
 // French and Portuguese are offered like the rest: the reader starts again with French text and
 // French captions, and with Portuguese captions; each tile of the choice in effect is marked.
 TEST_F(SettingsE2E, FrenchAndPortugueseCanBeChosen) {
-  if (!TextsImported("data_bible_french.lar")) GTEST_SKIP() << "data_bible_french.lar not imported";
+  LECTIO_REQUIRE(TextsImported("data_bible_french.lar"), "data_bible_french.lar");
   ReaderRun fr = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_14") + kRestart + Dump("fr.json") +
                        Tap("settings") + Dump("fr-settings.json"));
   ExpectRunning(fr, 14, "French");

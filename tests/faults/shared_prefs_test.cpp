@@ -17,6 +17,7 @@
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "store/verse_marks.hpp"
+#include "support/random_seed.hpp"
 #include "support/require.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -185,7 +186,9 @@ TEST_F(SharedPrefs, AfterAKillThePlaceIsAtMostASecondOld) {
   const fs::path dump = dir_ / "screen.json";
   std::string script = "wait 1\n";
   for (int i = 0; i < 1400; ++i) script += "key Right\nwait 1\ndump " + dump.string() + "\n";
-  std::mt19937 random{std::random_device{}()};
+  const unsigned seed = lectio::testing::RandomSeed("shared preference file");
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random{seed};
   std::uniform_int_distribution<int> stepMs(1200, 2500);
   for (int run = 0; run < 4 && !HasFailure(); ++run) {
     SCOPED_TRACE("run " + std::to_string(run));

@@ -15,6 +15,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "prefs/temp_folder.hpp"
 #include "support/child_process.hpp"
+#include "support/random_seed.hpp"
 
 
 namespace lectio::prefs {
@@ -112,7 +113,9 @@ TEST(PreferenceStoreCrash, KilledWriterNeverLeavesATornStore) {
   TempFolder tmp;
   fs::path path = tmp / "prefs.sqlite";
   std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = lectio::testing::RandomSeed("killed writer");
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayUs(0, 30000);
 
   int32_t stored = 0;

@@ -11,6 +11,7 @@
 #include "store/text_search.hpp"
 #include "store/verse_marks.hpp"
 #include "store_fixtures.hpp"
+#include "support/require.hpp"
 
 namespace lectio {
 namespace {
@@ -169,8 +170,9 @@ TEST_F(QuerySearchTest, MarkedVersesKeepTheirHighlightAroundTheEntry) {
 
 // The real English text, when imported.
 TEST(RealEnglishSearch, FaithHopeFindsFirstCorinthiansAndCaseDoesNotMatter) {
-  const std::filesystem::path dir = std::filesystem::path(LECTIO_TEST_BINARY_DIR) / "assets" / "AssetBundles" / "Linux";
-  if (!std::filesystem::exists(dir / "data_bible_english.lar")) GTEST_SKIP() << "texts not imported";
+  // The build's texts (the sanitizer build reads the debug build's).
+  const std::filesystem::path dir = std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
+  LECTIO_REQUIRE(std::filesystem::exists(dir / "data_bible_english.lar"), "the imported English text");
   PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
   DBBible::Info info;
   std::string error;

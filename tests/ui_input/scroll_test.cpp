@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/center_on_child.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
@@ -141,6 +142,26 @@ TEST(CenterOnChild, PicksTheNearestActiveChildAndSpringsItToTheCentre) {
   center->CenterOn(nullptr);
   EXPECT_EQ(center->centeredObject(), nullptr);
   EXPECT_EQ(heard, nullptr);
+}
+
+TEST(SpringPanel, EndsOnItsPlaceOnceLessThanAPixelIsLeftAndAsksForNoMoreFrames) {
+  UIScene s;
+  s.root->SetLocalScale({0.6f, 0.6f, 1});  // a desktop's pixels per unit
+  GameObject* go = s.engine.CreateObject("moving", s.root);
+  SpringPanel* sp = SpringPanel::Begin(go, {0, 300, 0}, 8);
+  int frames = 0;
+  float lastLeft = 0;
+  while (sp->enabled() && frames < 1000) {
+    lastLeft = (300 - go->localPosition().y) * 0.6f;
+    s.Frame();
+    ++frames;
+  }
+  EXPECT_FALSE(sp->enabled());
+  EXPECT_EQ(go->localPosition().y, 300);
+  // The last frame moved it by what was left, and what was left was a visible step.
+  EXPECT_GE(lastLeft, 1.0f);
+  s.Frame();
+  EXPECT_EQ(s.engine.SecondsUntilWork(), std::numeric_limits<double>::infinity());
 }
 
 TEST(Table, LaysOutCellsByColumnsWithPaddingAndSkipsInactiveChildren) {

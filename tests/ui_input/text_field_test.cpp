@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/ui/clipboard.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
@@ -110,6 +114,87 @@ TEST(TextField, EditingKeysWorkOnWholeCharacters) {
   }
 }
 
+// Keys as "Ctrl+Shift+Left": the modifiers, then the key's name.
+void PressAll(FieldScene& s, const std::vector<const char*>& keys) {
+  for (std::string_view k : keys) {
+    bool ctrl = false, shift = false;
+    for (;;) {
+      if (k.starts_with("Ctrl+")) ctrl = true, k.remove_prefix(5);
+      else if (k.starts_with("Shift+")) shift = true, k.remove_prefix(6);
+      else break;
+    }
+    s.Key(std::string(k).c_str(), ctrl, shift);
+  }
+}
+
+TEST(TextField, SelectionKeysSelectAndWhatIsTypedReplacesTheSelection) {
+  const struct {
+    const char* typed;
+    std::vector<const char*> keys;
+    const char* then;  // typed after the keys
+    const char* text;
+    const char* selected;
+  } cases[] = {
+      {"love one another", {"Ctrl+A"}, "", "love one another", "love one another"},
+      {"love one another", {"Ctrl+A"}, "x", "x", ""},
+      {"love one another", {"Shift+Left", "Shift+Left"}, "", "love one another", "er"},
+      {"love one another", {"Shift+Home"}, "", "love one another", "love one another"},
+      {"love one another", {"Home", "Shift+End", "Backspace"}, "", "", ""},
+      {"love one another", {"Home", "Ctrl+Shift+Right"}, "", "love one another", "love"},
+      {"love one another", {"Ctrl+Backspace"}, "", "love one ", ""},
+      {"love one another", {"Ctrl+Backspace", "Ctrl+Backspace"}, "", "love ", ""},
+      {"love one another", {"Home", "Ctrl+Delete"}, "", " one another", ""},
+      {"love one another", {"Shift+Left", "Left"}, "", "love one another", ""},
+      {"사랑 하라", {"Ctrl+Backspace"}, "", "사랑 ", ""},
+      {"abc", {"Shift+Left", "Delete"}, "", "ab", ""},
+  };
+  for (const auto& c : cases) {
+    FieldScene s;
+    s.field->Focus();
+    s.Type(c.typed);
+    PressAll(s, c.keys);
+    if (*c.then) s.Type(c.then);
+    EXPECT_EQ(s.field->text(), c.text) << c.typed << " " << c.keys.back();
+    EXPECT_EQ(s.field->selectedText(), c.selected) << c.typed << " " << c.keys.back();
+  }
+}
+
+TEST(TextField, CopyCutAndPasteWorkOnTheSelection) {
+  FieldScene s;
+  s.field->Focus();
+  s.Type("faith hope love");
+  PressAll(s, {"Ctrl+Shift+Left"});
+  s.Key("C", true);
+  EXPECT_EQ(Clipboard::GetText(), "love");
+  EXPECT_EQ(s.field->text(), "faith hope love");
+  PressAll(s, {"Home", "Ctrl+Shift+Right"});
+  s.Key("X", true);
+  EXPECT_EQ(Clipboard::GetText(), "faith");
+  EXPECT_EQ(s.field->text(), " hope love");
+  PressAll(s, {"End", "Ctrl+Shift+Left"});
+  s.Key("V", true);
+  EXPECT_EQ(s.field->text(), " hope faith");
+  // The selection shows only while there is one.
+  ASSERT_TRUE(s.field->selection);
+  EXPECT_FALSE(s.field->selection->gameObject().activeSelf());
+  s.Key("A", true);
+  EXPECT_TRUE(s.field->selection->gameObject().activeSelf());
+}
+
+TEST(TextField, ADoubleClickSelectsTheWordAndAnInputMethodReplacesASelection) {
+  FieldScene s;
+  s.Tap({0, 200});
+  s.Type("grace and peace");
+  const float left = -200 + s.field->padding;
+  const float x = left + s.field->label->printedSize().x * 0.8f;  // inside "peace"
+  s.Tap({x, 200});
+  s.Tap({x, 200});
+  EXPECT_EQ(s.field->selectedText(), "peace");
+  s.Compose("평");
+  s.Type("평강");
+  EXPECT_EQ(s.field->text(), "grace and 평강");
+}
+
 TEST(TextField, ATapPutsTheCaretAtTheNearestCharacter) {
   FieldScene s;
   s.Tap({0, 200});
@@ -183,6 +268,34 @@ TEST(TextField, AHugeOrEmptyPasteIsSaid) {
   EXPECT_EQ(s.field->text(), "");
   ASSERT_NE(Toast::Showing(s.engine), nullptr);
   EXPECT_NE(Toast::Showing(s.engine)->text().find("Nothing to paste"), std::string::npos);
+}
+
+// Typed text, an input method's commit and its composition stop at the same limit as a paste,
+// however large the one event that brings them.
+TEST(TextField, EveryWayInStopsAtTheLimit) {
+  const std::string huge(TextField::kMaxChars + 5000, 'y');
+  for (const char* way : {"typed", "composed", "set"}) {
+    SCOPED_TRACE(way);
+    FieldScene s;
+    s.field->Focus();
+    s.Type("ab");
+    if (std::string(way) == "typed") {
+      s.Type(huge.c_str());
+      EXPECT_EQ(s.field->text(), "ab" + std::string(TextField::kMaxChars - 2, 'y'));
+    } else if (std::string(way) == "composed") {
+      s.Compose(huge.c_str());
+      EXPECT_EQ(s.field->composition().size(), TextField::kMaxChars - 2);
+      s.Type(huge.c_str());  // the commit
+      EXPECT_EQ(s.field->text().size(), TextField::kMaxChars);
+    } else {
+      s.field->SetText(huge);
+      EXPECT_EQ(s.field->text().size(), TextField::kMaxChars);
+    }
+    // A full field takes nothing more.
+    s.Type("z");
+    EXPECT_EQ(s.field->text().size(), TextField::kMaxChars);
+    EXPECT_EQ(s.field->text().find('z'), std::string::npos);
+  }
 }
 
 TEST(TextField, APressElsewhereOrHidingLeavesTheField) {

@@ -27,7 +27,13 @@ void SpringPanel::Update() {
   const Vec3 before = go.localPosition();
   Vec3 after = SpringLerp(before, target, strength, dt);
   bool finished = false;
-  if ((after - target).SqrMagnitude() < 0.01f) {
+  // Done once what is left is less than a pixel on screen: the rest of an exponential approach
+  // would be frames that show nothing new.
+  const engine::GameObject* parent = go.parent();
+  const Vec3 pixels = parent ? parent->worldScale() : Vec3::One();
+  const Vec3 left = after - target;
+  const float lx = left.x * pixels.x, ly = left.y * pixels.y;
+  if (lx * lx + ly * ly < 1.0f || left.SqrMagnitude() < 0.01f) {
     after = target;
     finished = true;
   }

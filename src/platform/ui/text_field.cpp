@@ -55,15 +55,80 @@ std::u32string OneLine(std::u32string_view in) {
   return out;
 }
 
+// Letters, digits and marks make words; spaces and punctuation stand between them.
+bool InWord(char32_t c) {
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  if ((c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7) return false;
+  if ((c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F)) return false;
+  if ((c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
+      (c >= 0xFF5B && c <= 0xFF65))
+    return false;
+  return true;
+}
+
+// The start of the word before `at` (spaces and punctuation before the caret are passed first),
+// and the end of the word after it.
+size_t WordStartBefore(const std::u32string& s, size_t at) {
+  size_t i = std::min(at, s.size());
+  while (i > 0 && !InWord(s[i - 1])) --i;
+  while (i > 0 && InWord(s[i - 1])) --i;
+  return i;
+}
+
+size_t WordEndAfter(const std::u32string& s, size_t at) {
+  size_t i = std::min(at, s.size());
+  while (i < s.size() && !InWord(s[i])) ++i;
+  while (i < s.size() && InWord(s[i])) ++i;
+  return i;
+}
+
+// Two clicks this close in time and place make a double click.
+constexpr double kDoubleClickSeconds = 0.5;
+
 }  // namespace
 
 std::string TextField::text() const { return EncodeUtf8(value_); }
 
 void TextField::SetText(const std::string& utf8) {
   value_ = OneLine(DecodeUtf8(utf8));
-  caret_ = value_.size();
+  if (value_.size() > kMaxChars) value_.resize(kMaxChars);
+  caret_ = anchor_ = value_.size();
   promptShown_ = false;
   Refresh();
+}
+
+std::string TextField::selectedText() const {
+  if (promptShown_) return {};
+  return EncodeUtf8(std::u32string_view(value_).substr(selectionStart(), selectionEnd() - selectionStart()));
+}
+
+void TextField::SelectAll() {
+  if (promptShown_) return;
+  anchor_ = 0;
+  caret_ = value_.size();
+  Refresh();
+}
+
+void TextField::MoveCaret(size_t to, bool extend) {
+  caret_ = std::min(to, value_.size());
+  if (!extend) anchor_ = caret_;
+  Refresh();
+}
+
+void TextField::Erase(size_t from, size_t to) {
+  to = std::min(to, value_.size());
+  if (from >= to) return;
+  value_.erase(from, to - from);
+  caret_ = anchor_ = from;
+  Changed();
+}
+
+bool TextField::EraseSelection() {
+  if (anchor_ == caret_) return false;
+  const size_t from = selectionStart(), to = selectionEnd();
+  value_.erase(from, to - from);
+  caret_ = anchor_ = from;
+  return true;
 }
 
 void TextField::ShowPrompt(const std::string& utf8) {
@@ -73,7 +138,7 @@ void TextField::ShowPrompt(const std::string& utf8) {
     return;
   }
   value_ = prompt_;
-  caret_ = value_.size();
+  caret_ = anchor_ = value_.size();
   promptShown_ = true;
   Refresh();
 }
@@ -107,7 +172,8 @@ void TextField::LateUpdate() {
   if (focused_) RequestTextArea();
 }
 
-// A tap focuses the field and puts the caret at the character boundary nearest to it.
+// A tap focuses the field and puts the caret at the character boundary nearest to it; a second
+// tap there soon after selects the word.
 void TextField::OnClick() {
   Focus();
   UIInputRouter* router = UIInputRouter::Current();
@@ -121,7 +187,20 @@ void TextField::OnClick() {
     if (std::abs(x - pen) < bestDistance) bestDistance = std::abs(x - pen), best = next;
     i = next;
   }
-  caret_ = best;
+  const double now = engine().time().unscaledTime;
+  const bool twice = lastClickAt_ >= 0 && now - lastClickAt_ < kDoubleClickSeconds && best == lastClickCaret_;
+  lastClickAt_ = twice ? -1 : now;
+  lastClickCaret_ = best;
+  if (twice) {
+    size_t from = best, to = best;
+    while (from > 0 && InWord(value_[from - 1])) --from;
+    while (to < value_.size() && InWord(value_[to])) ++to;
+    anchor_ = from;
+    caret_ = to;
+    Refresh();
+    return;
+  }
+  caret_ = anchor_ = best;
   Refresh();
 }
 
@@ -130,7 +209,7 @@ void TextField::OnKeyboardFocus(bool focused) {
   composition_.clear();
   if (focused && promptShown_) {
     value_.clear();
-    caret_ = 0;
+    caret_ = anchor_ = 0;
     promptShown_ = false;
   }
   Refresh();
@@ -148,28 +227,32 @@ void TextField::OnKey(const engine::KeyEvent& key) {
   if (onKey && onKey(key)) return;
   if (k == "Return" || k == "Keypad Enter") {
     if (onSubmit) onSubmit();
-  } else if (k == "Backspace") {
-    if (caret_ == 0) return;
-    const size_t from = CharBefore(value_, caret_);
-    value_.erase(from, caret_ - from);
-    caret_ = from;
-    Changed();
-  } else if (k == "Delete") {
-    if (caret_ >= value_.size()) return;
-    value_.erase(caret_, CharAfter(value_, caret_) - caret_);
-    Changed();
-  } else if (k == "Left") {
-    caret_ = CharBefore(value_, caret_);
-    Refresh();
-  } else if (k == "Right") {
-    caret_ = CharAfter(value_, caret_);
-    Refresh();
-  } else if (k == "Home") {
-    caret_ = 0;
-    Refresh();
-  } else if (k == "End") {
-    caret_ = value_.size();
-    Refresh();
+  } else if (k == "Backspace" || k == "Delete") {
+    if (EraseSelection()) {
+      Changed();
+    } else if (k == "Backspace") {
+      Erase(key.ctrl ? WordStartBefore(value_, caret_) : CharBefore(value_, caret_), caret_);
+    } else {
+      Erase(caret_, key.ctrl ? WordEndAfter(value_, caret_) : CharAfter(value_, caret_));
+    }
+  } else if (k == "Left" || k == "Right") {
+    const bool left = k == "Left";
+    if (anchor_ != caret_ && !key.shift && !key.ctrl) {
+      // Without Shift an arrow first drops the selection at its end on that side.
+      MoveCaret(left ? selectionStart() : selectionEnd(), false);
+    } else if (key.ctrl) {
+      MoveCaret(left ? WordStartBefore(value_, caret_) : WordEndAfter(value_, caret_), key.shift);
+    } else {
+      MoveCaret(left ? CharBefore(value_, caret_) : CharAfter(value_, caret_), key.shift);
+    }
+  } else if (k == "Home" || k == "End") {
+    MoveCaret(k == "Home" ? 0 : value_.size(), key.shift);
+  } else if (key.ctrl && k == "A") {
+    SelectAll();
+  } else if (key.ctrl && (k == "C" || k == "X" || k == "Insert")) {
+    if (anchor_ == caret_) return;
+    Clipboard::SetText(selectedText());
+    if (k == "X" && EraseSelection()) Changed();
   } else if ((key.ctrl && k == "V") || (key.shift && k == "Insert")) {
     Paste();
   }
@@ -177,7 +260,11 @@ void TextField::OnKey(const engine::KeyEvent& key) {
 
 void TextField::OnText(const engine::TextEvent& text) {
   if (text.type == engine::TextEvent::Type::Compose) {
+    // A composition begun over a selection replaces it, as typing does.
+    if (composition_.empty() && !text.text.empty() && EraseSelection()) Changed();
     composition_ = OneLine(DecodeUtf8(text.text));
+    // A composition is text to come: it gets no more room than a commit would.
+    if (composition_.size() > Room()) composition_.resize(Room());
     compositionCaret_ = std::clamp(text.cursor, 0, static_cast<int>(composition_.size()));
     // An input method that reports no caret keeps it at the end of its composition.
     if (text.cursor <= 0) compositionCaret_ = static_cast<int>(composition_.size());
@@ -188,6 +275,7 @@ void TextField::OnText(const engine::TextEvent& text) {
   Insert(DecodeUtf8(text.text));
 }
 
+
 // The system clipboard hands over nothing for a text it cannot transfer (an X clipboard of a
 // few megabytes comes in pieces SDL does not take), so an empty paste is said, not swallowed;
 // a text longer than a field holds is pasted as far as it fits, and that is said too.
@@ -197,7 +285,7 @@ void TextField::Paste() {
     Toast::Show(engine(), "Nothing to paste: the clipboard is empty, or its text is too large to hand over", {});
     return;
   }
-  const size_t room = value_.size() < kMaxChars ? kMaxChars - value_.size() : 0;
+  const size_t room = Room();
   if (text.size() > room) {
     text.resize(room);
     Toast::Show(engine(), "Only the first " + std::to_string(room) + " characters of the clipboard were pasted", {});
@@ -205,14 +293,24 @@ void TextField::Paste() {
   Insert(text);
 }
 
+// What comes in replaces the selection, so the selection's room counts.
+size_t TextField::Room() const {
+  const size_t kept = value_.size() - (selectionEnd() - selectionStart());
+  return kept < kMaxChars ? kMaxChars - kept : 0;
+}
+
+// Every way in (typed, an input method's commit, a paste) stops at the field's limit.
 void TextField::Insert(std::u32string_view text) {
-  const std::u32string clean = OneLine(text);
+  std::u32string clean = OneLine(text);
+  if (clean.size() > Room()) clean.resize(Room());
   if (clean.empty()) {
     Refresh();
     return;
   }
+  EraseSelection();
   value_.insert(caret_, clean);
   caret_ += clean.size();
+  anchor_ = caret_;
   Changed();
 }
 
@@ -281,6 +379,18 @@ void TextField::Refresh() {
   if (caret) {
     caret->gameObject().SetLocalPosition({left + caretX_, centreY, 0});
     caret->gameObject().SetActive(focused_);
+  }
+  if (selection) {
+    const bool show = focused_ && !prompt && composition_.empty() && anchor_ != caret_;
+    selection->gameObject().SetActive(show);
+    if (show) {
+      const std::u32string_view v(value_);
+      const float from = padding + Advance(v.substr(0, selectionStart())) - scroll_;
+      const float to = padding + Advance(v.substr(0, selectionEnd())) - scroll_;
+      selection->SetDimensions(std::max(1, static_cast<int>(std::lround(to - from))),
+                               static_cast<int>(std::lround(static_cast<float>(size) * 1.25f)));
+      selection->gameObject().SetLocalPosition({left + from, centreY, 0});
+    }
   }
 }
 

@@ -7,15 +7,18 @@
 // platform is asked for typed text, with the input method's candidate window at the field.
 // Typed text arrives as UTF-8; an input method's composition shows underlined at the caret
 // until it is committed. Backspace and Delete remove a whole character (a base letter with the
-// marks that combine with it), Left, Right, Home and End move the caret, Ctrl+V (or
-// Shift+Insert) pastes the clipboard with line breaks turned into spaces (an empty or cut paste is
-// said in a toast), Enter runs onSubmit
+// marks that combine with it), Left, Right, Home and End move the caret (Ctrl+Left/Right by a
+// word), with Shift they select; Ctrl+A selects everything and a double click a word; typing,
+// pasting or Backspace/Delete replace the selection; Ctrl+Backspace and Ctrl+Delete take a word;
+// Ctrl+C and Ctrl+X copy and cut the selection; Ctrl+V (or Shift+Insert) pastes the clipboard with
+// line breaks turned into spaces (an empty or cut paste is said in a toast), Enter runs onSubmit
 // and Escape leaves the field. While the input method composes, the editing keys are its own.
 //
 // The prompt: ShowPrompt puts a text in the field that shows in the prompt colour and stands as
 // the field's text until the field takes focus, which clears it; an empty field shows the prompt
 // again (focused or not) without taking it for its text. A prompt longer than the field is
 // drawn smaller to fit.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -29,11 +32,12 @@ class Widget;
 
 class TextField : public engine::Component, public EventReceiver, public KeyboardReceiver {
  public:
-  // Most characters a field holds; a longer paste is cut there.
+  // Most characters a field holds; longer text (typed, composed, pasted or set) is cut there.
   static constexpr size_t kMaxChars = 100'000;
 
   engine::Ref<Label> label;
   engine::Ref<Widget> caret;
+  engine::Ref<Widget> selection;  // drawn behind the selected characters
   engine::Color textColor{0, 0, 0, 1};
   engine::Color promptColor{0.5f, 0.5f, 0.5f, 1};
   // Room kept free at the left and right ends, in local units.
@@ -52,6 +56,12 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   std::string composition() const;
   // Caret position in characters of the text.
   size_t caretIndex() const { return caret_; }
+  // The selected characters [start, end) of the text; empty when start == end.
+  size_t selectionStart() const { return std::min(anchor_, caret_); }
+  size_t selectionEnd() const { return std::max(anchor_, caret_); }
+  std::string selectedText() const;
+  // Selects the whole text (not the prompt), so what is typed next replaces it.
+  void SelectAll();
 
   bool focused() const { return focused_; }
   // Follows a new size of the box (the clipping panel on the object and the text's place).
@@ -64,13 +74,21 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   void LateUpdate() override;
   void OnDisable() override;
   void OnClick() override;
+  bool Focusable() const override { return true; }
   void OnKey(const engine::KeyEvent& key) override;
   void OnText(const engine::TextEvent& text) override;
   void OnKeyboardFocus(bool focused) override;
 
  private:
   void Insert(std::u32string_view text);
+  // Moves the caret; with `extend` the selection grows or shrinks with it, else it is dropped.
+  void MoveCaret(size_t to, bool extend);
+  // Removes the selected characters; false when none were selected.
+  bool EraseSelection();
+  void Erase(size_t from, size_t to);
   void Paste();
+  // Characters the field still takes (the selection, which they replace, counts as room).
+  size_t Room() const;
   void Changed();
   void Refresh();
   // Width of `text` at `size` (0: the label's font size).
@@ -79,6 +97,9 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
 
   std::u32string value_, prompt_, composition_;
   size_t caret_ = 0;
+  size_t anchor_ = 0;  // the other end of the selection
+  double lastClickAt_ = -1;
+  size_t lastClickCaret_ = 0;
   int compositionCaret_ = 0;
   bool promptShown_ = false;
   bool focused_ = false;

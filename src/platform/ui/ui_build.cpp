@@ -156,6 +156,11 @@ TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject
   auto* field = obj->AddComponent<TextField>();
   field->textColor = ink;
   field->promptColor = muted;
+  // Made before the text, so it is drawn under it.
+  field->selection = Rect(e, "Selection", obj, {}, 1, static_cast<int>(fontSize * 1.25f),
+                          engine::Color{ink.r, ink.g, ink.b, 0.2f}, 0, 1);
+  field->selection->SetPivot(Pivot::Left);
+  field->selection->gameObject().SetActive(false);
   field->label = Text(e, "lbText", obj, {}, 10, h, fontSize, ink, {}, Label::Overflow::ResizeFreely, 1);
   field->label->SetPivot(Pivot::Left);
   field->caret = Rect(e, "Caret", obj, {}, 2, static_cast<int>(fontSize * 1.2f), ink, 0, 2);

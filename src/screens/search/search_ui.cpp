@@ -246,6 +246,8 @@ void SearchUI::FocusKeyword() {
   if (lbKeywordForSearch->promptShown() || lbKeywordForSearch->text().empty())
     lbKeywordForSearch->ShowPrompt(S::GetTitle_OfSearchKeyUI());
   lbKeywordForSearch->Focus();
+  // The last search stands selected: typing starts a new one, an arrow key edits it.
+  lbKeywordForSearch->SelectAll();
 }
 
 void SearchUI::FocusReference() {
