@@ -18,7 +18,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr std::string_view kCtrl = "Ctrl+", kShift = "Shift+";
+constexpr std::string_view kCtrl = "Ctrl+", kShift = "Shift+", kAlt = "Alt+";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -28,13 +28,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// A script's key ("ctrl+f", "Shift+Keypad +") in the form key events carry: "Ctrl+", then
-// "Shift+", then SDL's own name of the key; nullopt for a key SDL does not know.
+// A script's key ("ctrl+f", "Shift+Keypad +", "Alt+Left") in the form key events carry:
+// "Ctrl+", then "Shift+", then "Alt+", then SDL's own name of the key; nullopt for a key SDL
+// does not know.
 std::optional<std::string> KeyOfScript(std::string_view text) {
-  bool ctrl = false, shift = false;
+  bool ctrl = false, shift = false, alt = false;
   for (bool more = true; more;) {
     more = false;
-    for (auto [prefix, flag] : {std::pair{kCtrl, &ctrl}, {kShift, &shift}}) {
+    for (auto [prefix, flag] : {std::pair{kCtrl, &ctrl}, {kShift, &shift}, {kAlt, &alt}}) {
       // "Ctrl++" is Ctrl with the plus key.
       if (text.size() > prefix.size() && StartsWithNoCase(text, prefix)) {
         text.remove_prefix(prefix.size());
@@ -44,7 +45,7 @@ std::optional<std::string> KeyOfScript(std::string_view text) {
   }
   auto name = ui::sdl::CanonicalKeyName(text);
   if (!name) return std::nullopt;
-  return std::string(ctrl ? kCtrl : "") + std::string(shift ? kShift : "") + *name;
+  return std::string(ctrl ? kCtrl : "") + std::string(shift ? kShift : "") + std::string(alt ? kAlt : "") + *name;
 }
 
 }  // namespace
@@ -213,13 +214,15 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       break;
     }
     case ScriptEvent::Kind::Key: {
-      // "Ctrl+" and "Shift+" (in that order, as parsed) hold the modifier down with the key.
+      // "Ctrl+", "Shift+" and "Alt+" (in that order, as parsed) hold the modifier down with the key.
       std::string_view name = e.text;
       const bool ctrl = name.size() > kCtrl.size() && name.starts_with(kCtrl);
       if (ctrl) name.remove_prefix(kCtrl.size());
       const bool shift = name.size() > kShift.size() && name.starts_with(kShift);
       if (shift) name.remove_prefix(kShift.size());
-      engine.input().QueueKeyDown(std::string(name), ctrl, shift);
+      const bool alt = name.size() > kAlt.size() && name.starts_with(kAlt);
+      if (alt) name.remove_prefix(kAlt.size());
+      engine.input().QueueKeyDown(std::string(name), ctrl, shift, alt);
       break;
     }
     case ScriptEvent::Kind::Text: engine.input().QueueText(e.text); break;

@@ -3,6 +3,7 @@
 // Each test replays input headless and reads the screen back from `dump` files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -246,6 +247,40 @@ TEST_F(DesktopReaderE2E, TheChapterTextKeepsAReadableLine) {
     EXPECT_NEAR(centre, 1900 / 2, 60) << "the text is not centred";
   }
   EXPECT_GT(Label(Dump("bigger"), kChapterText)["rect"][2].get<int>(), Label(Dump("wide"), kChapterText)["rect"][2].get<int>());
+}
+
+// Jumps are a history of places: Alt+Left goes back (to where the reader stood, steps since
+// included), Alt+Right on; a new jump drops what lay ahead; the
+// last 100 are kept across a restart, and Ctrl+H lists them newest first, a tap going there.
+TEST_F(DesktopReaderE2E, JumpsMakeAHistoryOfPlaces) {
+  const std::string jumps = "key Right\nwait 20\nkey PageDown\nwait 20\nkey PageDown\nwait 20\n";
+  Play(jumps + "key Alt+Left\nwait 20\n" + DumpAs("back1") + "key Alt+Left\nwait 20\n" + DumpAs("back2") +
+       "key Alt+Left\nwait 20\n" + DumpAs("start") + "key Alt+Right\nwait 20\n" + DumpAs("on") +
+       "key Alt+Left\nwait 20\nkey PageDown\nwait 20\nkey Alt+Right\nwait 20\n" + DumpAs("dropped") + "key Ctrl+Q\n");
+  EXPECT_EQ(CaptionedKey(Dump("back1")), "1|2|1");
+  EXPECT_EQ(CaptionedKey(Dump("back2")), "1|1|2");  // the verse stepped to before the first jump
+  EXPECT_EQ(CaptionedKey(Dump("start")), "1|1|2");  // nothing before it
+  EXPECT_EQ(CaptionedKey(Dump("on")), "1|2|1");
+  EXPECT_EQ(CaptionedKey(Dump("dropped")), "1|2|1");  // 1|3|1 lay ahead of the new jump
+  EXPECT_TRUE(ShowsVerse(Dump("dropped"), "1|2|1"));
+
+  // After a restart: the list, newest first; a tap on the oldest goes there.
+  Play("key Ctrl+H\nwait 20\n" + DumpAs("list"));
+  const json list = DumpedLabel(Dump("list"), "_history/", "[url=");
+  ASSERT_TRUE(list.is_object() && list.contains("links"));
+  std::vector<std::string> shown;
+  for (const auto& link : list["links"]) shown.push_back(link[0]);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1|2|1", "1|1|2"}));
+  Play("key Ctrl+H\nwait 20\n" + TapLine(json{list["links"][1][1].get<int>() + 20, list["links"][1][2].get<int>() + 12}) +
+       "wait 20\n" + DumpAs("chosen"));
+  EXPECT_EQ(CaptionedKey(Dump("chosen")), "1|1|2");
+  EXPECT_TRUE(DumpedLabel(Dump("chosen"), "_history/").is_null()) << "the list stays open";
+
+  // The last 100 places are kept.
+  Play(Times(120, "key PageDown\nwait 2\n") + "wait 20\nkey Ctrl+Q\n");
+  auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+  const std::string stored = store->GetString("History");
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), ';') + 1, 100) << stored;
 }
 
 // At the last chapter of the Bible the chapter view's "›" at the text's end is dimmed, as the

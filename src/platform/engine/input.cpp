@@ -4,8 +4,8 @@
 
 namespace lectio::engine {
 
-void Input::QueueKeyDown(std::string name, bool ctrl, bool shift) {
-  queuedKeys_.push_back({std::move(name), ctrl, shift, ++order_});
+void Input::QueueKeyDown(std::string name, bool ctrl, bool shift, bool alt) {
+  queuedKeys_.push_back({std::move(name), ctrl, shift, ++order_, alt});
 }
 
 void Input::QueuePointer(PointerEvent e) { queuedPointer_.push_back(e); }

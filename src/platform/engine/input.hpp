@@ -29,6 +29,7 @@ struct KeyEvent {
   bool ctrl = false;
   bool shift = false;
   uint64_t order = 0;  // queueing order among keys and text
+  bool alt = false;
 };
 
 struct TextEvent {
@@ -41,7 +42,7 @@ struct TextEvent {
 class Input {
  public:
   // Queued by the platform or a test between frames.
-  void QueueKeyDown(std::string name, bool ctrl = false, bool shift = false);
+  void QueueKeyDown(std::string name, bool ctrl = false, bool shift = false, bool alt = false);
   void QueuePointer(PointerEvent e);
   void QueueText(std::string utf8);
   void QueueComposition(std::string utf8, int cursor = 0);

@@ -1,6 +1,7 @@
 #include "screens/main/main_ui.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/engine.hpp"
@@ -15,6 +16,7 @@
 #include "screens/main/missing_chapter.hpp"
 #include "screens/main/reader_captions.hpp"
 #include "screens/main/reader_navigation.hpp"
+#include "screens/main/reader_history.hpp"
 #include "screens/main/reader_position.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -110,8 +112,36 @@ int MainUI::ShownRow(int asked) const {
 
 void MainUI::JumpToIndex(int index) {
   if (!scrollView || !pager || !Store()) return;
+  const int N = Store()->info.GetCount_ByBible();
+  if (started_ && N > 0)
+    reader_history::Record(CaptionKey(), DBBible::VerseKey(Store()->info.dataList().bibleList[static_cast<size_t>(std::clamp(index, 0, N - 1))]));
+  ShowIndex(index);
+}
+
+void MainUI::ShowIndex(int index) {
+  if (!scrollView || !pager || !Store()) return;
   Jump(index);
   SetChapterContent();
+}
+
+void MainUI::GoToPlace(const std::string& key) {
+  const std::vector<std::string_view> parts = DBBible::SplitVerseKey(key);
+  if (parts.size() != 3 || !Store()) return;
+  int n[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), n[i]);
+  ShowIndex(Store()->info.GetNearestIndex(n[0], n[1], n[2]));
+}
+
+bool MainUI::GoBack() {
+  const std::string to = reader_history::Back(CaptionKey());
+  if (!to.empty()) GoToPlace(to);
+  return !to.empty();
+}
+
+bool MainUI::GoForward() {
+  const std::string to = reader_history::Forward(CaptionKey());
+  if (!to.empty()) GoToPlace(to);
+  return !to.empty();
 }
 
 void MainUI::JumpToIndex2(int index) {

@@ -72,8 +72,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<MenuUI> menuUI;
   engine::Ref<engine::GameObject> searchUI, settingUI;
   engine::Ref<TextUI> textUI;
-  // This set's bookmark list, for the desktop's Ctrl+B.
-  engine::Ref<engine::GameObject> bookMarkUI;
+  // This set's bookmark list, for the desktop's Ctrl+B, and its history list (Ctrl+H).
+  engine::Ref<engine::GameObject> bookMarkUI, historyUI;
 
   // IReaderScreen
   void Start_Bible() override;
@@ -88,7 +88,15 @@ class MainUI : public engine::Component, public IReaderScreen {
   // switch never moves the reader.
   void ReadingModeChanged();
 
+  // A jump (pickers, search, the verse panel, chapter and book steps): recorded in the history.
   void JumpToIndex(int index);
+  // The same without a record: the other screen set following a turn of the window.
+  void ShowIndex(int index);
+  // Back and forward in the history of places; false at its end.
+  bool GoBack();
+  bool GoForward();
+  // Goes to verse key "b|c|v" without a record (a place chosen from the history).
+  void GoToPlace(const std::string& key);
   void JumpToIndex2(int index);
   void UpdateButton(int index);
   void SetChapterContent();

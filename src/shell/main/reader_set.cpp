@@ -4,6 +4,7 @@
 
 #include "platform/ui/modal.hpp"
 #include "screens/bookmark/book_mark_layout.hpp"
+#include "screens/history/history_ui.hpp"
 #include "screens/help/help_layout.hpp"
 #include "screens/main/desktop_keys.hpp"
 #include "screens/main/main_layout.hpp"
@@ -72,6 +73,7 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
+  ui->historyUI = BuildHistoryScreen(e, set, (prefix + "history").c_str(), portrait, ui, subDepth + 2);
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
   // Takes the input while open; the back key closes it.
   if (!out.setting->GetComponent<ui::Modal>()) out.setting->AddComponent<ui::Modal>();

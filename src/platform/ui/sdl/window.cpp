@@ -396,11 +396,18 @@ void Window::Handle(const SDL_Event& e) {
     case SDL_QUIT: engine_.Quit(); break;
     case SDL_KEYDOWN: {
       const Uint16 mod = e.key.keysym.mod;
-      input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
+      input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                         (mod & KMOD_ALT) != 0);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      // The mouse's back and forward buttons do what Alt+Left and Alt+Right do, as in a browser
+      // (not the back key, which closes what is open).
+      if (e.type == SDL_MOUSEBUTTONDOWN && (e.button.button == SDL_BUTTON_X1 || e.button.button == SDL_BUTTON_X2)) {
+        input.QueueKeyDown(e.button.button == SDL_BUTTON_X1 ? "Left" : "Right", false, false, true);
+        break;
+      }
       if (e.button.button != SDL_BUTTON_LEFT) break;
       input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
                                                         : engine::PointerEvent::Type::Up,
