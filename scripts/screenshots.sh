@@ -142,6 +142,26 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --lang "${codes%:*}" \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
+# Two texts numbered differently, from the build's imported texts when it has them: English
+# Psalm 23 beside the Russian Synodal's Psalm 22, the same psalm.
+if [ -f "$build/assets/AssetBundles/Linux/data_bible_russian.lar" ]; then
+  prefs="$tmp/parallel-en-ru.sqlite"
+  LECTIO_ASSETS="$build/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --lang 10 --frames 1 >/dev/null 2>&1
+  for kv in SecondLang:30 BookIndex:19 ChapterIndex:23 VerseIndex:1; do
+    sqlite3 "$prefs" "INSERT INTO prefs (key, int_value) VALUES ('${kv%%:*}', ${kv#*:})
+      ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL"
+  done
+  cat > "$tmp/script.txt" <<SCRIPT
+resize 1280 720
+wait 120
+shot docs/parallel-en-ru-psalm23-pager-landscape.png
+key M
+wait 30
+shot docs/parallel-en-ru-psalm23-chapter-landscape.png
+SCRIPT
+  LECTIO_ASSETS="$build/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --lang 10 \
+    --script "$tmp/script.txt" >/dev/null 2>&1
+fi
 # A desktop window at two sizes: the same text size, more of the chapter in the larger one.
 for size in 1280x720 1920x1080; do
   cat > "$tmp/script.txt" <<SCRIPT

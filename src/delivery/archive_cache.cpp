@@ -1,11 +1,16 @@
 #include "delivery/archive_cache.hpp"
 
+#include <sys/mman.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <span>
 
 #include "import/app_paths.hpp"
+#include "platform/archives/safe_file.hpp"
 #include "platform/engine/log.hpp"
 
 namespace fs = std::filesystem;
@@ -147,20 +152,43 @@ std::shared_ptr<Download> ArchiveCache::LoadFromCacheOrDownload(const std::strin
       d.SetArchive(std::move(cached), true);
       return;
     }
-    if (!d.Fetch()) return;
-    std::string& body = d.body();
+    // The body goes straight into a temporary beside the entry, not into memory, and ends at
+    // the size no archive file may pass. Where no temporary can be made it comes to memory and
+    // the archive, once verified, is used without being stored.
+    const std::string header = Header(url, version);
+    archives::TempFile temp;
+    std::string storeError;
+    const bool toFile =
+        temp.Create(entry, &storeError) &&
+        temp.Write({reinterpret_cast<const uint8_t*>(header.data()), header.size()}, &storeError);
+    if (!d.Fetch(static_cast<int64_t>(archives::kMaxArchiveFileBytes), toFile ? temp.fd() : -1)) return;
+    if (!d.fileError().empty()) storeError = d.fileError();
     std::string problem;
-    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-    std::shared_ptr<archives::Archive> archive = archives::Archive::FromBytes(bytes, &problem);
+    std::shared_ptr<archives::Archive> archive;
+    if (d.bodyInFile()) {
+      const size_t size = header.size() + static_cast<size_t>(d.bodySize());
+      void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, temp.fd(), 0);
+      if (at == MAP_FAILED) {
+        d.SetProblem(std::string("can't read the download back: ") + std::strerror(errno));
+        return;
+      }
+      archive = archives::Archive::FromBytes(
+          std::span<const uint8_t>(static_cast<const uint8_t*>(at) + header.size(), size - header.size()), &problem);
+      ::munmap(at, size);
+    } else {
+      const std::string& body = d.body();
+      archive = archives::Archive::FromBytes(
+          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(body.data()), body.size()), &problem);
+    }
     if (!archive) {
       d.SetProblem(problem);
       return;
     }
-    std::string error;
-    if (!app_paths::WriteFileAtomically(entry, Header(url, version) + body, &error)) {
-      d.AddNote("Can't store " + url + " in the archive cache: " + error);
-      d.SetStoreError(error);
+    if (!d.bodyInFile() || !temp.Commit(&storeError)) {
+      d.AddNote("Can't store " + url + " in the archive cache: " + storeError);
+      d.SetStoreError(storeError);
     }
+    std::string& body = d.body();
     body.clear();
     body.shrink_to_fit();
     d.SetArchive(std::move(archive), false);

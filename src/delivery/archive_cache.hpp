@@ -3,9 +3,10 @@
 // at the asked version, else it is downloaded, verified and stored. Entries lie in one folder
 // under names made from a hash of URL and version (never from the URL's text), each file
 // holding its URL and version ahead of the archive bytes so a hash collision reads as a miss.
-// An entry unused for the expiration delay is removed. Only a download that verified as an
-// archive is stored, through a temporary file and a rename, so a failed, cut-short or corrupt
-// download never replaces or damages a good entry.
+// An entry unused for the expiration delay is removed. A download goes straight into a
+// temporary file beside its entry (never whole into memory) and ends where no archive file may
+// go on; only one that verified as an archive is renamed into place, so a failed, cut-short or
+// corrupt download never replaces or damages a good entry.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

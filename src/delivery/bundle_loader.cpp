@@ -54,12 +54,48 @@ std::string PercentDecoded(std::string_view s) {
 std::string RefusalOf(std::string_view name) {
   const std::string decoded = PercentDecoded(name);
   for (std::string_view s : {name, std::string_view(decoded)}) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      // C0, DEL, and C1 as UTF-8 (U+0080 to U+009F).
+      const bool c1 = c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                      static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+      if (c < 0x20 || c == 0x7F || c1) return "it holds a control character";
+    }
     if (s.find("..") != std::string_view::npos) return "it holds \"..\"";
     if (s.find('\\') != std::string_view::npos) return "it holds a backslash";
     if (s.find(':') != std::string_view::npos) return "it holds a scheme";
     if (s.find('?') != std::string_view::npos) return "it holds a query";
   }
   return {};
+}
+
+// Why an archive's name is not a plain file name (the sub-folder may hold several parts).
+std::string NameRefusalOf(std::string_view name) {
+  if (std::string refusal = RefusalOf(name); !refusal.empty()) return refusal;
+  if (name.empty()) return "it is empty";
+  const std::string decoded = PercentDecoded(name);
+  for (std::string_view s : {name, std::string_view(decoded)}) {
+    if (s.find('/') != std::string_view::npos) return "it is not a plain file name";
+    if (s == ".") return "it is not a plain file name";
+  }
+  return {};
+}
+
+// The table within its budget; nothing (with an error line) for one past it or that did not
+// parse (the reader reported that).
+std::optional<BundleTable> ReadTable(const std::string& text) {
+  if (static_cast<int64_t>(text.size()) > kMaxBundleTableBytes) {
+    engine::Log::Error("BundleTable had an error: " + std::to_string(text.size()) +
+                       " bytes, more than a bundle table may have (" + std::to_string(kMaxBundleTableBytes) + ")");
+    return std::nullopt;
+  }
+  auto table = OrvJson::Deserialize<BundleTable>(text);
+  if (table && table->_bundleInfoList.size() > kMaxBundleTableEntries) {
+    engine::Log::Error("BundleTable had an error: " + std::to_string(table->_bundleInfoList.size()) +
+                       " entries, more than a bundle table may list (" + std::to_string(kMaxBundleTableEntries) + ")");
+    return std::nullopt;
+  }
+  return table;
 }
 
 bool InEditor(engine::RuntimePlatform p) {
@@ -133,12 +169,12 @@ engine::Routine BundleLoader::DownloadBundleTable() {
   if (DevelopmentMode()) {
     BundleManager* manager = BundleManager::Inst();
     if (!manager) co_return;
-    manager->_bundleTable = OrvJson::Deserialize<BundleTable>(_bundleTableLocal);
+    manager->_bundleTable = ReadTable(_bundleTableLocal);
     if (manager->_bundleTable) loadRoutine_ = engine().StartRoutine(this, StartLoad());
     co_return;
   }
 
-  auto www = delivery::Download::Text(_webServerAddress + "/BundleTable.txt");
+  auto www = delivery::Download::Text(_webServerAddress + "/BundleTable.txt", kMaxBundleTableBytes);
   while (!www->IsDone()) co_await engine::NextFrame{};
   if (!www->error().empty()) {
     LogBundle("BundleTable download had an error:" + www->error() + "\n");
@@ -150,7 +186,7 @@ engine::Routine BundleLoader::DownloadBundleTable() {
   }
   BundleManager* manager = BundleManager::Inst();
   if (!manager) co_return;
-  manager->_bundleTable = OrvJson::Deserialize<BundleTable>(www->text());
+  manager->_bundleTable = ReadTable(www->text());
   www.reset();
   // A table that did not parse was reported by the reader; no archive is requested then.
   if (manager->_bundleTable) loadRoutine_ = engine().StartRoutine(this, StartLoad());
@@ -168,7 +204,7 @@ engine::Routine BundleLoader::StartLoad() {
   const std::string subFolder = manager->_bundleTable->_subFolder;
   const std::string folderRefusal = RefusalOf(subFolder);
   if (!folderRefusal.empty()) {
-    engine::Log::Error("Refused the bundle sub-folder \"" + subFolder + "\" (" + folderRefusal +
+    engine::Log::Error("Refused the bundle sub-folder \"" + engine::Printable(subFolder) + "\" (" + folderRefusal +
                        "); its archives are skipped");
   }
   for (size_t i = 0;; ++i) {
@@ -179,8 +215,8 @@ engine::Routine BundleLoader::StartLoad() {
       ++_failedBundleCount;
       continue;
     }
-    if (const std::string refusal = RefusalOf(name); !refusal.empty()) {
-      engine::Log::Error("Refused the bundle \"" + name + "\" (" + refusal + "); skipped");
+    if (const std::string refusal = NameRefusalOf(name); !refusal.empty()) {
+      engine::Log::Error("Refused the bundle \"" + engine::Printable(name) + "\" (" + refusal + "); skipped");
       ++_failedBundleCount;
       continue;
     }

@@ -2,8 +2,8 @@
 // Downloads the bundle table from the server address given to Init, then every archive it
 // lists through the archive cache, at most MAX_PARALLEL_LOAD at a time, as routines that wait a
 // frame at a time. Table names that could point a request elsewhere ("..", a backslash, a
-// scheme, a query, also percent-encoded) are refused with an error line and their archive is
-// skipped. A failed download gives its parallel place back to the archives still waiting but
+// scheme, a query, also percent-encoded), that hold control characters or (archive names)
+// are not plain file names are refused with an error line and their archive is skipped. A failed download gives its parallel place back to the archives still waiting but
 // stays in the processing list, so _allBundleLoaded tells that not everything arrived.
 #include <cstdint>
 #include <functional>

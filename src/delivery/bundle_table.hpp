@@ -47,6 +47,12 @@ struct BundleInfo {
   void LogInfo() const;
 };
 
+// What a bundle table may be: a real one lists some dozens of archives in a few KB. A larger
+// table is refused as a whole (never parsed, or no archive requested), so a server cannot make
+// a client hold gigabytes or send millions of requests.
+inline constexpr int64_t kMaxBundleTableBytes = 1 << 20;
+inline constexpr size_t kMaxBundleTableEntries = 4096;
+
 struct BundleTable {
   std::string _subFolder;
   std::vector<BundleInfo> _bundleInfoList;

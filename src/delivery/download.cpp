@@ -1,10 +1,15 @@
 #include "delivery/download.hpp"
 
 #include <curl/curl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <mutex>
 #include <system_error>
 
+#include "platform/archives/safe_file.hpp"
 #include "platform/engine/log.hpp"
 
 namespace lectio::delivery {
@@ -25,23 +30,50 @@ DownloadLimits& CurrentLimits() {
 }
 
 struct Transfer {
-  std::string* body;
-  int64_t maxBody;
+  std::string* body = nullptr;
+  int64_t maxBody = 0;
+  // A file the body goes to instead of `body`, after `fileStart` bytes of the caller's own;
+  // -1 for memory. Should a write fail, what the file took is read back and the rest is kept in
+  // memory, with the reason in `fileError`.
+  int fd = -1;
+  off_t fileStart = 0;
+  std::string fileError;
+  int64_t size = 0;
   bool tooLarge = false;
   std::string statusLine;
-  std::atomic<bool>* cancel;
-  std::atomic<int64_t>* received;
-  std::atomic<int64_t>* expected;
+  std::atomic<bool>* cancel = nullptr;
+  std::atomic<int64_t>* received = nullptr;
+  std::atomic<int64_t>* expected = nullptr;
 };
+
+// Moves what the file holds of the body into memory; false when even that fails.
+bool BodyBackToMemory(Transfer& t) {
+  t.body->assign(static_cast<size_t>(t.size), '\0');
+  for (int64_t got = 0; got < t.size;) {
+    const ssize_t n = ::pread(t.fd, t.body->data() + got, static_cast<size_t>(t.size - got), t.fileStart + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += n;
+  }
+  t.fd = -1;
+  return true;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  if (static_cast<int64_t>(t->body->size() + size * count) > t->maxBody) {
+  const size_t n = size * count;
+  if (t->size + static_cast<int64_t>(n) > t->maxBody) {
     t->tooLarge = true;
     return 0;  // ends the transfer
   }
-  t->body->append(data, size * count);
-  return size * count;
+  if (t->fd >= 0 &&
+      !archives::WriteAll(t->fd, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), n), &t->fileError) &&
+      !BodyBackToMemory(*t)) {
+    return 0;
+  }
+  if (t->fd < 0) t->body->append(data, n);
+  t->size += static_cast<int64_t>(n);
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -64,8 +96,8 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 
 }  // namespace
 
-std::shared_ptr<Download> Download::Text(std::string url) {
-  return std::make_shared<Download>(std::move(url), false, [](Download& d) { d.Fetch(); });
+std::shared_ptr<Download> Download::Text(std::string url, int64_t maxBytes) {
+  return std::make_shared<Download>(std::move(url), false, [maxBytes](Download& d) { d.Fetch(maxBytes); });
 }
 
 DownloadLimits Download::Limits() {
@@ -118,14 +150,25 @@ float Download::Progress() {
   return p < 1.0f ? p : 1.0f;
 }
 
-bool Download::Fetch() {
+bool Download::Fetch(int64_t maxBytes, int fd) {
   body_.clear();
+  bodyInFile_ = false;
+  fileError_.clear();
   CURL* curl = curl_easy_init();
   if (!curl) {
     error_ = "can't start a transfer";
     return false;
   }
-  Transfer t{&body_, limits_.maxBodyBytes, false, {}, &cancel_, &received_, &expected_};
+  const int64_t maxBody = maxBytes >= 0 ? std::min(maxBytes, limits_.maxBodyBytes) : limits_.maxBodyBytes;
+  Transfer t;
+  t.body = &body_;
+  t.maxBody = maxBody;
+  t.cancel = &cancel_;
+  t.received = &received_;
+  t.expected = &expected_;
+  t.fd = fd;
+  if (fd >= 0) t.fileStart = ::lseek(fd, 0, SEEK_CUR);
+  if (t.fileStart < 0) t.fd = -1;
   char detail[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, allowFile_ ? "file" : "http,https");
@@ -140,7 +183,7 @@ bool Download::Fetch() {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.totalSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -156,7 +199,9 @@ bool Download::Fetch() {
   curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &took);
   curl_easy_cleanup(curl);
   if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-    error_ = "the body is larger than the limit of " + std::to_string(limits_.maxBodyBytes) + " bytes";
+    error_ = "the body is larger than the limit of " + std::to_string(maxBody) + " bytes";
+  } else if (rc == CURLE_WRITE_ERROR && !t.fileError.empty()) {
+    error_ = "can't keep the body: " + t.fileError;
   } else if (rc == CURLE_OPERATION_TIMEDOUT && took / 1000 >= static_cast<curl_off_t>(limits_.totalSeconds) * 950) {
     // Ended at (about: the library's clock ticks on its own) the deadline, not by a stall.
     error_ = "the download took longer than the limit of " + std::to_string(limits_.totalSeconds) + " seconds";
@@ -166,6 +211,9 @@ bool Download::Fetch() {
     error_ = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
   }
   if (!error_.empty()) body_.clear();
+  bodyInFile_ = error_.empty() && t.fd >= 0;
+  fileError_ = t.fileError;
+  bodySize_ = t.size;
   return error_.empty();
 }
 

@@ -37,8 +37,9 @@ class Download : public engine::AsyncOperation {
   static DownloadLimits Limits();
   static void SetLimits(const DownloadLimits& limits);
 
-  // A plain download of `url`; the body is in text() when done.
-  static std::shared_ptr<Download> Text(std::string url);
+  // A plain download of `url` of at most `maxBytes` (and the limits'); the body is in text()
+  // when done.
+  static std::shared_ptr<Download> Text(std::string url, int64_t maxBytes = -1);
   // Starts `work` on the download's thread at once.
   Download(std::string url, bool allowFile, Work work);
   // Cancels a transfer still running and waits for the thread.
@@ -62,9 +63,15 @@ class Download : public engine::AsyncOperation {
   bool fromCache() const { return fromCache_; }
 
   // --- for the work function, on the download's thread ---
-  // Fetches the URL into the body; false with error() set on failure.
-  bool Fetch();
+  // Fetches the URL into the body, or with `fd` into that file from where it stands (the body
+  // stays empty), ending a body past `maxBytes` (negative: the limits' alone) as too large;
+  // false with error() set on failure. Should the file fail to take it, the body comes to
+  // memory after all: bodyInFile() says where it is, fileError() why it left the file.
+  bool Fetch(int64_t maxBytes = -1, int fd = -1);
   std::string& body() { return body_; }
+  bool bodyInFile() const { return bodyInFile_; }
+  int64_t bodySize() const { return bodySize_; }
+  const std::string& fileError() const { return fileError_; }
   void SetArchive(std::shared_ptr<archives::Archive> archive, bool fromCache) {
     archive_ = std::move(archive);
     fromCache_ = fromCache;
@@ -83,6 +90,9 @@ class Download : public engine::AsyncOperation {
   std::string error_;
   std::string problem_;
   std::string storeError_;
+  std::string fileError_;
+  bool bodyInFile_ = false;
+  int64_t bodySize_ = 0;
   DownloadLimits limits_;
   std::shared_ptr<archives::Archive> archive_;
   bool fromCache_ = false;

@@ -20,6 +20,7 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
@@ -120,6 +121,26 @@ void AddLinkPlaces(const ui::Label& label, nlohmann::ordered_json& entry) {
 // What the screen shows as text, for scripts to check: every active label and text field with
 // the path of its object ("Root/MainUI_VER/.../lbPageState"); labels with where they are; and
 // the layout problems of the screens on show.
+// The face a label draws its ideographs, kana or Hangul in (the first such glyph's), else the
+// primary face of its language: its family and the language it was chosen for.
+nlohmann::ordered_json FaceOf(const ui::Label& label) {
+  auto cjk = [](char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+  };
+  ui::text::FontLibrary& fonts = ui::text::FontLibrary::Get();
+  if (!fonts.ok()) return nullptr;
+  int face = fonts.PrimaryFace(false, label.language().c_str());
+  for (const ui::text::PlacedGlyph& g : label.layout().glyphs) {
+    if (cjk(g.cp)) {
+      face = g.face;
+      break;
+    }
+  }
+  const ui::text::FaceInfo& info = fonts.face(face);
+  return {{"family", info.family}, {"lang", info.lang}};
+}
+
 bool DumpScreenText(engine::Engine& engine, const std::string& file) {
   nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
   std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
@@ -133,6 +154,7 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
       const engine::Vec2 printed = label->printedSize();
       const float s = label->gameObject().worldScale().x;
       entry["printed"] = {std::lround(printed.x * s), std::lround(printed.y * s)};
+      entry["face"] = FaceOf(*label);
       AddLinkPlaces(*label, entry);
       labels.push_back(std::move(entry));
     }

@@ -28,9 +28,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// A script's key ("ctrl+f", "Shift+Keypad +", "Alt+Left") in the form key events carry:
-// "Ctrl+", then "Shift+", then "Alt+", then SDL's own name of the key; nullopt for a key SDL
-// does not know.
+// A script's key ("ctrl+f", "Shift+Keypad +", "Alt+S") in the form key events carry: "Ctrl+",
+// "Shift+", "Alt+", then SDL's own name of the key; nullopt for a key SDL does not know.
 std::optional<std::string> KeyOfScript(std::string_view text) {
   bool ctrl = false, shift = false, alt = false;
   for (bool more = true; more;) {

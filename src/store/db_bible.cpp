@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/engine/log.hpp"
+#include "store/verse_identity.hpp"
 
 namespace lectio::DBBible {
 
@@ -42,6 +43,8 @@ struct Info::Index {
   std::vector<int32_t> startOrdGlobal;  // per row: chapter starts before it
   std::vector<int32_t> startOrdInBook;  // per row: chapter starts of its book before it
   int32_t totalStarts = 0;
+  // Every place a verse numbered unlike the reference covers, with its row, by place and row.
+  std::vector<VerseKey> byReference;
   std::vector<Named> bookNames;
   std::vector<Named> menus;
   const VerseKey* FindVerse(int b, int c, int v) const {
@@ -146,6 +149,13 @@ struct Info::Index {
       chapters.push_back(ch);
       i = j;
     }
+
+    for (size_t i = 0; i < n; ++i) {
+      int32_t c = 0, v = 0, count = 0;
+      if (!UnpackReference(list[i].reference, &c, &v, &count)) continue;
+      for (int32_t k = 0; k < count; ++k) byReference.push_back({list[i].book, c, v + k, static_cast<int32_t>(i)});
+    }
+    std::sort(byReference.begin(), byReference.end(), less);
   }
 };
 
@@ -202,7 +212,8 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
       dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
       for (const auto& r : bible->_dataList) {
         if (r.text.size() > kMaxVerseBytes) ++cutVerses_;
-        dataList_.bibleList.push_back({r.book, r.chapter, r.verse, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
+        dataList_.bibleList.push_back(
+            {r.book, r.chapter, r.verse, r.reference, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
       }
       if (bibleName) {
         sources_.push_back(bibleName);
@@ -221,7 +232,8 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
     sources_.push_back(bible);
     dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
     for (const auto& r : bible->_dataList)
-      dataList_.bibleList.push_back({r.book, r.chapter, r.verse, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
+      dataList_.bibleList.push_back(
+            {r.book, r.chapter, r.verse, r.reference, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
   }
   if (bibleName) {
     sources_.push_back(bibleName);
@@ -277,6 +289,16 @@ int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
 int Info::FindRow(int b, int c, int v) const {
   const auto* k = Verses().FindVerse(b, c, v);
   return k ? k->row : -1;
+}
+
+std::vector<int> Info::RowsReferringTo(int b, int c, int v) const {
+  const auto& keys = Verses().byReference;
+  auto it = std::lower_bound(keys.begin(), keys.end(), std::tuple(b, c, v), [](const Index::VerseKey& k, const auto& t) {
+    return std::tuple(k.b, k.c, k.v) < t;
+  });
+  std::vector<int> out;
+  for (; it != keys.end() && it->b == b && it->c == c && it->v == v; ++it) out.push_back(it->row);
+  return out;
 }
 
 std::vector<int> Info::ChapterVerseNumbers(int b, int c) const {

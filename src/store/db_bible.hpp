@@ -24,6 +24,7 @@ struct Bible {
   int32_t book = 0;
   int32_t chapter = 0;
   int32_t verse = 0;
+  int32_t reference = 0;  // its reference places, coded as store/verse_identity.hpp says
   std::string_view text;  // shared with the data set, which the store keeps alive
 };
 
@@ -139,6 +140,9 @@ class Info {
   int GetNearestIndex(int b, int c, int v) const;
   // The first row holding exactly b:c:v; -1 when this text has no such verse.
   int FindRow(int b, int c, int v) const;
+  // The rows whose verse has the reference place b:c:v among others (its coded reference is
+  // not its own place), ascending; see store/verse_identity.hpp.
+  std::vector<int> RowsReferringTo(int b, int c, int v) const;
   // The verse numbers of chapter b:c in ascending order, each once.
   std::vector<int> ChapterVerseNumbers(int b, int c) const;
   // True when chapter b:c has verses and none of them holds a word: a chapter the text lacks,
@@ -160,6 +164,9 @@ class Info {
   std::string GetText(int itemDataIndex) const;
   std::string GetText2(int itemDataIndex) const;
   std::string GetRealText(int itemDataIndex) const;
+  // The verse as it is copied and shared: its reference written the way the reader's language
+  // writes one ("Genesis 1:1", "1. Mose 1,1"), then the text.
+  std::string GetCopyText(int itemDataIndex) const;
   std::string GetChpaterContent(int b, int c) const;
   // One verse in the chapter text's form (the chapter view of two texts, where each verse stands
   // beside its partner).

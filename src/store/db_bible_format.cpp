@@ -173,6 +173,15 @@ std::string Info::GetRealText(int itemDataIndex) const {
   return out;
 }
 
+std::string Info::GetCopyText(int itemDataIndex) const {
+  if (!RowInRange(itemDataIndex, "GetCopyText")) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  return FillIn(Tr("copied", "[{book} {chapter} : {verse}] {text}"), {{"book", GetBookName(BookPosition(r.book))},
+                                                                      {"chapter", std::to_string(r.chapter)},
+                                                                      {"verse", std::to_string(r.verse)},
+                                                                      {"text", std::string(r.text)}});
+}
+
 std::string Info::GetChpaterContent(int b, int c) const {
   std::string out;
   // The lists cannot change while this runs, so one read serves every verse of the chapter.
@@ -344,7 +353,7 @@ std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const 
     const int row = GetIndex_ForJumpToIndex(parts[0], parts[1], parts[2]);
     // A bookmark made under another language may name no verse here: it shows as its reference
     // with an empty text, still a link, so the panel can remove it.
-    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], {}});
+    out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], 0, {}});
     out += '\n';
   }
   return out;

@@ -75,6 +75,15 @@ std::optional<LanguageCode> DBBibleManager::secondLanguage() const {
   return SecondSets() ? ReaderSettings::SecondLanguage() : std::nullopt;
 }
 
+const char* DBBibleManager::textFontLanguage() const {
+  return usesEnglishInstead() ? FontLanguage(language::English) : FontLanguage(ReaderSettings::Language());
+}
+
+const char* DBBibleManager::secondFontLanguage() const {
+  const std::optional<LanguageCode> second = secondLanguage();
+  return hasSecond_ && second ? FontLanguage(*second) : "";
+}
+
 const LanguageSets* DBBibleManager::SecondSets() const {
   const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
   if (!second) return nullptr;

@@ -106,6 +106,10 @@ class DBBibleManager : public DBBibleManagerStrings {
   const LanguageSets* SecondSets() const;
   // The second text's language, when a second text is chosen.
   std::optional<LanguageCode> secondLanguage() const;
+  // The fontconfig languages (FontLanguage) of the first text as loaded and of the second text
+  // shown; empty for a text every face draws alike or none at all.
+  const char* textFontLanguage() const;
+  const char* secondFontLanguage() const;
   // True once SetComplete built the second store: the reader shows two texts.
   bool hasSecond() const { return hasSecond_; }
 

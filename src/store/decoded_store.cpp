@@ -28,11 +28,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/archives/safe_file.hpp"
 #include "store/case_fold.hpp"
 #include "store/mapped_table.hpp"
 
@@ -75,6 +75,12 @@ uint64_t Checksum(std::span<const uint8_t> bytes) {
   h ^= h >> 29;
   return h;
 }
+
+}  // namespace
+
+uint64_t DecodedStoreChecksum(std::span<const uint8_t> bytes) { return Checksum(bytes); }
+
+namespace {
 
 void Pad(std::vector<uint8_t>& out) {
   while (out.size() % 4) out.push_back(0);
@@ -157,7 +163,8 @@ std::optional<MappedTable> ReadTable(Cursor& in, const std::shared_ptr<const Map
     // Each text lies inside the column's bytes, in order, and ends in a NUL.
     if (texts.offsets[0] != 0 || texts.offsets[rows] != blobSize) return fail("text offsets out of bounds");
     for (size_t r = 0; r < rows; ++r)
-      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.blob[texts.offsets[r + 1] - 1] != '\0')
+      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.offsets[r + 1] > blobSize ||
+          texts.blob[texts.offsets[r + 1] - 1] != '\0')
         return fail("text offsets out of order");
     columns[i].texts = texts;
   }
@@ -186,18 +193,11 @@ MappedTable OnlyChapter(MappedTable table, ChapterKey key) {
 }  // namespace
 
 std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& file, std::string* error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = ErrnoText();
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error) *error = "not a regular file";
-    ::close(fd);
-    return nullptr;
-  }
-  const size_t size = static_cast<size_t>(st.st_size);
+  // A FIFO or device where the store belongs is refused before anything waits on it.
+  uint64_t fileSize = 0;
+  const int fd = archives::OpenRegularFile(file, error, &fileSize);
+  if (fd < 0) return nullptr;
+  const size_t size = static_cast<size_t>(fileSize);
   void* at = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
   if (at == MAP_FAILED) {
     if (error) *error = ErrnoText();
@@ -287,34 +287,9 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
   std::memcpy(out.data() + 32, &tablesSum, 8);
   std::memcpy(out.data() + 40, &foldedSum, 8);
 
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(ErrnoText());
-  for (size_t written = 0; written < out.size();) {
-    const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = ErrnoText();
-      ::close(fd);
-      std::filesystem::remove(temp, ec);
-      return fail(why);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    const std::string why = ErrnoText();
-    std::filesystem::remove(temp, ec);
-    return fail(why);
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return fail(ec.message());
-  }
+  // A temporary of its own (never a name someone planted a link under), renamed once whole.
+  std::string why;
+  if (!archives::WriteFileAtomically(file, out, &why)) return fail(why);
   return true;
 }
 
@@ -367,6 +342,15 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     folded = foldedStarts ? rest.Take(foldedSize) : nullptr;
     if (!folded) return fail("damaged: the folded texts run past the end");
     if (rest.Take(1)) return fail("damaged: bytes after the folded texts");
+    // As for the tables' texts: each inside the block, in order, and ending in a NUL.
+    MappedTextColumn texts{reinterpret_cast<const uint32_t*>(foldedStarts), reinterpret_cast<const char*>(folded),
+                           verseRows};
+    if (texts.offsets[0] != 0 || texts.offsets[verseRows] != foldedSize)
+      return fail("damaged: folded text offsets out of bounds");
+    for (size_t r = 0; r < verseRows; ++r)
+      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.offsets[r + 1] > foldedSize ||
+          texts.blob[texts.offsets[r + 1] - 1] != '\0')
+        return fail("damaged: folded text offsets out of order");
   }
   for (size_t i = 0; i < 3; ++i) {
     archives::ArchiveStamp s;

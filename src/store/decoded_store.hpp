@@ -9,9 +9,11 @@
 // other data sets) or stale (an archive changed since); the caller then decodes the archives and
 // writes it again.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,10 @@ struct DecodedSets {
   std::vector<size_t> foldedStarts;
   std::shared_ptr<const void> mapping;
 };
+
+// The checksum the header keeps of each of the store's two parts (fuzzing makes headers right
+// with it).
+uint64_t DecodedStoreChecksum(std::span<const uint8_t> bytes);
 
 // "english.lds" for the sets of "English".
 std::string DecodedStoreName(std::string_view language);

@@ -1,5 +1,7 @@
 #include "store/interface_strings.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +39,15 @@ std::string Lookup(LanguageCode code, std::string_view key) {
   // A key with a context falls back to the same key without one.
   if (auto sep = key.find('\4'); sep != std::string_view::npos) return Lookup(code, key.substr(sep + 1));
   return std::string(key);
+}
+
+std::string LookupPlural(LanguageCode code, std::string_view key, std::string_view plural, unsigned long n) {
+  for (LanguageCode in : {code, language::English}) {
+    if (const MessageCatalog* catalog = CatalogFor(in))
+      if (const std::string* text = catalog->FindPlural(key, n)) return *text;
+    if (CatalogName(code) == "en") break;
+  }
+  return std::string(n == 1 ? key : plural);
 }
 
 }  // namespace
@@ -99,6 +110,28 @@ std::string Tr(std::string_view context, std::string_view key) {
 
 std::string TrIn(LanguageCode code, std::string_view key) { return Lookup(code, key); }
 
+std::string TrN(std::string_view key, std::string_view plural, unsigned long n) {
+  return LookupPlural(ReaderSettings::Language(), key, plural, n);
+}
+
+std::string TrNIn(LanguageCode code, std::string_view key, std::string_view plural, unsigned long n) {
+  return LookupPlural(code, key, plural, n);
+}
+
+std::string CaptionAndValue(std::string_view caption, std::string_view value) {
+  return FillIn(Tr("caption and value", "{caption} : {value}"), {{"caption", std::string(caption)}, {"value", std::string(value)}});
+}
+
+std::string FormatDecimal(double value, int digits) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", digits < 0 ? 0 : digits > 9 ? 9 : digits, value);
+  std::string out = buf;
+  // The catalog says which mark a language puts between the whole and the fraction.
+  const std::string separator = Tr("decimal separator", ".");
+  if (const auto dot = out.find('.'); dot != std::string::npos && separator != ".") out.replace(dot, 1, separator);
+  return out;
+}
+
 std::string TrLine(const std::string& line) {
   const MessageCatalog* english = CatalogFor(language::English);
   if (!english) return line;
@@ -119,6 +152,12 @@ std::string TrLine(const std::string& line) {
     std::smatch match;
     if (!std::regex_match(line, match, std::regex(pattern))) continue;
     std::string text = Tr(key);
+    if (english->forms(key)) {
+      unsigned long count = 0;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "count") count = std::strtoul(match[i + 1].str().c_str(), nullptr, 10);
+      text = TrN(key, key, count);
+    }
     for (std::size_t i = 0; i < names.size(); ++i) text = FillIn(std::move(text), {{names[i], match[i + 1].str()}});
     return text;
   }

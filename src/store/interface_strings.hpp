@@ -30,10 +30,22 @@ const MessageCatalog* CatalogFor(LanguageCode code);
 std::string Tr(std::string_view key);
 std::string Tr(std::string_view context, std::string_view key);
 std::string TrIn(LanguageCode code, std::string_view key);
+// The form of a plural entry for the count `n` in the language in force (its own plural rule);
+// without a translation, English's: `key` for one, `plural` for any other count.
+std::string TrN(std::string_view key, std::string_view plural, unsigned long n);
+std::string TrNIn(LanguageCode code, std::string_view key, std::string_view plural, unsigned long n);
+
+// A caption and the value in effect, joined as the language joins them ("Language: English",
+// "Langue : français", "言語：日本語").
+std::string CaptionAndValue(std::string_view caption, std::string_view value);
+
+// A decimal number with `digits` digits after the separator, written as the language in force
+// writes numbers ("0.07" in English, "0,07" in German).
+std::string FormatDecimal(double value, int digits);
 
 // A line that lower layers composed in English from a key with placeholders (the preference
 // store's notices), shown in the language in force with the same values; unchanged when no key
-// of the English catalog makes it.
+// of the English catalog makes it. A plural entry takes the form its {count} asks for.
 std::string TrLine(const std::string& line);
 
 // `text` with each "{name}" replaced by its value.

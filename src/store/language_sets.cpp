@@ -79,4 +79,15 @@ const char* LanguageDisplayName(LanguageCode code) {
   }
 }
 
+const char* FontLanguage(LanguageCode code) {
+  switch (code) {
+    case language::Japanese: return "ja";
+    case language::Korean: return "ko";
+    case language::Chinese:
+    case language::ChineseSimplified: return "zh-cn";
+    case language::ChineseTraditional: return "zh-tw";
+    default: return "";
+  }
+}
+
 }  // namespace lectio

@@ -30,4 +30,8 @@ std::string OfferedLanguageList();
 // without a name of its own.
 const char* LanguageDisplayName(LanguageCode code);
 
+// The fontconfig language whose glyph forms draw a language's text ("ja", "ko", "zh-cn",
+// "zh-tw"); empty for a language every face draws alike.
+const char* FontLanguage(LanguageCode code);
+
 }  // namespace lectio

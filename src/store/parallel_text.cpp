@@ -1,41 +1,118 @@
 #include "store/parallel_text.hpp"
 
 #include <algorithm>
+#include <set>
+
+#include "store/verse_identity.hpp"
 
 namespace lectio::DBBible {
+namespace {
+
+std::vector<int> RowsAt(const Info& text, const std::vector<VersePlace>& references) {
+  std::vector<int> rows;
+  for (const VersePlace& place : references) {
+    for (const VersePlace& own : VersesAtReference(text, place)) {
+      if (const int row = text.FindRow(own.book, own.chapter, own.verse); row >= 0) rows.push_back(row);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+VersePlace PlaceOf(const Info& text, int row) {
+  const Bible& r = text.dataList().bibleList[static_cast<size_t>(row)];
+  return {r.book, r.chapter, r.verse};
+}
+
+}  // namespace
+
+std::vector<int> PartnerRows(const Info& first, const Info& second, int b, int c, int v) {
+  return RowsAt(second, ReferencePlaces(first, {b, c, v}));
+}
 
 std::vector<VersePair> ChapterPairs(const Info& first, const Info& second, int b, int c) {
-  const std::vector<int> a = first.ChapterVerseNumbers(b, c), z = second.ChapterVerseNumbers(b, c);
-  std::vector<int> all;
-  all.reserve(a.size() + z.size());
-  std::set_union(a.begin(), a.end(), z.begin(), z.end(), std::back_inserter(all));
-  std::vector<VersePair> out;
-  out.reserve(all.size());
-  for (int v : all) out.push_back({v, first.FindRow(b, c, v), second.FindRow(b, c, v)});
-  return out;
+  std::vector<VersePair> pairs;
+  std::set<std::pair<int, int>> chapters;  // the second text's chapters the partners lie in
+  std::set<int> paired;
+  for (int v : first.ChapterVerseNumbers(b, c)) {
+    VersePair p{v, first.FindRow(b, c, v), -1, PartnerRows(first, second, b, c, v)};
+    if (!p.secondRows.empty()) p.secondRow = p.secondRows.front();
+    for (int row : p.secondRows) {
+      const VersePlace at = PlaceOf(second, row);
+      chapters.insert({at.book, at.chapter});
+      paired.insert(row);
+    }
+    pairs.push_back(std::move(p));
+  }
+  // With no partner at all (the first text lacks the chapter) the second text's chapter at the
+  // chapter's reference places stands beside it, else the one of the same number.
+  for (int v = 0; chapters.empty() && v <= 2; ++v) {
+    for (const VersePlace& place : ReferencePlaces(first, {b, c, v})) {
+      for (const VersePlace& own : VersesAtReference(second, place)) chapters.insert({own.book, own.chapter});
+    }
+  }
+  if (chapters.empty()) chapters.insert({b, c});
+
+  // The second text's verses there that pair with nothing in the first, each placed after the
+  // last verse whose partners come before it.
+  for (const auto& [sb, sc] : chapters) {
+    for (int v : second.ChapterVerseNumbers(sb, sc)) {
+      const int row = second.FindRow(sb, sc, v);
+      if (paired.contains(row) || !RowsAt(first, ReferencePlaces(second, {sb, sc, v})).empty()) continue;
+      auto at = pairs.begin();
+      for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        if (!it->secondRows.empty() && it->secondRows.front() < row) at = it + 1;
+      }
+      // Past the first text's verses without a partner that number before it.
+      while (at != pairs.end() && at->secondRows.empty() && at->verse < v) ++at;
+      pairs.insert(at, VersePair{v, -1, row, {row}});
+    }
+  }
+  return pairs;
 }
 
 int PartnerRow(const Info& first, const Info& second, int firstRow) {
   if (firstRow < 0 || firstRow >= first.GetCount_ByBible()) return -1;
-  const Bible& r = first.dataList().bibleList[static_cast<size_t>(firstRow)];
-  return second.FindRow(r.book, r.chapter, r.verse);
+  const VersePlace own = PlaceOf(first, firstRow);
+  const std::vector<int> rows = PartnerRows(first, second, own.book, own.chapter, own.verse);
+  return rows.empty() ? -1 : rows.front();
 }
 
 std::string PartnerText(const Info& first, const Info& second, int firstRow) {
-  const int row = PartnerRow(first, second, firstRow);
-  return row < 0 ? std::string() : second.GetText(row);
+  if (firstRow < 0 || firstRow >= first.GetCount_ByBible()) return {};
+  const VersePlace own = PlaceOf(first, firstRow);
+  std::string out;
+  for (int row : PartnerRows(first, second, own.book, own.chapter, own.verse)) {
+    if (!out.empty()) out += '\n';
+    out += second.GetText(row);
+  }
+  return out;
 }
 
-std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v) {
+namespace {
+
+std::string Paired(const Info& first, const Info* second, int b, int c, int v,
+                   std::string (Info::*text)(int) const) {
   std::string out;
-  if (const int row = first.FindRow(b, c, v); row >= 0) out = first.GetRealText(row);
+  if (const int row = first.FindRow(b, c, v); row >= 0) out = (first.*text)(row);
   if (second) {
-    if (const int row = second->FindRow(b, c, v); row >= 0) {
+    for (int row : PartnerRows(first, *second, b, c, v)) {
       if (!out.empty()) out += '\n';
-      out += second->GetRealText(row);
+      out += (second->*text)(row);
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v) {
+  return Paired(first, second, b, c, v, &Info::GetRealText);
+}
+
+std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v) {
+  return Paired(first, second, b, c, v, &Info::GetCopyText);
 }
 
 }  // namespace lectio::DBBible

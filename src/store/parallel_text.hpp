@@ -1,7 +1,8 @@
 #pragma once
-// Two texts on the same verses. Verses are paired by their key (book, chapter and verse
-// numbers), never by position, so a verse one text lacks leaves its partner empty and every
-// other verse stays beside its own.
+// Two texts on the same verses. Verses are paired by their reference places (the verse identity
+// across numbering systems), never by position or by number alone: the Synodal Psalm 22:1
+// stands beside the KJV's Psalm 23:1. A verse the other text lacks leaves its partner empty; a
+// verse that covers two of the other's shows both.
 #include <string>
 #include <vector>
 
@@ -9,26 +10,36 @@
 
 namespace lectio::DBBible {
 
-// One verse of a chapter in both texts; a row is -1 where that text lacks the verse.
+// One verse of a chapter in both texts: the first text's row (-1 where it lacks the verse) and
+// the second text's rows beside it, ascending (empty where it has none). `secondRow` is the
+// first of them or -1.
 struct VersePair {
   int verse = 0;
   int firstRow = -1;
   int secondRow = -1;
+  std::vector<int> secondRows;
 };
 
-// Every verse number of chapter b:c that either text has, ascending.
+// Every verse of the first text's chapter b:c with its partners, in verse order; between them,
+// where they stand in the second text, the second text's verses beside that chapter's partners
+// that have no partner in the first text at all (`verse` is then their own number).
 std::vector<VersePair> ChapterPairs(const Info& first, const Info& second, int b, int c);
 
-// The second text's row for the verse at `firstRow` of the first text; -1 when it has none.
+// The second text's rows beside the first text's verse b:c:v (its own numbering), ascending;
+// a verse the first text lacks is taken at its reference place.
+std::vector<int> PartnerRows(const Info& first, const Info& second, int b, int c, int v);
+// The first partner of the verse at `firstRow` of the first text; -1 when it has none.
 int PartnerRow(const Info& first, const Info& second, int firstRow);
 
-// The verse row form (GetText) of the second text's verse with the same key as the first
-// text's row; empty when the second text lacks it.
+// The verse row form (GetText) of the second text's partners of the first text's row, one a
+// line; empty when the second text has none.
 std::string PartnerText(const Info& first, const Info& second, int firstRow);
 
 // The copy and share text of a verse key: the first text's GetRealText, then (when `second` is
-// given) the second text's on a line below. A text lacking the verse adds nothing; empty when
-// neither has it.
+// given) its partners' in the second text, each on a line below. A text lacking the verse adds
+// nothing; empty when neither has it.
 std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v);
+// The same with each verse as it is copied (GetCopyText).
+std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v);
 
 }  // namespace lectio::DBBible

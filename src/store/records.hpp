@@ -51,17 +51,27 @@ class DataSet : public Data {
 // --- record classes ---
 // Each lists its fields (name and member) in declared order; decoding maps them by name.
 
+// Fields a record reads when the table has them and leaves at their default when it has not:
+// the verse's reference places (see store/verse_identity.hpp), which older archives lack.
+#define LECTIO_VERSE_REFERENCE_FIELD(Name)                                                 \
+  template <typename F>                                                                    \
+  static void OptionalFields(F&& f) {                                                      \
+    f("reference", &Name::reference);                                                      \
+  }
+
 #define LECTIO_VERSE_RECORD(Name)                                                          \
   struct Name {                                                                            \
     int32_t book = 0;                                                                      \
     int32_t chapter = 0;                                                                   \
     int32_t verse = 0;                                                                     \
+    int32_t reference = 0;                                                                 \
     std::string_view text;                                                                 \
     template <typename F>                                                                  \
     static void Fields(F&& f) {                                                            \
       f("book", &Name::book), f("chapter", &Name::chapter), f("verse", &Name::verse),      \
           f("text", &Name::text);                                                          \
     }                                                                                      \
+    LECTIO_VERSE_REFERENCE_FIELD(Name)                                                     \
   };
 // Two languages declare the text before the verse number.
 #define LECTIO_VERSE_RECORD_TEXT_FIRST(Name)                                               \
@@ -70,11 +80,13 @@ class DataSet : public Data {
     int32_t chapter = 0;                                                                   \
     std::string_view text;                                                                 \
     int32_t verse = 0;                                                                     \
+    int32_t reference = 0;                                                                 \
     template <typename F>                                                                  \
     static void Fields(F&& f) {                                                            \
       f("book", &Name::book), f("chapter", &Name::chapter), f("text", &Name::text),        \
           f("verse", &Name::verse);                                                        \
     }                                                                                      \
+    LECTIO_VERSE_REFERENCE_FIELD(Name)                                                     \
   };
 #define LECTIO_BOOK_NAME_RECORD(Name)                                                      \
   struct Name {                                                                            \
@@ -157,6 +169,7 @@ LECTIO_MENU_RECORD(Bible_Menus_EnglishInfo)
 LECTIO_MENU_RECORD(Bible_Menus_KoreanInfo)
 
 #undef LECTIO_VERSE_RECORD
+#undef LECTIO_VERSE_REFERENCE_FIELD
 #undef LECTIO_VERSE_RECORD_TEXT_FIRST
 #undef LECTIO_BOOK_NAME_RECORD
 #undef LECTIO_BOOK_NAME_INDEXED_RECORD
@@ -260,6 +273,16 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table> table, std::stri
       for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = std::string_view(column[i]);
     }
   });
+  if constexpr (requires { Set::RecordType::OptionalFields([](std::string_view, auto) {}); }) {
+    Set::RecordType::OptionalFields([&](std::string_view name, auto member) {
+      static_assert(std::is_same_v<std::remove_reference_t<decltype(std::declval<typename Set::RecordType&>().*member)>,
+                                   int32_t>);
+      const int field = table->FieldIndex(name);
+      if (field < 0 || table->fields()[static_cast<size_t>(field)].type != archives::FieldType::Int32) return;
+      auto column = table->IntColumn(field);
+      for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
+    });
+  }
   set->owner_ = std::move(table);
   return set;
 }

@@ -1,10 +1,14 @@
 #include "store/verse_reference.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
+#include "platform/archives/safe_file.hpp"
 #include "platform/engine/log.hpp"
 #include "store/base_loader.hpp"
 #include "store/case_fold.hpp"
@@ -140,6 +144,31 @@ std::vector<std::filesystem::path> ReferenceFolders() {
 
 namespace {
 
+// A table users may edit: a FIFO or device put in its place is refused without waiting on it,
+// and one far larger than any list of book names is refused before it is read.
+std::optional<std::string> ReadReferenceFile(const std::filesystem::path& file, std::string* why) {
+  uint64_t size = 0;
+  const int fd = archives::OpenRegularFile(file, why, &size);
+  if (fd < 0) return std::nullopt;
+  if (size > kMaxReferenceFileBytes) {
+    ::close(fd);
+    *why = std::to_string(size) + " bytes, more than a table of book names can be (" +
+           std::to_string(kMaxReferenceFileBytes) + ")";
+    return std::nullopt;
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  return text;
+}
+
 // The tables of every language, read once: language suffix -> names in file order, the first
 // folder's file ahead of the later ones'.
 const std::map<std::string, std::vector<std::pair<std::string, int>>>& Tables() {
@@ -156,10 +185,13 @@ const std::map<std::string, std::vector<std::pair<std::string, int>>>& Tables() 
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
       if (entry.path().extension() != ".txt") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      const auto names = ParseReferenceTable(text.str());
+      std::string why;
+      const auto text = ReadReferenceFile(entry.path(), &why);
+      if (!text) {
+        engine::Log::Warning("Book names not read from " + entry.path().string() + ": " + why);
+        continue;
+      }
+      const auto names = ParseReferenceTable(*text);
       if (names.empty()) engine::Log::Warning("No book names in " + entry.path().string());
       auto& table = tables[entry.path().stem().string()];
       table.insert(table.end(), names.begin(), names.end());

@@ -9,6 +9,7 @@
 // Case, blanks and dots in a name do not matter; a name that begins only one book's names does
 // too ("Genes"). The numbers follow the name: a chapter, or a chapter and a verse, separated by
 // ":", ",", ".", blanks or the chapter and verse words of Korean, Chinese and Japanese.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,6 +38,10 @@ struct VerseReference {
   bool found() const { return outcome == Outcome::Found; }
   bool isReference() const { return outcome != Outcome::NotAReference; }
 };
+
+// Most bytes a table file may have: a table of book names has a few hundred lines, a few KB;
+// a larger file is refused with a warning.
+inline constexpr uint64_t kMaxReferenceFileBytes = 256u << 10;
 
 // The names of one language's table: (name as written, book number), in file order. Lines that
 // are not "NUMBER: name, name, ..." are left out; "#" starts a comment.

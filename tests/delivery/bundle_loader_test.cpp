@@ -508,5 +508,63 @@ TEST_F(BundleLoaderTest, FinishedDownloadsGiveTheirThreadsBack) {
   EXPECT_LT(vmSize() - before, 128l << 10);
 }
 
+// A table past its budget, in bytes or in entries, is refused whole: no archive is requested.
+TEST_F(BundleLoaderTest, AHugeTableIsRefusedWithoutAnyArchiveRequest) {
+  auto many = [](size_t n) {
+    std::vector<std::pair<std::string, int>> list;
+    for (size_t i = 0; i < n; ++i) list.emplace_back("a" + std::to_string(i) + ".lar", 1);
+    return Table(list);
+  };
+  const std::string tooLong = many(40000), tooMany = many(kMaxBundleTableEntries + 1);
+  ASSERT_GT(tooLong.size(), static_cast<size_t>(kMaxBundleTableBytes));
+  ASSERT_LT(tooMany.size(), static_cast<size_t>(kMaxBundleTableBytes));
+  const struct {
+    const std::string& table;
+    std::string line;
+  } cases[] = {
+      {tooLong, "larger than the limit of " + std::to_string(kMaxBundleTableBytes) + " bytes"},
+      {tooMany, std::to_string(kMaxBundleTableEntries + 1) + " entries, more than a bundle table may list"},
+  };
+  Nginx nginx(dir / "nginx", www());
+  int requests = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteText(www() / "BundleTable.txt", c.table);
+    NewScene();
+    LogCapture log;
+    Load(nginx.address());
+    EXPECT_TRUE(log.Contains(c.line));
+    EXPECT_FALSE(loader->Initialized());
+    EXPECT_EQ(nginx.AllRequests(), ++requests);
+  }
+}
+
+// An endless archive body ends at the most bytes an archive file may have, and what arrived
+// went to the cache's temporary file, not into memory; nothing of it is left behind.
+TEST_F(BundleLoaderTest, AnEndlessArchiveEndsAtTheArchiveBudgetWithoutFillingMemory) {
+  auto peakKb = [] {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return 0l;
+  };
+  std::atomic<bool> clientHungUp{false};
+  RawServer server([&](const std::string& path, int fd) {
+    if (path == "/BundleTable.txt") return RawServer::Respond(fd, Table({{"e.lar", 1}}));
+    RawServer::Send(fd, "HTTP/1.1 200 OK\r\n\r\n");
+    const std::string chunk(64 << 10, 'z');
+    for (int i = 0; i < 2048 && !clientHungUp; ++i)  // at most 128 MB
+      clientHungUp = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0;
+  });
+  const long before = peakKb();
+  LogCapture log;
+  Load(server.address());
+  EXPECT_TRUE(clientHungUp);
+  EXPECT_TRUE(log.Contains("larger than the limit of " + std::to_string(archives::kMaxArchiveFileBytes) + " bytes"));
+  EXPECT_EQ(loader->_failedBundleCount, 1);
+  EXPECT_LT(peakKb() - before, 40l << 10);
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "cache"));
+}
+
 }  // namespace
 }  // namespace lectio

@@ -52,9 +52,9 @@ TEST_F(DialogsTest, ExitDialogSpeaksTheReadersLanguage) {
     const char* text;
     const char* yes;
     const char* no;
-  } cases[] = {{23, "종료하기", "앱을 종료 하시겠습니까?", "예", "아니오"},
+  } cases[] = {{23, "종료할까요?", "종료하시겠습니까?", "예", "아니요"},
                {22, "終了しますか？", "アプリを終了しますか？", "はい", "いいえ"},
-               {30, "Выход", "Закрыть приложение?", "ДА", "НЕТ"},
+               {30, "Выйти?", "Закрыть приложение?", "ДА", "НЕТ"},
                {10, "Exit?", "Do you want to exit?", "YES", "NO"},
                {9, "Exit?", "Do you want to exit?", "YES", "NO"}};
   for (const Case& c : cases) {

@@ -63,7 +63,7 @@ TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
     if (pasted.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   reader.Kill();
-  EXPECT_EQ(pasted, "[English Book1 1 : 1] Alpha «ü» \"1\".");
+  EXPECT_EQ(pasted, "English Book1 1:1 Alpha «ü» \"1\".");
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ std::vector<std::regex> Untranslated(LanguageCode code) {
     return std::regex("^" + p + "$");
   };
   for (const auto& [key, shown] : english->entries()) {
+    // A form made of placeholders and marks alone ("{caption}: {value}") betrays nothing.
+    static const std::regex word("[A-Za-z]{2}");
+    if (!std::regex_search(std::regex_replace(Bare(key), std::regex(R"(\{[a-z_]+\})"), ""), word)) continue;
     if (code == language::English) {
       if (Trim(StripMarkup(Bare(key))) != Trim(StripMarkup(shown))) out.push_back(pattern(Bare(key)));
       continue;
@@ -76,11 +79,14 @@ bool ShowsTheText(const std::string& path) {
   return false;
 }
 
-// The dumped captions that read as untranslated; a caption joined with " : " is checked by part.
+// The dumped captions that read as untranslated; a caption joined to its value the language's way
+// ("Langue : français") is checked by part.
 // In a language of another script any Latin word is one, though no catalog string names it.
 std::vector<std::string> EnglishCaptions(const nlohmann::json& dump, const std::vector<std::regex>& untranslated,
                                          LanguageCode code) {
   static const std::regex latinWord("[A-Za-z]{3,}");
+  const std::string joined = TrIn(code, ContextKey("caption and value", "{caption} : {value}"));
+  const std::string join = joined.substr(9, joined.find("{value}") - 9);  // after "{caption}"
   std::vector<std::string> found;
   for (const auto& label : dump["labels"]) {
     const std::string path = label["path"].get<std::string>();
@@ -92,7 +98,8 @@ std::vector<std::string> EnglishCaptions(const nlohmann::json& dump, const std::
       continue;
     }
     std::vector<std::string> parts{text};
-    if (auto sep = text.find(" : "); sep != std::string::npos) parts = {Trim(text.substr(0, sep)), Trim(text.substr(sep + 3))};
+    if (auto sep = text.find(join); sep != std::string::npos)
+      parts = {Trim(text.substr(0, sep)), Trim(text.substr(sep + join.size()))};
     for (const std::string& part : parts) {
       for (const std::regex& english : untranslated) {
         if (!part.empty() && std::regex_match(part, english)) {

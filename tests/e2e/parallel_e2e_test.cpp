@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "e2e/reader_run.hpp"
 #include "support/require.hpp"
@@ -85,7 +86,7 @@ TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesA
   const json open = Label(ReadDump(probe_ / "settings.json"), "/SecondText/Row/btSelect/Label");
   ASSERT_TRUE(open.is_object());
   EXPECT_EQ(Label(ReadDump(probe_ / "settings.json"), "/SecondText/Row/Names/lbName")["text"],
-            "[FF6333]S[-]econd text : none");
+            "[FF6333]S[-]econd text: none");
   Run(probe_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
                   Dump(probe_ / "sheet.json"));
   const json korean = Label(ReadDump(probe_ / "sheet.json"), "Second_23/Label");
@@ -115,6 +116,35 @@ TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesA
 }
 
 // A verse the second text lacks leaves its partner empty in the pager; the next verse has its own.
+// Han differs between regions (者 神 道 食 …): each text is drawn in its own region's face, the
+// captions in the interface language's, whichever text stands beside it.
+TEST_F(ParallelE2E, EachChineseAndJapaneseTextIsDrawnInItsRegionsFace) {
+  const struct {
+    int first, second;
+    const char *firstFamily, *firstLang, *secondFamily, *secondLang;
+  } cases[] = {
+      {22, 41, "Noto Sans CJK JP", "ja", "Noto Sans CJK TC", "zh-tw"},
+      {40, 22, "Noto Sans CJK SC", "zh-cn", "Noto Sans CJK JP", "ja"},
+      {41, 40, "Noto Sans CJK TC", "zh-tw", "Noto Sans CJK SC", "zh-cn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " beside " + std::to_string(c.second));
+    lectio::testing::ScratchFolder dir;
+    Choose(dir, c.first, c.second);
+    Run(dir, std::string(kLoad) + kPortrait + Dump(dir.path() / "reader.json"));
+    const json dump = ReadDump(dir.path() / "reader.json");
+    const json verse = Label(dump, "/lbText", "[url=1|1|1]"), partner = Label(dump, "/lbSecond", "[url=1|1|1]");
+    const json caption = Label(dump, "btChapter/Label");
+    for (const auto& [what, label, family, lang] :
+         {std::tuple{"verse", verse, c.firstFamily, c.firstLang}, std::tuple{"second text", partner, c.secondFamily, c.secondLang},
+          std::tuple{"caption", caption, c.firstFamily, c.firstLang}}) {
+      ASSERT_TRUE(label.is_object()) << what;
+      EXPECT_EQ(label["face"]["family"], family) << what << ": " << label["text"];
+      EXPECT_EQ(label["face"]["lang"], lang) << what;
+    }
+  }
+}
+
 TEST_F(ParallelE2E, AVerseOnlyTheFirstTextHasLeavesThePagerPartnerEmpty) {
   Choose(dir_, 10, 15);  // the made-up German lacks 1:1:3
   Run(dir_, std::string(kLoad) + kPortrait + "key Right\nwait 30\nkey Right\nwait 30\n" + Dump(dir_ / "three.json") +

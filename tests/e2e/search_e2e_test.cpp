@@ -97,7 +97,7 @@ TEST_F(SearchE2E, NothingFoundSaysSoAndAPlaceTheTextLacksDoesNotMove) {
   const e2e::ReaderRun run =
       Play(std::string(kOpenSearch) + "text qqzzxq\nwait 2\ndump none\nkey Ctrl+L\ntext John 3:99\nwait 2\n"
                                       "dump lacking\nkey Return\nwait 5\ndump after\n");
-  EXPECT_EQ(Label(Dump("none"), "lbCount"), "No verse holds what you searched for");
+  EXPECT_EQ(Label(Dump("none"), "lbCount"), "No verses found");
   EXPECT_EQ(Label(Dump("none"), "lbPageState"), "1 / 1");
   EXPECT_EQ(Label(Dump("lacking"), "lbContents"), "[A31F1F]John 3:99 is not in this text[-]");
   EXPECT_EQ(Label(Dump("after"), "lbContents"), "[A31F1F]John 3:99 is not in this text[-]") << "still shown";

@@ -106,9 +106,9 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
   EXPECT_EQ(Pref("Lang_Auto"), 0);
   EXPECT_EQ(Pref("Lang"), 22);
   // Rebuilt in Japanese: captions, the chapter caption and the current-language label.
-  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定する");
-  EXPECT_EQ(Shown(dir_ / "ja.json", "btChapter/Label"), "1 章");
-  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]言[-]語 : 日本語");
+  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "lbTitle"), "[99ff00]設[-]定");
+  EXPECT_EQ(Shown(dir_ / "ja.json", "btChapter/Label"), "1章");
+  EXPECT_EQ(Shown(dir_ / "ja.json", kSetting + "Current/lbCurLanguage"), "[FF6333]言[-]語：日本語");
   // The back key closes the screen, and only the screen.
   EXPECT_EQ(Shown(dir_ / "ja-closed.json", kSetting + "lbTitle"), "");
   std::ifstream closed(dir_ / "ja-closed.json");
@@ -127,7 +127,7 @@ TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
                        Dump("zh.json"));
   ExpectRunning(zh, 6, "Chinese_S");
   EXPECT_EQ(Pref("Lang"), 6);
-  EXPECT_EQ(Shown(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]语[-]言 : 中文简体字");
+  EXPECT_EQ(Shown(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]语[-]言：中文简体字");
 }
 
 // French and Portuguese are offered like the rest: the reader starts again with French text and
@@ -142,7 +142,7 @@ TEST_F(SettingsE2E, FrenchAndPortugueseCanBeChosen) {
   EXPECT_EQ(Shown(dir_ / "fr.json", "btChapter/Label"), "Chapitre 1");
   EXPECT_EQ(Shown(dir_ / "fr.json", "btSetting/Label"), "[99ff00]R[-]églages");
   EXPECT_EQ(Shown(dir_ / "fr.json", "btBook/Label"), "Genèse");
-  EXPECT_EQ(Shown(dir_ / "fr-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]angue : Français");
+  EXPECT_EQ(Shown(dir_ / "fr-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]angue\u00a0: Français");
   EXPECT_EQ(Shown(dir_ / "fr-settings.json", "/Lang_14/Row/Names/lbName"), "Français");
   EXPECT_EQ(Shown(dir_ / "fr-settings.json", "/Lang_28/Row/Names/lbName"), "Português");
 
@@ -154,7 +154,7 @@ TEST_F(SettingsE2E, FrenchAndPortugueseCanBeChosen) {
   EXPECT_EQ(Shown(dir_ / "pt.json", "btChapter/Label"), "Capítulo 1");
   EXPECT_EQ(Shown(dir_ / "pt.json", "btVerse/Label"), "Versículo 1");
   EXPECT_EQ(Shown(dir_ / "pt-settings.json", kSetting + "lbTitle"), "[99ff00]A[-]justes");
-  EXPECT_EQ(Shown(dir_ / "pt-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]I[-]dioma : Português");
+  EXPECT_EQ(Shown(dir_ / "pt-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]I[-]dioma: Português");
 }
 
 // Landscape is kept even when the window is made tall again: it turns back.
@@ -194,8 +194,16 @@ TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
   EXPECT_NE(it.err.find("data set Data_Bible_Italian is missing"), std::string::npos) << it.err;
   EXPECT_EQ(Shown(dir_ / "it.json", "Toast/Text"),
             "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese.");
-  EXPECT_EQ(Shown(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]ingua : Italiano");
+  EXPECT_EQ(Shown(dir_ / "it-settings.json", kSetting + "Current/lbCurLanguage"), "[FF6333]L[-]ingua: Italiano");
   EXPECT_EQ(Shown(dir_ / "it-settings.json", "/Lang_21/Row/Names/lbMark"), "non installato");
+  // Said again on the next start, and on every one until the texts come.
+  for (const char* name : {"again.json", "third.json"}) {
+    ReaderRun again = Start("wait 100\n" + Dump(name));
+    ExpectRunning(again, 21, "English");
+    EXPECT_EQ(Shown(dir_ / name, "Toast/Text"),
+              "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese.")
+        << name;
+  }
 
   ReaderRun ko = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_23") + kRestart);
   ExpectRunning(ko, 23, "Korean");

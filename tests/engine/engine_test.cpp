@@ -291,4 +291,18 @@ TEST(DeviceLanguage, LocaleNamesMapToLanguageCodes) {
 }
 
 }  // namespace
+// Outside text quoted in a line keeps its letters (any script) and loses its control powers.
+TEST(Printable, EscapesControlsAndBytesThatAreNotUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain name.lar", "plain name.lar"},
+      {"창세기 Ἀρχή ü", "창세기 Ἀρχή ü"},
+      {"\x1b]0;t\x07", "\\x1b]0;t\\x07"},
+      {"a\b\r\n\t\x7f", "a\\x08\\x0d\\x0a\\x09\\x7f"},
+      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},  // C1 CSI as UTF-8
+      {"\x9b\xff\xc3", "\\x9b\\xff\\xc3"},  // stray and cut-off bytes
+      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},  // overlong
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(engine::Printable(in), out);
+}
+
 }  // namespace lectio::engine

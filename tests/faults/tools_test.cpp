@@ -314,5 +314,37 @@ TEST(ToolsOnBadInput, BundleFetchRefusesLimitsOutOfRangeAndAnEmptyCache) {
   }
 }
 
+// Names from a server never reach the terminal raw: control characters in them are shown
+// escaped, and names that are not plain file names (or hold control characters) are refused.
+TEST(ToolsOnBadInput, BundleFetchNeverWritesAServersControlCharactersToTheTerminal) {
+  archives::ArchiveWriter w;
+  w.Add("a", std::string_view("text"));
+  const auto good = w.Bytes(1);
+  RawServer server([&](const std::string& path, int fd) {
+    if (path == "/BundleTable.txt") {
+      nlohmann::json list = nlohmann::json::array();
+      for (const char* n : {"\x1b]0;owned\x07.lar", "\x1b[2J.lar", "ab\b\b.lar", "\xc2\x9b" "2J.lar", "sub/x.lar", "",
+                            "good.lar"})
+        list.push_back({{"_bundleURL", n}, {"_version", 1}});
+      return RawServer::Respond(fd, nlohmann::json{{"_bundleInfoList", list}}.dump());
+    }
+    if (path == "/good.lar") return RawServer::Respond(fd, std::string(good.begin(), good.end()));
+  });
+  lectio::testing::ScratchFolder dir;
+  const ToolRun r = RunTool(kFetch, {server.address(), "--cache", (dir / "cache").string()}, {}, dir.path());
+  EXPECT_EQ(r.exit, 1) << r.out << r.err;
+  for (const std::string* text : {&r.out, &r.err}) {
+    for (const char c : *text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c) << *text;
+    EXPECT_EQ(text->find("\xc2\x9b"), std::string::npos) << *text;
+  }
+  for (const char* line : {"Refused the bundle \"\\x1b]0;owned\\x07.lar\" (it holds a control character)",
+                           "Refused the bundle \"\\x1b[2J.lar\"", "Refused the bundle \"ab\\x08\\x08.lar\"",
+                           "Refused the bundle \"\\xc2\\x9b2J.lar\" (it holds a control character)",
+                           "Refused the bundle \"sub/x.lar\" (it is not a plain file name)",
+                           "Refused the bundle \"\" (it is empty)"})
+    EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+  EXPECT_NE(r.out.find("good.lar, 100%"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace lectio::faults

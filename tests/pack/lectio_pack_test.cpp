@@ -14,6 +14,7 @@
 #include "pack/fixture_modules.hpp"
 #include "platform/archives/archive.hpp"
 #include "platform/archives/asset_bundle_manager.hpp"
+#include "store/verse_identity.hpp"
 #include "support/scoped_env.hpp"
 
 namespace lectio::pack {
@@ -63,7 +64,16 @@ const FixtureModule kRussian{"LxRus", "Synodal", "ThML", "ru", "GlobalOptionFilt
                                "Вымышленный <font color=\"red\">текст</font><note place=\"foot\">сноска</note> "
                                "для<sync type=\"Strongs\" value=\"H1\" /> проверки."},
                               {"Jas", 1, 1, "Начало послания."},
-                              {"Heb", 13, 25, "Конец послания."}}};
+                              {"Heb", 13, 25, "Конец послания."},
+                              // Numbered unlike the KJV: its Psalm 23:1 (title and verse), 24:1,
+                              // Romans 16:25, and the two verses of its 3 John 1:14.
+                              {"Ps", 22, 1, "Вымышленный псалом."},
+                              {"Ps", 23, 1, "Другой псалом."},
+                              {"Rom", 14, 24, "Вымышленное славословие."},
+                              {"3John", 1, 14, "Вымышленный привет."},
+                              {"3John", 1, 15, "Мир тебе."},
+                              // Not among the KJV's psalms at all.
+                              {"Ps", 151, 1, "Псалом вне счёта."}}};
 
 struct Verse {
   int book, chapter, verse;
@@ -137,6 +147,10 @@ class PackRun : public ::testing::Test {
       ASSERT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
     }
     const std::string menus = std::string(LECTIO_SOURCE_DIR) + "/data/menus/";
+    // The names readers write, beside the config: they win over the locale's.
+    fs::create_directories(dir_ / "references");
+    WriteFile(dir_ / "references" / "Russian.txt", "# made up\n22: Песнь Песней, Песн\n9: 1 Царств, 1Цар\n");
+    WriteFile(dir_ / "references" / "English.txt", "66: Revelation, Rev\n9: 1 Samuel\n");
     WriteFile(dir_ / "languages.json",
               R"({"menus": {"English": ")" + menus + R"(english.csv", "Korean": ")" + menus + R"(korean.csv"},
                   "languages": [
@@ -164,7 +178,7 @@ TEST_F(PackRun, ReportsOneLinePerLanguageAndSkipsLanguagesWithoutAModule) {
                 std::to_string(fs::file_size(Out("data_bible_english.lar"))) + " bytes]");
   const size_t russianChapters = ChaptersOf("Synodal").size();
   EXPECT_TRUE(Line(run_.out, "Russian: ").starts_with("Russian: 66 books, " + std::to_string(russianChapters) +
-                                                       " chapters, " + std::to_string(russianChapters + 1) +
+                                                       " chapters, " + std::to_string(russianChapters + 4) +
                                                        " verses, "))
       << run_.out;
   EXPECT_EQ(Line(run_.out, "Russian: ").find("left out"), std::string::npos) << "Tobit has no text here";
@@ -228,15 +242,80 @@ TEST_F(PackRun, BooksAreNumberedByOsisIdInReadingOrderWithoutOtherBooks) {
   for (size_t r = 0; r < 66; ++r) EXPECT_EQ(names->IntAt(r, book), static_cast<int>(r) + 1);
   EXPECT_EQ(names->StringAt(0, name), "Genesis");
   EXPECT_EQ(names->StringAt(39, name), "Matthew");
+  EXPECT_EQ(names->StringAt(8, name), "1 Samuel") << "the language's own table, not SWORD's \"I Samuel\"";
+  EXPECT_EQ(names->StringAt(65, name), "Revelation");
   EXPECT_EQ(names->StringAt(0, names->FieldIndex("testament")), "OT");
   EXPECT_EQ(names->StringAt(65, names->FieldIndex("composition")), "Prophecy");
 
-  // Names come from the language's SWORD locale.
+  // Names come from the language's table where it has one, else from its SWORD locale.
   const auto russianNames = ReadTable(Out("data_bible_bookname_russian.lar"), "Data_Bible_BookName_Russian");
   ASSERT_TRUE(russianNames);
   ASSERT_EQ(russianNames->RowCount(), 66u);
   EXPECT_EQ(russianNames->StringAt(0, russianNames->FieldIndex("book_name")), "Бытие");
   EXPECT_EQ(russianNames->StringAt(58, russianNames->FieldIndex("book_name")), "Иакова");
+  EXPECT_EQ(russianNames->StringAt(21, russianNames->FieldIndex("book_name")), "Песнь Песней");
+  EXPECT_EQ(russianNames->StringAt(8, russianNames->FieldIndex("book_name")), "1 Царств");
+}
+
+TEST_F(PackRun, EachVerseCarriesItsKjvPlacesAsLibswordMapsThem) {
+  using Places = std::vector<std::pair<int, int>>;
+  const auto placesOf = [](const std::string& file, const std::string& asset, int book, int chapter, int verse) {
+    const auto table = ReadTable(Out(file), asset);
+    Places places;
+    if (!table) return places;
+    const int b = table->FieldIndex("book"), c = table->FieldIndex("chapter"), v = table->FieldIndex("verse"),
+              code = table->FieldIndex("reference");
+    EXPECT_GE(code, 0) << file;
+    for (size_t r = 0; r < table->RowCount(); ++r) {
+      if (table->IntAt(r, b) != book || table->IntAt(r, c) != chapter || table->IntAt(r, v) != verse) continue;
+      int32_t rc = 0, rv = 0, n = 0;
+      const int32_t at = table->IntAt(r, code);
+      if (at == kOwnReference) return Places{{chapter, verse}};
+      if (UnpackReference(at, &rc, &rv, &n)) {
+        for (int k = 0; k < n; ++k) places.push_back({rc, rv + k});
+      }
+      return places;
+    }
+    ADD_FAILURE() << file << " lacks " << book << " " << chapter << ":" << verse;
+    return places;
+  };
+  const struct {
+    const char* osis;
+    int chapter, verse;
+    Places kjv;
+  } russian[] = {
+      {"Ps", 22, 1, {{23, 0}, {23, 1}}},  // the title (verse 0 in the KJV) and the first verse
+      {"Ps", 23, 1, {{24, 0}, {24, 1}}},
+      {"Rom", 14, 24, {{16, 25}}},
+      {"3John", 1, 14, {{1, 14}}},
+      {"3John", 1, 15, {{1, 14}}},  // the KJV's 1:14 is two verses here
+      {"Ps", 151, 1, {}},           // no partner in the KJV
+      {"Jas", 1, 1, {{1, 1}}},
+  };
+  const auto* synodal = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem("Synodal");
+  const auto* kjv = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem("KJV");
+  for (const auto& c : russian) {
+    SCOPED_TRACE(std::string(c.osis) + " " + std::to_string(c.chapter) + ":" + std::to_string(c.verse));
+    EXPECT_EQ(placesOf("data_bible_russian.lar", "Data_Bible_Russian", BookNumber(c.osis), c.chapter, c.verse), c.kjv);
+    // The table is libsword's mapping.
+    const char* book = c.osis;
+    int chapter = c.chapter, verse = c.verse, end = 0;
+    synodal->translateVerse(kjv, &book, &chapter, &verse, &end);
+    if (!c.kjv.empty()) {
+      EXPECT_EQ(std::pair(chapter, verse), c.kjv.front());
+    }
+  }
+  // A verse bridged with the next covers both places; the rest keep their own.
+  EXPECT_EQ(placesOf("data_bible_english.lar", "Data_Bible_English", 1, 1, 3), (Places{{1, 3}, {1, 4}}));
+  EXPECT_EQ(placesOf("data_bible_english.lar", "Data_Bible_English", 1, 1, 2), (Places{{1, 2}}));
+  // The numbering system is recorded with the text.
+  for (const auto& [file, asset, system] :
+       {std::tuple{"data_bible_bookname_english.lar", "Data_Bible_BookName_English", "KJVA"},
+        std::tuple{"data_bible_bookname_russian.lar", "Data_Bible_BookName_Russian", "Synodal"}}) {
+    const auto names = ReadTable(Out(file), asset);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->StringAt(0, names->FieldIndex("versification")), system);
+  }
 }
 
 TEST_F(PackRun, EveryChapterKeepsAVerseOneRecord) {

@@ -54,6 +54,31 @@ TEST(LeftoverMarkup, EscapedTagsAndTheDivineNameMarkerGoTheirTextStays) {
   for (const auto& [text, plain] : cases) EXPECT_EQ(StripLeftoverMarkup(text), plain) << text;
 }
 
+TEST(RepairedText, PlaceholdersControlCharactersAndChineseSegmentationSpaces) {
+  const struct {
+    std::string text;
+    bool chinese;
+    std::string repaired;
+  } cases[] = {
+      {"a", false, ""},
+      {"a", true, ""},
+      {"a word", false, "a word"},
+      {"Jésus\u0096" "Christ crucifié", false, "Jésus-Christ crucifié"},
+      {"one \u0096 two\u0085", false, "one – two…"},
+      {"起初，　神 創造 天 地。", true, "起初，　神創造天地。"},
+      {"打 死─ 女子 是因 為； 男子", true, "打死─女子是因為；男子"},
+      {"起初，　神 創造 天 地。", false, "起初，　神 創造 天 地。"},  // only Chinese texts
+      {"約翰 3 章 John", true, "約翰 3 章 John"},                  // next to a digit or a Latin letter
+      {"民の上にありますように。* [セラ *", false, "民の上にありますように。[セラ"},
+      {"a * [note * b * [x * c", false, "a [note b [x c"},
+      {"* not a note *", false, "* not a note *"},
+      {"八十{歳であった", false, "八十歳であった"},
+      {"八十{歳}", false, "八十{歳}"},  // closed: the text's own
+      {"x {y", false, "x {y"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RepairText(c.text, c.chinese), c.repaired) << c.text;
+}
+
 TEST(LostLetters, RefusesATextWithoutItsLanguagesLettersOnly) {
   const std::tuple<const char*, std::string, int, bool> cases[] = {
       {"German", "Früh am Morgen grüßten die Bäume über dem Fluss, schön und hoch.", 1000, false},

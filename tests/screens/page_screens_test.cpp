@@ -151,7 +151,7 @@ TEST_F(PageScreensTest, PageButtonsDimAtTheEndsAndTheCountLineCounts) {
   EXPECT_LT(search->btNextPage.sprite->alpha(), 1.f);
 
   search->SetMatchCase(true);
-  EXPECT_EQ(search->lbCount->text(), "No verse holds what you searched for");
+  EXPECT_EQ(search->lbCount->text(), "No verses found");
   EXPECT_EQ(search->lbContents->text(), "");
   EXPECT_FALSE(search->btPrePage.button->isEnabled());
   EXPECT_FALSE(search->btNextPage.button->isEnabled());

@@ -48,12 +48,12 @@ TEST_F(SettingUITest, CaptionsFollowTheLanguageInForce) {
   PlayerPrefs::SetInt("Lang", language::Korean);
   PlayerPrefs::SetInt("ScreenOrientation", 3);
   engine.Step(1.0 / 60);
-  EXPECT_EQ(Text(setting->lbTitle), "[99ff00]설[-]정하기");
+  EXPECT_EQ(Text(setting->lbTitle), "[99ff00]설[-]정");
   EXPECT_EQ(Text(setting->lbClose), "닫기");
-  EXPECT_EQ(Text(setting->lbSelect[0]), "선택하기");
-  EXPECT_EQ(Text(setting->lbSelect[1]), "선택하기");
-  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]언[-]어 : 한국어");
-  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]화[-]면 회전 : 가로");
+  EXPECT_EQ(Text(setting->lbSelect[0]), "선택");
+  EXPECT_EQ(Text(setting->lbSelect[1]), "선택");
+  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]언[-]어: 한국어");
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]화[-]면 방향: 가로");
   EXPECT_EQ(Text(setting->lbLanguage_Auto), "자동");
   EXPECT_EQ(Text(setting->lbOrientation_Por), "세로");
   EXPECT_EQ(Text(setting->lbBundleVersion), "1.0.23");
@@ -63,11 +63,11 @@ TEST_F(SettingUITest, CaptionsFollowTheLanguageInForce) {
   PlayerPrefs::SetInt("ScreenOrientation", 1);
   setting->Update_lbCurLanguage();
   setting->Update_lbCurScreenOri();
-  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]语[-]言 : 中文简体字");
-  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]屏[-]幕方向 : 竖屏");
+  EXPECT_EQ(Text(setting->lbCurLanguage), "[FF6333]语[-]言：中文简体字");
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]屏[-]幕方向：竖屏");
   PlayerPrefs::SetInt("Lang", language::English);
   setting->Update_lbCurScreenOri();
-  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]O[-]rientation : Portrait");
+  EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]O[-]rientation: Portrait");
 }
 
 TEST_F(SettingUITest, CurrentValueNames) {
@@ -141,7 +141,7 @@ TEST_F(SettingUITest, SecondTextIsStoredBesideTheLanguageAndRestarts) {
   PlayerPrefs::SetInt("Lang", language::English);
   setting->lbCurSecondText = Label();
   engine.Step(1.0 / 60);
-  EXPECT_EQ(Text(setting->lbCurSecondText), "[FF6333]S[-]econd text : none");
+  EXPECT_EQ(Text(setting->lbCurSecondText), "[FF6333]S[-]econd text: none");
   const struct {
     std::optional<LanguageCode> choice;
     int stored;

@@ -49,7 +49,7 @@ class TextUITest : public testing::BootedReader {
   static std::string Clipboard() {
     return host::Activity::Current().getSystemService(host::Activity::CLIPBOARD_SERVICE)->primaryText();
   }
-  static std::string RealText(int row) { return DBBibleManager::Instance()->info.GetRealText(row); }
+  static std::string RealText(int row) { return DBBibleManager::Instance()->info.GetCopyText(row); }
 
   // The label of the pager row that shows `key` (the list builds its rows afresh at every jump).
   static ui::Label* PagerLabel(MainUI* screen, const std::string& key) {
@@ -149,7 +149,7 @@ TEST_F(TextUITest, MoveHidesThePanelAndTheListsAndJumpsBothScreens) {
   EXPECT_EQ(panel_->MainUI_V->_index, 2);
   EXPECT_EQ(panel_->MainUI_V->_c, 2);
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
-  EXPECT_EQ(Toast(), "Moved to the verse");
+  EXPECT_EQ(Toast(), "Went to the verse");
 }
 
 // The highlight caption names what the next press does, after every press.
@@ -223,7 +223,7 @@ TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   for (const engine::Vec3& c : sheet->worldCorners()) sheetTop = std::max(sheetTop, c.y);
   EXPECT_GT(toastBottom, sheetTop);
   EXPECT_EQ(Clipboard(), RealText(3));
-  EXPECT_EQ(RealText(3).rfind("[English Book2 1 : 1] He said", 0), 0u);
+  EXPECT_EQ(RealText(3).rfind("English Book2 1:1 He said", 0), 0u);
   EXPECT_TRUE(Open());
   EXPECT_FALSE(panel_->SearchUI_H.screen->activeSelf());
   EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"2|1|1"});
@@ -289,7 +289,7 @@ TEST_F(TextUITest, AKeyThatNamesNoVerseHereMovesNothingAndExportsNothing) {
     EXPECT_EQ(lines, 3) << key;
     EXPECT_EQ(Clipboard(), "before") << key;
     EXPECT_EQ(host::Activity::Current().runningPrograms(), 0u) << key;
-    EXPECT_NE(Toast(), "Moved to the verse") << key;
+    EXPECT_NE(Toast(), "Went to the verse") << key;
     EXPECT_EQ(panel_->MainUI_V->_index, 1) << key;
     EXPECT_EQ(panel_->MainUI_H->_index, 0) << key;
     EXPECT_FALSE(Open()) << key;

@@ -62,6 +62,8 @@ TEST(InputScriptTest, KeyNamesAreSdlsInAnyCase) {
       {"key keypad enter  ", "Keypad Enter"},
       {"key Ctrl++", "Ctrl++"},
       {"key escape", "Escape"},
+      {"key alt+s", "Alt+S"},
+      {"key Alt+Ctrl+Left", "Ctrl+Alt+Left"},
   };
   for (const auto& [line, name] : keys) {
     std::string error;

@@ -1,14 +1,21 @@
 // The tools' decoded store: written beside the archives on first use, mapped afterwards, and
 // refused and rebuilt whenever it is damaged, truncated, foreign or stale.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <functional>
 
 #include "store/decoded_store.hpp"
 #include "store/language_sets.hpp"
 #include "store/store_files.hpp"
+#include "store/verse_identity.hpp"
 #include "store_fixtures.hpp"
+#include "support/hang_guard.hpp"
 
 namespace lectio {
 namespace {
@@ -20,7 +27,7 @@ namespace fs = std::filesystem;
 
 const std::vector<Verse> kVerses{{1, 1, 1, "In the start a lamp was lit"},
                                  {1, 1, 2, "the lamp ab"},
-                                 {1, 1, 3, "cd the lamp again"},
+                                 {1, 1, 3, "cd the lamp again", PackReference(1, 3, 2)},
                                  {43, 3, 16, "A made-up line for the check"}};
 
 class DecodedStoreTest : public ::testing::Test {
@@ -60,6 +67,9 @@ std::vector<std::string> Answers(const DBBible::Info& info) {
     out.push_back(std::to_string(page.count));
     out.insert(out.end(), page.entries.begin(), page.entries.end());
   }
+  // The verse identity goes through the store as the archives have it.
+  for (const VersePlace& p : ReferencePlaces(info, {1, 1, 3})) out.push_back(std::to_string(p.verse));
+  for (const VersePlace& p : VersesAtReference(info, {1, 1, 4})) out.push_back(std::to_string(p.verse));
   return out;
 }
 
@@ -76,6 +86,8 @@ TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
   EXPECT_EQ(Answers(fromArchives), Answers(direct));
   EXPECT_EQ(Answers(mapped)[4], "0");
   EXPECT_EQ(Answers(mapped)[3], "3");
+  const std::vector<std::string> answers = Answers(mapped);
+  EXPECT_EQ(std::vector<std::string>(answers.end() - 3, answers.end()), (std::vector<std::string>{"3", "4", "3"}));
 }
 
 // A run for one chapter or verse sets up that chapter's records alone and prints what the whole
@@ -250,6 +262,90 @@ TEST_F(DecodedStoreTest, AMissingArchiveFailsAsTheArchiveLoadDoes) {
   std::string error;
   EXPECT_FALSE(LoadStoreMapped(dir_, English, info, &error));
   EXPECT_NE(error.find("data_bible_english.lar"), std::string::npos) << error;
+}
+
+// Links planted under the names a temporary could take never lead the write elsewhere.
+TEST_F(DecodedStoreTest, TheStoreIsNeverWrittenThroughALinkPlantedBesideIt) {
+  const fs::path victim = root_ / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  for (int n = 0; n < 200; ++n) {
+    fs::path link = StoreFile();
+    link += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    fs::create_symlink(victim, link);
+  }
+  DBBible::Info first, second;
+  EXPECT_NE(Load(first).find("written to " + StoreFile().string()), std::string::npos);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(StoreFile())));
+  EXPECT_EQ(Load(second).rfind("mapped ", 0), 0u);
+  EXPECT_EQ(Answers(second), Answers(first));
+}
+
+// A FIFO where the store or an archive belongs is refused at once, never waited on.
+TEST_F(DecodedStoreTest, AFifoInPlaceOfTheStoreOrAnArchiveIsRefusedAtOnce) {
+  const testing::HangGuard guard(20);
+  ASSERT_EQ(::mkfifo(StoreFile().c_str(), 0600), 0);
+  DBBible::Info first;
+  const std::string note = Load(first);
+  EXPECT_NE(note.find("not a regular file"), std::string::npos) << note;
+  const fs::path archive = dir_ / BaseLoader::ArchiveNameOf("Data_Bible_English");
+  fs::remove(archive);
+  ASSERT_EQ(::mkfifo(archive.c_str(), 0600), 0);
+  DBBible::Info info;
+  std::string error;
+  EXPECT_FALSE(LoadStoreMapped(dir_, English, info, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+// A store made by hand with right checksums, whose text offsets point far past their texts, is
+// refused and rebuilt, never read outside the file.
+TEST_F(DecodedStoreTest, OffsetsPastTheTextsAreRefusedThoughTheChecksumsAgree) {
+  auto u32 = [](const std::string& b, size_t at) {
+    uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+  };
+  auto u64 = [](const std::string& b, size_t at) {
+    uint64_t v;
+    std::memcpy(&v, b.data() + at, 8);
+    return v;
+  };
+  for (const bool folded : {false, true}) {
+    SCOPED_TRACE(folded ? "folded texts" : "menu texts");
+    SetUp();
+    {
+      DBBible::Info first;
+      Load(first);
+    }
+    std::string bytes;
+    {
+      std::ifstream in(StoreFile(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t foldedFrom = u64(bytes, 24);
+    // The menu table comes first: its name, two fields, four rows, the index column, then the
+    // text column's size and offsets.
+    const size_t at = folded ? foldedFrom + 8 : 120 + 4 + 24 + 4 + 16 + 20 + 4 + 16 + 8;
+    ASSERT_EQ(u32(bytes, at - 4), 0u);
+    if (!folded) {
+      ASSERT_EQ(u32(bytes, at), 6u);  // after "Verse" and its NUL
+    }
+    const uint32_t far = 0x40000000;
+    std::memcpy(bytes.data() + at, &far, 4);
+    const auto all = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const uint64_t tables = DecodedStoreChecksum(all.subspan(48, foldedFrom - 48));
+    const uint64_t texts = DecodedStoreChecksum(all.subspan(foldedFrom));
+    std::memcpy(bytes.data() + 32, &tables, 8);
+    std::memcpy(bytes.data() + 40, &texts, 8);
+    std::ofstream(StoreFile(), std::ios::binary | std::ios::trunc) << bytes;
+    DBBible::Info refused, direct;
+    const std::string note = Load(refused);
+    EXPECT_NE(note.find("offsets out of order"), std::string::npos) << note;
+    std::string error;
+    ASSERT_TRUE(LoadStore(dir_, English, direct, &error)) << error;
+    EXPECT_EQ(Answers(refused), Answers(direct));
+  }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "store/db_bible.hpp"
+#include "store/parallel_text.hpp"
 #include "store/store_files.hpp"
+#include "store/verse_identity.hpp"
 #include "support/require.hpp"
 
 namespace lectio {
@@ -57,6 +60,64 @@ TEST(RealTexts, PortugueseReadsItsOwnText) {
   ASSERT_GT(portuguese.GetCount_ByBible(), 30000);
   EXPECT_NE(TextAt(portuguese, 43, 3, 16), TextAt(english, 43, 3, 16));
   EXPECT_NE(portuguese.GetBookName(1), english.GetBookName(1));
+}
+
+// Verses of two real texts paired across numbering systems, as libsword's mapping has them:
+// each row names a verse of the first text and the verses of the second beside it.
+TEST(RealTexts, VersesPairAcrossNumberingSystems) {
+  std::map<int, DBBible::Info> texts;
+  std::string error;
+  for (int code : {10, 30, 14, 15, 23, 34}) {
+    LECTIO_REQUIRE(LoadStore(kRealArchives, code, texts[code], &error), "the imported texts: " + error);
+  }
+  using P = VersePlace;
+  const struct {
+    int first, second;
+    P verse;
+    std::vector<P> partners;
+  } cases[] = {
+      {10, 30, {19, 23, 1}, {{19, 22, 1}}},  // "The LORD is my shepherd"
+      {30, 10, {19, 22, 1}, {{19, 23, 1}}},
+      {10, 30, {19, 24, 1}, {{19, 23, 1}}},
+      {10, 30, {45, 16, 25}, {{45, 14, 24}}},
+      {30, 10, {45, 14, 24}, {{45, 16, 25}}},
+      {10, 30, {64, 1, 14}, {{64, 1, 14}, {64, 1, 15}}},  // one verse beside two
+      {30, 10, {64, 1, 15}, {{64, 1, 14}}},
+      {30, 10, {19, 151, 1}, {}},  // a psalm the KJV does not have
+      {30, 10, {19, 3, 1}, {}},    // a title, the KJV's verse 0, which its text keeps in no verse
+      {10, 30, {19, 3, 1}, {{19, 3, 2}}},
+      {10, 14, {19, 3, 1}, {{19, 3, 1}, {19, 3, 2}}},  // the French title goes with the first verse
+      {10, 15, {39, 4, 1}, {{39, 4, 1}}},              // this German text numbers Malachi as the KJV
+      // libsword maps no verse of the NRSV numbering; the table places what the KJV keeps in 1:14.
+      {23, 10, {64, 1, 15}, {{64, 1, 14}}},
+      {10, 23, {64, 1, 14}, {{64, 1, 14}, {64, 1, 15}}},
+      {10, 14, {44, 24, 18}, {{44, 24, 18}, {44, 24, 19}}},
+      {14, 10, {44, 24, 28}, {{44, 24, 27}}},
+      // The Spanish text declares the KJV's numbering but divides a few chapters its own way.
+      {10, 34, {18, 38, 39}, {{18, 39, 1}}},
+      {34, 10, {18, 39, 1}, {{18, 38, 39}}},
+      {34, 10, {18, 39, 4}, {{18, 39, 1}}},
+      {10, 34, {18, 40, 6}, {{18, 40, 1}}},
+      {10, 34, {4, 12, 16}, {{4, 13, 1}}},
+      {34, 10, {4, 13, 33}, {{4, 13, 32}, {4, 13, 33}}},
+      {34, 10, {32, 2, 1}, {{32, 1, 17}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.verse.book) + " " + std::to_string(c.verse.chapter) +
+                 ":" + std::to_string(c.verse.verse) + " beside " + std::to_string(c.second));
+    const DBBible::Info &first = texts[c.first], &second = texts[c.second];
+    ASSERT_GE(first.FindRow(c.verse.book, c.verse.chapter, c.verse.verse), 0);
+    std::vector<P> partners;
+    for (int row : DBBible::PartnerRows(first, second, c.verse.book, c.verse.chapter, c.verse.verse)) {
+      const DBBible::Bible& r = second.dataList().bibleList[static_cast<size_t>(row)];
+      partners.push_back({r.book, r.chapter, r.verse});
+    }
+    EXPECT_EQ(partners, c.partners);
+  }
+  // Copy and share take the pair.
+  EXPECT_EQ(DBBible::PairedRealText(texts[10], &texts[30], 19, 23, 1),
+            texts[10].GetRealText(texts[10].FindRow(19, 23, 1)) + "\n" +
+                texts[30].GetRealText(texts[30].FindRow(19, 22, 1)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Typed references on a made-up text: names from the store and from tables, the forms readers
 // write, chapters alone, places the text does not have, and what is not a reference at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -8,6 +9,8 @@
 #include "store/db_bible.hpp"
 #include "store/verse_reference.hpp"
 #include "store_fixtures.hpp"
+#include "platform/engine/log.hpp"
+#include "support/hang_guard.hpp"
 #include "support/scoped_env.hpp"
 
 namespace lectio {
@@ -101,6 +104,26 @@ TEST_F(ReferenceTest, TablesComeFromTheDataFolder) {
   EXPECT_EQ(n.Find("zed"), 3);
   EXPECT_EQ(n.Find("Third Book"), 3) << "the store's name wins";
   EXPECT_EQ(n.Find("열둘"), 12) << "other languages' tables are asked too";
+}
+
+// A FIFO in a table's place is passed over without waiting, and a file far larger than any
+// table (sparse: no disk used) is refused before it is read; the other tables still count.
+TEST_F(ReferenceTest, AFifoOrAHugeTableIsRefusedAndTheOthersAreRead) {
+  const lectio::testing::HangGuard guard(20);
+  ScratchDir dir;
+  const std::filesystem::path refs = dir.path() / "references";
+  std::filesystem::create_directories(refs);
+  ASSERT_EQ(::mkfifo((refs / "English.txt").c_str(), 0600), 0);
+  std::ofstream(refs / "German.txt") << "12: Zwölf\n";
+  std::ofstream(refs / "French.txt") << "3: Trois\n";
+  std::filesystem::resize_file(refs / "French.txt", 512ull << 20);
+  lectio::testing::ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  engine::LogCapture log;
+  const ReferenceNames& n = ReferenceNamesFor(language::English, info);
+  EXPECT_EQ(n.Find("Zwölf"), 12);
+  EXPECT_EQ(n.Find("Trois"), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "English.txt: not a regular file"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "French.txt: 536870912 bytes, more than a table"));
 }
 
 }  // namespace

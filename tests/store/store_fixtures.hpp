@@ -30,6 +30,7 @@ using archives::RecordTable;
 struct Verse {
   int b, c, v;
   std::string text;
+  int reference = 0;  // coded as store/verse_identity.hpp says; a table has the field when one is set
 };
 struct Named {
   int number;
@@ -54,12 +55,20 @@ inline RecordTable VerseTable(const std::string& lang, const std::vector<Verse>&
     fields.push_back({"verse", FieldType::Int32});
     fields.push_back({"text", FieldType::String});
   }
+  const bool numbered = std::any_of(verses.begin(), verses.end(), [](const Verse& v) { return v.reference != 0; });
+  if (numbered) fields.push_back({"reference", FieldType::Int32});
   RecordTable t("Data_Bible_" + lang, fields);
   for (const Verse& v : verses) {
-    if (textFirst)
-      t.AddRow({v.b, v.c, v.text, v.v});
-    else
-      t.AddRow({v.b, v.c, v.v, v.text});
+    std::vector<RecordTable::Value> row{v.b, v.c};
+    if (textFirst) {
+      row.push_back(v.text);
+      row.push_back(v.v);
+    } else {
+      row.push_back(v.v);
+      row.push_back(v.text);
+    }
+    if (numbered) row.push_back(v.reference);
+    t.AddRow(std::move(row));
   }
   return t;
 }

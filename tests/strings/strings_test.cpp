@@ -164,11 +164,71 @@ TEST(InterfaceStringsTest, ComposedLinesAreShownInTheLanguageInForce) {
             "Пометку пока не удалось сохранить (database is locked). Lectio продолжает попытки.");
   EXPECT_EQ(TrLine("Your marks are saved now."), "Пометки сохранены.");
   EXPECT_EQ(TrLine("Only the first 12 characters of the clipboard were pasted"),
-            "Вставлены только первые 12 символов из буфера обмена");
+            "Из буфера обмена вставлено только 12 символов");
   EXPECT_EQ(TrLine("A line of no key (x)."), "A line of no key (x).");
   prefs::PlayerPrefs::SetInt("Lang", language::English);
   EXPECT_EQ(TrLine("Your settings could not be read (disk I/O error); changes will not be saved."),
             "Your settings could not be read (disk I/O error); changes will not be saved.");
+}
+
+// A count takes the form its language's rule gives it, read from the catalog's header: Russian
+// has three (1 and 21 one, 2 to 4 another, 5 to 20 and 11 to 14 the third), French counts 0 as
+// one, Japanese has a single form.
+TEST(InterfaceStringsTest, CountsTakeTheirLanguagesPluralForm) {
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+  prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
+  const struct {
+    int lang;
+    unsigned long n;
+    const char* want;
+  } cases[] = {
+      {language::Russian, 1, "Из буфера обмена вставлен только 1 символ"},
+      {language::Russian, 2, "Из буфера обмена вставлено только 2 символа"},
+      {language::Russian, 5, "Из буфера обмена вставлено только 5 символов"},
+      {language::Russian, 11, "Из буфера обмена вставлено только 11 символов"},
+      {language::Russian, 21, "Из буфера обмена вставлен только 21 символ"},
+      {language::Russian, 104, "Из буфера обмена вставлено только 104 символа"},
+      {language::English, 1, "Only the first 1 character of the clipboard was pasted"},
+      {language::English, 0, "Only the first 0 characters of the clipboard were pasted"},
+      {language::French, 0, "Seul 0 caractère du presse-papiers a été collé"},
+      {language::French, 2, "Seuls les 2 premiers caractères du presse-papiers ont été collés"},
+      {language::Japanese, 1, "クリップボードの最初の 1 文字だけを貼り付けました"},
+      {language::Arabic, 1, "Only the first 1 character of the clipboard was pasted"},  // English's rule
+  };
+  for (const auto& c : cases) {
+    prefs::PlayerPrefs::SetInt("Lang", c.lang);
+    const std::string line = "Only the first " + std::to_string(c.n) + " characters of the clipboard were pasted";
+    EXPECT_EQ(TrLine(line), c.want) << c.lang << " " << c.n;
+  }
+  prefs::PlayerPrefs::SetInt("Lang", language::Russian);
+  EXPECT_EQ(TrN("{n} apple", "{n} apples", 1), "{n} apple") << "no translation: the English forms";
+  EXPECT_EQ(TrN("{n} apple", "{n} apples", 3), "{n} apples");
+}
+
+TEST(MessageCatalogTest, PluralRulesAreEvaluatedAndABrokenOneRefused) {
+  const char* russian = "n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2";
+  const std::pair<unsigned long, unsigned long> forms[] = {{0, 2}, {1, 0}, {2, 1}, {4, 1}, {5, 2}, {11, 2},
+                                                           {12, 2}, {21, 0}, {22, 1}, {111, 2}, {1001, 0}};
+  for (const auto& [n, form] : forms) EXPECT_EQ(EvaluatePlural(russian, n), form) << n;
+  EXPECT_EQ(EvaluatePlural("(n > 1)", 1), 0u);
+  EXPECT_EQ(EvaluatePlural("!(n != 1)", 1), 1u);
+  EXPECT_EQ(EvaluatePlural("0", 7), 0u);
+  for (const char* bad : {"", "n %", "n / 0", "(n", "n ? 1", "m", "n == 1)", "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((n)))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))"})
+    EXPECT_FALSE(EvaluatePlural(bad, 1)) << bad;
+
+  const std::string pluralKey = std::string("{n} verse") + '\0' + "{n} verses";
+  auto catalog = [&](const std::string& header) {
+    return MessageCatalog::Parse(Compiled({{"", header}, {pluralKey, std::string("{n} стих") + '\0' + "{n} стиха" + '\0' + "{n} стихов"}}));
+  };
+  auto ru = catalog(std::string("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=") + russian + ";\n");
+  ASSERT_TRUE(ru);
+  EXPECT_EQ(*ru->FindPlural("{n} verse", 21), "{n} стих");
+  EXPECT_EQ(*ru->FindPlural("{n} verse", 3), "{n} стиха");
+  EXPECT_EQ(*ru->FindPlural("{n} verse", 7), "{n} стихов");
+  EXPECT_EQ(*ru->Find("{n} verse"), "{n} стих");
+  std::string error;
+  EXPECT_FALSE(MessageCatalog::Parse(Compiled({{"", "Plural-Forms: nplurals=2; plural=n +;\n"}}), &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(InterfaceStringsTest, FillInReplacesEveryPlaceholder) {

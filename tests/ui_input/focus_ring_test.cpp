@@ -85,5 +85,37 @@ TEST(FocusRing, AnOpenCardKeepsTheRingInsideAndAFieldTakesTheKeyboard) {
   EXPECT_TRUE(s.clicks.empty());
 }
 
+TEST(FocusRing, AltAndACaptionsColouredLetterClicksItOrWalksThoseThatShareIt) {
+  RingScene s;
+  auto button = [&](const char* name, Vec3 at, const char* caption) {
+    build::MakeButton(s.engine, name, s.root, at, 200, 80, caption, 30,
+                      [&s, name] { s.clicks.push_back(name); }, {0.5f, 0.3f, 0.2f, 1}, {1, 1, 1, 1});
+  };
+  button("search", {-200, 300, 0}, "[99ff00]S[-]earch");
+  button("settings", {200, 300, 0}, "[99ff00]S[-]ettings");
+  button("bookmarks", {0, 100, 0}, "[99ff00]B[-]ookmarks");
+  // A heading stands for the first control below it.
+  build::Text(s.engine, "heading", s.root, {0, -100, 0}, 300, 40, 30, {0, 0, 0, 1}, "[FF6333]L[-]anguage");
+  button("english", {0, -200, 0}, "English");
+  s.Frame();
+  auto alt = [&](const char* letter) {
+    s.engine.input().QueueKeyDown(letter, false, false, true);
+    s.Frame();
+  };
+  alt("B");
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"bookmarks"})) << "one caption: clicked at once";
+  alt("S");
+  EXPECT_EQ(s.Focused(), "search");
+  alt("S");
+  EXPECT_EQ(s.Focused(), "settings");
+  s.Key("Return");
+  EXPECT_EQ(s.clicks.back(), "settings");
+  alt("L");
+  EXPECT_EQ(s.Focused(), "english");
+  EXPECT_EQ(s.clicks.size(), 2u) << "a heading's key only moves the ring";
+  alt("Q");  // no caption has it: nothing happens, and the ring stays
+  EXPECT_EQ(s.Focused(), "english");
+}
+
 }  // namespace
 }  // namespace lectio::ui::testing

@@ -95,6 +95,35 @@ TEST_F(LayoutTest, JapaneseKeepsClosingMarksOffLineStarts) {
 }
 
 // The line breaker takes U+FFFF for the end of the text and aborts on what follows it.
+// Han takes the forms of the text's region: the face fontconfig matches for its language; a text
+// naming none takes the default language's, one naming another script the common faces.
+TEST_F(LayoutTest, IdeographsAreDrawnInTheFaceOfTheTextsRegion) {
+  FontLibrary& fonts = FontLibrary::Get();
+  const MarkupText t = ParseMarkup("神の道", {});
+  const std::string before = FontLibrary::defaultLanguage();
+  const struct {
+    const char* lang;
+    const char* defaultLang;
+    const char *family, *faceLang;
+  } cases[] = {
+      {"ja", "", "Noto Sans CJK JP", "ja"},         {"zh-cn", "", "Noto Sans CJK SC", "zh-cn"},
+      {"zh_TW", "", "Noto Sans CJK TC", "zh-tw"},   {"ko", "ja", "Noto Sans CJK KR", "ko"},
+      {nullptr, "zh-tw", "Noto Sans CJK TC", "zh-tw"}, {"", "ja", "Noto Sans CJK JP", "ja"},
+      {"ru", "ja", "Noto Sans CJK KR", ""},          {nullptr, "", "Noto Sans CJK KR", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang ? c.lang : "(none)") + " / default " + c.defaultLang);
+    FontLibrary::SetDefaultLanguage(c.defaultLang);
+    const TextLayout l = Lay(t, 0, c.lang);
+    ASSERT_EQ(l.glyphs.size(), 3u);
+    for (const PlacedGlyph& g : l.glyphs) {
+      EXPECT_EQ(fonts.face(g.face).family, c.family);
+      EXPECT_EQ(fonts.face(g.face).lang, c.faceLang);
+    }
+  }
+  FontLibrary::SetDefaultLanguage(before);
+}
+
 TEST_F(LayoutTest, NoncharacterFFFFBreaksLikeTheReplacementCharacter) {
   const MarkupText t = ParseMarkup("ab\xEF\xBF\xBF cd ef", {});
   const MarkupText replaced = ParseMarkup("ab\xEF\xBF\xBD cd ef", {});

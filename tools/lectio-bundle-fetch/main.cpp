@@ -18,8 +18,10 @@
 
 #include "delivery/archive_cache.hpp"
 #include "delivery/bundle_manager.hpp"
+#include "delivery/bundle_table.hpp"
 #include "diagnostics/debug_setting.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/log.hpp"
 
 namespace {
 
@@ -33,8 +35,12 @@ constexpr const char* kUsage =
     "  --connect-timeout S  give up a connection after S seconds (default 20)\n"
     "  --low-speed-time S   end a transfer that stalls for S seconds (default 30)\n"
     "  --max-time S         end a download that takes longer than S seconds in all (default 900)\n"
-    "  --max-body BYTES     largest table or archive accepted (default 536870912)\n"
+    "  --max-body BYTES     largest table or archive accepted (default 536870912); a table\n"
+    "                       never passes 1048576 bytes, an archive never 88735744\n"
     "Exits 0 only when the table and every archive it lists arrived and were stored.\n";
+
+static_assert(lectio::archives::kMaxArchiveFileBytes == 88735744 && lectio::kMaxBundleTableBytes == 1048576,
+              "the usage text names the budgets");
 
 std::string Percent(float progress) {
   char buf[32];
@@ -87,16 +93,18 @@ int main(int argc, char** argv) {
       if (known.insert(entry.get()).second) seen.push_back(Seen{entry, {}, false});
     for (auto& s : seen) {
       if (s.ended) continue;
-      const std::string& name = s.info->_bundleName;
+      // Names and errors come from the server: never raw to the terminal.
+      const std::string name = lectio::engine::Printable(s.info->_bundleName);
+      using lectio::engine::Printable;
       lectio::delivery::Download& www = *s.info->_www;
       if (www.IsDone()) {
         s.ended = true;
         if (!www.error().empty()) {
-          std::cout << name << ", failed: " << www.error() << "\n";
+          std::cout << name << ", failed: " << Printable(www.error()) << "\n";
         } else if (!www.archive()) {
-          std::cout << name << ", no archive: " << www.archiveProblem() << "\n";
+          std::cout << name << ", no archive: " << Printable(www.archiveProblem()) << "\n";
         } else if (!www.storeError().empty()) {
-          std::cout << name << ", not stored: " << www.storeError() << "\n";
+          std::cout << name << ", not stored: " << Printable(www.storeError()) << "\n";
         } else {
           std::cout << name << ", 100%" << (www.fromCache() ? " (cached)" : "") << "\n";
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a SWORD Bible module into language-neutral records: plain verse text in reading order,
 // numbered by the 66-book table, and the book names of the module's language.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ struct VerseRecord {
   int chapter;
   int verse;
   std::string text;
+  // Its places in the reference numbering (the KJV's), coded as store/verse_identity.hpp says.
+  int reference = 0;
 };
 
 struct BookNameRecord {
@@ -35,7 +38,9 @@ struct ImportStats {
   int booksWithoutText = 0;    // kept as empty chapters so the numbering holds
   int missingBooks = 0;        // of the 66, not in the module's versification at all
   int leftOutBooks = 0;        // books outside the 66 that carry text
-  int untranslatedNames = 0;   // book names taken from English because the locale lacks them
+  int untranslatedNames = 0;   // book names left in English: no name of the language's own and none from the locale
+  int renumberedVerses = 0;    // verses whose first reference place is not their own number
+  int unplacedVerses = 0;      // of those, verses the reference numbering has no place for
 };
 
 struct ImportedBible {
@@ -54,7 +59,29 @@ std::string NormalizeText(std::string_view text);
 // other tag and the marker go alone, the words they mark stay. White space is collapsed again.
 std::string StripLeftoverMarkup(std::string_view text);
 
-// `locale` names the SWORD locale for book names; empty takes the module's language.
-ImportedBible ImportBible(sword::SWModule& module, std::string locale);
+// What some modules get wrong in their text, put right: a verse holding only the placeholder
+// letter "a" is empty; C1 control characters (Windows-1252 punctuation read as Latin-1) are the
+// punctuation they stood for, U+0096 between two words the hyphen ("Jésus-Christ"); libsword's
+// asterisks around a small-type note ("* [セラ *") and a brace left open between two CJK
+// characters ("八十{歳") go; in a Chinese
+// text (`chinese`) the word-segmentation spaces between Han characters go, as no Chinese reader
+// writes them.
+std::string RepairText(std::string_view text, bool chinese);
+
+// The reference code (store/verse_identity.hpp) of verse chapter:verse of book `osis` in the
+// versification `system`, by libsword's mapping to the KJV's: the run of KJV verses it maps to,
+// cut to the verses the KJV has (verse 0 being a psalm's title), none when the mapping leaves
+// the book or the KJV has none of them.
+int ReferenceCode(const std::string& system, const char* osis, int chapter, int verse);
+// The code of a record that also takes in the verse coded `next` (a verse bridged with it):
+// the run grows when `next` continues it; otherwise it stays as it was.
+int JoinReference(int code, int next, int chapter, int verse, int nextVerse);
+
+// Counts the verses numbered unlike the KJV into the stats, again after their codes changed.
+void CountRenumbered(ImportedBible& bible);
+
+// `locale` names the SWORD locale for book names; empty takes the module's language. A name in
+// `bookNames` (by book number) is taken as it stands.
+ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std::map<int, std::string>& bookNames = {});
 
 }  // namespace lectio::pack

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "layouts.hpp"
+#include "store/verse_reference.hpp"
 
 namespace lectio::pack {
 namespace {
@@ -106,6 +107,11 @@ std::optional<PackConfig> LoadConfig(const std::filesystem::path& file, std::str
     }
     source.locale = locale.get<std::string>();
     source.required = required.get<bool>();
+    if (std::ifstream names(file.parent_path() / "references" / (source.language + ".txt")); names) {
+      std::ostringstream text;
+      text << names.rdbuf();
+      for (const auto& [name, book] : ParseReferenceTable(text.str())) source.bookNames.try_emplace(book, name);
+    }
     config.languages.push_back(std::move(source));
   }
   const nlohmann::json menus = root.value("menus", nlohmann::json::object());

@@ -2,6 +2,7 @@
 // The importer's inputs from the repository: which SWORD module serves which language, and the
 // menu captions written as small CSV files.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct LanguageSource {
   std::optional<std::string> module;  // SWORD module name; none when no module serves it yet
   std::vector<std::string> fallbacks; // tried in order when `module` is missing or refused
   std::string locale;                 // SWORD locale for book names; empty: the module's Lang
+  // The book names readers of the language write, by book number: the first name of each line
+  // of the language's table beside the config (references/<language>.txt, the table typed
+  // references are read by). They win over the locale's, which miss or mix up some.
+  std::map<int, std::string> bookNames;
   bool required = false;              // a missing module is an error rather than a warning
 };
 

@@ -25,22 +25,30 @@ void AddRow(RecordTable& table, Lookup&& valueOf) {
 }  // namespace
 
 RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseRecord>& verses) {
-  RecordTable table(VerseSetName(layout.language), layout.verseFields);
+  // The reference places ride beside the declared fields; readers that do not know them skip them.
+  std::vector<Field> fields = layout.verseFields;
+  fields.push_back({std::string(kReferenceField), archives::FieldType::Int32});
+  RecordTable table(VerseSetName(layout.language), std::move(fields));
   for (const VerseRecord& v : verses) {
     AddRow(table, [&](const std::string& name) -> RecordTable::Value {
       if (name == "book") return v.book;
       if (name == "chapter") return v.chapter;
       if (name == "verse") return v.verse;
+      if (name == kReferenceField) return v.reference;
       return v.text;
     });
   }
   return table;
 }
 
-RecordTable BookNameTable(const LanguageLayout& layout, const std::vector<BookNameRecord>& names) {
-  RecordTable table(BookNameSetName(layout.language), layout.bookNameFields);
+RecordTable BookNameTable(const LanguageLayout& layout, const std::vector<BookNameRecord>& names,
+                          std::string_view versification) {
+  std::vector<Field> fields = layout.bookNameFields;
+  if (!versification.empty()) fields.push_back({std::string(kVersificationField), archives::FieldType::String});
+  RecordTable table(BookNameSetName(layout.language), std::move(fields));
   for (const BookNameRecord& n : names) {
     AddRow(table, [&](const std::string& name) -> RecordTable::Value {
+      if (name == kVersificationField) return std::string(versification);
       if (name == "book") return n.book->number;
       if (name == "book_index") return std::to_string(n.book->number);
       if (name == "testament") return std::string(n.book->testament);

@@ -16,8 +16,14 @@ namespace lectio::pack {
 // The catalogue archive is named after the platform folder the reader looks in.
 inline constexpr std::string_view kPlatformFolder = "Linux";
 
+// Beside the layout's fields, the verse set has each verse's reference code and the book-name
+// set the text's numbering system (the module's versification) in every row.
+inline constexpr std::string_view kReferenceField = "reference";
+inline constexpr std::string_view kVersificationField = "versification";
+
 archives::RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseRecord>& verses);
-archives::RecordTable BookNameTable(const LanguageLayout& layout, const std::vector<BookNameRecord>& names);
+archives::RecordTable BookNameTable(const LanguageLayout& layout, const std::vector<BookNameRecord>& names,
+                                    std::string_view versification = {});
 archives::RecordTable MenuTable(std::string_view language, const std::vector<MenuEntry>& entries);
 
 // "Data_Bible_English" -> "data_bible_english.lar"

@@ -13,10 +13,12 @@
 
 #include "bible_import.hpp"
 #include "config.hpp"
+#include "numbering_fixes.hpp"
 #include "data_sets.hpp"
 #include "layouts.hpp"
 #include "module_library.hpp"
 #include "source_select.hpp"
+#include "temp_tree.hpp"
 #include "tool_options.hpp"
 #include "platform/archives/asset_folders.hpp"
 
@@ -36,7 +38,8 @@ constexpr const char* kUsage =
     "                  $XDG_DATA_HOME/lectio/AssetBundles/Linux, which the reader searches)\n"
     "  --zips DIR      folder of SWORD module zips, searched before the installed modules\n"
     "  --config FILE   language-to-module config (default: the installed share/lectio/languages.json,\n"
-    "                  else the repository's data/languages.json)\n"
+    "                  else the repository's data/languages.json); numbering.json beside it places\n"
+    "                  the verses of a module that numbers its text unlike its conf declares\n"
     "  --only LANGS    import only these languages (comma separated, as named in the config)\n"
     "  --require LANGS fail when a module for one of these languages is not found\n"
     "  --level N       zstd compression level, 1 to 22 (default 19)\n";
@@ -102,6 +105,10 @@ std::string ReportLine(const std::string& language, const std::string& module, c
   if (s.missingBooks) line << ", " << s.missingBooks << " books missing";
   if (s.leftOutBooks) line << ", " << s.leftOutBooks << " books outside the 66 left out";
   if (s.untranslatedNames) line << ", " << s.untranslatedNames << " book names in English";
+  if (s.renumberedVerses) {
+    line << ", " << s.renumberedVerses << " verses numbered unlike the KJV";
+    if (s.unplacedVerses) line << " (" << s.unplacedVerses << " without a KJV place)";
+  }
   line << " [" << module << ", " << s.versification << " versification; " << verses.fileName << " "
        << verses.size << " bytes]";
   return line.str();
@@ -110,6 +117,8 @@ std::string ReportLine(const std::string& language, const std::string& module, c
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no unpacked module behind.
+  RemoveTempPathsOnSignals();
   const std::optional<Options> options = ParseArgs(argc, argv);
   if (!options) return 2;
 
@@ -160,6 +169,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  const std::optional<NumberingFixes> fixes = LoadNumberingFixes(NumberingFixesFile(options->config), &error);
+  if (!fixes) {
+    Fail(error);
+    return 1;
+  }
+
   ModuleLibrary library(options->zips);
   for (const LanguageSource& source : config->languages) {
     if (options->only && !options->only->contains(source.language)) continue;
@@ -181,10 +196,19 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    const ImportedBible& bible = selected.bible;
+    ImportedBible bible = selected.bible;
+    if (const auto fixed = fixes->find(selected.lookup.moduleName); fixed != fixes->end()) {
+      for (const NumberingFix& fix : fixed->second) {
+        for (VerseRecord& record : bible.verses) {
+          if (record.book == fix.book && record.chapter == fix.chapter && record.verse == fix.verse)
+            record.reference = FixedReference(fix);
+        }
+      }
+      CountRenumbered(bible);
+    }
     const LanguageLayout& layout = *FindLayout(source.language);
     WrittenArchive verses, names;
-    if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames), &names)) {
+    if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames, bible.stats.versification), &names)) {
       continue;
     }
     if (verses.size > kMaxVerseArchiveSize) {

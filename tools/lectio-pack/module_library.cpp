@@ -1,15 +1,20 @@
 #include "module_library.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <span>
 #include <string_view>
 
@@ -19,7 +24,9 @@
 #include <swmgr.h>
 #include <swmodule.h>
 
-extern char** environ;
+#include "module_zip.hpp"
+#include "platform/archives/safe_file.hpp"
+#include "temp_tree.hpp"
 
 namespace lectio::pack {
 namespace {
@@ -29,45 +36,34 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Runs unzip directly (no shell), so a zip path can never become part of a command line.
-// unzip itself refuses entries that would land outside the target folder.
-// With `only`, just the entries matching that unzip pattern come out; a zip without such
-// entries is not an error.
-bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, std::string* error,
-           std::string only = {}) {
-  std::string zipArg = zip.string(), dirArg = dir.string();
-  std::string prog = "unzip", quiet = "-qq", overwrite = "-o", into = "-d";
-  std::vector<char*> argv{prog.data(), quiet.data(), overwrite.data(), zipArg.data()};
-  if (!only.empty()) argv.push_back(only.data());
-  argv.insert(argv.end(), {into.data(), dirArg.data(), nullptr});
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv.data(), environ) != 0) {
-    *error = "cannot run unzip";
-    return false;
-  }
-  int status = 0;
-  constexpr int kNoMatchingEntries = 11;
-  const bool exited = waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-  if (exited && !only.empty() && WEXITSTATUS(status) == kNoMatchingEntries) return true;
-  if (!exited || WEXITSTATUS(status) != 0) {
-    *error = "unzip failed on " + zip.string();
-    return false;
-  }
-  // A link inside a module zip could make its data another module's files (or any file): only
-  // files that are in the zip themselves are read.
-  std::error_code ec;
-  for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_symlink(ec)) {
-      *error = zip.string() + " holds a symbolic link (" + it->path().lexically_relative(dir).string() +
-               "); links inside a module zip are refused";
-      return false;
+// Unpacks the whole zip into `dir` (made and recorded already), every folder and file recorded
+// before it is made, so an interrupted run leaves nothing behind.
+bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, std::string* error) {
+  std::set<std::filesystem::path> made{dir};
+  auto makeFolders = [&](const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path p = folder; !made.contains(p) && p.has_relative_path(); p = p.parent_path())
+      missing.push_back(p);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (!RecordTempPath(*it) || (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)) return false;
+      made.insert(*it);
     }
-  }
-  if (ec) {
-    *error = "cannot look through what came out of " + zip.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+    return true;
+  };
+  return ReadModuleZip(
+      zip, [](std::string_view) { return true; },
+      [&](const std::string& name, const std::string& bytes) {
+        const std::filesystem::path file = dir / name;
+        int fd = -1;
+        if (makeFolders(file.parent_path()) && RecordTempPath(file))
+          fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        std::string why = fd < 0 ? std::strerror(errno) : "";
+        const bool ok = fd >= 0 && archives::WriteAll(fd, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+        if (fd >= 0) ::close(fd);
+        if (!ok) *error = "cannot unpack " + name + " of " + zip.string() + ": " + why;
+        return ok;
+      },
+      error);
 }
 
 // Characters that are markup travel through SWORD's filters as private-use stand-ins.
@@ -238,8 +234,8 @@ struct ConfHead {
   std::string name, driver, lang;
 };
 
-ConfHead ReadConfHead(const std::filesystem::path& file) {
-  std::ifstream in(file);
+ConfHead ReadConfHead(const std::string& text) {
+  std::istringstream in(text);
   ConfHead head;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -316,18 +312,21 @@ ModuleLookup ModuleLibrary::Find(const std::string& moduleName) {
 std::vector<std::pair<std::string, std::string>> ModuleLibrary::ZipTexts(const std::filesystem::path& zip) {
   if (auto it = zipTexts_.find(zip); it != zipTexts_.end()) return it->second;
   std::vector<std::pair<std::string, std::string>> texts;
+  // The confs alone, read in memory: mods.d/NAME.conf.
+  std::map<std::string, std::string> confs;
   std::string error;
-  if (!EnsureTempDir(&error)) return texts;
-  const std::filesystem::path dir = tempDir_ / ("confs-" + std::to_string(peeked_++));
-  std::filesystem::create_directories(dir);
-  if (!Unzip(zip, dir, &error, "mods.d/*")) return texts;
-  std::error_code ec;
-  std::vector<std::filesystem::path> confs;
-  for (const auto& entry : std::filesystem::directory_iterator(dir / "mods.d", ec))
-    if (entry.path().extension() == ".conf") confs.push_back(entry.path());
-  std::sort(confs.begin(), confs.end());
-  for (const auto& conf : confs) {
-    const ConfHead head = ReadConfHead(conf);
+  ReadModuleZip(
+      zip,
+      [](std::string_view name) {
+        return name.starts_with("mods.d/") && name.ends_with(".conf") && name.find('/', 7) == std::string_view::npos;
+      },
+      [&](const std::string& name, const std::string& bytes) {
+        confs.emplace(name, bytes);
+        return true;
+      },
+      &error);
+  for (const auto& [name, text] : confs) {
+    const ConfHead head = ReadConfHead(text);
     if (!head.name.empty() && IsTextDriver(head.driver)) texts.emplace_back(head.name, head.lang);
   }
   zipTexts_.emplace(zip, texts);
@@ -377,6 +376,10 @@ bool ModuleLibrary::EnsureTempDir(std::string* error) {
     return false;
   }
   tempDir_ = pattern;
+  if (!RecordTempPath(tempDir_)) {
+    *error = "cannot keep track of a temporary folder";
+    return false;
+  }
   return true;
 }
 
@@ -384,7 +387,7 @@ ModuleLookup ModuleLibrary::OpenZip(const std::string& moduleName, const std::fi
   std::string error;
   if (!EnsureTempDir(&error)) return Unreadable(error);
   const std::filesystem::path dir = tempDir_ / std::to_string(unpacked_.size());
-  std::filesystem::create_directories(dir);
+  if (!RecordTempPath(dir) || ::mkdir(dir.c_str(), 0700) != 0) return Unreadable("cannot create a temporary folder");
   if (!Unzip(zip, dir, &error)) return Unreadable(error);
   auto mgr = Configure(std::make_unique<PlainTextMgr>(dir.c_str()));
   sword::SWModule* module = mgr->getModule(moduleName.c_str());

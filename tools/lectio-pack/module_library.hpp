@@ -1,6 +1,6 @@
 #pragma once
-// Finds SWORD modules by name: first in a folder of module zips (each unpacked on demand into a
-// private temporary folder), then among the modules installed on this machine (the user's and
+// Finds SWORD modules by name: first in a folder of module zips (each unpacked on demand, within
+// a budget, into a private temporary folder), then among the modules installed on this machine (the user's and
 // the system's SWORD folders). A language without a module of its own is served by any Bible
 // text whose conf names that language, found in the same places in the same order.
 #include <filesystem>
@@ -59,7 +59,6 @@ class ModuleLibrary {
   std::filesystem::path tempDir_;
   std::unique_ptr<sword::SWMgr> installed_;
   std::vector<std::unique_ptr<sword::SWMgr>> unpacked_;
-  int peeked_ = 0;
   std::map<std::filesystem::path, std::vector<std::pair<std::string, std::string>>> zipTexts_;
 };
 

@@ -4,7 +4,10 @@
 #include <optional>
 #include <set>
 
+#include <swmodule.h>
+
 #include "letter_check.hpp"
+#include "module_check.hpp"
 
 namespace lectio::pack {
 
@@ -22,13 +25,23 @@ SelectedSource SelectSource(ModuleLibrary& library, const LanguageSource& source
   // Imports a found module, saying why when it has no text (which ends the search, as for a
   // module that cannot be read) or has lost its letters (the next one is tried).
   enum class Taken { Yes, Refused, Broken };
+  // A damaged module ends the search too, and the archives it would replace stay.
   auto take = [&](ModuleLookup lookup) {
-    ImportedBible bible = ImportBible(*lookup.module, source.locale);
     const std::string what = "module " + lookup.moduleName + " from " + lookup.origin;
+    auto damaged = [&](const std::string& why) {
+      say(SourceMessage::Kind::Error, what + " is damaged: " + why + "; the archives of the language are kept");
+      return Taken::Broken;
+    };
+    const char* dataPath = lookup.module->getConfigEntry("AbsoluteDataPath");
+    const char* driver = lookup.module->getConfigEntry("ModDrv");
+    if (dataPath && driver)
+      if (const std::optional<std::string> why = DamagedModuleFiles(dataPath, driver)) return damaged(*why);
+    ImportedBible bible = ImportBible(*lookup.module, source.locale, source.bookNames);
     if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
       say(SourceMessage::Kind::Error, what + " yields no text");
       return Taken::Broken;
     }
+    if (const std::optional<std::string> why = ImplausibleText(bible)) return damaged(*why);
     if (const std::optional<std::string> why = LostLetters(language, bible.verses)) {
       say(SourceMessage::Kind::Error, what + " is refused: " + *why);
       result.refused = true;

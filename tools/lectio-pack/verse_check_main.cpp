@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "temp_tree.hpp"
 #include "config.hpp"
 #include "data_sets.hpp"
 #include "layouts.hpp"
@@ -98,6 +99,8 @@ std::optional<std::map<std::string, std::map<std::string, long>>> LoadKnown(cons
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no unpacked module behind.
+  RemoveTempPathsOnSignals();
   const std::optional<Options> options = ParseArgs(argc, argv);
   if (!options) return 2;
   std::string error;
@@ -108,6 +111,11 @@ int main(int argc, char** argv) {
   }
   const auto known = LoadKnown(options->known);
   if (!known) return 2;
+  const std::optional<NumberingFixes> fixes = LoadNumberingFixes(NumberingFixesFile(options->config), &error);
+  if (!fixes) {
+    std::cerr << "lectio-verse-check: " << error << "\n";
+    return 2;
+  }
   const char* require = std::getenv("LECTIO_REQUIRE_TEXTS");
   const bool requireTexts = require && std::string(require) == "1";
 
@@ -160,7 +168,9 @@ int main(int argc, char** argv) {
     std::set<std::string> kinds;
     for (const auto& [kind, count] : expected) kinds.insert(kind);
     CheckReport report;
-    if (!CompareWithStock(selected.lookup, archived, kinds, &report, &error)) {
+    const auto fixed = fixes->find(module);
+    if (!CompareWithStock(selected.lookup, archived, kinds, &report, &error,
+                          fixed == fixes->end() ? std::vector<NumberingFix>{} : fixed->second)) {
       std::cout << source.language << ": " << error << "\n";
       ++failed;
       continue;
@@ -170,7 +180,13 @@ int main(int argc, char** argv) {
     line << source.language << ": " << module << ", " << report.verses << " verses, " << report.equal << " equal";
     for (const auto& [kind, count] : report.explained) line << ", " << kind << " " << count;
     std::cout << line.str() << "\n";
-    bool ok = report.unexplained.empty();
+    std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, "
+              << report.misplaced.size() << " not where libsword's mapping puts them";
+    if (report.fixedPlaces) std::cout << " (" << report.fixedPlaces << " placed by the module's numbering table)";
+    std::cout << "\n";
+    bool ok = report.unexplained.empty() && report.misplaced.empty();
+    for (size_t i = 0; i < report.misplaced.size() && i < kShownDifferences; ++i)
+      std::cout << "  not at libsword's place: " << report.misplaced[i] << "\n";
     for (size_t i = 0; i < report.unexplained.size() && i < kShownDifferences; ++i)
       std::cout << "  not a known difference: " << report.unexplained[i] << "\n";
     if (report.unexplained.size() > kShownDifferences)

@@ -1,4 +1,4 @@
-// Writes small made-up data sets (English, Korean, German, Russian and simplified Chinese) in the
+// Writes small made-up data sets (English, Korean, German, Russian, Japanese and both Chinese) in the
 // reader's archive layout, so that screenshots and demos need no real Bible text:
 // lectio-sample --out DIR
 // The German texts lack verse 3 of each book's first chapter and the Russian ones have a verse
@@ -61,12 +61,27 @@ const Language kLanguages[] = {
      {},
      0,
      13},
+    {"Japanese",
+     "書",
+     {"これは読書画面の組版を見せるためだけに書いた例文です。",
+      "ここにある行はすべて作り話なので、本物の本文がなくても画面を見せられます。",
+      "少し長い例文は、段落がページの何行にもわたって折り返され、左の余白から右の余白まで落ち着いた調子で続く様子を"
+      "見せます。",
+      "道を行く者は食を分け合い、神の名を呼ぶ。"},
+     {}},
+    {"Chinese_T",
+     "書卷",
+     {"這是為展示閱讀器排版而寫的示例句子。",
+      "這裡的每一行都是編造的，因此不用真實的文本也能展示螢幕。",
+      "較長的示例句子展示一個段落如何在頁面上跨越幾行換行，並從左邊距到右邊距保持均勻的節奏。",
+      "行道者分食，呼神之名。"},
+     {}},
     {"Chinese_S",
      "书卷",
      {"这是为展示阅读器排版而写的示例句子。",
       "这里的每一行都是编造的，因此不用真实的文本也能展示屏幕。",
       "较长的示例句子展示一个段落如何在页面上跨越几行换行，并从左边距到右边距保持均匀的节奏。",
-      "短句也可以。"},
+      "行道者分食，呼神之名。短句也可以。"},
      {}},
 };
 

@@ -18,6 +18,8 @@
 // compressed sizes must account for every body byte, so trailing bytes are refused as well.
 #include "platform/archives/archive.hpp"
 
+#include "platform/archives/safe_file.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <thread>
 
@@ -66,7 +67,6 @@ void WriteLeAt(uint8_t* p, T v) {
   for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
 
 struct DctxDeleter {
   void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
@@ -83,21 +83,26 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& f
     if (error) *error = std::move(reason);
     return std::nullopt;
   };
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    return fail(std::filesystem::exists(file, ec) ? "not a regular file" : "no such file");
-  }
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return fail(ErrnoText());
-  const std::streamoff size = in.tellg();
-  if (size < 0) return fail("cannot determine size");
+  std::string why;
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(file, &why, &size);
+  if (fd < 0) return fail(why == std::strerror(ENOENT) ? "no such file" : why);
   // Before anything is allocated: a sparse file of 100 GB costs nothing on disk.
-  if (static_cast<uint64_t>(size) > maxBytes) {
+  if (size > maxBytes) {
+    ::close(fd);
     return fail(std::to_string(size) + " bytes, larger than an archive can be (" + std::to_string(maxBytes) + ")");
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("read failed");
+  for (size_t got = 0; got < bytes.size();) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return fail("read failed");
+    }
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -287,49 +292,8 @@ std::vector<uint8_t> ArchiveWriter::Bytes(int compressionLevel) const {
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error,
                          unsigned mode) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  std::error_code ec;
-  if (file.has_parent_path()) {
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return fail(ec.message());
-  }
-  std::string temp = file.string() + ".tmpXXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(ErrnoText());
-  bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-  std::string why = ok ? "" : ErrnoText();
-  size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      why = n < 0 ? ErrnoText() : "nothing written";
-      ok = false;
-      break;
-    }
-    written += static_cast<size_t>(n);
-  }
-  // On disk before the rename, so a power cut leaves the old file or the whole new one.
-  if (ok && ::fsync(fd) != 0) {
-    why = ErrnoText();
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    why = ErrnoText();
-    ok = false;
-  }
-  if (ok) {
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-      why = ec.message();
-      ok = false;
-    }
-  }
-  if (!ok) std::filesystem::remove(temp, ec);
-  return ok || fail(why);
+  TempFile temp;
+  return temp.Create(file, error) && temp.Write(bytes, error) && temp.Commit(error, mode);
 }
 
 bool ArchiveWriter::WriteFile(const std::filesystem::path& file, std::string* error, int compressionLevel) const {
@@ -344,11 +308,12 @@ std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, 
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(ErrnoText());
+  std::string why;
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(file, &why, &size);
+  if (fd < 0) return fail(why);
   uint8_t header[kHeaderSize];
   const ssize_t got = ::pread(fd, header, sizeof header, 0);
-  const off_t size = ::lseek(fd, 0, SEEK_END);
   ::close(fd);
   if (got != static_cast<ssize_t>(sizeof header)) return fail("truncated: shorter than the archive header");
   if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return fail("not an asset archive (bad magic)");
@@ -356,7 +321,7 @@ std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, 
   stamp.version = ReadLe<uint32_t>(header + 8);
   stamp.bodySize = ReadLe<uint64_t>(header + 16);
   stamp.checksum = ReadLe<uint64_t>(header + kChecksumOffset);
-  if (size < 0 || static_cast<uint64_t>(size) - kHeaderSize != stamp.bodySize)
+  if (size - kHeaderSize != stamp.bodySize)
     return fail("the file's size is not the one its header gives");
   return stamp;
 }

@@ -9,6 +9,10 @@ namespace lectio::engine {
 
 enum class LogLevel { Info, Warning, Error };
 
+// `text` with every control character (C0, DEL, C1) and every byte that is not UTF-8 written as
+// \xHH, so a line quoting outside input cannot move, retitle or clear the terminal it reaches.
+std::string Printable(std::string_view text);
+
 struct LogLine {
   LogLevel level;
   std::string text;

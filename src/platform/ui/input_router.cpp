@@ -1,9 +1,11 @@
 #include "platform/ui/input_router.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/ui/collider.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/sprite.hpp"
@@ -73,6 +75,17 @@ bool HasFocusable(const GameObject& obj) {
     if (r && c->isActiveAndEnabled() && r->Focusable()) return true;
   }
   return false;
+}
+
+// The access key of a caption: its first letter when that letter alone is drawn in a colour
+// ("[99ff00]S[-]earch"), in lower case; 0 for none.
+char32_t AccessKeyOf(const std::string& markup) {
+  if (markup.size() < 12 || markup[0] != '[' || markup[7] != ']') return 0;
+  for (size_t i = 1; i < 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(markup[i]))) return 0;
+  const unsigned char c = static_cast<unsigned char>(markup[8]);
+  if (c >= 0x80 || !std::isalnum(c) || markup.compare(9, 3, "[-]") != 0) return 0;
+  return static_cast<char32_t>(std::tolower(c));
 }
 
 // The focus ring: four bars around the control, above everything else.
@@ -236,7 +249,9 @@ void UIInputRouter::HandleFocusKeys() {
   std::vector<size_t> taken;
   for (size_t i = 0; i < keys.size(); ++i) {
     const engine::KeyEvent& k = keys[i];
-    if (k.name == "Tab" && !k.ctrl) {
+    if (k.alt && !k.ctrl && k.name.size() == 1 && std::isalnum(static_cast<unsigned char>(k.name[0]))) {
+      if (AccessKey(static_cast<char32_t>(std::tolower(static_cast<unsigned char>(k.name[0]))))) taken.push_back(i);
+    } else if (k.name == "Tab" && !k.ctrl) {
       // From a field holding the keyboard Tab goes on to the next control.
       if (focus_) {
         ringTarget_ = &focus_->gameObject();
@@ -257,6 +272,70 @@ void UIInputRouter::HandleFocusKeys() {
   }
   if (!taken.empty()) input.ConsumeKeys(taken);
   if (ringTarget_) ShowRing();
+}
+
+bool UIInputRouter::AccessKey(char32_t letter) {
+  const std::vector<GameObject*> order = FocusOrder();
+  if (order.empty()) return false;
+  const bool modal = Modal::Top(engine_) != nullptr;
+  // Each caption with this access key stands for its own control or, a heading, the first
+  // control after it in reading order.
+  std::vector<GameObject*> targets;
+  const auto& d = engine_.device();
+  const float halfH = static_cast<float>(d.screenHeight) / 2;
+  for (UICamera* camera : UICamera::All()) {
+    std::vector<Label*> found;
+    camera->gameObject().GetComponentsInChildren<Label>(found);
+    for (Label* l : found) {
+      if (!l->isActiveAndEnabled() || AccessKeyOf(l->text()) != letter) continue;
+      GameObject& obj = l->gameObject();
+      if (modal && !Modal::AcceptsTap(obj)) continue;
+      const auto corners = l->worldCorners();
+      const float top = std::max(corners[0].y, corners[2].y);
+      if (std::abs(top) > halfH + 1) continue;
+      GameObject* target = nullptr;
+      for (GameObject* up = &obj; up && !target; up = up->parent())
+        if (std::find(order.begin(), order.end(), up) != order.end()) target = up;
+      if (!target) {
+        // A heading: the first control whose top lies at or below the heading's.
+        for (GameObject* control : order) {
+          const Widget* w = RepresentativeWidget(*control);
+          if (!w) continue;
+          const auto wc = w->worldCorners();
+          if (std::max(wc[0].y, wc[2].y) <= top + 1) {
+            target = control;
+            break;
+          }
+        }
+      }
+      if (target && std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+    }
+  }
+  if (targets.empty()) return false;
+  // In reading order, so the key walks them as Tab would.
+  std::sort(targets.begin(), targets.end(), [&](GameObject* a, GameObject* b) {
+    return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+  });
+  if (targets.size() == 1 && HasFocusable(*targets[0])) {
+    bool heading = true;
+    std::vector<Label*> own;
+    targets[0]->GetComponentsInChildren<Label>(own);
+    for (Label* l : own)
+      if (AccessKeyOf(l->text()) == letter) heading = false;
+    if (!heading) {
+      HideRing();
+      if (const Widget* w = RepresentativeWidget(*targets[0])) {
+        const auto c = w->worldCorners();
+        lastWorld_ = (c[0] + c[2]) * 0.5f;
+      }
+      NotifyReceivers(targets[0], [](EventReceiver& r) { r.OnClick(); });
+      return true;
+    }
+  }
+  auto at = std::find(targets.begin(), targets.end(), ringTarget_.get());
+  ringTarget_ = at == targets.end() || at + 1 == targets.end() ? targets.front() : *(at + 1);
+  ShowRing();
+  return true;
 }
 
 void UIInputRouter::MoveFocus(bool back) {

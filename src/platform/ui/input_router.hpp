@@ -15,6 +15,10 @@
 // or of the screen when no card is open, in reading order (rows top to bottom, each left to
 // right); Enter or Space clicks the control in the ring, and on a text field Tab gives it the
 // keyboard (Tab there moves on). The ring goes when the pointer is pressed or its control goes.
+// A caption whose first letter is drawn in a colour of its own ("[99ff00]S[-]earch") names its
+// control's access key: Alt and that letter click the control, or, where several captions share
+// the letter, move the ring from one to the next (Enter then clicks). A heading with such a letter
+// stands for the first control after it.
 //
 // Control schemes: a pointer that moves with no button held, or a wheel, is a mouse; pointer ids
 // from 1 up are touch fingers; the controller scheme is set by whoever drives navigation. Only
@@ -105,6 +109,8 @@ class UIInputRouter : public engine::System {
   // Tab, Shift+Tab, Enter and Space for the focus ring; the keys it takes nobody else sees.
   void HandleFocusKeys();
   void MoveFocus(bool back);
+  // Alt+`letter`; false when no caption has that access key.
+  bool AccessKey(char32_t letter);
   void ShowRing();
   void HideRing();
   float dragThreshold() const;

@@ -45,7 +45,8 @@ class Label : public Widget {
   // Markup is interpreted (default) or drawn as it stands.
   bool supportEncoding() const { return encoding_; }
   void SetSupportEncoding(bool on);
-  // Line-break tailoring ("ja", "ko", "zh"), empty for none.
+  // The text's language ("ja", "ko", "zh-cn", "zh-tw"): which region's glyph forms draw it and
+  // how its lines break; empty for the fonts' default language.
   void SetLanguage(std::string lang);
   const std::string& language() const { return language_; }
   // 0: no limit.

@@ -326,7 +326,7 @@ float TextField::Advance(std::u32string_view text, int size) const {
   text::FontLibrary& fonts = text::FontLibrary::Get();
   float w = 0;
   for (char32_t cp : text) {
-    const int a = fonts.Advance(fonts.FaceFor(cp, false), size, cp);
+    const int a = fonts.Advance(fonts.FaceFor(cp, false, label->language().c_str()), size, cp);
     if (a > 0) w += static_cast<float>(a + label->spacingX());
   }
   return w;

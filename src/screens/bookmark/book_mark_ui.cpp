@@ -24,6 +24,7 @@ void BookMarkUI::OnClick_Search() {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
   const int n = static_cast<int>(TextUI::GetBookMarkList().size());
+  if (lbContents) lbContents->SetLanguage(store->textFontLanguage());
   ShowPageText(store->info.GetStringByBookMarkList(CurPage, _pageCount), n, true);
 }
 

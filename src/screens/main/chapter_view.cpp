@@ -53,6 +53,7 @@ void ChapterView::Fill(const std::string& chapter, const std::string& key) {
 
 void ChapterView::FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter,
                            const std::string& key) {
+  if (text && store) text->SetLanguage(store->textFontLanguage());
   if (store && store->hasSecond())
     FillTwo(store->info, store->secondInfo, b, c, key, MissingChapterNote(*store, b, c, true));
   else Fill(chapter, key);

@@ -53,10 +53,13 @@ void MainUIScrollItem::RefreshScrollItem() {
   if (!lbText || !thisScrollItem) return;
   lbText->autoResizeBoxCollider = true;
   const DBBibleManager* store = DBBibleManager::Instance();
+  // Each text in the glyph forms of its own language's region.
+  if (store) lbText->SetLanguage(store->textFontLanguage());
   lbText->SetText(store ? VerseText(*store, thisScrollItem->itemDataIndex) : std::string());
   if (lbSecond) {
     const bool two = store && store->hasSecond();
     lbSecond->gameObject().SetActive(two);
+    if (two) lbSecond->SetLanguage(store->secondFontLanguage());
     if (two) lbSecond->SetText(DBBible::PartnerText(store->info, store->secondInfo, thisScrollItem->itemDataIndex));
   }
   FitTexts();

@@ -12,6 +12,7 @@
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible.hpp"
+#include "store/db_bible_manager.hpp"
 #include "store/parallel_text.hpp"
 
 namespace lectio {
@@ -58,6 +59,7 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
                            const std::string& markKey, const std::string& firstNote) {
   const std::vector<DBBible::VersePair> pairs = DBBible::ChapterPairs(first, second, b, c);
   keys_.clear();
+  const DBBibleManager* store = DBBibleManager::Instance();
   const std::string prefix = std::to_string(b) + "|" + std::to_string(c) + "|";
   for (size_t i = 0; i < pairs.size(); ++i) {
     const DBBible::VersePair& p = pairs[i];
@@ -65,10 +67,17 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
     std::string one = !firstNote.empty() ? (i == 0 ? firstNote : std::string())
                       : p.firstRow >= 0     ? first.GetChapterVerse(p.firstRow)
                                             : std::string();
-    std::string two = p.secondRow >= 0 ? second.GetChapterVerse(p.secondRow) : std::string();
-    keys_.push_back(prefix + std::to_string(p.verse));
-    if (keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
+    std::string two;
+    for (int partner : p.secondRows) two += second.GetChapterVerse(partner);
+    // A verse only the second text has, numbered as one of the first text's, names none of them.
+    const bool foreign = p.firstRow < 0 && first.FindRow(b, c, p.verse) >= 0;
+    keys_.push_back(foreign ? std::string() : prefix + std::to_string(p.verse));
+    if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
+    if (store) {
+      row.first->SetLanguage(store->textFontLanguage());
+      row.second->SetLanguage(store->secondFontLanguage());
+    }
     row.first->SetText(std::move(one));
     row.second->SetText(std::move(two));
   }

@@ -41,19 +41,36 @@ void ReaderCaptions::ShowPosition(const DBBible::Info& info, int index, bool cha
   const int N = info.GetCount_ByBible();
   const auto& at = info.dataList().bibleList[static_cast<size_t>(index)];
   const int b = at.book, c = at.chapter, v = at.verse;
-  // The smallest int has no book before it to name.
-  std::string caption = info.GetBookName(b > INT_MIN ? b - 1 : b) + " ";
-  auto progress = [](int x, int y) {
-    return std::to_string(x) + " / " + std::to_string(y) + " ( " + Percent(x, y) + "% )";
-  };
+  int x, y, X, Y;
   if (!chapterMode) {
-    caption += progress(info.GetCurBookCount(b, c, v), info.GetBookCount(b)) + " _ " + DBBible::Info::GetALL_OfMainUI() +
-               " : " + progress(index + 1, N);
+    x = info.GetCurBookCount(b, c, v), y = info.GetBookCount(b), X = index + 1, Y = N;
   } else {
-    caption += progress(info.GetCurJustChapterCount(b, c), info.GetJustChapterCount(b)) + " _ " +
-               DBBible::Info::GetALL_OfMainUI() + " : " + progress(info.GetCurChapterCount(b, c), info.GetChapterCount());
+    x = info.GetCurJustChapterCount(b, c), y = info.GetJustChapterCount(b);
+    X = info.GetCurChapterCount(b, c), Y = info.GetChapterCount();
   }
-  if (position) position->SetText(caption);
+  // The smallest int has no book before it to name.
+  const std::string book = info.GetBookName(b > INT_MIN ? b - 1 : b);
+  // The key is the line as the log has always had it: shown through the catalog in the reader's
+  // words and number format, kept as it stands for the log.
+  static constexpr const char* kLine = "{book} {at} / {of} ( {share}% ) _ {all} : {row} / {rows} ( {total}% )";
+  auto fill = [&](std::string line, const std::string& all, bool local) {
+    auto percent = [&](int p, int q) {
+      return local ? FormatDecimal(static_cast<double>(static_cast<float>(p) / static_cast<float>(q) * 100.0f), 2)
+                   : Percent(p, q);
+    };
+    return FillIn(std::move(line), {{"book", book},
+                                    {"at", std::to_string(x)},
+                                    {"of", std::to_string(y)},
+                                    {"share", percent(x, y)},
+                                    {"all", all},
+                                    {"row", std::to_string(X)},
+                                    {"rows", std::to_string(Y)},
+                                    {"total", percent(X, Y)}});
+  };
+  logLine_ = fill(kLine, "ALL", false);
+  if (position)
+    position->SetText(fill(Tr("position", "{book} {at} / {of} ( {share}% ) _ {all} : {row} / {rows} ( {total}% )"),
+                           DBBible::Info::GetALL_OfMainUI(), true));
 }
 
 void ReaderCaptions::ShowVerseSteps(bool next, bool prev) {

@@ -32,6 +32,9 @@ class ReaderCaptions : public engine::Component {
   // The position line for row `index` of `info`'s verse list: the book's (or, in the chapter
   // view, the chapters') progress, then the whole text's. `index` must be a row of the list.
   void ShowPosition(const DBBible::Info& info, int index, bool chapterMode);
+  // The last position line as the log writes it: "Genesis 1 / 50 ( 2.00% ) _ ALL : 1 / 31102
+  // ( 0.00% )", English words and a decimal point whatever the language.
+  const std::string& positionLogLine() const { return logLine_; }
 
   void ShowVerseSteps(bool next, bool prev);
   void ShowChapterSteps(bool next, bool prev);
@@ -40,6 +43,9 @@ class ReaderCaptions : public engine::Component {
 
   // x / y * 100 in single precision with exactly two decimals.
   static std::string Percent(int x, int y);
+
+ private:
+  std::string logLine_;
 };
 
 }  // namespace lectio

@@ -15,7 +15,8 @@ void MenuUIScrollItem::Refresh() {
   const DBBibleManager* store = DBBibleManager::Instance();
   // The English menu set serves every language but Korean: its names are keys of the strings.
   if (lbText) lbText->SetText(store ? Tr(store->info.GetMenuName(d)) : std::string());
-  if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetTitle_OfMenuUI());
+  // The title names the screen; its rows say only what they open.
+  if (lbSelectText) lbSelectText->SetText(std::string());
   // The reading mode in force stands out among the two mode rows.
   ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == ReaderSettings::MenuType());
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/text_field.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
+#include "store/interface_strings.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
@@ -98,6 +99,7 @@ void SearchUI::Search(bool toTop) {
     if (!page.entries.empty()) text += '\n';
   }
   text += DBBible::Info::JoinSearchPage(page);
+  if (lbContents) lbContents->SetLanguage(&searched == &store->info ? store->textFontLanguage() : store->secondFontLanguage());
   ShowPageText(text, count_, toTop);
   if (lbCount) {
     // The prompt stands for no search of the reader's; a reference says enough by itself.
@@ -221,7 +223,7 @@ void SearchUI::ShowOptions() {
   if (btSearchText.object) btSearchText.object->SetActive(two);
   if (two && btSearchText.label) {
     const LanguageCode code = searchSecond_ ? *store->secondLanguage() : ReaderSettings::Language();
-    btSearchText.label->SetText(S::GetSearchIn_OfSearchUI() + ": " + LanguageDisplayName(code));
+    btSearchText.label->SetText(CaptionAndValue(S::GetSearchIn_OfSearchUI(), LanguageDisplayName(code)));
   }
 }
 

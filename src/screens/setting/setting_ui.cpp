@@ -95,17 +95,17 @@ void SettingUI::Open() {
 }
 
 void SettingUI::Update_lbCurLanguage() {
-  SetText(lbCurLanguage, Strings::GetTitle_OfSettingUI_First() + " : " + GetStrLanguage());
+  SetText(lbCurLanguage, CaptionAndValue(Strings::GetTitle_OfSettingUI_First(), GetStrLanguage()));
 }
 
 void SettingUI::Update_lbCurScreenOri() {
-  SetText(lbCurScreenOri, Strings::GetOrientation_OfSettingUI() + " : " + GetStrScreenOri());
+  SetText(lbCurScreenOri, CaptionAndValue(Strings::GetOrientation_OfSettingUI(), GetStrScreenOri()));
 }
 
 std::string SettingUI::GetStrLanguage() { return LanguageDisplayName(ReaderSettings::Language()); }
 
 void SettingUI::Update_lbCurSecondText() {
-  SetText(lbCurSecondText, Strings::GetSecondText_OfSettingUI() + " : " + GetStrSecondText());
+  SetText(lbCurSecondText, CaptionAndValue(Strings::GetSecondText_OfSettingUI(), GetStrSecondText()));
 }
 
 std::string SettingUI::GetStrSecondText() {

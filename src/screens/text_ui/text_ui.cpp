@@ -118,7 +118,7 @@ int TextUI::ResolveRow() const {
   return row;
 }
 
-// The copy and share text: the first text's verse, with the second text's below it while two
+// The copy and share text, references in the reader's form: the first text's verse, with the second text's below it while two
 // texts are shown. A verse only the second text has gives that one alone; empty when none has it.
 std::string TextUI::VerseText() const {
   const DBBibleManager* store = DBBibleManager::Instance();
@@ -127,7 +127,7 @@ std::string TextUI::VerseText() const {
     engine::Log::Warning("No verse " + value + " in this text");
     return {};
   }
-  std::string text = DBBible::PairedRealText(store->info, store->hasSecond() ? &store->secondInfo : nullptr, b, c, v);
+  std::string text = DBBible::PairedCopyText(store->info, store->hasSecond() ? &store->secondInfo : nullptr, b, c, v);
   if (text.empty()) engine::Log::Warning("No verse " + value + " in this text");
   return text;
 }

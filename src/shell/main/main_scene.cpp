@@ -5,6 +5,7 @@
 #include "dialogs/ui_utils.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/host/ads.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
@@ -21,7 +22,9 @@
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
+#include "store/language_sets.hpp"
 #include "store/load_assets.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 namespace {
@@ -121,6 +124,9 @@ TextUI::ListScreen BookMarkList(GameObject* screen) {
 }  // namespace
 
 void BuildMainScene(engine::Engine& e) {
+  // Captions, fields and whatever names no language of its own take the interface language's
+  // glyph forms.
+  ui::text::FontLibrary::SetDefaultLanguage(FontLanguage(ReaderSettings::Language()));
   e.CreateObject("DebugSetting")->AddComponent<DebugSetting>();
   e.CreateObject("User")->AddComponent<User>();
   e.CreateObject("UIUtils")->AddComponent<UIUtils>();

@@ -7,16 +7,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <string_view>
+
 #include "platform/engine/log.hpp"
 
 namespace lectio::ui::text {
 namespace {
 
 // Finds the face fontconfig matches for `family` at `weight`; empty file when nothing matched.
-FaceInfo Match(const char* family, int weight, const FcCharSet* needs, std::string* matchedFamily) {
+FaceInfo Match(const char* family, int weight, const FcCharSet* needs, std::string* matchedFamily,
+               const char* lang = nullptr) {
   FaceInfo info;
   FcPattern* pat = FcPatternCreate();
   if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  if (lang && *lang) {
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
+    FcPatternAddLangSet(pat, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+  }
   FcPatternAddInteger(pat, FC_WEIGHT, weight);
   FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
   if (needs) FcPatternAddCharSet(pat, FC_CHARSET, const_cast<FcCharSet*>(needs));
@@ -41,11 +51,21 @@ FaceInfo Match(const char* family, int weight, const FcCharSet* needs, std::stri
     info.index = index;
     FcPatternGetInteger(found, FC_WEIGHT, 0, &gotWeight);
     info.syntheticBold = weight >= FC_WEIGHT_BOLD && gotWeight < FC_WEIGHT_DEMIBOLD;
-    if (matchedFamily && FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch)
-      *matchedFamily = reinterpret_cast<const char*>(fam);
+    if (FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch) info.family = reinterpret_cast<const char*>(fam);
+    if (matchedFamily) *matchedFamily = info.family;
   }
   FcPatternDestroy(found);
   return info;
+}
+
+// The region's own face of the CJK family for a language; null for a language without one.
+const char* RegionFamily(std::string_view lang) {
+  if (lang == "ja") return "Noto Sans CJK JP";
+  if (lang == "ko") return "Noto Sans CJK KR";
+  if (lang == "zh-tw") return "Noto Sans CJK TC";
+  if (lang == "zh-hk" || lang == "zh-mo") return "Noto Sans CJK HK";
+  if (lang == "zh-cn" || lang == "zh-sg" || lang == "zh") return "Noto Sans CJK SC";
+  return nullptr;
 }
 
 }  // namespace
@@ -79,6 +99,7 @@ FontLibrary::FontLibrary() {
   if (bold.file.empty()) bold = regular, bold.syntheticBold = true;
   AddFace(regular);  // kRegular
   faces_.push_back(bold);  // kBold, kept even when it equals the regular face
+  primaries_.push_back(Primary{});
   // Every screen's text starts with the primary faces: opened here, which may run on a thread
   // of its own while the window comes up, they are ready for the first frame.
   Font(kRegular, 32);
@@ -110,7 +131,9 @@ const std::pair<const void*, size_t>* FontLibrary::Mapped(const std::string& fil
 
 int FontLibrary::AddFace(FaceInfo info) {
   for (size_t i = 0; i < faces_.size(); ++i) {
-    if (faces_[i].file == info.file && faces_[i].index == info.index && faces_[i].syntheticBold == info.syntheticBold)
+    // The same face chosen for a language stays a face of its own: it says what it was chosen for.
+    if (faces_[i].file == info.file && faces_[i].index == info.index && faces_[i].syntheticBold == info.syntheticBold &&
+        faces_[i].lang == info.lang)
       return static_cast<int>(i);
   }
   faces_.push_back(std::move(info));
@@ -173,12 +196,62 @@ int FontLibrary::Advance(int face, int size, char32_t cp) {
   return advance;
 }
 
-int FontLibrary::FaceFor(char32_t cp, bool bold) {
+namespace {
+std::string& DefaultLanguage() {
+  static std::string lang;
+  return lang;
+}
+}  // namespace
+
+void FontLibrary::SetDefaultLanguage(std::string lang) {
+  for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
+  DefaultLanguage() = std::move(lang);
+}
+
+const std::string& FontLibrary::defaultLanguage() { return DefaultLanguage(); }
+
+size_t FontLibrary::PrimarySet(const char* langArg) {
+  // Asked for every character laid out: a language seen before is found by its spelling alone.
+  const char* asked = langArg && *langArg ? langArg : DefaultLanguage().c_str();
+  if (!*asked || primaries_.empty()) return 0;
+  for (size_t i = 1; i < primaries_.size(); ++i)
+    if (primaries_[i].asked == asked) return i;
+  std::string lang = asked;
+  for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
+  Primary set;
+  set.asked = asked;
+  set.lang = lang;
+  if (const char* family = RegionFamily(lang)) {
+    std::string matched;
+    FaceInfo regular = Match(family, FC_WEIGHT_REGULAR, nullptr, &matched, lang.c_str());
+    // Only the region's own family will do; anything else keeps the faces every language has.
+    if (!regular.file.empty() && matched == family) {
+      FaceInfo bold = Match(family, FC_WEIGHT_BOLD, nullptr, nullptr, lang.c_str());
+      if (bold.file.empty() || bold.family != family) bold = regular, bold.syntheticBold = true;
+      regular.lang = bold.lang = lang;
+      set.regular = AddFace(std::move(regular));
+      set.bold = AddFace(std::move(bold));
+    } else {
+      engine::Log::Warning(std::string(family) + " not found; " + lang + " text uses " + faces_[kRegular].family);
+    }
+  }
+  primaries_.push_back(std::move(set));
+  return primaries_.size() - 1;
+}
+
+int FontLibrary::PrimaryFace(bool bold, const char* lang) {
   if (!ok()) return 0;
-  const uint32_t key = (static_cast<uint32_t>(cp) << 1) | (bold ? 1u : 0u);
+  const Primary& set = primaries_[PrimarySet(lang)];
+  return bold ? set.bold : set.regular;
+}
+
+int FontLibrary::FaceFor(char32_t cp, bool bold, const char* lang) {
+  if (!ok()) return 0;
+  const size_t set = PrimarySet(lang);
+  const uint64_t key = (static_cast<uint64_t>(set) << 22) | (static_cast<uint64_t>(cp) << 1) | (bold ? 1u : 0u);
   auto it = faceFor_.find(key);
   if (it != faceFor_.end()) return it->second;
-  const int primary = bold ? kBold : kRegular;
+  const int primary = bold ? primaries_[set].bold : primaries_[set].regular;
   int face = primary;
   // Controls and spaces are never looked up elsewhere: they draw nothing anyway.
   if (cp > 0x20 && cp != 0xA0 && cp != 0x3000) {

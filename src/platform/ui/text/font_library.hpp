@@ -1,6 +1,9 @@
 #pragma once
 // Fonts of the toolkit: Noto Sans CJK (regular and bold) found through fontconfig; it covers
-// Latin, Cyrillic, Hangul, Kana and Han. Characters it lacks come from whatever face fontconfig
+// Latin, Cyrillic, Hangul, Kana and Han. Han is drawn in the forms of a region (Japan, China,
+// Taiwan, Korea differ in many characters), so a text names its language and gets the face of
+// its region, matched by fontconfig with that `lang`; a text that names none gets the default
+// language's (the interface's). Characters a face lacks come from whatever face fontconfig
 // offers for them. Each font file is mapped once and each face opened once, from the mapping;
 // a face is set to the pixel size asked for when it changes (labels that shrink their text to
 // fit try many sizes, and a CJK face opened per size would hold a megabyte each and read its
@@ -21,6 +24,8 @@ struct FaceInfo {
   std::string file;
   int index = 0;
   bool syntheticBold = false;  // no bold face was found: the regular one is emboldened
+  std::string family;          // as fontconfig names it ("Noto Sans CJK JP")
+  std::string lang;            // the language it was chosen for; empty for the default
 };
 
 class FontLibrary {
@@ -33,9 +38,16 @@ class FontLibrary {
   bool ok() const { return !faces_.empty(); }
   const std::string& error() const { return error_; }
 
-  // Face that draws `cp`: the primary regular/bold face when it has the glyph, else a fallback.
-  int FaceFor(char32_t cp, bool bold);
-  // The primary face (0 regular, 1 bold).
+  // Face that draws `cp`: the primary regular/bold face of `lang` (a fontconfig language: "ja",
+  // "ko", "zh-cn", "zh-tw"; null or empty: the default language) when it has the glyph, else a
+  // fallback.
+  int FaceFor(char32_t cp, bool bold, const char* lang = nullptr);
+  // The primary face of `lang` (as FaceFor takes it).
+  int PrimaryFace(bool bold, const char* lang = nullptr);
+  // The language of texts that name none (main thread). Takes effect for text laid out afterwards.
+  static void SetDefaultLanguage(std::string lang);
+  static const std::string& defaultLanguage();
+  // The faces every language falls back to (0 regular, 1 bold).
   static constexpr int kRegular = 0;
   static constexpr int kBold = 1;
   const FaceInfo& face(int f) const { return faces_[f]; }
@@ -54,6 +66,15 @@ class FontLibrary {
   FontLibrary();
   int AddFace(FaceInfo info);
   int FallbackFace(char32_t cp, bool bold);
+  // Index into primaries_ for `lang` (0: the faces every language falls back to).
+  size_t PrimarySet(const char* lang);
+
+  struct Primary {
+    std::string asked;  // the language as a text named it
+    std::string lang;
+    int regular = kRegular, bold = kBold;
+  };
+  std::vector<Primary> primaries_;
 
   std::vector<FaceInfo> faces_;
   struct OpenFont {
@@ -69,7 +90,7 @@ class FontLibrary {
   std::unordered_map<std::string, std::pair<const void*, size_t>> files_;
   uint64_t uses_ = 0;
   std::unordered_map<uint64_t, int32_t> advances_;  // face << 44 | size << 22 | cp
-  std::unordered_map<uint32_t, int> faceFor_;       // cp << 1 | bold
+  std::unordered_map<uint64_t, int> faceFor_;       // set << 22 | cp << 1 | bold
   std::string error_;
 };
 

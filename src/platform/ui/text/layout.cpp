@@ -80,7 +80,7 @@ TextLayout Layout(const MarkupText& mt, const LayoutParams& p) {
     if (IsBreakChar(cp)) continue;
     const TextStyle& st = mt.styles[mt.style[i]];
     const int size = st.sup ? supSize : fontSize;
-    const int f = fonts.FaceFor(cp == '\t' ? U' ' : cp, st.bold);
+    const int f = fonts.FaceFor(cp == '\t' ? U' ' : cp, st.bold, p.language);
     face[i] = static_cast<uint8_t>(f);
     float a = static_cast<float>(fonts.Advance(f, size, cp == '\t' ? U' ' : cp));
     if (cp == '\t') a *= 4;

@@ -18,7 +18,9 @@ struct LayoutParams {
   float spacingX = 0;  // extra advance after every glyph
   float spacingY = 0;  // extra space between lines
   Align align = Align::Left;
-  const char* language = nullptr;  // line-break tailoring ("ja", "ko", "zh"); null: none
+  // The text's language ("ja", "ko", "zh-cn", "zh-tw"): the faces' glyph forms and the line-break
+  // tailoring; null: the fonts' default language, no tailoring.
+  const char* language = nullptr;
 };
 
 struct PlacedGlyph {
