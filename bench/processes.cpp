@@ -143,10 +143,18 @@ BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1
 void BM_CliVerse(benchmark::State& state) { Repeat(state, {Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "verse", "43", "3", "16"}, 50); }
 BENCHMARK(BM_CliVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_CliSearch(benchmark::State& state, const char* keyword) {
-  Repeat(state, {Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "search", keyword}, 30);
+// Word starts and folding (the default) beside any part of a word (the substring search it
+// grew from) and whole words, in the same run.
+void BM_CliSearch(benchmark::State& state, const char* keyword, const char* option) {
+  std::vector<std::string> argv{Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "search", keyword};
+  if (*option) argv.push_back(option);
+  Repeat(state, argv, 30);
 }
-BENCHMARK_CAPTURE(BM_CliSearch, love, "love")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, love, "love", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, love_any_part, "love", "--any-part")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, love_whole_words, "love", "--whole-words")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_GrepCount(benchmark::State& state, const char* keyword) {
   const std::string& file = ExportedText(state);

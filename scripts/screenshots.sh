@@ -6,6 +6,8 @@ build="${1:-build/release}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 "$build/tools/lectio-sample/lectio-sample" --out "$tmp/assets" >/dev/null
+# The book names typed references are read with.
+cp -r data/references "$tmp/assets/references"
 for lang in en:10 ko:23; do
   name="${lang%%:*}"; code="${lang#*:}"
   # The keyword: typed in English, composed syllable by syllable in Korean as an input method does.
@@ -162,6 +164,21 @@ SCRIPT
   LECTIO_ASSETS="$build/assets" LECTIO_PREFS="$prefs" "$build/lectio" --headless --lang 10 \
     --script "$tmp/script.txt" >/dev/null 2>&1
 fi
+# The search: a typed passage shows its verses as the first block; words typed without accents
+# are marked on the accented letters the text has.
+for case in "passage-en:10:Gen 1:1-3; Ps 2" "accents-de:15:gleichmassig uber"; do
+  name="${case%%:*}"; rest="${case#*:}"; code="${rest%%:*}"; query="${rest#*:}"
+  cat > "$tmp/script.txt" <<SCRIPT
+wait 120
+key Ctrl+F
+wait 2
+text $query
+wait 10
+shot docs/search-$name-portrait.png
+SCRIPT
+  LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/search-$name.sqlite" "$build/lectio" --headless --lang "$code" \
+    --script "$tmp/script.txt" >/dev/null 2>&1
+done
 # A desktop window at two sizes: the same text size, more of the chapter in the larger one.
 for size in 1280x720 1920x1080; do
   cat > "$tmp/script.txt" <<SCRIPT

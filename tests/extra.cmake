@@ -28,3 +28,8 @@ if(TARGET tests_e2e)
   endif()
   target_link_libraries(tests_e2e PRIVATE X11::X11 X11::Xtst)
 endif()
+# The store's search counts are checked against ICU's folding and word boundaries.
+if(TARGET tests_store)
+  pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+  target_link_libraries(tests_store PRIVATE PkgConfig::ICU)
+endif()

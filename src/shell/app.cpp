@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
+#include "store/mark_store.hpp"
 #include "store/text_prefetch.hpp"
 #include "shell/user.hpp"
 
@@ -241,6 +243,10 @@ class StoreNotices {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }
+    for (std::string& line : MarkStore::Get().TakeNotices()) {
+      engine::Log::Warning(line);
+      ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
+    }
   }
 
  private:
@@ -338,6 +344,13 @@ int RunApp(const AppOptions& options) {
   }
   // The texts are read while the window and the fonts come up; the loader takes them from there.
   TextPrefetch::StartForLanguageInForce();
+  // The marks table too: a large one is read beside the texts, not in the first frame.
+  std::thread marks;
+  try {
+    marks = std::thread([] { MarkStore::Get().Preload(); });
+  } catch (const std::system_error&) {
+    // Read at the first lookup instead.
+  }
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.
@@ -345,6 +358,7 @@ int RunApp(const AppOptions& options) {
   // Read late, the stored values are shown before anything set on the defaults is written.
   PlayerPrefs::Store().HoldWritesAfterLateRead();
   const int rc = RunFrames(engine, options);
+  if (marks.joinable()) marks.join();
   // A text read still going (a decoded store being written) ends before the statics it uses do.
   TextPrefetch::Forget();
   // Ending normally loses nothing: whatever was written and not yet forced goes to disk now,

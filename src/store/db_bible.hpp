@@ -50,6 +50,7 @@ enum class SearchScope { Bible, OldTestament, NewTestament, Book };
 struct SearchRequest {
   std::string_view query;  // the reader's query (see TextQuery)
   bool matchCase = false;
+  WordMatch words = WordMatch::Start;
   SearchScope scope = SearchScope::Bible;
   int book = 0;  // SearchScope::Book: the book number
 };
@@ -182,11 +183,13 @@ class Info {
 
   // --- the reader's search: the query language, a scope, the count and one page in one pass ---
   SearchPage GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const;
-  // Hands the search a case-folded corpus of the verse texts made ahead (see
+  // Hands the search a search-folded corpus of the verse texts made ahead (see
   // TextSearch::UseFoldedCorpus; `starts` has one entry a verse plus the end), so the first
   // search does not fold the whole text. Refused (false, the search folds as before) when it
   // does not fit the verses in force: another count, or a verse cut at set-up.
   bool UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep);
+  // Search entries (as a page has them, without searched words to mark) for the given rows.
+  std::vector<std::string> GetEntriesForRows(const std::vector<int>& rows) const;
   // The entries of a page joined with a line break after each but the last.
   static std::string JoinSearchPage(const SearchPage& page);
   int GetCountBySearch(const SearchRequest& request) const;
@@ -194,6 +197,9 @@ class Info {
   // --- bookmark list page: GetText2 of each bookmark of the page, each followed by "\n"; a
   // bookmark naming no verse of this text shows as GetText2 would with an empty verse text ---
   std::string GetStringByBookMarkList(int startPage_, int pageCount_) const;
+  // The same page from the marks table: every bookmark, oldest first, each at its first verse
+  // in this text's numbering.
+  std::string GetStringByBookMarks(int startPage_, int pageCount_) const;
 
  private:
   struct Index;

@@ -9,6 +9,7 @@
 #include "platform/engine/log.hpp"
 #include "store/db_bible.hpp"
 #include "store/interface_strings.hpp"
+#include "store/mark_store.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio::DBBible {
@@ -45,9 +46,15 @@ void AppendMarked(std::string& out, bool highlighted, bool underlined, Body body
   if (highlighted) out += kHighClose;
 }
 
+// The marks' cover, taken once for a row or a page.
+// The text's own numbering is read into reference places, so a mark shows on the same verse in
+// every text.
 struct Marks {
-  std::shared_ptr<const MarkList> high = MarkSnapshot(kKeyForHightLight);
-  std::shared_ptr<const MarkList> under = MarkSnapshot(kKeyForUnderLine);
+  explicit Marks(const DBBible::Info* t) : text(t) {}
+  std::shared_ptr<const MarkCover> cover = MarkStore::Get().Cover();
+  const DBBible::Info* text;
+  bool high(const Bible& r) const { return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse}); }
+  bool under(const Bible& r) const { return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse}); }
 };
 
 // One row of a verse form inside the verse's highlight and underline; `body` writes the row with
@@ -56,7 +63,7 @@ template <typename Body>
 void AppendMarkedRow(std::string& out, std::string& key, const Bible& r, const Marks& marks, Body body) {
   key.clear();
   AppendKey(key, r);
-  AppendMarked(out, marks.high->Contains(key), marks.under->Contains(key), body);
+  AppendMarked(out, marks.high(r), marks.under(r), body);
 }
 
 // What `body` writes as a link to the verse `key`.
@@ -85,7 +92,7 @@ bool ParseInt(std::string_view s, int* out) {
 void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, const Marks& marks) {
   key.clear();
   AppendKey(key, r);
-  const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
+  const bool h = marks.high(r), u = marks.under(r);
   if (u) out += "[u]";
   out += "[sup][00FF00]";
   AppendInt(out, r.verse);
@@ -140,7 +147,7 @@ std::string Info::GetText(int itemDataIndex) const {
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out, key;
   out.reserve(r.text.size() + 48);
-  AppendMarkedRow(out, key, r, Marks(), [&] { AppendLink(out, key, [&] { out += r.text; }); });
+  AppendMarkedRow(out, key, r, Marks(this), [&] { AppendLink(out, key, [&] { out += r.text; }); });
   return out;
 }
 
@@ -152,7 +159,7 @@ std::string Info::GetText2(int itemDataIndex) const {
 std::string Info::Text2Of(const Bible& r) const {
   std::string out, key;
   out.reserve(r.text.size() + 80);
-  AppendMarkedRow(out, key, r, Marks(), [&] {
+  AppendMarkedRow(out, key, r, Marks(this), [&] {
     AppendLink(out, key, [&] {
       out += "[99ff00][";
       AppendReference(out, r, " : ");
@@ -185,7 +192,7 @@ std::string Info::GetCopyText(int itemDataIndex) const {
 std::string Info::GetChpaterContent(int b, int c) const {
   std::string out;
   // The lists cannot change while this runs, so one read serves every verse of the chapter.
-  const Marks marks;
+  const Marks marks(this);
   const auto [firstRow, count] = ChapterRows(b, c);
   if (count == 0) return out;
   int counter = 0;
@@ -205,7 +212,7 @@ std::string Info::GetChapterVerse(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetChapterVerse")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out, key;
-  AppendChapterVerse(out, key, r, Marks());
+  AppendChapterVerse(out, key, r, Marks(this));
   return out;
 }
 
@@ -253,7 +260,7 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
     const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
     if (first <= i) {
       std::string e, key;
-      AppendResult(e, key, r, Marks(), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+      AppendResult(e, key, r, Marks(this), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
       entries.push_back(std::move(e));
     }
     ++i;
@@ -289,7 +296,7 @@ void AppendMarkedText(std::string& out, std::string_view text, const std::vector
 
 SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int pageCount_) const {
   SearchPage page;
-  const TextQuery query = ParseTextQuery(request.query, request.matchCase);
+  const TextQuery query = ParseTextQuery(request.query, request.matchCase, request.words);
   const long first = static_cast<long>(startPage_) * pageCount_;
   const long end = first + pageCount_;
   long i = 0;
@@ -298,7 +305,7 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
   ForEachSearchMatch(request, query, [&](int row) {
     if (first <= i && i < end) {
       const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
-      if (!marks) marks.emplace();
+      if (!marks) marks.emplace(this);
       std::string e;
       e.reserve(r.text.size() + 96);
       AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); },
@@ -312,6 +319,21 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
   return page;
 }
 
+std::vector<std::string> Info::GetEntriesForRows(const std::vector<int>& rows) const {
+  std::vector<std::string> entries;
+  std::optional<Marks> marks;
+  std::string key;
+  for (const int row : rows) {
+    if (!RowInRange(row, "GetEntriesForRows")) continue;
+    const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
+    if (!marks) marks.emplace(this);
+    std::string e;
+    AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 std::string Info::JoinSearchPage(const SearchPage& page) {
   std::string out;
   for (const std::string& e : page.entries) {
@@ -323,7 +345,7 @@ std::string Info::JoinSearchPage(const SearchPage& page) {
 
 int Info::GetCountBySearch(const SearchRequest& request) const {
   int count = 0;
-  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase), [&](int) {
+  ForEachSearchMatch(request, ParseTextQuery(request.query, request.matchCase, request.words), [&](int) {
     ++count;
     return true;
   });
@@ -354,6 +376,29 @@ std::string Info::GetStringByBookMarkList(int startPage_, int pageCount_) const 
     // A bookmark made under another language may name no verse here: it shows as its reference
     // with an empty text, still a link, so the panel can remove it.
     out += row < GetCount_ByBible() ? GetText2(row) : Text2Of(Bible{parts[0], parts[1], parts[2], 0, {}});
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace lectio::DBBible
+
+namespace lectio::DBBible {
+
+std::string Info::GetStringByBookMarks(int startPage_, int pageCount_) const {
+  const long first = std::max(0L, static_cast<long>(startPage_) * pageCount_);
+  std::string out;
+  for (const Mark& mark : MarkStore::Get().Page(MarkKind::Bookmark, static_cast<size_t>(first), static_cast<size_t>(std::max(pageCount_, 0)))) {
+    const std::vector<VersePlace> own = VersesAtReference(*this, mark.first);
+    const VersePlace at = own.empty() ? mark.first : own.front();
+    const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
+    if (row < GetCount_ByBible()) {
+      out += GetText2(row);
+    } else {
+      Bible lacking;
+      lacking.book = at.book, lacking.chapter = at.chapter, lacking.verse = at.verse;
+      out += Text2Of(lacking);
+    }
     out += '\n';
   }
   return out;

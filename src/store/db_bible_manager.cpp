@@ -6,6 +6,7 @@
 #include "platform/engine/log.hpp"
 #include "store/reader_settings.hpp"
 #include "store/language_sets.hpp"
+#include "store/mark_store.hpp"
 
 namespace lectio {
 namespace {
@@ -142,6 +143,10 @@ bool DBBibleManager::RunSecondSetup(std::string_view language) {
   return false;
 }
 
+void DBBibleManager::OnDestroy() {
+  if (MarkStore::ShownText() == &info) MarkStore::UseText(nullptr, {});
+}
+
 void DBBibleManager::NoteDamaged(std::string_view assetName, std::string why) {
   damaged_.insert_or_assign(std::string(assetName), std::move(why));
 }
@@ -171,6 +176,8 @@ void DBBibleManager::SetComplete(bool value) {
       engine::Log::Error("The " + std::string(second->language) +
                          " Bible texts chosen as the second text are not installed; the reader shows one text");
   }
+  // Marks are kept by reference place; keys and new marks are in this text's numbering.
+  MarkStore::UseText(&info, std::string(sets.language));
   isLoad = value;
   OrvDebug::DebugLog(std::string("데이타 로드 완료 : ") + (isLoad ? "True" : "False"));
   if (LoadingScreen) LoadingScreen->SetActive(false);

@@ -86,6 +86,7 @@ class DBBibleManager : public DBBibleManagerStrings {
   // Builds the store from the slots of the language in force and starts the reader screens.
   void SetComplete(bool value);
   void Init() {}
+  void OnDestroy() override;
 
   // The three sets the store is built from: the language's row, or the English one after
   // UseEnglishSets.

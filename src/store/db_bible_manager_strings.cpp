@@ -83,6 +83,8 @@ std::string DBBibleManagerStrings::GetFound_OfSearchUI(int count) {
 }
 std::string DBBibleManagerStrings::GetNothingFound_OfSearchUI() { return Tr("No verse holds what you searched for"); }
 std::string DBBibleManagerStrings::GetMatchCase_OfSearchUI() { return Tr("Match case"); }
+std::string DBBibleManagerStrings::GetWholeWords_OfSearchUI() { return Tr("Whole words"); }
+std::string DBBibleManagerStrings::GetAnyPart_OfSearchUI() { return Tr("Any part of a word"); }
 std::string DBBibleManagerStrings::GetScope_OfSearchUI(int scope) {
   switch (scope) {
     case 1: return Tr("Old Testament");

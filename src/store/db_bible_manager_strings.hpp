@@ -55,6 +55,9 @@ class DBBibleManagerStrings : public engine::Component {
   static std::string GetNothingFound_OfSearchUI();
   // The choice that compares exact characters.
   static std::string GetMatchCase_OfSearchUI();
+  // The search options beside Match case: whole words only, or inside words too.
+  static std::string GetWholeWords_OfSearchUI();
+  static std::string GetAnyPart_OfSearchUI();
   // Where the search looks: 0 the whole Bible, 1 the Old Testament, 2 the New, 3 the current book.
   static std::string GetScope_OfSearchUI(int scope);
   // The first result line for a typed reference ("Go to John 3:16").

@@ -16,7 +16,7 @@
 //                   u32 row count
 //                   per field, Int32: row count i32; String: u32 text bytes, row count + 1 u32
 //                   offsets into the texts, the texts each followed by a NUL, padding
-//   F             the verses' texts case-folded for the search, laid out as a String column of
+//   F             the verses' texts search-folded, laid out as a String column of
 //                 the verse table's rows
 // The two checksums let a run that only looks verses up check (and read) the tables alone.
 //
@@ -33,7 +33,7 @@
 #include <cstring>
 
 #include "platform/archives/safe_file.hpp"
-#include "store/case_fold.hpp"
+#include "store/search_fold.hpp"
 #include "store/mapped_table.hpp"
 
 namespace lectio {
@@ -267,7 +267,7 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
     std::vector<uint32_t> starts{0};
     starts.reserve(texts.size() + 1);
     for (size_t r = 0; r < texts.size(); ++r) {
-      AppendCaseFolded(folded, texts[r]);
+      AppendSearchFolded(folded, texts[r]);
       folded += '\0';
       if (folded.size() > UINT32_MAX) return fail("the folded texts are too large");
       starts.push_back(static_cast<uint32_t>(folded.size()));

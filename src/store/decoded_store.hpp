@@ -24,7 +24,7 @@
 
 namespace lectio {
 
-inline constexpr uint32_t kDecodedStoreVersion = 4;
+inline constexpr uint32_t kDecodedStoreVersion = 5;
 inline constexpr std::string_view kDecodedStoreExtension = ".lds";
 
 // The three data sets of a language, in this order: menus, verses, book names.
@@ -33,7 +33,7 @@ using ArchiveStamps = std::array<archives::ArchiveStamp, 3>;
 
 struct DecodedSets {
   std::shared_ptr<Data> menus, verses, bookNames;
-  // The verse texts case-folded for the search, each followed by a NUL, and where each verse
+  // The verse texts search-folded (search_fold.hpp), each followed by a NUL, and where each verse
   // begins (plus the end); `mapping` holds the text alive (see Info::UseFoldedVerseCorpus).
   std::string_view foldedVerses;
   std::vector<size_t> foldedStarts;

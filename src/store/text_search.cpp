@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+
+#include <wordbreak.h>
 
 #include "store/byte_search.hpp"
-#include "store/case_fold.hpp"
+#include "store/search_fold.hpp"
 
 namespace lectio {
 namespace {
@@ -35,15 +39,126 @@ size_t QuoteAt(std::string_view s, size_t i) {
   return 0;
 }
 
+// An apostrophe, plain or typographic, at or just before `at`.
+size_t ApostropheAt(std::string_view s, size_t at) {
+  if (at < s.size() && s[at] == '\'') return 1;
+  return s.compare(at, 3, "\u2019") == 0 ? 3 : 0;
+}
+bool ApostropheBefore(std::string_view s, size_t at) {
+  return (at >= 1 && s[at - 1] == '\'') || (at >= 3 && s.compare(at - 3, 3, "\u2019") == 0);
+}
+
+// Whether a Unicode word boundary lies at byte `at` of `text` (the start of a character). The
+// rules look at a few characters either side (two letters around an apostrophe or a point, a
+// digit around a comma), so the library reads a window of those rather than the whole text.
+bool WordBoundaryAt(std::string_view text, size_t at) {
+  if (at == 0 || at >= text.size()) return true;
+  // Most of what a search meets, where the two characters alone decide: letters and digits
+  // hold together, a space parts what follows it.
+  const auto before = static_cast<unsigned char>(text[at - 1]), after = static_cast<unsigned char>(text[at]);
+  auto alnum = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  if (alnum(before) && alnum(after)) return false;
+  if (before == ' ' && after != ' ' && after < 0x80) return true;
+  constexpr int kBack = 4, kAhead = 3;
+  size_t from = at, to = at;
+  // A character is at most four bytes long, whatever bytes that are not UTF-8 seem to say.
+  auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  for (int k = 0; k < kBack && from > 0; ++k) {
+    --from;
+    for (int b = 0; b < 3 && from > 0 && continuation(from); ++b) --from;
+  }
+  for (int k = 0; k < kAhead && to < text.size(); ++k) {
+    ++to;
+    for (int b = 0; b < 3 && to < text.size() && continuation(to); ++b) ++to;
+  }
+  static std::once_flag once;
+  std::call_once(once, [] { init_wordbreak(); });
+  // Decoded here, so the library sees characters only: it stops at U+FFFF and gives up on bytes
+  // that are not UTF-8 and on a flag's halves, which stand in as U+FFFD and a letter.
+  utf32_t chars[(kBack + kAhead) * 4];  // bytes that are not UTF-8 are a character each
+  size_t starts[std::size(chars)];
+  size_t n = 0;
+  for (size_t i = from; i < to && n < std::size(chars);) {
+    size_t len = 0;
+    char32_t c = DecodeUtf8At(text, i, &len);
+    if (len == 1 && c >= 0x80) c = 0xFFFD;
+    if (c == 0xFFFF) c = 0xFFFD;
+    if (c >= 0x1F1E6 && c <= 0x1F1FF) c = U'A';
+    starts[n] = i;
+    chars[n++] = c;
+    i += len;
+  }
+  char brks[std::size(chars)];
+  set_wordbreaks_utf32(chars, n, nullptr, brks);
+  for (size_t k = 1; k < n; ++k)
+    if (starts[k] == at) return brks[k - 1] == WORDBREAK_BREAK;
+  return false;  // inside a character
+}
+
+// Where words begin and end in one text. An apostrophe between letters also parts words here:
+// "amour" begins a word in "l’amour", "love" is a whole word in "love’s".
+class WordBreaks {
+ public:
+  explicit WordBreaks(std::string_view text) : text_(text) {}
+
+  // A word begins at byte `at` (the start of a character).
+  bool StartsAt(size_t at) const {
+    if (at == 0 || ApostropheBefore(text_, at)) return true;
+    size_t len = 0;
+    if (IsCharacterWordScript(DecodeUtf8At(text_, at, &len))) return true;
+    return WordBoundaryAt(text_, at);
+  }
+  // A word ends at byte `at` (the end of a character).
+  bool EndsAt(size_t at) const {
+    if (at >= text_.size() || ApostropheAt(text_, at)) return true;
+    size_t k = at - 1;
+    while (k > 0 && (static_cast<unsigned char>(text_[k]) & 0xC0) == 0x80) --k;
+    size_t len = 0;
+    if (IsCharacterWordScript(DecodeUtf8At(text_, k, &len))) return true;
+    return WordBoundaryAt(text_, at);
+  }
+  bool Fits(size_t at, size_t size, WordMatch words) const {
+    if (words == WordMatch::AnyPart) return true;
+    return StartsAt(at) && (words == WordMatch::Start || EndsAt(at + size));
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// Whether `term` occurs in `text` from `from` on where `words` allows.
+bool OccursFitting(std::string_view text, std::string_view term, size_t from, WordMatch words, const WordBreaks& breaks) {
+  for (size_t at = text.find(term, from); at != std::string_view::npos; at = text.find(term, at + 1))
+    if (breaks.Fits(at, term.size(), words)) return true;
+  return false;
+}
+
+// `inner` adds nothing to what `outer` matches under `words`.
+bool Implied(const std::string& inner, const std::string& outer, WordMatch words) {
+  switch (words) {
+    case WordMatch::AnyPart: return outer.find(inner) != std::string::npos;
+    case WordMatch::Start: return outer.starts_with(inner) || outer.find(" " + inner) != std::string::npos;
+    case WordMatch::Whole: return (" " + outer + " ").find(" " + inner + " ") != std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
-TextQuery ParseTextQuery(std::string_view typed, bool matchCase) {
+bool TermFitsWords(std::string_view text, size_t at, size_t size, WordMatch words) {
+  WordBreaks breaks(text);
+  return breaks.Fits(at, size, words);
+}
+
+TextQuery ParseTextQuery(std::string_view typed, bool matchCase, WordMatch words) {
   TextQuery q;
   q.matchCase = matchCase;
+  q.words = words;
   auto add = [&](std::string_view term) {
     std::string t = JoinWords(term);
     if (t.empty()) return;
-    if (!matchCase) t = CaseFolded(t);
+    if (!matchCase) t = SearchFolded(t);
+    if (t.empty()) return;  // only characters folding leaves out (a zero-width space)
     if (std::find(q.terms.begin(), q.terms.end(), t) == q.terms.end()) q.terms.push_back(std::move(t));
   };
   size_t i = 0;
@@ -71,7 +186,7 @@ TextQuery ParseTextQuery(std::string_view typed, bool matchCase) {
   for (const std::string& t : q.terms) {
     bool inside = false;
     for (const std::string& o : q.terms)
-      if (&o != &t && o.size() > t.size() && o.find(t) != std::string::npos) inside = true;
+      if (&o != &t && o.size() > t.size() && Implied(t, o, words)) inside = true;
     if (!inside) kept.push_back(t);
   }
   q.terms = std::move(kept);
@@ -85,11 +200,13 @@ std::vector<std::pair<size_t, size_t>> TermRanges(std::string_view text, const T
   std::vector<uint32_t> origin;
   std::string_view hay = text;
   if (!query.matchCase) {
-    CaseFoldedWithOrigin(text, folded, origin);
+    SearchFoldedWithOrigin(text, folded, origin);
     hay = folded;
   }
+  WordBreaks breaks(hay);
   for (const std::string& term : query.terms) {
-    for (size_t at = hay.find(term); at != std::string_view::npos; at = hay.find(term, at + term.size())) {
+    for (size_t at = hay.find(term); at != std::string_view::npos; at = hay.find(term, at + 1)) {
+      if (!breaks.Fits(at, term.size(), query.words)) continue;
       size_t first = at, last = at + term.size();
       if (!query.matchCase) {
         first = origin[first];
@@ -145,7 +262,7 @@ const TextSearch::Corpus& TextSearch::CorpusFor(bool matchCase) const {
     c->joined.reserve(total + total / 16);
     for (std::string_view t : texts_) {
       c->starts.push_back(c->joined.size());
-      if (fold) AppendCaseFolded(c->joined, t);
+      if (fold) AppendSearchFolded(c->joined, t);
       else c->joined.append(t);
       c->joined += '\0';
     }
@@ -191,8 +308,15 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
     const int row = static_cast<int>(next - c.starts.begin()) - 1;
     const size_t rowBegin = *(next - 1), rowEnd = *next - 1;  // without its NUL
     bool all = true;
-    for (size_t k = 1; k < terms.size() && all; ++k)
-      all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
+    if (query.words == WordMatch::AnyPart) {
+      for (size_t k = 1; k < terms.size() && all; ++k)
+        all = FindBytes(begin + rowBegin, rowEnd - rowBegin, *terms[k]) != nullptr;
+    } else {
+      const std::string_view rowText(begin + rowBegin, rowEnd - rowBegin);
+      WordBreaks breaks(rowText);
+      all = OccursFitting(rowText, lead, at - rowBegin, query.words, breaks);
+      for (size_t k = 1; k < terms.size() && all; ++k) all = OccursFitting(rowText, *terms[k], 0, query.words, breaks);
+    }
     if (all && !onMatch(row)) return;
     from = begin + *next;
   }

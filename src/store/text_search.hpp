@@ -2,10 +2,13 @@
 // What a reader types into the search field, and finding it in a list of texts.
 //
 // The query: words separated by blanks find the texts holding every one of them, in any order;
-// a "quoted phrase" finds its words together and in order; a single word is a plain substring.
-// Without matchCase both sides are compared after Unicode case folding; with it, exactly.
+// a "quoted phrase" finds its words together and in order. A term is found where a word begins
+// (Unicode word boundaries; in scripts written without spaces at every character), as a whole
+// word, or anywhere at all. Without matchCase both sides are compared in their search-folded
+// form (case, accents, width; see search_fold.hpp); with it, exactly.
 // The texts are searched through one joined corpus per form (exact, folded), built on first use,
-// so this knows nothing of how the store keeps its verses.
+// so this knows nothing of how the store keeps its verses: any list of texts (a reader's notes
+// too) is searched by the same rules.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,15 +21,26 @@
 
 namespace lectio {
 
+// Where in a word a term may be found.
+enum class WordMatch {
+  Start,    // at the start of a word: "love" finds loved and lovely, not glove
+  Whole,    // a word from its start to its end: "love" finds love alone
+  AnyPart,  // anywhere, inside words too
+};
+
 struct TextQuery {
   // Each term is a word or a phrase (its words joined by one space), folded unless matchCase.
   std::vector<std::string> terms;
   bool matchCase = false;
+  WordMatch words = WordMatch::AnyPart;
 
   bool empty() const { return terms.empty(); }
 };
 
-TextQuery ParseTextQuery(std::string_view typed, bool matchCase);
+TextQuery ParseTextQuery(std::string_view typed, bool matchCase, WordMatch words = WordMatch::AnyPart);
+
+// Whether the term found at [at, at + size) of `text` stands where `words` allows.
+bool TermFitsWords(std::string_view text, size_t at, size_t size, WordMatch words);
 
 // The byte ranges [first, second) of `text` where the query's terms occur, sorted and merged;
 // under folding a range covers whole characters of the original text.

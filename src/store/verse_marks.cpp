@@ -44,11 +44,13 @@ void NextChar(std::string_view s, size_t i, size_t* bytes, size_t* units) {
   *units = n == 4 ? 2 : 1;
 }
 
-void LogCorrupt(std::string_view key) { engine::Log::Error("Corrupt preference file for " + std::string(key)); }
+void LogCorrupt(std::string_view key) {
+  if (!key.empty()) engine::Log::Error("Corrupt preference file for " + std::string(key));
+}
 
 // Decodes a stored string array into *out (may be null: check and log only). False, logged and
 // *out left empty when the value is not a well-formed string array.
-bool Decode(std::string_view key, std::string_view value, std::vector<std::string>* out) {
+bool Decode(std::string_view key, std::string_view value, std::vector<std::string>* out, bool keepReadable = false) {
   std::vector<std::string> scratch;
   if (!out) out = &scratch;
   out->clear();
@@ -63,7 +65,7 @@ bool Decode(std::string_view key, std::string_view value, std::vector<std::strin
     return false;
   }
   if (bytes[0] != static_cast<uint8_t>(PrefsArrayType::String)) {
-    engine::Log::Error(std::string(key) + " is not a string array");
+    if (!key.empty()) engine::Log::Error(std::string(key) + " is not a string array");
     return false;
   }
   out->reserve(bytes.size() - 1);
@@ -75,7 +77,7 @@ bool Decode(std::string_view key, std::string_view value, std::vector<std::strin
     while (units < want) {
       if (end >= value.size()) {
         LogCorrupt(key);
-        out->clear();
+        if (!keepReadable) out->clear();
         return false;
       }
       size_t nb, nu;
@@ -85,7 +87,7 @@ bool Decode(std::string_view key, std::string_view value, std::vector<std::strin
     }
     if (units != want) {  // the run would end inside a surrogate pair
       LogCorrupt(key);
-      out->clear();
+      if (!keepReadable) out->clear();
       return false;
     }
     out->emplace_back(value.substr(pos, end - pos));
@@ -169,6 +171,8 @@ bool StringArrayPrefs::SetStringArray(std::string_view key, const std::vector<st
   return SetStringArray(prefs::PlayerPrefs::Store(), key, stringArray);
 }
 
+bool DecodeReadable(std::string_view value, std::vector<std::string>* out) { return Decode({}, value, out, true); }
+
 namespace {
 
 // The stored text of a list; nullopt (logged) when an entry is too long.
@@ -195,6 +199,10 @@ std::optional<std::string> Encode(std::string_view key, const std::vector<std::s
 
 }  // namespace
 
+std::optional<std::string> EncodeStringArray(std::string_view key, const std::vector<std::string>& list) {
+  return Encode(key, list);
+}
+
 bool StringArrayPrefs::SetStringArray(prefs::PreferenceStore& store, std::string_view key,
                                       const std::vector<std::string>& stringArray) {
   std::optional<std::string> value = Encode(key, stringArray);
@@ -211,7 +219,8 @@ bool StringArrayPrefs::EditStringArray(prefs::PreferenceStore& store, std::strin
   if (!Encode(key, now)) return false;
   store.EditString(key, [key = std::string(key), edit = std::move(edit)](std::optional<std::string> current) {
     std::vector<std::string> list;
-    if (current) Decode(key, *current, &list);
+    // What the file holds but cannot be read is never written over.
+    if (current && !Decode(key, *current, &list)) return current;
     edit(list);
     std::optional<std::string> value = Encode(key, list);
     return value ? value : current;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ class StringArrayPrefs {
   static std::vector<std::string> GetStringArray(std::string_view key);
   static std::vector<std::string> GetStringArray(const prefs::PreferenceStore& store, std::string_view key);
 };
+
+// Reads a stored string array as far as it can be read: the entries before the first damaged
+// one go to *out. True when the whole value was readable. Logs nothing.
+bool DecodeReadable(std::string_view value, std::vector<std::string>* out);
+// The stored form of a list; nullopt (logged under `key`) when an entry is too long.
+std::optional<std::string> EncodeStringArray(std::string_view key, const std::vector<std::string>& list);
 
 // A decoded mark list with a membership test; shared, immutable.
 class MarkList {

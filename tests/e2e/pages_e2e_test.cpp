@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,7 +199,10 @@ TEST_F(PagesE2E, AResultOpensThePanelAndAHighlightShowsWhereTheViewStays) {
   EXPECT_EQ(Count(page, "[b][FF0000]"), 1);
   // The result view kept the place the drag took it to.
   EXPECT_NE(Centre(Dump("before"), "search", "lbContents"), unscrolled_);
-  EXPECT_EQ(Centre(Dump("before"), "search", "lbContents"), Centre(after, "search", "lbContents"));
+  // (Within the pixel a centre on a half pixel rounds to either way.)
+  const auto was = Centre(Dump("before"), "search", "lbContents"), now = Centre(after, "search", "lbContents");
+  ASSERT_TRUE(was.is_array() && now.is_array());
+  for (int k = 0; k < 2; ++k) EXPECT_LE(std::abs(was[k].get<int>() - now[k].get<int>()), 1) << was << " " << now;
 }
 
 // Match case keeps the exact characters: "lord" then misses every "Lord" and "LORD".

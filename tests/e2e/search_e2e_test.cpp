@@ -171,6 +171,100 @@ TEST_F(SearchE2E, PlacesOfEveryLanguageThroughTheField) {
   }
 }
 
+// Passages as readers of each language write them, each with the passages it names.
+TEST_F(SearchE2E, PassagesOfEveryLanguageThroughTheCommandLine) {
+  const struct {
+    int language;
+    const char* typed;
+    const char* lines;
+  } cases[] = {
+      {10, "1 Cor 13:4-7", "46 13 4-46 13 7\n"},
+      {10, "Jn 3:16-18", "43 3 16-43 3 18\n"},
+      {10, "Matt 5-7", "40 5-40 7\n"},
+      {10, "John 3:16, 18", "43 3 16\n43 3 18\n"},
+      {10, "Ps 23; John 3:16", "19 23\n43 3 16\n"},
+      {10, "Rom 8:28-9:2", "45 8 28-45 9 2\n"},
+      {10, "Jude 3", "65 1 3\n"},
+      {10, "Obad 1-4", "31 1 1-31 1 4\n"},
+      {15, "Joh 3,16-18", "43 3 16-43 3 18\n"},
+      {15, "1. Kor 13,4-7", "46 13 4-46 13 7\n"},
+      {15, "Joh 3,16.18", "43 3 16\n43 3 18\n"},
+      {15, "Röm 8,28-9,2", "45 8 28-45 9 2\n"},
+      {15, "Ps 23; Joh 3,16", "19 23\n43 3 16\n"},
+      {14, "Joh 3,16-18", "43 3 16-43 3 18\n"},
+      {14, "Jn 3,16-18", "43 3 16-43 3 18\n"},
+      {14, "1 Co 13,4-7", "46 13 4-46 13 7\n"},
+      {14, "Jude 3", "65 1 3\n"},
+      {34, "Jn 3:16-18", "43 3 16-43 3 18\n"},
+      {34, "Mt 5-7", "40 5-40 7\n"},
+      {34, "Sal 23; Jn 3:16", "19 23\n43 3 16\n"},
+      {28, "Jo 3:16-18", "43 3 16-43 3 18\n"},
+      {28, "1 Co 13:4-7", "46 13 4-46 13 7\n"},
+      {28, "Jd 3", "65 1 3\n"},
+      {30, "Ин 3:16-18", "43 3 16-43 3 18\n"},
+      {30, "Мф 5-7", "40 5-40 7\n"},
+      {30, "1 Кор 13:4-7", "46 13 4-46 13 7\n"},
+      {23, "요 3:16-18", "43 3 16-43 3 18\n"},
+      {23, "요 3:16~18", "43 3 16-43 3 18\n"},
+      {23, "마 5-7", "40 5-40 7\n"},
+      {23, "고전 13:4-7", "46 13 4-46 13 7\n"},
+      {23, "요한복음 3장 16-18절", "43 3 16-43 3 18\n"},
+      {23, "유 3", "65 1 3\n"},
+      {22, "ヨハネ 3:16-18", "43 3 16-43 3 18\n"},
+      {22, "マタイ 5-7", "40 5-40 7\n"},
+      {40, "约 3:16-18", "43 3 16-43 3 18\n"},
+      {40, "约翰福音 3章16-18节", "43 3 16-43 3 18\n"},
+      {40, "太 5-7", "40 5-40 7\n"},
+      {41, "約 3:16-18", "43 3 16-43 3 18\n"},
+      {41, "林前 13:4-7", "46 13 4-46 13 7\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = e2e::RunCli(dir_, {"--lang", std::to_string(c.language), "ref", c.typed});
+    EXPECT_EQ(r.exitCode, 0) << c.language << " " << c.typed << ": " << r.err;
+    EXPECT_EQ(r.out, c.lines) << c.language << " " << c.typed;
+  }
+}
+
+// A passage typed into the field is the first block of the results with each of its verses;
+// Enter goes to its first verse.
+TEST_F(SearchE2E, APassageShowsAllItsVersesAndEnterGoesToItsFirst) {
+  const e2e::ReaderRun run =
+      Play(std::string(kOpenSearch) + "text Jn 3:16-18; 4:1\nwait 2\ndump typed\nkey Return\nwait 10\n");
+  const std::string contents = Label(Dump("typed"), "lbContents");
+  EXPECT_TRUE(contents.starts_with("[url=43|3|16][8B5536]Go to John 3:16-18; 4:1[-][/url]\n")) << contents;
+  for (const char* key : {"43|3|16", "43|3|17", "43|3|18", "43|4|1"})
+    EXPECT_NE(contents.find(std::string("[99ff00][url=") + key + "]"), std::string::npos) << key;
+  EXPECT_EQ(contents.find("[url=43|3|19]"), std::string::npos);
+  EXPECT_EQ(run.summary["book"], 43);
+  EXPECT_EQ(run.summary["chapter"], 3);
+  EXPECT_EQ(run.summary["verse"], 16);
+}
+
+// The search options on the command line; a query of blanks is an error, in the window nothing.
+TEST_F(SearchE2E, WordOptionsAndTheEmptyQuery) {
+  auto count = [&](std::vector<std::string> args) {
+    std::vector<std::string> all{"--lang", "10", "search"};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto r = e2e::RunCli(dir_, all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out.substr(0, r.out.find('\n'));
+  };
+  EXPECT_EQ(count({"love"}), "442");
+  EXPECT_EQ(count({"love", "--whole-words"}), "281");
+  EXPECT_EQ(count({"love", "--any-part"}), "546");
+  for (const char* blank : {"", "   ", "\"\""}) {
+    const auto r = e2e::RunCli(dir_, {"--lang", "10", "search", blank});
+    EXPECT_EQ(r.exitCode, 2) << "[" << blank << "]";
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "lectio-cli: the search query is empty\n");
+  }
+  const auto both = e2e::RunCli(dir_, {"--lang", "10", "search", "love", "--whole-words", "--any-part"});
+  EXPECT_EQ(both.exitCode, 2);
+  Play(std::string(kOpenSearch) + "text    \nkey Return\nwait 2\ndump blank\n");
+  EXPECT_EQ(Label(Dump("blank"), "lbContents"), "");
+  EXPECT_EQ(Label(Dump("blank"), "lbCount"), "");
+}
+
 TEST_F(SearchE2E, TheLastSearchesComeBackAfterARestart) {
   Play(std::string(kOpenSearch) + "text grace\nkey Return\nwait 2\nkey Ctrl+L\ntext \"salt of\"\nkey Return\nwait 2\n");
   Play(std::string(kOpenSearch) + "key Up\nwait 2\ndump up1\nkey Up\nwait 2\ndump up2\nkey Up\nwait 2\ndump up3\n"

@@ -117,15 +117,15 @@ TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTypin
   EXPECT_EQ(search->lbKeywordForSearch->text(), "") << "the focused field's keyword is empty";
   EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Type a word to search") << "the prompt still shows";
 
-  Key("Return");  // an empty keyword finds every verse
-  EXPECT_EQ(search->lbPageState->text(), "1 / 2");
+  Key("Return");  // an empty keyword asks for nothing: nothing shows
+  EXPECT_EQ(search->lbPageState->text(), "1 / 1");
+  EXPECT_EQ(search->lbContents->text(), "");
   const auto& info = DBBibleManager::Instance()->info;
   auto page = [&](std::string_view query) {
     DBBible::SearchRequest r;
     r.query = query;
     return DBBible::Info::JoinSearchPage(info.GetSearchPage(r, 0, 30));
   };
-  EXPECT_EQ(search->lbContents->text(), page(""));
   engine_.input().QueueText("number 7.");
   Frames(2);
   Key("Return");
@@ -188,6 +188,81 @@ TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn)
   const auto& info = DBBibleManager::Instance()->info;
   EXPECT_EQ(list->lbContents->text(), info.GetText2(1) + "\n[url=40|5|9][99ff00][ 5 : 9][-] [/url]\n" +
                                            info.GetText2(2) + "\n");
+}
+
+}  // namespace
+}  // namespace lectio
+
+namespace lectio {
+namespace {
+
+// The word options beside Match case, and which options each language's search offers.
+class SearchOptionsTest : public testing::BootedReader {
+ protected:
+  SearchUI* OpenSearch(int language) {
+    std::vector<storetest::Verse> verses;
+    for (int v = 1; v <= 3; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
+    verses.push_back({1, 1, 4, "Gloves and lovely things."});
+    Boot(verses, {}, {{"Lang", language}});
+    if (!Loaded()) return nullptr;
+    Frames(5);
+    auto* main = engine_.FindObjectOfType<MainUI>();
+    if (!main) return nullptr;
+    main->OnClick_OpenSearchUI();
+    Frames(2);
+    std::vector<SearchUI*> all;
+    for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
+    for (SearchUI* s : all)
+      if (s->gameObject().activeSelf()) return s;
+    return nullptr;
+  }
+};
+
+TEST_F(SearchOptionsTest, WholeWordsAndAnyPartChangeWhatTheWordsFind) {
+  SearchUI* search = OpenSearch(language::English);
+  ASSERT_NE(search, nullptr);
+  search->lbKeywordForSearch->SetText("love");
+  search->OnClick_Search();
+  EXPECT_EQ(search->foundCount(), 4) << "word starts: love and lovely";
+  search->btWholeWords.button->onClick.front()();
+  EXPECT_EQ(search->words(), WordMatch::Whole);
+  EXPECT_EQ(search->foundCount(), 3);
+  search->btAnyPart.button->onClick.front()();
+  EXPECT_EQ(search->words(), WordMatch::AnyPart);
+  EXPECT_EQ(search->foundCount(), 4);
+  search->lbKeywordForSearch->SetText("ove");
+  search->OnClick_Search();
+  EXPECT_EQ(search->foundCount(), 4) << "inside words too";
+  search->btAnyPart.button->onClick.front()();  // a second tap: word starts again
+  EXPECT_EQ(search->words(), WordMatch::Start);
+  EXPECT_EQ(search->foundCount(), 0);
+  EXPECT_TRUE(search->btMatchCase.object->activeSelf());
+  EXPECT_TRUE(search->btWholeWords.object->activeSelf());
+}
+
+TEST_F(SearchOptionsTest, NoLetterCaseForKoreanJapaneseAndChinese) {
+  const struct {
+    int language;
+    const char* name;  // in capitals: each made-up text holds its language's name
+    bool matchCase, wordOptions;
+  } cases[] = {
+      {language::Korean, "KOREAN", false, true},
+      {language::Japanese, "JAPANESE", false, false},
+      {language::ChineseSimplified, "CHINESE", false, false},
+      {language::German, "GERMAN", true, true},
+  };
+  for (const auto& c : cases) {
+    SearchUI* search = OpenSearch(c.language);
+    ASSERT_NE(search, nullptr) << c.language;
+    EXPECT_EQ(search->btMatchCase.object->activeSelf(), c.matchCase) << c.language;
+    EXPECT_EQ(search->btWholeWords.object->activeSelf(), c.wordOptions) << c.language;
+    EXPECT_EQ(search->btAnyPart.object->activeSelf(), c.wordOptions) << c.language;
+    // Match case chosen before does not apply where it is not offered.
+    search->SetMatchCase(true);
+    search->lbKeywordForSearch->SetText(c.name);
+    search->OnClick_Search();
+    EXPECT_EQ(search->foundCount(), c.matchCase ? 0 : 3) << c.language;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // actions and their marks, the clipboard and the share hand-over.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +19,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/mark_store.hpp"
 
 namespace lectio {
 namespace {
@@ -150,6 +154,34 @@ TEST_F(TextUITest, MoveHidesThePanelAndTheListsAndJumpsBothScreens) {
   EXPECT_EQ(panel_->MainUI_V->_c, 2);
   EXPECT_TRUE(TextUI::GetUnderLineList().empty());
   EXPECT_EQ(Toast(), "Went to the verse");
+}
+
+// A mark the settings file will not take is not announced as added: the message says it was not
+// saved, and why (here the file is another program's database, which is never written).
+TEST_F(TextUITest, AMarkThatCannotBeSavedIsNotAnnouncedAsAdded) {
+  const std::filesystem::path file = dir_ / "other.sqlite";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos (name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::Open(file));
+  panel_->OpenVerse("1|1|2");
+  TextUI* panel = panel_;
+  const std::function<void()> clicks[] = {[panel] { panel->OnClick_HighLight(); }, [panel] { panel->OnClick_BookMark(); }};
+  for (const auto& click : clicks) {
+    click();
+    const std::string shown = Toast();
+    EXPECT_NE(shown.find("could not be saved"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("another program"), std::string::npos) << shown;
+    Frames(2);
+    EXPECT_EQ(Toast(), shown);
+    panel_->OpenVerse("1|1|2");
+  }
+  // What was marked still shows while the reader runs.
+  EXPECT_TRUE(MarkStore::Get().CoversKey(MarkKind::Highlight, "1|1|2"));
+  prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
 }
 
 // The highlight caption names what the next press does, after every press.

@@ -2,6 +2,10 @@
 // last verses of the text reached in the chapter view, and a chapter the text lacks altogether
 // (kept as one empty verse).
 #include <gtest/gtest.h>
+#include <thread>
+#include <string_view>
+#include <chrono>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -38,7 +42,16 @@ class VerseNumbersTest : public testing::BootedReader {
   void Start(std::vector<std::pair<const char*, int>> stored) {
     Boot(Verses(), kNames, stored);
     ASSERT_TRUE(Loaded());
-    Frames(5);
+    // A second text is read after the first one; what is shown is checked once both are in.
+    const bool second = std::any_of(stored.begin(), stored.end(), [](const auto& kv) { return std::string_view(kv.first) == "SecondLang"; });
+    for (int i = 0; second && i < 600; ++i) {
+      const auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
+      if (manager && manager->hasSecond()) break;
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The pager fills its pooled rows over the first frames after the texts come in.
+    Frames(30);
     std::vector<MainUI*> all;
     for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
     for (MainUI* ui : all)

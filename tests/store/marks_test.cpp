@@ -8,6 +8,7 @@
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/mark_store.hpp"
 #include "store/verse_marks.hpp"
 #include "store_fixtures.hpp"
 
@@ -116,18 +117,21 @@ TEST_F(MarksTest, AddKeepsTheNewest99) {
   EXPECT_EQ(list.back(), "2|2|2");
 }
 
-TEST_F(MarksTest, DuplicatesAddTwiceAndDeleteRemovesTheFirst) {
+// A verse is in a list once however often it is added, so one delete takes it away.
+TEST_F(MarksTest, AVerseIsInAListOnceAndOneDeleteRemovesIt) {
   OrvDebug::SetDebugBuildForTesting(true);
   TextUI::AddUnderLine("1|1|1");
   TextUI::AddUnderLine("2|2|2");
   TextUI::AddUnderLine("1|1|1");
+  EXPECT_EQ(TextUI::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
   LogCapture log;
   TextUI::DeleteUnderLine("1|1|1");
-  EXPECT_TRUE(log.Contains("3underLine"));
-  EXPECT_EQ(TextUI::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
-  TextUI::DeleteUnderLine("9|9|9");  // not there: the count is logged, the list stored as it was
   EXPECT_TRUE(log.Contains("2underLine"));
-  EXPECT_EQ(TextUI::GetUnderLineList(), (std::vector<std::string>{"2|2|2", "1|1|1"}));
+  EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"2|2|2"});
+  EXPECT_FALSE(MarkStore::Get().CoversKey(MarkKind::Underline, "1|1|1"));
+  TextUI::DeleteUnderLine("9|9|9");  // not there: the count is logged, the list stored as it was
+  EXPECT_TRUE(log.Contains("1underLine"));
+  EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"2|2|2"});
   TextUI::AddBookMark("");
   TextUI::DeleteBookMark("");
   EXPECT_FALSE(PlayerPrefs::HasKey("KeyForBookMark"));

@@ -128,3 +128,143 @@ TEST_F(ReferenceTest, AFifoOrAHugeTableIsRefusedAndTheOthersAreRead) {
 
 }  // namespace
 }  // namespace lectio
+
+namespace lectio {
+namespace {
+
+// Passages: ranges within and across chapters, chapter ranges, lists, one-chapter books, each
+// with the places it names and the verses it gives.
+class PassageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    std::vector<Verse> verses;
+    auto chapter = [&](int b, int c, int from, int to) {
+      for (int v = from; v <= to; ++v) verses.push_back({b, c, v, "v"});
+    };
+    for (int c = 1; c <= 3; ++c) chapter(19, c, 1, 3);
+    for (int c = 5; c <= 7; ++c) chapter(40, c, 1, 2);
+    chapter(43, 3, 1, 5);
+    chapter(43, 4, 1, 3);
+    chapter(45, 8, 1, 28);
+    chapter(45, 9, 1, 3);
+    chapter(65, 1, 1, 5);
+    chapter(66, 2, 1, 3);  // one chapter, but not chapter 1: its numbers stay chapters
+    SetupEnglish(info, verses, {{19, "Psalms"}, {40, "Matthew"}, {43, "John"}, {45, "Romans"}, {65, "Jude"}, {66, "Late"}});
+    for (const auto& b : info.dataList().bookNameList) names.Add(b.book_name, b.book);
+    for (const auto& [name, book] : ParseReferenceTable("19: Ps, 시\n40: Matt, Mt\n43: Jn, Joh, 요\n45: Rom, Röm\n65: Jud\n"))
+      names.Add(name, book);
+  }
+  DBBible::Info info;
+  ReferenceNames names;
+};
+
+TEST_F(PassageTest, RangesListsChaptersAndOneChapterBooks) {
+  using L = std::vector<std::string>;
+  const struct {
+    const char* typed;
+    L lines;      // as lectio-cli prints them
+    size_t verses;  // the verses they give
+  } cases[] = {
+      {"Jn 3:2-4", {"43 3 2-43 3 4"}, 3},
+      {"John 3:2–4", {"43 3 2-43 3 4"}, 3},              // an en dash
+      {"요 3:2~4", {"43 3 2-43 3 4"}, 3},
+      {"Joh 3,2-4", {"43 3 2-43 3 4"}, 3},               // German and French
+      {"Joh 3,2.4", {"43 3 2", "43 3 4"}, 2},
+      {"John 3:2, 4", {"43 3 2", "43 3 4"}, 2},
+      {"John 3:2, 4-5", {"43 3 2", "43 3 4-43 3 5"}, 3},
+      {"John 3:5-4:2", {"43 3 5-43 4 2"}, 3},            // across chapters
+      {"Röm 8,28-9,2", {"45 8 28-45 9 2"}, 3},
+      {"Matt 5-7", {"40 5-40 7"}, 6},                    // chapters
+      {"Matt 5-6:1", {"40 5 1-40 6 1"}, 3},
+      {"Matt 5; 7", {"40 5", "40 7"}, 4},
+      {"Ps 2; John 3:1", {"19 2", "43 3 1"}, 4},
+      {"Ps 2; 3", {"19 2", "19 3"}, 6},                  // the same book after ";"
+      {"John 3:1; 4:2", {"43 3 1", "43 4 2"}, 2},
+      {"John 3:1;", {"43 3 1"}, 1},
+      {"Jude 3", {"65 1 3"}, 1},                         // a book of one chapter
+      {"Jude 2-4", {"65 1 2-65 1 4"}, 3},
+      {"Jude 1:3", {"65 1 3"}, 1},
+      {"Late 2", {"66 2"}, 3},
+      {"John 3:", {"43 3"}, 5},                          // still being typed
+      {"John 3:2-", {"43 3 2"}, 1},
+  };
+  for (const auto& c : cases) {
+    const VerseReference ref = ResolveReference(c.typed, info, names);
+    ASSERT_TRUE(ref.found()) << c.typed;
+    L lines;
+    size_t verses = 0;
+    for (const VersePassage& p : ref.passages) {
+      lines.push_back(PassageLine(p));
+      verses += PassageRows(p, info).size();
+    }
+    EXPECT_EQ(lines, c.lines) << c.typed;
+    EXPECT_EQ(verses, c.verses) << c.typed;
+  }
+  // The rows are the passage's verses in reading order.
+  const VerseReference cross = ResolveReference("John 3:5-4:2", info, names);
+  std::vector<std::string> keys;
+  for (const int row : PassageRows(cross.passages.at(0), info)) keys.push_back(DBBible::VerseKey(info.dataList().bibleList[row]));
+  EXPECT_EQ(keys, (std::vector<std::string>{"43|3|5", "43|4|1", "43|4|2"}));
+  EXPECT_EQ(ReferenceCaption(cross, info), "John 3:5-4:2");
+  EXPECT_EQ(ReferenceCaption(ResolveReference("Jn 3:1, 3; 4:2; Ps 2-3", info, names), info), "John 3:1; 3:3; 4:2; Psalms 2-3");
+}
+
+TEST_F(PassageTest, PlacesTheTextLacksAndWhatIsNoPassage) {
+  const struct {
+    const char* typed;
+    Outcome outcome;
+    int b, c, v;  // the place that is missing
+  } cases[] = {
+      {"John 3:4-9", Outcome::NoSuchVerse, 43, 3, 9},
+      {"John 3:1-5:1", Outcome::NoSuchChapter, 43, 5, 1},
+      {"Matt 5-8", Outcome::NoSuchChapter, 40, 8, 0},
+      {"Ps 2; John 9:1", Outcome::NoSuchChapter, 43, 9, 1},
+      {"Jude 9", Outcome::NoSuchVerse, 65, 1, 9},
+      {"John 3:4-2", Outcome::NotAReference, 0, 0, 0},   // backwards
+      {"Matt 7-5", Outcome::NotAReference, 0, 0, 0},
+      {"John 3:1; Nowhere 2", Outcome::NotAReference, 0, 0, 0},
+      {"; John 3:1", Outcome::NotAReference, 0, 0, 0},
+      {"John 3:1,, 2", Outcome::NotAReference, 0, 0, 0},
+      {"John 3:1-2-3", Outcome::NotAReference, 0, 0, 0},
+      {"John -3", Outcome::NotAReference, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const VerseReference ref = ResolveReference(c.typed, info, names);
+    EXPECT_EQ(ref.outcome, c.outcome) << c.typed;
+    if (ref.isReference()) {
+      EXPECT_EQ((std::vector<int>{ref.book, ref.chapter, ref.verse}), (std::vector<int>{c.b, c.c, c.v})) << c.typed;
+    }
+  }
+}
+
+// Italian readers' names and abbreviations, from the table the reader ships.
+TEST_F(PassageTest, ItalianNamesAsItalianBiblesWriteThem) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.path() / "references");
+  std::filesystem::copy_file(std::filesystem::path(LECTIO_SOURCE_DIR) / "data" / "references" / "Italian.txt",
+                             dir.path() / "references" / "Italian.txt");
+  lectio::testing::ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  const ReferenceNames& italian = ReferenceNamesFor(language::Italian, info);
+  const struct {
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {"Gv 3,2", "43 3 2"},        {"Giovanni 3:2", "43 3 2"}, {"Gv 3,2-4", "43 3 2-43 3 4"},
+      {"Mt 5-7", "40 5-40 7"},     {"Sal 2", "19 2"},          {"Salmi 2", "19 2"},
+      {"Rm 8,28-9,2", "45 8 28-45 9 2"}, {"Gd 3", "65 1 3"},   {"Giuda 3", "65 1 3"},
+  };
+  for (const auto& c : cases) {
+    const VerseReference ref = ResolveReference(c.typed, info, italian);
+    ASSERT_TRUE(ref.found()) << c.typed;
+    EXPECT_EQ(PassageLine(ref.passages.at(0)), c.line) << c.typed;
+  }
+  // Accents as Italian Bibles write them, and without.
+  EXPECT_EQ(italian.Find("Giosuè"), 6);
+  EXPECT_EQ(italian.Find("Giosue"), 6);
+  EXPECT_EQ(italian.Find("Qoelet"), 21);
+  EXPECT_EQ(italian.Find("Gn"), 32) << "Giona, as the CEI abbreviates it";
+}
+
+}  // namespace
+}  // namespace lectio

@@ -42,6 +42,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cmd.markup = true;
     } else if (a == "--match-case") {
       cmd.matchCase = true;
+    } else if (a == "--whole-words") {
+      cmd.wholeWords = true;
+    } else if (a == "--any-part") {
+      cmd.anyPart = true;
     } else if (a == "--lang" || a == "--page") {
       if (i + 1 >= argc) return usage(std::string(a) + " needs a number");
       auto n = ParseInt(argv[++i]);
@@ -50,6 +54,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return usage("--lang " + std::string(argv[i]) + " is not a language the reader offers (one of " +
                      OfferedLanguageList() + ")");
       (a == "--lang" ? cmd.lang : cmd.page) = *n;
+    } else if (a == "--colour" || a == "--note" || a == "--kind") {
+      if (i + 1 >= argc) return usage(std::string(a) + " needs a value");
+      (a == "--colour" ? cmd.colour : a == "--note" ? cmd.note : cmd.kind) = std::string(argv[++i]);
     } else if (a.size() > 2 && a.substr(0, 2) == "--") {
       return usage("unknown option " + std::string(a));
     } else {
@@ -61,10 +68,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto expectArgs = [&](size_t n) { return args.size() == n + 1; };
 
   if (cmd.name == "marks") {
-    if (!expectArgs(0)) return usage("marks takes no arguments");
+    cmd.marks.assign(args.begin() + 1, args.end());
+    const std::string sub = cmd.marks.empty() ? std::string() : cmd.marks[0];
+    // Each subcommand with its count of arguments after it.
+    const size_t want = sub.empty() || sub == "list" ? 0 : sub == "add" ? 2 : 1;
+    if (!sub.empty() && sub != "add" && sub != "remove" && sub != "list" && sub != "export" && sub != "import")
+      return usage("unknown marks command " + sub);
+    if (cmd.marks.size() != (sub.empty() ? 0 : want + 1))
+      return usage(sub.empty() ? "marks takes add, remove, list, export or import" : "marks " + sub + " takes " + std::to_string(want) + " arguments");
+    if ((cmd.colour || cmd.note) && sub != "add") return usage("--colour and --note belong to marks add");
+    if (cmd.kind && sub != "list") return usage("--kind belongs to marks list");
+    if (cmd.markup || cmd.page || cmd.matchCase) return usage("marks takes no --markup, --page or --match-case");
     out.outcome = CommandLine::Outcome::Run;
     return out;
   }
+  if (cmd.colour || cmd.note || cmd.kind) return usage("--colour, --note and --kind belong to marks");
   if (cmd.name == "books") {
     if (!expectArgs(0)) return usage("books takes no arguments");
   } else if (cmd.name == "info" || cmd.name == "verse" || cmd.name == "chapter") {
@@ -88,6 +106,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (cmd.page && cmd.name != "search") return usage("--page belongs to search");
   if (cmd.matchCase && cmd.name != "search") return usage("--match-case belongs to search");
+  if ((cmd.wholeWords || cmd.anyPart) && cmd.name != "search")
+    return usage(std::string(cmd.wholeWords ? "--whole-words" : "--any-part") + " belongs to search");
+  if (cmd.wholeWords && cmd.anyPart) return usage("--whole-words and --any-part exclude each other");
   out.outcome = CommandLine::Outcome::Run;
   return out;
 }

@@ -1,11 +1,16 @@
 // lectio-cli: the reader's text store on the command line, for scripts and checks.
 //
 //   lectio-cli [--lang CODE] [--markup] info | books | verse B C V | chapter B C
-//              | search QUERY [--page N] [--match-case] | ref REFERENCE | marks
+//              | search QUERY [--page N] [--match-case] [--whole-words | --any-part]
+//              | ref REFERENCE
+//              | marks [add KIND REF [--colour C] [--note TEXT] | remove ID | list [--kind K]
+//                       | export FILE | import FILE]
 //
 // It reads the same archives and preference store as the reader;
 // without --lang the language is the reader's (its settings, else the locale).
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -27,6 +32,8 @@
 #include "store/markup.hpp"
 #include "store/store_files.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/mark_files.hpp"
+#include "store/mark_store.hpp"
 #include "store/verse_marks.hpp"
 #include "store/verse_reference.hpp"
 
@@ -48,13 +55,27 @@ const char kUsage[] =
     "  books                  each book's number and name, one a line\n"
     "  verse B C V            the verse with its reference\n"
     "  chapter B C            the chapter's verses, one a line\n"
-    "  search QUERY [--page N] [--match-case]\n"
+    "  search QUERY [--page N] [--match-case] [--whole-words | --any-part]\n"
     "                         the match count, then page N (from 1, 30 a page), one verse a line;\n"
     "                         words find verses holding all of them, a \"quoted phrase\" its words\n"
-    "                         in order, without regard to case unless --match-case\n"
-    "  ref REFERENCE          the place a reference names (\"John 3:16\", \"Jn 3\"): BOOK CHAPTER VERSE,\n"
-    "                         or BOOK CHAPTER for a chapter; exit 1 with one line when there is none\n"
+    "                         in order; a word finds the words it begins (\"love\": loved, lovely),\n"
+    "                         --whole-words that word alone, --any-part also inside other words;\n"
+    "                         case, accents and width do not matter unless --match-case (exact\n"
+    "                         characters); an empty query is an error (exit 2)\n"
+    "  ref REFERENCE          the passages a reference names (\"John 3:16\", \"Jn 3:16-18\", \"Matt 5-7\",\n"
+    "                         \"Ps 23; John 3:16, 18\", \"Joh 3,16-18\"), one a line: B C V for a verse,\n"
+    "                         B C for a chapter, B C V-B C V for a range, B C-B C for chapters;\n"
+    "                         exit 1 with one line when there is none\n"
     "  marks                  the highlight, underline and bookmark lists, as JSON\n"
+    "  marks add KIND REF [--colour C] [--note TEXT]\n"
+    "                         adds a mark (highlight, underline, bookmark or note) over a verse or a\n"
+    "                         range (\"John 3:16\", \"John 3:16-18\", \"John.3.16-John.3.18\"); prints its id\n"
+    "  marks remove ID        removes the mark ID\n"
+    "  marks list [--kind K]  every mark (of kind K), one a line in Lectio's JSON Lines\n"
+    "  marks export FILE      writes every mark to FILE: the bookmarks XML for a .xml name, else\n"
+    "                         Lectio's JSON Lines (docs/marks-format.md)\n"
+    "  marks import FILE      merges the marks of FILE (either kind) and says how many were added,\n"
+    "                         merged and skipped, and why; a damaged file changes nothing\n"
     "Plain output strips the label markup; --markup prints the store's marked-up text (for verse,\n"
     "the bookmark-list row with its marks). The texts and preferences are the reader's: archives\n"
     "from $LECTIO_ASSETS, else the first data folder holding the language (see lectio --help);\n"
@@ -69,6 +90,104 @@ int Usage(const std::string& why) {
 void Line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
+}
+
+// The verses marks are checked against: the English text (the reference numbering) when installed.
+bool LoadBounds(DBBible::Info& info) {
+  std::string error;
+  return LoadStoreMapped(ArchiveFolder(language::English), language::English, info, &error, nullptr, false, std::nullopt);
+}
+
+// Saves the change; a change the file did not take is an error, not a success.
+int Saved() {
+  if (prefs::PlayerPrefs::Save()) return 0;
+  const std::string why = prefs::PlayerPrefs::Store().saveProblem();
+  std::fprintf(stderr, "lectio-cli: the marks could not be saved to %s%s\n", prefs::PlayerPrefs::Store().path().c_str(),
+               why.empty() ? "" : (" (" + why + ")").c_str());
+  return 1;
+}
+
+int RunMarks(const cli::Command& cmd) {
+  const std::string& sub = cmd.marks[0];
+  // The stored lists are in the numbering of the reader's text; without it, the reference one.
+  const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
+  DBBible::Info shown;
+  std::string loadError;
+  if (LoadStoreMapped(ArchiveFolder(code), code, shown, &loadError, nullptr, false, std::nullopt))
+    MarkStore::UseText(&shown, std::string(LanguageSetsFor(code).language));
+  struct Forget {
+    ~Forget() { MarkStore::UseText(nullptr, {}); }
+  } forget;
+  MarkStore& marks = MarkStore::Get();
+  marks.SetQueryOnly(sub == "list" || sub == "export");
+  DBBible::Info english;
+  MarkBounds bounds;
+  if ((sub == "add" || sub == "import") && LoadBounds(english)) bounds.text = &english;
+  if (sub == "add") {
+    const auto kind = ParseMarkKind(cmd.marks[1]);
+    if (!kind) return Usage("unknown kind " + cmd.marks[1] + " (highlight, underline, bookmark or note)");
+    Mark m;
+    m.kind = *kind;
+    std::string why;
+    if (!ParseMarkReference(cmd.marks[2], bounds, &m.first, &m.last, &why)) {
+      std::fprintf(stderr, "lectio-cli: %s: %s\n", cmd.marks[2].c_str(), why.c_str());
+      return 1;
+    }
+    if (cmd.colour && m.kind != MarkKind::Highlight) return Usage("--colour belongs to highlights");
+    m.colour = cmd.colour.value_or("");
+    m.note = cmd.note.value_or("");
+    std::string error;
+    const auto stored = marks.Add(m, &error);
+    if (!stored) {
+      std::fprintf(stderr, "lectio-cli: the mark is not added: %s\n", error.c_str());
+      return 1;
+    }
+    if (const int rc = Saved()) return rc;
+    Line(stored->id);
+    return 0;
+  }
+  if (sub == "remove") {
+    if (!marks.Remove(cmd.marks[1])) {
+      std::fprintf(stderr, "lectio-cli: no mark %s\n", cmd.marks[1].c_str());
+      return 1;
+    }
+    return Saved();
+  }
+  if (sub == "list") {
+    std::optional<MarkKind> kind;
+    if (cmd.kind && !(kind = ParseMarkKind(*cmd.kind))) return Usage("unknown kind " + *cmd.kind);
+    const std::string text = WriteMarksLectio(marks.List(kind));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  if (sub == "export") {
+    const std::filesystem::path file = cmd.marks[1];
+    const std::vector<Mark> all = marks.List();
+    const bool xml = FormatForName(file) == MarkFileFormat::SwordBookmarks;
+    std::string error;
+    if (!WriteMarksFile(file, xml ? WriteMarksSword(all) : WriteMarksLectio(all), &error)) {
+      std::fprintf(stderr, "lectio-cli: %s\n", error.c_str());
+      return 1;
+    }
+    size_t written = all.size();
+    if (xml) written = static_cast<size_t>(std::count_if(all.begin(), all.end(), [](const Mark& m) {
+      return m.kind == MarkKind::Bookmark || m.kind == MarkKind::Note;
+    }));
+    Line(std::to_string(written) + " marks written to " + file.string());
+    return 0;
+  }
+  // import
+  const MarkFileRead read = ReadMarksFile(cmd.marks[1], bounds);
+  if (!read.error.empty()) {
+    std::fprintf(stderr, "lectio-cli: %s: %s; nothing was imported\n", cmd.marks[1].c_str(), read.error.c_str());
+    return 1;
+  }
+  const MarkImportSummary summary = ImportMarks(marks, read);
+  if (const int rc = Saved()) return rc;
+  Line("added " + std::to_string(summary.added) + ", merged " + std::to_string(summary.merged) + ", skipped " +
+       std::to_string(summary.skipped));
+  for (const auto& refused : summary.refused) Line("line " + std::to_string(refused.line) + ": " + refused.reason);
+  return 0;
 }
 
 }  // namespace
@@ -101,13 +220,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (command == "marks" && !cmd.marks.empty()) return RunMarks(cmd);
   if (command == "marks") {
+    // Every entry that can be read, also of a damaged list; the damage is said.
     nlohmann::json j;
-    j["highlight"] = TextUI::GetHighLightList();
-    j["underline"] = TextUI::GetUnderLineList();
-    j["bookmark"] = TextUI::GetBookMarkList();
+    prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
+    for (const auto& [name, key] : {std::pair{"highlight", kKeyForHightLight}, {"underline", kKeyForUnderLine},
+                                    {"bookmark", kKeyForBookMark}}) {
+      std::vector<std::string> list;
+      if (store.HasKey(key) && !DecodeReadable(store.GetString(key), &list))
+        std::fprintf(stderr, "lectio-cli: the stored list %s is damaged; %zu entries could be read\n",
+                     std::string(key).c_str(), list.size());
+      j[name] = list;
+    }
     Line(j.dump());
     return 0;
+  }
+
+  const WordMatch words = cmd.wholeWords ? WordMatch::Whole : cmd.anyPart ? WordMatch::AnyPart : WordMatch::Start;
+  if (command == "search" && ParseTextQuery(cmd.keyword, cmd.matchCase, words).empty()) {
+    std::fprintf(stderr, "lectio-cli: the search query is empty\n");
+    return 2;
   }
 
   const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
@@ -140,18 +273,9 @@ int main(int argc, char** argv) {
     const VerseReference ref = ResolveReference(cmd.keyword, info, ReferenceNamesFor(code, info));
     using Outcome = VerseReference::Outcome;
     switch (ref.outcome) {
-      case Outcome::Found: {
-        // Appended piece by piece: GCC 12 at -O3 warns wrongly about "…" + std::string&&.
-        std::string line = std::to_string(ref.book);
-        line += ' ';
-        line += std::to_string(ref.chapter);
-        if (ref.verse) {
-          line += ' ';
-          line += std::to_string(ref.verse);
-        }
-        Line(line);
+      case Outcome::Found:
+        for (const VersePassage& p : ref.passages) Line(PassageLine(p));
         return 0;
-      }
       case Outcome::NotAReference:
         std::fprintf(stderr, "lectio-cli: not a reference: %s\n", cmd.keyword.c_str());
         return 1;
@@ -189,6 +313,7 @@ int main(int argc, char** argv) {
     DBBible::SearchRequest request;
     request.query = cmd.keyword;
     request.matchCase = cmd.matchCase;
+    request.words = words;
     const DBBible::SearchPage page = info.GetSearchPage(request, cmd.page.value_or(1) - 1, kPageCount);
     Line(std::to_string(page.count));
     for (const std::string& e : page.entries) Line(plain(e));

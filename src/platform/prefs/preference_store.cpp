@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -38,6 +39,9 @@ struct Change {
   std::optional<Value> view;                     // the value as reads see it now
 };
 using Changes = std::map<std::string, Change, std::less<>>;
+using Works = std::vector<PreferenceStore::TableWork>;
+
+std::atomic<uint64_t> g_serials{0};
 
 // A key holds exactly one of the two columns; STRICT keeps int_value an integer.
 constexpr const char* kCreateTable =
@@ -407,6 +411,7 @@ class Store final : public PreferenceStore {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    sqlite3_close_v2(memoryDb_);
   }
 
   // The outcome of the first look at the file.
@@ -554,7 +559,7 @@ class Store final : public PreferenceStore {
     if (!holding_) return;
     holding_ = false;
     DropSetsOverStoredKeys();
-    if (!queued_.empty() || !pending_.empty()) {
+    if (!queued_.empty() || !pending_.empty() || !queuedWork_.empty() || !pendingWork_.empty()) {
       Queue();
       wantNow_ = true;
     }
@@ -566,6 +571,39 @@ class Store final : public PreferenceStore {
     return std::exchange(notices_, {});
   }
 
+  void EditTables(TableWork work) override {
+    std::lock_guard lock(mutex_);
+    pendingWork_.push_back(std::move(work));
+  }
+
+  bool ReadTables(const std::function<bool(sqlite3*)>& read) override {
+    if (path_.empty()) {
+      std::lock_guard lock(mutex_);
+      sqlite3* db = MemoryDb();
+      return db && read(db);
+    }
+    // Asked first without the file's lock: with no connection there is nothing to wait for.
+    auto usable = [this] {
+      std::lock_guard lock(mutex_);
+      return read_ && !refused_ && connection_.db;
+    };
+    if (!usable()) return false;
+    std::lock_guard io(ioMutex_);
+    if (!usable()) return false;
+    sqlite3_busy_timeout(connection_.db, kSaveBusyMs);
+    return read(connection_.db);
+  }
+
+  std::string saveProblem() const override {
+    std::lock_guard lock(mutex_);
+    if (path_.empty()) return {};
+    if (refused_ || !read_) return readProblem_.empty() ? std::string("the settings file could not be read") : readProblem_;
+    if (readOnly_) return "the settings file is read-only";
+    return lastFailure_;
+  }
+
+  uint64_t serial() const override { return serial_; }
+
   const fs::path& path() const override { return path_; }
 
   bool readOnly() const override {
@@ -574,6 +612,15 @@ class Store final : public PreferenceStore {
   }
 
  private:
+  // The in-memory store's own database for the tables of higher layers (mutex_ held).
+  sqlite3* MemoryDb() {
+    if (!memoryDb_ && sqlite3_open_v2(":memory:", &memoryDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(memoryDb_);
+      memoryDb_ = nullptr;
+    }
+    return memoryDb_;
+  }
+
   // --- memory (mutex_ held) ---
 
   const Value* Find(std::string_view key) const {
@@ -599,11 +646,40 @@ class Store final : public PreferenceStore {
     c.value = std::move(value);
   }
 
-  bool AllSaved() const { return pending_.empty() && queued_.empty() && inFlight_.empty(); }
+  bool AllSaved() const {
+    return pending_.empty() && queued_.empty() && inFlight_.empty() && pendingWork_.empty() && queuedWork_.empty() &&
+           inFlightWork_.empty();
+  }
 
   void ApplyInMemory() {
     for (auto& [key, c] : pending_) Assign(saved_, key, std::move(c.view));
     pending_.clear();
+    if (pendingWork_.empty()) return;
+    Works works = std::exchange(pendingWork_, {});
+    sqlite3* db = MemoryDb();
+    if (!db) return;
+    std::string error;
+    if (!RunWorks(db, works, error)) Log::Error("Preferences: tables in memory not changed: " + error);
+  }
+
+  // Runs every work in one transaction; false (rolled back) on the first that fails.
+  static bool RunWorks(sqlite3* db, const Works& works, std::string& error, bool ownTransaction = true) {
+    if (ownTransaction && Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+      error = sqlite3_errmsg(db);
+      return false;
+    }
+    for (const TableWork& work : works) {
+      if (!work(db, error)) {
+        if (ownTransaction) Exec(db, "ROLLBACK");
+        return false;
+      }
+    }
+    if (ownTransaction && Exec(db, "COMMIT") != SQLITE_OK) {
+      error = sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+      return false;
+    }
+    return true;
   }
 
   // Puts the `newer` changes on top of the `older` ones, into `older`.
@@ -622,7 +698,11 @@ class Store final : public PreferenceStore {
 
   // What was written up to now goes to the writer as one whole: a save never holds half of a
   // group of changes made together (a book without its chapter and verse).
-  void Queue() { Stack(queued_, std::move(pending_)); }
+  void Queue() {
+    Stack(queued_, std::move(pending_));
+    for (TableWork& w : pendingWork_) queuedWork_.push_back(std::move(w));
+    pendingWork_.clear();
+  }
 
   static void Assign(Table& table, const std::string& key, std::optional<Value> value) {
     if (value) {
@@ -656,6 +736,8 @@ class Store final : public PreferenceStore {
     Stack(inFlight_, std::move(queued_));
     queued_ = std::move(inFlight_);
     inFlight_.clear();
+    for (TableWork& w : queuedWork_) inFlightWork_.push_back(std::move(w));
+    queuedWork_ = std::exchange(inFlightWork_, {});
   }
 
   // Values set over keys the file holds are dropped: they were set on defaults, not on what
@@ -689,7 +771,7 @@ class Store final : public PreferenceStore {
     ++lateReads_;
     notices_.push_back("Your settings and marks could be read after all.");
     Log::Info("Preferences at " + path_.string() + " read after all");
-    if (!queued_.empty()) wantNow_ = true;
+    if (!queued_.empty() || !queuedWork_.empty()) wantNow_ = true;
     settled_.notify_all();
   }
 
@@ -748,7 +830,7 @@ class Store final : public PreferenceStore {
   bool Commit(int busyMs) {
     {
       std::lock_guard lock(mutex_);
-      if (queued_.empty()) return true;
+      if (queued_.empty() && queuedWork_.empty()) return true;
       if (refused_ || holding_) return false;
       if (readOnly_) {
         // Once: every later save would say the same, and no retry can change it.
@@ -762,17 +844,21 @@ class Store final : public PreferenceStore {
     }
     if (!connection_.db && !Reconnect()) return false;
     Changes writing;
+    Works works;
     {
       std::lock_guard lock(mutex_);
       inFlight_ = std::move(queued_);
       queued_.clear();
       writing = inFlight_;  // the edits are shared functions; the copy is cheap
+      inFlightWork_ = std::move(queuedWork_);
+      queuedWork_.clear();
+      works = inFlightWork_;
     }
     sqlite3_busy_timeout(connection_.db, busyMs);
     Table written;
     std::vector<std::string> deleted;
     std::string error;
-    const bool ok = Write(writing, written, deleted, error);
+    const bool ok = Write(writing, works, written, deleted, error);
     std::lock_guard lock(mutex_);
     if (!ok) {
       PutBack();
@@ -782,6 +868,7 @@ class Store final : public PreferenceStore {
     for (auto& [key, value] : written) saved_.insert_or_assign(key, std::move(value));
     for (const auto& key : deleted) saved_.erase(key);
     inFlight_.clear();
+    inFlightWork_.clear();
     RefreshViews();
     lastCommit_ = Clock::now();
     if (!lastFailure_.empty()) {
@@ -807,7 +894,8 @@ class Store final : public PreferenceStore {
     return value;
   }
 
-  bool Write(const Changes& changes, Table& written, std::vector<std::string>& deleted, std::string& error) {
+  bool Write(const Changes& changes, const Works& works, Table& written, std::vector<std::string>& deleted,
+             std::string& error) {
     sqlite3* db = connection_.db;
     int rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
@@ -850,6 +938,10 @@ class Store final : public PreferenceStore {
       } else {
         deleted.push_back(key);
       }
+    }
+    if (!RunWorks(db, works, error, false)) {
+      Exec(db, "ROLLBACK");
+      return false;
     }
     rc = Exec(db, "COMMIT");
     if (rc != SQLITE_OK) {
@@ -946,6 +1038,9 @@ class Store final : public PreferenceStore {
   Changes inFlight_;   // being written now
   Changes queued_;     // handed to the writer, waiting
   Changes pending_;    // made since the last save was asked for
+  Works inFlightWork_, queuedWork_, pendingWork_;  // the same layers for the tables of higher layers
+  sqlite3* memoryDb_ = nullptr;  // an in-memory store's tables
+  const uint64_t serial_ = ++g_serials;
   std::string lastFailure_;  // the error of the last failed save, until one succeeds
   std::string readProblem_;
   std::vector<std::string> notices_;

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+
 namespace lectio::prefs {
 
 class PreferenceStore {
@@ -90,6 +92,22 @@ class PreferenceStore {
   // could not be stored yet, and when it was after all. Taken, they are gone.
   virtual std::vector<std::string> TakeNotices() = 0;
 
+  // Tables of a higher layer kept in the same file (the store itself keeps only its key table).
+  // `work` runs on the file's connection inside the transaction of the next save, after that
+  // save's key changes: the file holds both or neither. False (with `error`) rolls the save
+  // back; the work is then run again at the next try, so it must give the same result again.
+  // An in-memory store runs it on a database in memory of its own.
+  using TableWork = std::function<bool(sqlite3* db, std::string& error)>;
+  virtual void EditTables(TableWork work) = 0;
+  // Runs `read` on the file's connection (the stored tables as last committed). False, and
+  // `read` not run, when there is none: the values are unread, the file is not ours, or it was
+  // read from a copy.
+  virtual bool ReadTables(const std::function<bool(sqlite3* db)>& read) = 0;
+  // Why a save cannot succeed now (the file is read-only, or not ours, or unread); empty when
+  // saving is expected to work.
+  virtual std::string saveProblem() const = 0;
+  // Tells stores apart: each store made in this process has its own number.
+  virtual uint64_t serial() const = 0;
   // The file can be read but this user cannot write it (mode 444, a read-only folder or mount):
   // nothing is saved, no save is retried, and Flush returns at once.
   virtual bool readOnly() const = 0;

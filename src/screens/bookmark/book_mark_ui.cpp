@@ -5,6 +5,7 @@
 #include "platform/ui/modal.hpp"
 #include "store/db_bible_manager.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/mark_store.hpp"
 
 namespace lectio {
 
@@ -23,9 +24,9 @@ void BookMarkUI::Update() {
 void BookMarkUI::OnClick_Search() {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
-  const int n = static_cast<int>(TextUI::GetBookMarkList().size());
+  const int n = static_cast<int>(MarkStore::Get().Count(MarkKind::Bookmark));
   if (lbContents) lbContents->SetLanguage(store->textFontLanguage());
-  ShowPageText(store->info.GetStringByBookMarkList(CurPage, _pageCount), n, true);
+  ShowPageText(store->info.GetStringByBookMarks(CurPage, _pageCount), n, true);
 }
 
 }  // namespace lectio

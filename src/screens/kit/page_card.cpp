@@ -92,15 +92,19 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
     if (!portrait) countLine(&options->gameObject());
     GameObject* row = &options->gameObject();
     p.scope = kit::MakeButton(e, "btScope", row, DBBibleManagerStrings::GetScope_OfSearchUI(0), look.option, {});
-    p.matchCase = kit::MakeButton(e, "btMatchCase", row, DBBibleManagerStrings::GetMatchCase_OfSearchUI(), look.option, {});
     // Which of two texts is searched; shown only while two are.
     p.searchText = kit::MakeButton(e, "btSearchText", row, "", look.option, {});
     p.searchText.object->SetActive(false);
+    // How the typed words match, on a row of their own.
+    ui::LayoutNode* wordRow = kit::Row(e, "WordOptions", column, 16);
+    GameObject* words = &wordRow->gameObject();
+    if (!portrait) ui::build::Spacer(e, words)->Stretch(1);
+    p.matchCase = kit::MakeButton(e, "btMatchCase", words, DBBibleManagerStrings::GetMatchCase_OfSearchUI(), look.option, {});
+    p.wholeWords = kit::MakeButton(e, "btWholeWords", words, DBBibleManagerStrings::GetWholeWords_OfSearchUI(), look.option, {});
+    p.anyPart = kit::MakeButton(e, "btAnyPart", words, DBBibleManagerStrings::GetAnyPart_OfSearchUI(), look.option, {});
     if (portrait) {
-      // The options share their row; the count has a line of its own below it.
-      p.scope.node->Stretch(1);
-      p.matchCase.node->Stretch(1);
-      p.searchText.node->Stretch(1);
+      // The options share their rows; the count has a line of its own below them.
+      for (const kit::ButtonParts* b : {&p.scope, &p.searchText, &p.matchCase, &p.wholeWords, &p.anyPart}) b->node->Stretch(1);
       countLine(&kit::Row(e, "CountRow", column, 0)->gameObject());
     }
   }

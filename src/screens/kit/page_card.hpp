@@ -26,14 +26,15 @@ struct PageParts {
   ui::Label* count = nullptr;  // search: how many verses were found
   kit::ButtonParts close{}, search{}, prev{}, next{};
   kit::ButtonParts scope{}, matchCase{};  // search: where to look, exact characters
+  kit::ButtonParts wholeWords{}, anyPart{};  // search: whole words only, or inside words too
   kit::ButtonParts searchText{};         // search: which of two texts
 };
 
 // The card of one paged screen:
-//   column { row { title ×1, close }; [row { keyword ×1, search }]; [row { count ×1, scope, match case }];
-//            page ×1; row { ◀, page state ×1, ▶ } }
+//   column { row { title ×1, close }; [row { keyword ×1, search }]; [row { count ×1, scope, text }];
+//            [row { ×1, match case, whole words, any part }]; page ×1; row { ◀, page state ×1, ▶ } }
 // with the keyword and its button inside the header row in landscape, and in portrait the count
-// on a line of its own below the options.
+// on a line of its own below the options, which share their rows.
 PageParts BuildPageCard(engine::Engine& e, engine::GameObject* set, const char* name, bool portrait, int depth,
                         bool withKeyword, const OpenVerse& openVerse);
 

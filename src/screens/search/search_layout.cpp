@@ -34,6 +34,13 @@ GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* na
     ui->SetScope(static_cast<DBBible::SearchScope>((static_cast<int>(ui->scope()) + 1) % 4));
   });
   p.matchCase.button->onClick.push_back([ui] { ui->SetMatchCase(!ui->matchCase()); });
+  ui->btWholeWords = p.wholeWords;
+  ui->btAnyPart = p.anyPart;
+  // The two word options exclude each other; a second tap goes back to word starts.
+  p.wholeWords.button->onClick.push_back(
+      [ui] { ui->SetWords(ui->words() == WordMatch::Whole ? WordMatch::Start : WordMatch::Whole); });
+  p.anyPart.button->onClick.push_back(
+      [ui] { ui->SetWords(ui->words() == WordMatch::AnyPart ? WordMatch::Start : WordMatch::AnyPart); });
   ui->btSearchText = p.searchText;
   p.searchText.button->onClick.push_back([ui] { ui->SetSearchSecond(!ui->searchSecond()); });
   return p.screen;

@@ -27,6 +27,19 @@ using S = DBBibleManagerStrings;
 constexpr std::string_view kGoToColour = "[8B5536]";
 constexpr std::string_view kNoPlaceColour = "[A31F1F]";
 
+// The most verses a typed passage shows in the results; Enter still goes to it whole.
+constexpr size_t kMaxPassageVerses = 300;
+
+bool HasLetterCase(LanguageCode code) {
+  return code != language::Korean && code != language::Japanese && code != language::Chinese &&
+         code != language::ChineseSimplified && code != language::ChineseTraditional;
+}
+
+bool WritesWordsApart(LanguageCode code) {
+  return code != language::Japanese && code != language::Chinese && code != language::ChineseSimplified &&
+         code != language::ChineseTraditional;
+}
+
 size_t Characters(std::string_view utf8) {
   size_t n = 0;
   for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -77,7 +90,13 @@ void SearchUI::Search(bool toTop) {
                       : ResolveReference(query, store->info, ReferenceNamesFor(ReaderSettings::Language(), store->info));
   DBBible::SearchRequest request;
   request.query = query;
-  request.matchCase = matchCase_;
+  request.matchCase = matchCase_ && matchCaseOffered();
+  request.words = wordOptionsOffered() ? words_ : WordMatch::Start;
+  // Blanks alone (or an empty phrase) ask for nothing: nothing is shown.
+  if (!reference_.isReference() && ParseTextQuery(query, request.matchCase, request.words).empty()) {
+    Clear();
+    return;
+  }
   request.scope = scope_;
   request.book = mianUI ? mianUI->_b : 0;
   // References name places of the first text; words are looked for in the text chosen.
@@ -88,10 +107,17 @@ void SearchUI::Search(bool toTop) {
   if (reference_.isReference() && CurPage == 0) {
     const std::string place = ReferenceCaption(reference_, store->info);
     if (reference_.found()) {
-      text += "[url=" + std::to_string(reference_.book) + "|" + std::to_string(reference_.chapter) + "|" +
-              std::to_string(std::max(reference_.verse, 1)) + "]";
+      // The passage: a line that goes to it, then every verse it names.
+      std::vector<int> rows;
+      for (const VersePassage& p : reference_.passages)
+        for (const int row : PassageRows(p, store->info))
+          if (rows.size() < kMaxPassageVerses) rows.push_back(row);
+      const std::string first = rows.empty() ? "" : DBBible::VerseKey(store->info.dataList().bibleList[static_cast<size_t>(rows.front())]);
+      text += "[url=" + first + "]";
       text += kGoToColour;
       text += S::GetGoTo_OfSearchUI(place) + "[-][/url]";
+      for (const std::string& e : store->info.GetEntriesForRows(rows)) text += "\n" + e;
+      if (!rows.empty() && !page.entries.empty()) text += '\n';
     } else {
       text += kNoPlaceColour;
       text += S::GetNoSuchPlace_OfSearchUI(place) + "[-]";
@@ -132,13 +158,16 @@ void SearchUI::Submit() {
     OnClick_Search();
     return;
   }
-  const int row = store->info.GetIndex_ForJumpToIndex(ref.book, ref.chapter, std::max(ref.verse, 1));
+  // The first verse of the first passage (a chapter's first verse need not be 1).
+  std::vector<int> rows = ref.passages.empty() ? std::vector<int>{} : PassageRows(ref.passages.front(), store->info);
+  const int row = !rows.empty() ? rows.front() : store->info.GetIndex_ForJumpToIndex(ref.book, ref.chapter, std::max(ref.verse, 1));
   if (TextUI* panel = TextUI::Instance()) {
     panel->MoveTo(row);
   } else if (mianUI) {
     mianUI->JumpToIndex(row);
     OnClick_Close();
   }
+  if (onPassageChosen) onPassageChosen(ref.passages);
 }
 
 void SearchUI::Typed() {
@@ -196,6 +225,21 @@ void SearchUI::SetMatchCase(bool on) {
   if (lbKeywordForSearch && !lbKeywordForSearch->promptShown()) OnClick_Search();
 }
 
+void SearchUI::SetWords(WordMatch words) {
+  words_ = words;
+  ShowOptions();
+  if (lbKeywordForSearch && !lbKeywordForSearch->promptShown()) OnClick_Search();
+}
+
+LanguageCode SearchUI::SearchedLanguage() const {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (searchSecond_ && store && store->hasSecond() && store->secondLanguage()) return *store->secondLanguage();
+  return ReaderSettings::Language();
+}
+
+bool SearchUI::matchCaseOffered() const { return HasLetterCase(SearchedLanguage()); }
+bool SearchUI::wordOptionsOffered() const { return WritesWordsApart(SearchedLanguage()); }
+
 void SearchUI::SetSearchSecond(bool on) {
   const DBBibleManager* store = DBBibleManager::Instance();
   searchSecond_ = on && store && store->hasSecond();
@@ -217,9 +261,21 @@ void SearchUI::ShowOptions() {
     btMatchCase.label->SetColor(matchCase_ ? kit::colors::kOnAccent : kit::colors::kInk);
   }
   if (btMatchCase.button) btMatchCase.button->SetDefaultColor(matchCase_ ? kit::colors::kAccent : kit::colors::kBand);
+  auto toggle = [](const kit::ButtonParts& b, const std::string& caption, bool on) {
+    if (b.label) {
+      b.label->SetText(caption);
+      b.label->SetColor(on ? kit::colors::kOnAccent : kit::colors::kInk);
+    }
+    if (b.button) b.button->SetDefaultColor(on ? kit::colors::kAccent : kit::colors::kBand);
+  };
+  toggle(btWholeWords, S::GetWholeWords_OfSearchUI(), words_ == WordMatch::Whole);
+  toggle(btAnyPart, S::GetAnyPart_OfSearchUI(), words_ == WordMatch::AnyPart);
   const DBBibleManager* store = DBBibleManager::Instance();
   const bool two = store && store->hasSecond();
   if (!two) searchSecond_ = false;
+  if (btMatchCase.object) btMatchCase.object->SetActive(matchCaseOffered());
+  for (const kit::ButtonParts* b : {&btWholeWords, &btAnyPart})
+    if (b->object) b->object->SetActive(wordOptionsOffered());
   if (btSearchText.object) btSearchText.object->SetActive(two);
   if (two && btSearchText.label) {
     const LanguageCode code = searchSecond_ ? *store->secondLanguage() : ReaderSettings::Language();

@@ -2,10 +2,14 @@
 // Keyword search: the keyword field, 30 matches a page in one scrolling label whose links open
 // the verse action panel, the page label and the page buttons. One per main reader screen.
 //
-// The field takes the reader's query language (words in any order, "quoted phrases", case
-// folded unless Match case is on) and searches as it is typed, from the second character on.
-// A typed reference ("John 3:16") shows as the first result line and jumps there on Enter. Up
-// and Down in the empty field step through the last searches, kept in the preference store.
+// The field takes the reader's query language (words in any order, "quoted phrases", found
+// where words begin unless Whole words or Any part of a word says otherwise, folded for case,
+// accents and width unless Match case is on) and searches as it is typed, from the second
+// character on; a blank query shows nothing. A typed reference or passage ("John 3:16",
+// "Jn 3:16-18; 4:1") shows as the first result block, with every verse it names, and Enter goes
+// to its first verse. Up and Down in the empty field step through the last searches, kept in
+// the preference store.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +37,7 @@ class SearchUI : public PagedScreen {
   // How many verses were found, or that none were.
   engine::Ref<ui::Label> lbCount;
   kit::ButtonParts btScope{}, btMatchCase{};
+  kit::ButtonParts btWholeWords{}, btAnyPart{};
   // While two texts are shown: which one is searched, captioned with its name (hidden with one).
   kit::ButtonParts btSearchText{};
 
@@ -61,6 +66,16 @@ class SearchUI : public PagedScreen {
 
   void SetMatchCase(bool on);
   bool matchCase() const { return matchCase_; }
+  // Where in a word the typed words are found (Start unless one of the two options is on).
+  void SetWords(WordMatch words);
+  WordMatch words() const { return words_; }
+  // Letter case is offered only for texts whose script has it (not Korean, Japanese, Chinese);
+  // word options only where words are written apart (not Japanese, Chinese).
+  bool matchCaseOffered() const;
+  bool wordOptionsOffered() const;
+  // Called after Enter moved the reader to the first verse of a typed passage, with all of it:
+  // where the reader's range selection takes the passage up.
+  std::function<void(const std::vector<VersePassage>&)> onPassageChosen;
   void SetScope(DBBible::SearchScope scope);
   DBBible::SearchScope scope() const { return scope_; }
   // Searches the second text instead of the first (only while two texts are shown).
@@ -86,8 +101,11 @@ class SearchUI : public PagedScreen {
   std::string Query() const;
   void ShowOptions();
 
+  LanguageCode SearchedLanguage() const;
+
   int count_ = 0;
   bool matchCase_ = false;
+  WordMatch words_ = WordMatch::Start;
   bool searchSecond_ = false;
   DBBible::SearchScope scope_ = DBBible::SearchScope::Bible;
   VerseReference reference_;

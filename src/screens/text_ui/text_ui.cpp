@@ -7,6 +7,7 @@
 #include "platform/engine/log.hpp"
 #include "platform/host/activity.hpp"
 #include "platform/host/native_dialog.hpp"
+#include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible.hpp"
@@ -14,6 +15,7 @@
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
 #include "store/parallel_text.hpp"
+#include "store/mark_store.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio {
@@ -27,12 +29,34 @@ void SetText(engine::Ref<ui::Label>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-bool Contains(std::string_view markKey, std::string_view value) { return MarkSnapshot(markKey)->Contains(value); }
+bool Contains(std::string_view markKey, std::string_view value) {
+  const MarkKind kind = markKey == kKeyForHightLight ? MarkKind::Highlight
+                        : markKey == kKeyForUnderLine ? MarkKind::Underline
+                                                      : MarkKind::Bookmark;
+  VersePlace first, last;
+  // A key that names no verse lives in the stored list alone.
+  if (!MarkStore::KeyRange(value, &first, &last)) return MarkSnapshot(markKey)->Contains(value);
+  return MarkStore::Get().CoversKey(kind, value);
+}
 
 // The platform's message dialog; its answer only goes to the log.
 // Shows the message in the reader's language; the log keeps the English key.
 void ShowMessage(const std::string& message) {
   host::NativeDialog::ShowMessage(Tr("message", message), [message](bool) { OrvDebug::DebugLog(message); });
+}
+
+// After a mark changed: its message, unless the change cannot be saved; then that is what the
+// reader reads last, with the reason.
+void ShowMarkMessage(const std::string& message) {
+  const std::string problem = prefs::PlayerPrefs::Store().saveProblem();
+  if (problem.empty()) {
+    ShowMessage(message);
+    return;
+  }
+  const std::string shown = FillIn(Tr("message", "The mark is kept until Lectio closes, but it could not be saved ({reason})"),
+                                   {{"reason", problem}});
+  engine::Log::Warning(message + ": not saved (" + problem + ")");
+  host::NativeDialog::ShowMessage(shown, [message](bool) { OrvDebug::DebugLog(message); });
 }
 
 }  // namespace
@@ -202,7 +226,7 @@ void TextUI::OnClick_HighLight() {
     message = "Add HightLight";
   }
   ShowMarkCaptions();
-  ShowMessage(message);
+  ShowMarkMessage(message);
   if (Contains(kKeyForUnderLine, value)) DeleteUnderLine(value);
   JumpBoth(ResolveRow(), true);
   RefreshLists();
@@ -221,7 +245,7 @@ void TextUI::OnClick_BookMark() {
     message = "Add BookMark";
   }
   ShowMarkCaptions();
-  ShowMessage(message);
+  ShowMarkMessage(message);
   JumpBoth(ResolveRow(), true);
   OnClick_Close();
   for (ListScreen* s : {&BookMarkUI_V, &BookMarkUI_H}) {
