@@ -194,4 +194,8 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/desktop-$size.sqlite" "$build/lectio" --headless --lang 10 \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
+# The first start in a real window on a 1920x1080 desktop (Xvfb): the window as it opens.
+printf 'wait 120\nshot docs/desktop-first-start.png\nkey Ctrl+Q\n' > "$tmp/script.txt"
+LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/first-start.sqlite" SDL_VIDEODRIVER=x11 \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/lectio" --lang 10 --script "$tmp/script.txt" >/dev/null 2>&1
 ls docs/parallel-*.png docs/desktop-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png

@@ -20,6 +20,14 @@ endif()
 # The interface strings: every catalog passes msgfmt's checks and translates every string the
 # sources look up.
 add_test(NAME strings_po_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/strings/po_check.sh ${PROJECT_SOURCE_DIR})
+# The window tests drive a real mouse on their own X display (XTest) and read its pixels back.
+if(TARGET tests_e2e)
+  find_package(X11 REQUIRED)
+  if(NOT X11_XTest_FOUND)
+    message(FATAL_ERROR "the window tests need XTest (libxtst-dev; scripts/setup.sh installs it)")
+  endif()
+  target_link_libraries(tests_e2e PRIVATE X11::X11 X11::Xtst)
+endif()
 # The store's search counts are checked against ICU's folding and word boundaries.
 if(TARGET tests_store)
   pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)

@@ -101,6 +101,26 @@ void AddScreenPlace(const ui::Widget& widget, nlohmann::ordered_json& entry) {
   }
 }
 
+// Where each link of a label begins on screen: [payload, x, y] of its first box's top-left in
+// window pixels, so a script can tell which verse of a chapter text is in view.
+void AddLinkPlaces(const ui::Label& label, nlohmann::ordered_json& entry) {
+  const ui::UICamera* camera = ui::UICamera::Main();
+  const auto& links = label.parsed().links;
+  if (!camera || links.empty()) return;
+  const engine::Vec2 origin = label.textOrigin();
+  std::vector<bool> seen(links.size(), false);
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& box : label.layout().links) {
+    const auto i = static_cast<size_t>(box.index);
+    if (i >= links.size() || seen[i]) continue;
+    seen[i] = true;
+    const engine::Vec3 world = label.gameObject().TransformPoint({origin.x + box.x, origin.y - box.y, 0});
+    const engine::Vec2 p = camera->WorldToScreen(world);
+    out.push_back({links[i], std::lround(p.x), std::lround(p.y)});
+  }
+  entry["links"] = std::move(out);
+}
+
 // What the screen shows as text, for scripts to check: every active label and text field with
 // the path of its object ("Root/MainUI_VER/.../lbPageState"); labels with where they are; and
 // the layout problems of the screens on show.
@@ -138,6 +158,7 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
       const float s = label->gameObject().worldScale().x;
       entry["printed"] = {std::lround(printed.x * s), std::lround(printed.y * s)};
       entry["face"] = FaceOf(*label);
+      AddLinkPlaces(*label, entry);
       labels.push_back(std::move(entry));
     }
     if (auto* field = obj.GetComponent<ui::TextField>(); field && field->enabled()) {
@@ -291,6 +312,9 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
                    ui::text::FontLibrary::Get().error().c_str());
       return 1;
     }
+    // F11: full screen and back, whatever has the keyboard.
+    for (const auto& key : engine.input().keys())
+      if (key.name == "F11" && !key.ctrl) window.SetFullscreen(!window.fullscreen());
     host::Activity::Current().RunUiThreadTasks();
     notices.Frame(engine);
     if (options.headless && script && script->finished()) break;

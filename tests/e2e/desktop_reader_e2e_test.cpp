@@ -3,6 +3,7 @@
 // Each test replays input headless and reads the screen back from `dump` files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -225,6 +226,81 @@ TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
   EXPECT_LE(Bottom(Label(end, kChapterText)), Top(Label(end, kPositionLine)));
   EXPECT_TRUE(Label(end, "ChapterMode_btNextChpater/Label").is_object());
   EXPECT_NEAR(Top(Label(Dump("home"), kChapterText)), top, 2);
+}
+
+// In a wide window the chapter text keeps a readable line, about 75 characters of its font,
+// centred; a narrow window's text fills its card as before.
+TEST_F(DesktopReaderE2E, TheChapterTextKeepsAReadableLine) {
+  Play("key M\nwait 20\n" + DumpAs("narrow") + "resize 1900 1000\nwait 40\n" + DumpAs("wide") +
+       "key Ctrl+=\nwait 20\n" + DumpAs("bigger"));
+  const json narrow = Label(Dump("narrow"), kChapterText);
+  ASSERT_TRUE(narrow.is_object());
+  EXPECT_GT(narrow["rect"][2].get<int>(), 560);  // fills a 720 wide window's card
+  for (const char* name : {"wide", "bigger"}) {
+    SCOPED_TRACE(name);
+    const json dump = Dump(name), text = Label(dump, kChapterText);
+    ASSERT_TRUE(text.is_object());
+    const float em = text["font"].get<float>() * dump["scale"].get<float>();
+    const int width = text["rect"][2], centre = text["centre"][0];
+    EXPECT_LE(width, 75 * 0.5f * em + 2) << "a line wider than about 75 characters";
+    EXPECT_GE(width, 60 * 0.5f * em);
+    EXPECT_NEAR(centre, 1900 / 2, 60) << "the text is not centred";
+  }
+  EXPECT_GT(Label(Dump("bigger"), kChapterText)["rect"][2].get<int>(), Label(Dump("wide"), kChapterText)["rect"][2].get<int>());
+}
+
+// Jumps are a history of places: Alt+Left goes back (to where the reader stood, steps since
+// included), Alt+Right on; a new jump drops what lay ahead; the
+// last 100 are kept across a restart, and Ctrl+H lists them newest first, a tap going there.
+TEST_F(DesktopReaderE2E, JumpsMakeAHistoryOfPlaces) {
+  const std::string jumps = "key Right\nwait 20\nkey PageDown\nwait 20\nkey PageDown\nwait 20\n";
+  Play(jumps + "key Alt+Left\nwait 20\n" + DumpAs("back1") + "key Alt+Left\nwait 20\n" + DumpAs("back2") +
+       "key Alt+Left\nwait 20\n" + DumpAs("start") + "key Alt+Right\nwait 20\n" + DumpAs("on") +
+       "key Alt+Left\nwait 20\nkey PageDown\nwait 20\nkey Alt+Right\nwait 20\n" + DumpAs("dropped") + "key Ctrl+Q\n");
+  EXPECT_EQ(CaptionedKey(Dump("back1")), "1|2|1");
+  EXPECT_EQ(CaptionedKey(Dump("back2")), "1|1|2");  // the verse stepped to before the first jump
+  EXPECT_EQ(CaptionedKey(Dump("start")), "1|1|2");  // nothing before it
+  EXPECT_EQ(CaptionedKey(Dump("on")), "1|2|1");
+  EXPECT_EQ(CaptionedKey(Dump("dropped")), "1|2|1");  // 1|3|1 lay ahead of the new jump
+  EXPECT_TRUE(ShowsVerse(Dump("dropped"), "1|2|1"));
+
+  // After a restart: the list, newest first; a tap on the oldest goes there.
+  Play("key Ctrl+H\nwait 20\n" + DumpAs("list"));
+  const json list = DumpedLabel(Dump("list"), "_history/", "[url=");
+  ASSERT_TRUE(list.is_object() && list.contains("links"));
+  std::vector<std::string> shown;
+  for (const auto& link : list["links"]) shown.push_back(link[0]);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1|2|1", "1|1|2"}));
+  Play("key Ctrl+H\nwait 20\n" + TapLine(json{list["links"][1][1].get<int>() + 20, list["links"][1][2].get<int>() + 12}) +
+       "wait 20\n" + DumpAs("chosen"));
+  EXPECT_EQ(CaptionedKey(Dump("chosen")), "1|1|2");
+  EXPECT_TRUE(DumpedLabel(Dump("chosen"), "_history/").is_null()) << "the list stays open";
+
+  // The last 100 places are kept.
+  Play(Times(120, "key PageDown\nwait 2\n") + "wait 20\nkey Ctrl+Q\n");
+  auto store = prefs::PreferenceStore::Open(dir_ / "prefs.sqlite");
+  const std::string stored = store->GetString("History");
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), ';') + 1, 100) << stored;
+}
+
+// At the last chapter of the Bible the chapter view's "›" at the text's end is dimmed, as the
+// pager's steps at the ends are; after any other chapter it is not.
+TEST_F(DesktopReaderE2E, TheLastChaptersNextButtonIsDimmed) {
+  auto brightness = [](const std::vector<uint32_t>& px) {
+    double sum = 0;
+    for (uint32_t p : px) sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+    return px.empty() ? 0.0 : sum / (3.0 * static_cast<double>(px.size()));
+  };
+  // The sample texts: 66 books of three chapters.
+  Play(std::string("key M\nwait 20\n") + kLargestFont + "key End\nwait 30\n" + DumpAs("first") + ShotAs("first") +
+       Times(197, "key PageDown\nwait 1\n") + "wait 30\nkey End\nwait 30\n" + DumpAs("last") + ShotAs("last"));
+  const json last = Label(Dump("last"), "ChapterMode_btNextChpater/Label"), first = Label(Dump("first"), "ChapterMode_btNextChpater/Label");
+  ASSERT_TRUE(last.is_object() && first.is_object()) << "no › at the text's end";
+  EXPECT_EQ(Label(Dump("last"), "btBook/Label")["text"], "Book 66");
+  const int x = last["rect"][0], y = last["rect"][1], w = last["rect"][2], h = last["rect"][3];
+  const double dim = brightness(ShotRegion(dir_ / "last.png", x, y, w, h));
+  const double lit = brightness(ShotRegion(dir_ / "first.png", x, y, w, h));
+  EXPECT_GT(dim, lit + 40) << "the › after the last chapter looks as usable as any other";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,39 @@ inline const fs::path& SampleAssets() {
   return dir;
 }
 inline std::string SampleEnv() { return "LECTIO_ASSETS='" + SampleAssets().string() + "'"; }
+
+// A caption of the reader's header (btBook, btChapter, btVerse).
+inline std::string HeaderCaption(const nlohmann::json& dump, const std::string& button) {
+  const nlohmann::json l = DumpedLabel(dump, "/Screen/Header/" + button + "/Label");
+  return l.is_object() ? l["text"].get<std::string>() : std::string();
+}
+
+// The captioned verse as a key ("b|c|v"); the sample texts name book n "Book n".
+inline std::string CaptionedKey(const nlohmann::json& dump) {
+  std::smatch m;
+  const std::string named = HeaderCaption(dump, "btBook") + " " + HeaderCaption(dump, "btChapter") + " " + HeaderCaption(dump, "btVerse");
+  if (!std::regex_match(named, m, std::regex(R"(Book (\d+) Chapter (\d+) Verse (\d+))"))) return "(" + named + ")";
+  return std::string(m[1]) + "|" + std::string(m[2]) + "|" + std::string(m[3]);
+}
+
+// Whether the view on show shows verse `key`: the pager's row in the window's middle holds it, or
+// the chapter text has it begin inside its clip.
+inline bool ShowsVerse(const nlohmann::json& dump, const std::string& key) {
+  if (!dump.is_object()) return false;
+  const int height = dump["window"][1];
+  for (const auto& l : dump["labels"]) {
+    const std::string path = l["path"], text = l["text"];
+    if (path.find("/VerseMode/") != std::string::npos && path.ends_with("lbText")) {
+      const int y = l["centre"][1];
+      if (y > 0 && y < height && text.find("[url=" + key + "]") != std::string::npos) return true;
+    } else if (path.ends_with("chapterContentLabel") && l.contains("links") && l.contains("clip")) {
+      const int top = l["clip"][1], bottom = top + l["clip"][3].get<int>();
+      for (const auto& link : l["links"])
+        if (link[0] == key && link[2] >= top && link[2] < bottom) return true;
+    }
+  }
+  return false;
+}
 
 inline bool TextsImported(const char* set) {
   return fs::exists(fs::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" / set);

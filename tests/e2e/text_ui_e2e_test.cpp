@@ -106,6 +106,48 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   EXPECT_EQ(left["highlight"], json::array({"1|1|1"}));
 }
 
+// The panel's Bookmark leaves the verse underlined and opens the bookmark list; one click on the
+// verse there opens its panel (it once only took the underline away).
+TEST_P(VersePanelE2E, OneClickInTheBookmarkListOpensThePanel) {
+  const std::string row = chapter() ? "chapterContentLabel" : "/VerseMode/";
+  Run(probe_, Mode() + Dump(probe_ / "reader.json"), "--lang 10");
+  const json verse = DumpedLabel(ReadDump(probe_ / "reader.json"), row, "[url=1|1|1]");
+  ASSERT_TRUE(verse.is_object());
+  const json tapVerse = chapter() ? json{verse["rect"][0].get<int>() + 60, verse["rect"][1].get<int>() + 30}
+                                  : json{verse["rect"][0].get<int>() + 60, verse["centre"][1].get<int>()};
+  Run(probe_, std::string(kLoad) + TapLine(tapVerse) + Dump(probe_ / "panel.json"));
+  const json bookmark = DumpedLabel(ReadDump(probe_ / "panel.json"), "btBookMark/Label");
+  ASSERT_TRUE(bookmark.is_object());
+  const std::string toList = Mode() + TapLine(tapVerse) + "wait 10\n" + TapLine(bookmark["centre"]) + "wait 20\n";
+  lectio::testing::ScratchFolder listProbe;
+  Run(listProbe, toList + Dump(listProbe / "list.json"), "--lang 10");
+  const json entry = DumpedLabel(ReadDump(listProbe / "list.json"), "MainUI_VER_bookmark/", "[url=1|1|1]");
+  ASSERT_TRUE(entry.is_object() && entry.contains("links") && !entry["links"].empty());
+  const json at{entry["links"][0][1].get<int>() + 20, entry["links"][0][2].get<int>() + 15};
+
+  Run(dir_, toList + TapLine(at) + Dump(dir_ / "opened.json"), "--lang 10");
+  const json opened = ReadDump(dir_ / "opened.json");
+  EXPECT_EQ(DumpedLabel(opened, "/lbCurVerse")["text"], "English Book1 1:1");
+  const json marks = json::parse(Marks(), nullptr, false);
+  ASSERT_TRUE(marks.is_object());
+  EXPECT_EQ(marks["underline"], json::array({"1|1|1"}));  // the open panel's verse
+}
+
+// A pager row is one verse: a tap to the right of a short verse's end opens its panel too.
+// (The chapter text holds many verses: there a tap opens the one under it.)
+class PagerTapE2E : public VersePanelE2E {};
+
+TEST_P(PagerTapE2E, ATapBesideAShortVerseOpensIt) {
+  Run(probe_, Mode() + Dump(probe_ / "reader.json"), "--lang 10");
+  const json verse = DumpedLabel(ReadDump(probe_ / "reader.json"), "/VerseMode/", "[url=1|1|1]");
+  ASSERT_TRUE(verse.is_object());
+  const int right = verse["rect"][0].get<int>() + verse["rect"][2].get<int>() - 20;
+  ASSERT_GT(right - verse["rect"][0].get<int>(), verse["printed"][0].get<int>() + 40) << "the verse is not short";
+  Run(dir_, Mode() + TapLine(json{right, verse["centre"][1].get<int>()}) + Dump(dir_ / "open.json"), "--lang 10");
+  EXPECT_EQ(DumpedLabel(ReadDump(dir_ / "open.json"), "/lbCurVerse")["text"], "English Book1 1:1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pager, PagerTapE2E, ::testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(Modes, VersePanelE2E, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ChapterView" : "Pager"; });
 

@@ -55,6 +55,8 @@ struct Device {
   int minScreenWidth = 0, minScreenHeight = 0;
   int sleepTimeout = 0;
   bool fullScreen = false;
+  // What the desktop window's title says; empty: the program's name.
+  std::string title;
   int statusBarState = 0;
   int systemLanguage = 10;  // a LanguageCode
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;

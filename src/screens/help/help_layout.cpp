@@ -32,6 +32,8 @@ std::vector<Shortcut> Shortcuts() {
       {Chord("Ctrl", "F"), Tr("Search the text")},
       {Chord("Ctrl", "L"), Tr("Go to a passage")},
       {Chord("Ctrl", "B"), Tr("The bookmark list")},
+      {Chord("Alt", "←") + " / " + Chord("Alt", "→"), Tr("Back or forward through the places visited")},
+      {Chord("Ctrl", "H"), Tr("The history of places")},
       {Key("Enter"), Tr("Menu of the verse shown")},
       {Chord("Ctrl", "+") + " / " + Chord("Ctrl", "−"), Tr("Larger or smaller text")},
       {Chord("Ctrl", ","), Tr("Settings")},

@@ -10,9 +10,11 @@
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "platform/ui/sprite.hpp"
 #include "platform/engine/engine.hpp"
 #include "screens/main/missing_chapter.hpp"
 #include "screens/main/parallel_chapter.hpp"
+#include "screens/main/reader_captions.hpp"
 #include "store/db_bible_manager.hpp"
 
 namespace lectio {
@@ -148,6 +150,12 @@ void ChapterView::ShowVerse(const std::string& key, int fontSize, bool onlyIfHid
 
 void ChapterView::ShowEndButton(bool end, bool on) {
   if (const engine::Ref<engine::GameObject>& button = end ? nextChapter : prevChapter) button->SetActive(on);
+}
+
+void ChapterView::SetEnds(bool next, bool prev) {
+  for (const auto& [button, available] : {std::pair{nextChapter, next}, std::pair{prevChapter, prev}})
+    if (auto* sprite = button ? button->GetComponent<ui::Sprite>() : nullptr)
+      sprite->SetAlpha(available ? 1.0f : ReaderCaptions::kDim);
 }
 
 void ChapterView::HideEndButtons() {

@@ -65,6 +65,9 @@ class ChapterView : public engine::Component {
   void ShowVerse(const std::string& key, int fontSize, bool onlyIfHidden);
 
   void ShowEndButton(bool end, bool on);
+  // Whether there is a chapter after (and before) the one shown: a button with none is dimmed,
+  // as the pager's steps at the ends are.
+  void SetEnds(bool next, bool prev);
   void HideEndButtons();
 
   // Sizes and places the thumb for how much of the text shows and where; changes nothing when

@@ -35,6 +35,9 @@ void DesktopKeys::Update() {
           search->FocusReference();
         }
         return;
+      } else if (key.name == "H" && ui->historyUI) {
+        ui->historyUI->SetActive(true);
+        return;
       } else if (key.name == "B" && ui->bookMarkUI) {
         ui->bookMarkUI->SetActive(true);
         if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
@@ -57,6 +60,16 @@ void DesktopKeys::Update() {
       if (TextUI* panel = TextUI::Instance())
         panel->OpenVerse(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
       return;
+    }
+    // Back and forward in the places jumped to: Alt+Left/Right and the mouse's back and forward
+    // buttons (the window sends them as those keys).
+    if (key.alt && key.name == "Left") {
+      ui->GoBack();
+      continue;
+    }
+    if (key.alt && key.name == "Right") {
+      ui->GoForward();
+      continue;
     }
     if (key.name == "Right") ui->Click_NextPage();
     else if (key.name == "Left") ui->Click_PrevPage();

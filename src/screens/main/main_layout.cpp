@@ -127,8 +127,9 @@ void ResizePager(MainUI* ui, RowSize* rows, engine::Vec2 size) {
     if (auto* item = row->GetComponent<MainUIScrollItem>()) item->FitTo(size);
     row->GetComponent<ui::Widget>()->ResizeCollider();
   }
-  // Rebuild the pool around the verse on screen, centred in the new size.
-  if (ui->started()) ui->JumpToIndex2(list->GetCurPageNumber());
+  // Rebuild the pool around the captioned verse, centred in the new size: the rows' offsets of
+  // the old size name another row in the new one.
+  if (ui->started()) ui->JumpToIndex2(ui->CaptionedRow());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "screens/main/main_ui.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "diagnostics/orv_debug.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/ui_camera.hpp"
@@ -13,6 +16,7 @@
 #include "screens/main/missing_chapter.hpp"
 #include "screens/main/reader_captions.hpp"
 #include "screens/main/reader_navigation.hpp"
+#include "screens/main/reader_history.hpp"
 #include "screens/main/reader_position.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -52,6 +56,7 @@ void MainUI::Start_Bible() {
   OrvDebug::DebugLog("시작  ");
   fontSize = reader_store::FontSize();
   if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);
+  KeepReadableMeasure();
   const int total = info.GetCount_ByBible();
   OrvDebug::DebugLog("총갯수 : " + std::to_string(total));
   // The banner strip is kept free by the layout: the screen is anchored above it, and the
@@ -107,8 +112,36 @@ int MainUI::ShownRow(int asked) const {
 
 void MainUI::JumpToIndex(int index) {
   if (!scrollView || !pager || !Store()) return;
+  const int N = Store()->info.GetCount_ByBible();
+  if (started_ && N > 0)
+    reader_history::Record(CaptionKey(), DBBible::VerseKey(Store()->info.dataList().bibleList[static_cast<size_t>(std::clamp(index, 0, N - 1))]));
+  ShowIndex(index);
+}
+
+void MainUI::ShowIndex(int index) {
+  if (!scrollView || !pager || !Store()) return;
   Jump(index);
   SetChapterContent();
+}
+
+void MainUI::GoToPlace(const std::string& key) {
+  const std::vector<std::string_view> parts = DBBible::SplitVerseKey(key);
+  if (parts.size() != 3 || !Store()) return;
+  int n[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), n[i]);
+  ShowIndex(Store()->info.GetNearestIndex(n[0], n[1], n[2]));
+}
+
+bool MainUI::GoBack() {
+  const std::string to = reader_history::Back(CaptionKey());
+  if (!to.empty()) GoToPlace(to);
+  return !to.empty();
+}
+
+bool MainUI::GoForward() {
+  const std::string to = reader_history::Forward(CaptionKey());
+  if (!to.empty()) GoToPlace(to);
+  return !to.empty();
 }
 
 void MainUI::JumpToIndex2(int index) {
@@ -130,6 +163,7 @@ void MainUI::UpdateButton(int index) {
   UpdateButton_Verse(index);
   UpdateButton_Chapter(verse.chapter);
   UpdateButton_Book(verse.book);
+  if (chapterView) chapterView->SetEnds(isNextJumpChapter(), isPrevJumpChapter());
 }
 
 void MainUI::UpdateButton_Verse(int index) {
@@ -170,6 +204,7 @@ void MainUI::SetChapterContent2(const std::string& value) {
   if (!chapterView || !chapterView->text) return;
   ApplyReadingMode();
   chapterView->FillFrom(Store(), _b, _c, value, CaptionKey());
+  KeepReadableMeasure();
 }
 
 void MainUI::ResetChapterContent() {
@@ -182,6 +217,17 @@ void MainUI::ChapterViewResized() {
   chapterView->ArrangeTwo();  // the rows follow the text's new width
   chapterView->ResetPosition();
   if (started_ && _v > 1) ShowCaptionedVerse(false);
+}
+
+void MainUI::KeepReadableMeasure() {
+  auto* area = Contents_ScrollView_Parent_ChapterMode ? Contents_ScrollView_Parent_ChapterMode->GetComponent<ui::LayoutNode>() : nullptr;
+  if (!area) return;
+  // A line of the reading fonts averages about half an em a character.
+  constexpr float kCharacters = 75, kAverageAdvance = 0.5f, kPadding = 24;
+  const float column = kCharacters * kAverageAdvance * static_cast<float>(fontSize);
+  const bool two = chapterView && chapterView->showsTwo();
+  const float width = (two ? 2 * column + 1.5f * static_cast<float>(fontSize) : column) + kPadding;
+  if (area->maxSize.x != width) area->Max(width, -1);
 }
 
 std::string MainUI::CaptionKey() const {
@@ -203,6 +249,9 @@ void MainUI::SetPosition(int b, int c, int v) {
   ShowChapter(c);
   ShowVerse(v);
   reader_store::Save();
+  // The window's title names the place, in the text's own book names.
+  if (const DBBibleManager* store = Store())
+    engine().device().title = store->info.GetBookName(Prev(b)) + " " + std::to_string(c) + ":" + std::to_string(v) + " — Lectio";
 }
 
 void MainUI::ShowBook(int value) {
@@ -250,8 +299,11 @@ void MainUI::Click_FontSizeDown() {
 
 void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
   fontSize = size;
+  KeepReadableMeasure();
   if (pager) pager->SendFontSize(static_cast<int>(event), fontSize);
   if (chapterView) chapterView->SetFont(fontSize);
+  // The new size laid the text out again from its top: the captioned verse stays in view.
+  if (started_ && _v > 1) ShowCaptionedVerse(false);
   reader_store::SetFontSize(fontSize);
 }
 
@@ -261,6 +313,7 @@ void MainUI::OnEnable() {
   const int stored = reader_store::FontSize();
   if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;
   fontSize = stored;
+  KeepReadableMeasure();
   if (pager) pager->SendFontSize(static_cast<int>(MainUIScrollItem::EventType::FontSizeUp), fontSize);
   if (chapterContentLabel) {
     chapterContentLabel->SetFontSize(fontSize);

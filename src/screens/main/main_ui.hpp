@@ -72,8 +72,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<MenuUI> menuUI;
   engine::Ref<engine::GameObject> searchUI, settingUI;
   engine::Ref<TextUI> textUI;
-  // This set's bookmark list, for the desktop's Ctrl+B.
-  engine::Ref<engine::GameObject> bookMarkUI;
+  // This set's bookmark list, for the desktop's Ctrl+B, and its history list (Ctrl+H).
+  engine::Ref<engine::GameObject> bookMarkUI, historyUI;
 
   // IReaderScreen
   void Start_Bible() override;
@@ -88,7 +88,15 @@ class MainUI : public engine::Component, public IReaderScreen {
   // switch never moves the reader.
   void ReadingModeChanged();
 
+  // A jump (pickers, search, the verse panel, chapter and book steps): recorded in the history.
   void JumpToIndex(int index);
+  // The same without a record: the other screen set following a turn of the window.
+  void ShowIndex(int index);
+  // Back and forward in the history of places; false at its end.
+  bool GoBack();
+  bool GoForward();
+  // Goes to verse key "b|c|v" without a record (a place chosen from the history).
+  void GoToPlace(const std::string& key);
   void JumpToIndex2(int index);
   void UpdateButton(int index);
   void SetChapterContent();
@@ -143,6 +151,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   // The captioned verse as the chapter text's links name it: "b|c|v".
   std::string CaptionKey() const;
   std::string ChapterMarkup() const;
+  // The chapter text is at most a readable line wide (about 75 characters of the font), centred
+  // in its area; with two texts each column keeps that measure.
+  void KeepReadableMeasure();
   // Scrolls the chapter text to the captioned verse, or only when it is out of view.
   void ShowCaptionedVerse(bool onlyIfHidden);
 

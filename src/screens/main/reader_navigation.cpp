@@ -3,6 +3,7 @@
 
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/main/reader_history.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/reader_settings.hpp"
@@ -35,10 +36,12 @@ void ReaderNavigation::StepVerse(int by) {
 
 void ReaderNavigation::GoToChapter(int b, int c) {
   MainUI* ui = reader.get();
+  const std::string from = ui->CaptionKey();
   ui->_b = b;
   ui->_c = c;
   ui->_v = 1;
   ui->JumpToIndex(DBBibleManager::Instance()->info.GetIndex_ForJumpToIndex(b, c, 1));
+  reader_history::Record(from, ui->CaptionKey());
 }
 
 void ReaderNavigation::NextBook() {

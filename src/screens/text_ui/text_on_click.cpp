@@ -13,7 +13,10 @@ void Text_OnClick::OnClick() {
   auto* label = gameObject().GetComponent<ui::Label>();
   if (!label) return;
   const ui::UIInputRouter* router = ui::UIInputRouter::Current();
-  const std::string link = router ? label->GetUrlAtPosition(router->lastWorldPosition()) : std::string();
+  std::string link = router ? label->GetUrlAtPosition(router->lastWorldPosition()) : std::string();
+  // A pager row is one verse: a tap anywhere on its text (beside a short verse's end, below
+  // its last line) opens that verse.
+  if (link.empty() && infiScrollItem && !label->parsed().links.empty()) link = label->parsed().links.front();
   OrvDebug::DebugLog(link);
   if (link.empty()) return;
   if (infiScrollItem) {

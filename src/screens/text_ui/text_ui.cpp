@@ -87,6 +87,15 @@ void TextUI::OpenVerse(const std::string& key) {
   OnClick_UnderLine();
 }
 
+void TextUI::OpenVerseFromList(const std::string& key) {
+  Setup(key);
+  if (!CheckKey()) return;
+  gameObject().SetActive(true);
+  if (!Contains(kKeyForUnderLine, value)) AddUnderLine(value);
+  JumpBoth(ResolveRow(), true);
+  RefreshLists();
+}
+
 void TextUI::Setup(const std::string& value_) {
   value = value_;
   if (!CheckKey()) return;

@@ -59,6 +59,9 @@ class TextUI : public engine::Component {
 
   // Opens the panel for a verse key: Setup, show, then the underline toggle.
   void OpenVerse(const std::string& key);
+  // Opens the panel for a verse chosen from a list (bookmarks, search results): it always opens
+  // and underlines the verse, even one still underlined from an earlier open.
+  void OpenVerseFromList(const std::string& key);
 
   void Setup(const std::string& value_);
   void OnClick_Close();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/modal.hpp"
 #include "screens/bookmark/book_mark_layout.hpp"
+#include "screens/history/history_ui.hpp"
 #include "screens/help/help_layout.hpp"
 #include "screens/main/desktop_keys.hpp"
 #include "screens/main/main_layout.hpp"
@@ -65,13 +66,14 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   const std::string prefix = portrait ? "MainUI_VER_" : "MainUI_HOR_";
   engine::Ref<TextUI> panel(textUI);
   const OpenVerse openVerse = [panel](const std::string& key) {
-    if (panel) panel->OpenVerse(key);
+    if (panel) panel->OpenVerseFromList(key);
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
   ui->searchUI = out.search;
   ui->bookMarkUI = out.bookmark;
+  ui->historyUI = BuildHistoryScreen(e, set, (prefix + "history").c_str(), portrait, ui, subDepth + 2);
   out.setting = BuildSettingScreen(e, set, (prefix + "setting").c_str(), portrait, ui, subDepth);
   // Takes the input while open; the back key closes it.
   if (!out.setting->GetComponent<ui::Modal>()) out.setting->AddComponent<ui::Modal>();

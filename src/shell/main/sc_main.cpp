@@ -75,7 +75,7 @@ void scMain::SetCurScreentOrientation() {
   const bool wasPortrait = IsPortrait(curScreenOrientation);
   MainUI* from = (wasPortrait ? MainUI_V : MainUI_H).get();
   MainUI* to = (wasPortrait ? MainUI_H : MainUI_V).get();
-  if (from && to) to->JumpToIndex(manager->info.GetIndex_ForJumpToIndex(from->_b, from->_c, from->_v));
+  if (from && to) to->ShowIndex(manager->info.GetIndex_ForJumpToIndex(from->_b, from->_c, from->_v));
   curScreenOrientation = orientation;
   if (TextUI) {
     TextUI->SetActive(false);

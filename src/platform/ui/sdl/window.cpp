@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <clocale>
 #include <cmath>
 #include <utility>
 #include <cstdlib>
@@ -26,19 +28,43 @@ constexpr int kMaxHeadlessSide = 8192;
 // Below this a side holds no screen of the reader (a saved 1x1 would open every start so).
 constexpr int kMinSide = 320;
 
-// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start)
-// and at least the smallest window.
-void ClampToDisplay(bool headless, int& w, int& h) {
+// The frame a window manager draws around a window (title bar, borders); none before it has.
+struct Borders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const Borders&) const = default;
+};
+Borders BordersOf(SDL_Window* window) {
+  Borders f;
+  if (!window || SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) return {};
+  return f;
+}
+
+// What the desktop leaves free for windows (less its panels) on the window's display, or the
+// first one.
+bool UsableBounds(SDL_Window* window, SDL_Rect* usable) {
+  const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+  return SDL_GetDisplayUsableBounds(display, usable) == 0 && usable->w > 0 && usable->h > 0;
+}
+
+// The largest window whose frame and all fit in the usable area.
+void LargestSize(bool headless, SDL_Window* window, int* maxW, int* maxH) {
+  *maxW = kMaxHeadlessSide, *maxH = kMaxHeadlessSide;
+  SDL_Rect usable;
+  if (headless || !UsableBounds(window, &usable)) return;
+  const Borders f = BordersOf(window);
+  *maxW = std::max(kMinSide, usable.w - f.left - f.right), *maxH = std::max(kMinSide, usable.h - f.top - f.bottom);
+}
+
+// Keeps a size inside what the display can show (a saved 20000x20000 would fail every start):
+// the window and its frame within the usable area, and at least the smallest window.
+void ClampToDisplay(bool headless, SDL_Window* window, int& w, int& h) {
   if (w < kMinSide || h < kMinSide) {
     engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is smaller than a window can be; using " +
                          std::to_string(std::max(w, kMinSide)) + "x" + std::to_string(std::max(h, kMinSide)));
     w = std::max(w, kMinSide), h = std::max(h, kMinSide);
   }
-  int maxW = kMaxHeadlessSide, maxH = kMaxHeadlessSide;
-  SDL_Rect usable;
-  if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    maxW = usable.w, maxH = usable.h;
-  }
+  int maxW = 0, maxH = 0;
+  LargestSize(headless, window, &maxW, &maxH);
   if (w <= maxW && h <= maxH) return;
   engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the display; using " +
                        std::to_string(std::min(w, maxW)) + "x" + std::to_string(std::min(h, maxH)));
@@ -67,17 +93,15 @@ bool WithoutGpu() {
 // A window that grows past the display's edge (a portrait window turned landscape keeps its
 // top-left corner) moves back onto it, so no control ends up off the screen.
 void KeepOnDisplay(SDL_Window* window) {
-  const int display = SDL_GetWindowDisplayIndex(window);
   SDL_Rect usable;
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  if (!UsableBounds(window, &usable)) return;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &w, &h);
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  const auto [fx, fy] = PlaceInside({x - left, y - top, w + left + right, h + top + bottom},
+  const Borders f = BordersOf(window);
+  const auto [fx, fy] = PlaceInside({x - f.left, y - f.top, w + f.left + f.right, h + f.top + f.bottom},
                                     {usable.x, usable.y, usable.w, usable.h});
-  if (fx + left != x || fy + top != y) SDL_SetWindowPosition(window, fx + left, fy + top);
+  if (fx + f.left != x || fy + f.top != y) SDL_SetWindowPosition(window, fx + f.left, fy + f.top);
 }
 
 // Dots per inch of the window's pixels: what the display reports (SDL reads the desktop's
@@ -93,6 +117,21 @@ float DisplayDpi(SDL_Window* window, bool headless, int drawableW) {
   SDL_GetWindowSize(window, &w, &h);
   if (w > 0 && drawableW > w) dpi = std::max(dpi, 96.0f * static_cast<float>(drawableW) / static_cast<float>(w));
   return dpi;
+}
+
+bool IsUtf8(const char* locale) {
+  if (!locale) return false;
+  const std::string name(locale);
+  return name.find("UTF-8") != std::string::npos || name.find("utf8") != std::string::npos ||
+         name.find("UTF8") != std::string::npos || name.find("utf-8") != std::string::npos;
+}
+
+// The user's character set where it is UTF-8 (it is on every current desktop), else UTF-8 all
+// the same; only the character classes change, not numbers or messages.
+void UseUtf8Characters() {
+  if (IsUtf8(std::setlocale(LC_CTYPE, nullptr))) return;
+  if (IsUtf8(std::setlocale(LC_CTYPE, ""))) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace
@@ -115,6 +154,9 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   // Compositions longer than SDL's fixed event buffer arrive whole.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // SDL hands a title to X in the C library's character set and drops one it cannot convert:
+  // with the default "C" one, a title of other than ASCII ("John 3:16 — Lectio") never shows.
+  if (!options_.headless) UseUtf8Characters();
   // fontconfig reads its configuration and caches while SDL connects to the display and the
   // first scene is built; the first text drawn waits for what is left of it.
   fontsReady_ = std::thread([] { text::FontLibrary::Get(); });
@@ -126,27 +168,57 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
   sdlInit_ = true;
   remember_ = options_.rememberSize.value_or(!options_.headless);
   int w = options_.width, h = options_.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  bool placed = false;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if ((w <= 0 || h <= 0) && remember_) {
-    w = prefs::PlayerPrefs::GetInt("Window.Width", 0);
-    h = prefs::PlayerPrefs::GetInt("Window.Height", 0);
+    using prefs::PlayerPrefs;
+    w = PlayerPrefs::GetInt("Window.Width", 0);
+    h = PlayerPrefs::GetInt("Window.Height", 0);
+    // A later start opens where and as the last one ended.
+    if (w > 0 && h > 0 && PlayerPrefs::HasKey("Window.X") && PlayerPrefs::HasKey("Window.Y")) {
+      x = PlayerPrefs::GetInt("Window.X", 0), y = PlayerPrefs::GetInt("Window.Y", 0);
+      placed = true;
+    }
+    if (PlayerPrefs::GetInt("Window.Maximized", 0) == 1) flags |= SDL_WINDOW_MAXIMIZED;
+    if (PlayerPrefs::GetInt("Window.Fullscreen", 0) == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  SDL_Rect usable;
+  const bool desktop = !options_.headless && UsableBounds(nullptr, &usable);
   if (w <= 0 || h <= 0) {
     w = kRefW, h = kRefH;
-    SDL_Rect usable;
-    if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-      const double fit = std::min({1.0, 0.9 * usable.h / kRefH, 0.9 * usable.w / kRefW});
-      w = static_cast<int>(kRefW * fit), h = static_cast<int>(kRefH * fit);
+    // The first start on a desktop: a landscape window of about two thirds of the free area.
+    if (desktop) {
+      w = usable.w * 2 / 3, h = usable.h * 2 / 3;
+      if (h >= w) h = w * 3 / 4;
     }
   }
-  ClampToDisplay(options_.headless, w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  ClampToDisplay(options_.headless, nullptr, w, h);
+  // Centred in the free area, and back there when the place stored is on no screen now (a
+  // monitor unplugged since): some of the window's top must show on one.
+  if (desktop && placed) {
+    bool shows = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays() && !shows; ++i) {
+      SDL_Rect area;
+      if (SDL_GetDisplayUsableBounds(i, &area) != 0) continue;
+      const SDL_Rect top{x, y, w, std::min(h, 40)};
+      SDL_Rect seen;
+      shows = SDL_IntersectRect(&top, &area, &seen) && seen.w >= std::min(w, 100) && seen.h >= std::min(h, 20);
+    }
+    placed = shows;
+  }
+  if (desktop && !placed) {
+    x = usable.x + std::max(0, (usable.w - w) / 2);
+    y = usable.y + std::max(0, (usable.h - h) / 2);
+  }
+  if (options_.headless) flags = (flags & ~(SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) | SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
   if (!window_) {
     error_ = std::string("SDL window: ") + SDL_GetError();
     engine::Log::Error(error_);
     return;
   }
+  shownTitle_ = options_.title;
   SDL_SetWindowMinimumSize(window_, kMinSide, kMinSide);
   if (!options_.headless && !options_.software) {
     Uint32 rf = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -174,10 +246,7 @@ Window::Window(engine::Engine& engine, WindowOptions options) : engine_(engine),
 
 Window::~Window() {
   if (fontsReady_.joinable()) fontsReady_.join();
-  if (window_ && remember_) {
-    RememberSize();
-    prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
-  }
+  if (window_ && remember_) RememberPlace();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -186,6 +255,8 @@ Window::~Window() {
 
 void Window::RememberSize() {
   if (!remember_ || !window_) return;
+  // A maximized or full-screen window keeps the size and place it goes back to.
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (w < kMinSide || h < kMinSide) return;
@@ -193,9 +264,37 @@ void Window::RememberSize() {
   prefs::PlayerPrefs::SetInt("Window.Height", h);
 }
 
+void Window::RememberPlace() {
+  if (!remember_ || !window_) return;
+  using prefs::PlayerPrefs;
+  const Uint32 state = SDL_GetWindowFlags(window_);
+  if (!options_.headless) {
+    PlayerPrefs::SetInt("Window.Maximized", (state & SDL_WINDOW_MAXIMIZED) ? 1 : 0);
+    PlayerPrefs::SetInt("Window.Fullscreen", (state & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? 1 : 0);
+  }
+  if (!options_.headless && !(state & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    PlayerPrefs::SetInt("Window.X", x);
+    PlayerPrefs::SetInt("Window.Y", y);
+  }
+  RememberSize();
+  PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon);
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_ || options_.headless) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  RememberPlace();
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Window::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
-  ClampToDisplay(options_.headless, width, height);
+  ClampToDisplay(options_.headless, window_, width, height);
   SDL_SetWindowSize(window_, width, height);
   if (!options_.headless) KeepOnDisplay(window_);
   SDL_PumpEvents();
@@ -228,7 +327,7 @@ void Window::ApplyMinimumSize() {
   const double sx = screenW_ > 0 ? static_cast<double>(ww) / screenW_ : 1.0;
   const double sy = screenH_ > 0 ? static_cast<double>(wh) / screenH_ : 1.0;
   int mw = static_cast<int>(std::ceil(minW_ * sx)), mh = static_cast<int>(std::ceil(minH_ * sy));
-  ClampToDisplay(options_.headless, mw, mh);
+  ClampToDisplay(options_.headless, window_, mw, mh);
   mw = std::max(kMinSide, mw), mh = std::max(kMinSide, mh);
   SDL_SetWindowMinimumSize(window_, mw, mh);
   if (ww < mw || wh < mh) Resize(std::max(ww, mw), std::max(wh, mh));
@@ -248,60 +347,109 @@ void Window::KeepOrientationAllowed() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const bool portrait = h > w;
-  if ((portrait && !portraitOk && landscapeOk) || (!portrait && !landscapeOk && portraitOk && w != h)) Resize(h, w);
+  if (!((portrait && !portraitOk && landscapeOk) || (!portrait && !landscapeOk && portraitOk && w != h))) return;
+  // Turned within the screen, the window comes nearer the allowed shape, or it stays: a screen
+  // too short for an upright window at the least width gets the narrowest one it holds, not a
+  // window turning back and forth every frame.
+  int maxW = 0, maxH = 0, minW = 0, minH = 0;
+  LargestSize(options_.headless, window_, &maxW, &maxH);
+  SDL_GetWindowMinimumSize(window_, &minW, &minH);
+  const long tw = std::max(minW, std::min(h, maxW)), th = std::max(minH, std::min(w, maxH));
+  // Compares tw/th with w/h without dividing.
+  const bool nearer = portrait ? tw * h > static_cast<long>(w) * th : tw * h < static_cast<long>(w) * th;
+  if (!nearer) return;
+  Resize(h, w);
+}
+
+// The window manager framed the window (or the desktop's free area changed): the window and
+// its frame go back inside the usable area.
+void Window::FitOnDisplay() {
+  const Borders f = BordersOf(window_);
+  const std::array<int, 4> frame{f.top, f.left, f.bottom, f.right};
+  if (frame == frame_) return;
+  frame_ = frame;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  int cw = w, ch = h;
+  ClampToDisplay(options_.headless, window_, cw, ch);
+  if (cw != w || ch != h) SDL_SetWindowSize(window_, cw, ch);
+  KeepOnDisplay(window_);
 }
 
 void Window::PumpEvents() {
+  if (woke_) {
+    const SDL_Event first = *woke_;
+    woke_.reset();
+    Handle(first);
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void Window::Handle(const SDL_Event& e) {
   auto& input = engine_.input();
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   const float sx = ww > 0 ? static_cast<float>(screenW_) / static_cast<float>(ww) : 1.0f;
   const float sy = wh > 0 ? static_cast<float>(screenH_) / static_cast<float>(wh) : 1.0f;
   auto toPixels = [&](int x, int y) { return engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: engine_.Quit(); break;
-      case SDL_KEYDOWN: {
-        const Uint16 mod = e.key.keysym.mod;
-        input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
-                           (mod & KMOD_ALT) != 0);
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
-                                                          : engine::PointerEvent::Type::Up,
-                            toPixels(e.button.x, e.button.y)});
-        break;
-      case SDL_MOUSEMOTION:
-        input.QueuePointer({engine::PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y)});
-        break;
-      case SDL_MOUSEWHEEL: {
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        engine::PointerEvent pe{engine::PointerEvent::Type::Wheel, toPixels(mx, my)};
-        pe.wheel = {e.wheel.preciseX, e.wheel.preciseY};
-        input.QueuePointer(pe);
-        break;
-      }
-      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
-      case SDL_TEXTEDITING: input.QueueComposition(e.edit.text, e.edit.start); break;
-      case SDL_TEXTEDITING_EXT:
-        input.QueueComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
-        SDL_free(e.editExt.text);
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
-        break;
-      case SDL_USEREVENT:
-        // Work from another thread waits in the UI queue: one more frame shows what it did.
-        woken_ = true;
-        break;
-      default: break;
+  switch (e.type) {
+    case SDL_QUIT: engine_.Quit(); break;
+    case SDL_KEYDOWN: {
+      const Uint16 mod = e.key.keysym.mod;
+      input.QueueKeyDown(SDL_GetKeyName(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                         (mod & KMOD_ALT) != 0);
+      break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // The mouse's back and forward buttons do what Alt+Left and Alt+Right do, as in a browser
+      // (not the back key, which closes what is open).
+      if (e.type == SDL_MOUSEBUTTONDOWN && (e.button.button == SDL_BUTTON_X1 || e.button.button == SDL_BUTTON_X2)) {
+        input.QueueKeyDown(e.button.button == SDL_BUTTON_X1 ? "Left" : "Right", false, false, true);
+        break;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
+                                                        : engine::PointerEvent::Type::Up,
+                          toPixels(e.button.x, e.button.y)});
+      break;
+    case SDL_MOUSEMOTION:
+      input.QueuePointer({engine::PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y)});
+      break;
+    case SDL_MOUSEWHEEL: {
+      // Where the pointer was at the turn, not where it is when the event is read.
+      engine::PointerEvent pe{engine::PointerEvent::Type::Wheel, toPixels(e.wheel.mouseX, e.wheel.mouseY)};
+      pe.wheel = {e.wheel.preciseX, e.wheel.preciseY};
+      input.QueuePointer(pe);
+      break;
+    }
+    case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+    case SDL_TEXTEDITING: input.QueueComposition(e.edit.text, e.edit.start); break;
+    case SDL_TEXTEDITING_EXT:
+      input.QueueComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+      SDL_free(e.editExt.text);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        RememberPlace();
+      break;
+    case SDL_USEREVENT:
+      // Work from another thread waits in the UI queue: one more frame shows what it did.
+      woken_ = true;
+      break;
+    default: break;
   }
+}
+
+// The title the application asks for (the place being read), else the program's name.
+void Window::SyncTitle() {
+  const std::string& want = engine_.device().title.empty() ? options_.title : engine_.device().title;
+  if (want == shownTitle_) return;
+  shownTitle_ = want;
+  SDL_SetWindowTitle(window_, want.c_str());
 }
 
 // Text input follows the engine's request: on while a text field has the keyboard, with the
@@ -357,6 +505,8 @@ bool Window::Frame(double dt) {
   if (dt < 0) dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTicks_ = now;
   PumpEvents();
+  if (!options_.headless) FitOnDisplay();
+  SyncTitle();
   ApplyMinimumSize();
   KeepOrientationAllowed();
   SyncScreen();
@@ -386,8 +536,10 @@ void Window::WaitForNextFrame(bool keepRunning) {
     const double period = 1.0 / std::max(1, refreshRate_);
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
     // Only background work (archives decoding) is awaited: the frame that takes it comes as
-    // soon as it is done, not a display period later (also right after a changed frame).
-    if (!keepRunning && (!changed_ || engine_.AwaitsOnlyOperations())) {
+    // soon as it is done, not a display period later (also right after a changed frame). Any
+    // other frame asked for is paced: unpaced, a glide's frames a fraction of a millisecond
+    // apart moved nothing, changed nothing and asked for the next at once, for ever.
+    if (!keepRunning && engine_.AwaitsOnlyOperations()) {
       while (spent < period && engine_.AwaitsOnlyOperations()) {
         SDL_Delay(1);
         spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / freq;
@@ -406,11 +558,10 @@ void Window::WaitForNextFrame(bool keepRunning) {
   }
   // At rest: sleep until an event comes or the next timed work is due.
   const uint64_t start = SDL_GetPerformanceCounter();
-  if (std::isinf(until)) {
-    SDL_WaitEvent(nullptr);
-  } else {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
-  }
+  SDL_Event e;
+  const int got = std::isinf(until) ? SDL_WaitEvent(&e)
+                                    : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
+  if (got == 1) woke_ = std::make_unique<SDL_Event>(e);
   const uint64_t end = SDL_GetPerformanceCounter();
   engine_.PassTime(static_cast<double>(end - start) / freq);
   lastTicks_ = end;

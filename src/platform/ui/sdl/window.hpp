@@ -29,6 +29,7 @@
 // Headless: SDL's offscreen video driver, drawn in software; the same code runs, only nothing is
 // shown. Software drawing (SurfaceRenderer, into the window's surface) can also be forced in a
 // window and is chosen without a GPU; with a GPU, SDL's accelerated renderer draws.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace lectio::ui::sdl {
 
@@ -97,6 +99,9 @@ class Window {
   void SetResizeHandler(std::function<void()> handler) { onResize_ = std::move(handler); }
   // Sets the window's size in screen pixels (tests turn the device this way).
   void Resize(int width, int height);
+  // Full screen on the window's display (the desktop's resolution), or back; remembered.
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
 
   Renderer& renderer() { return *renderer_; }
   const DrawList& lastDrawList() const { return last_; }
@@ -111,6 +116,9 @@ class Window {
 
  private:
   void PumpEvents();
+  void FitOnDisplay();
+  // Turns one SDL event into input.
+  void Handle(const SDL_Event& e);
   void SyncScreen();
   void KeepOrientationAllowed();
   void ApplyMinimumSize();
@@ -118,12 +126,16 @@ class Window {
   void DrawFrame();
   void SyncTextInput();
   void RememberSize();
+  // Size, place, maximized and full-screen state, for the next start.
+  void RememberPlace();
+  void SyncTitle();
 
   engine::Engine& engine_;
   WindowOptions options_;
   std::string error_;
   bool sdlInit_ = false;
   bool remember_ = false;
+  std::string shownTitle_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
@@ -131,6 +143,10 @@ class Window {
   DrawTree tree_;
   DrawList current_, last_;
   bool hasLast_ = false;
+  // The event that woke the window from rest, handled first by the next frame. SDL 2.26's wait
+  // without an event leaves a marker that makes the next poll report an empty queue, so what
+  // woke the window (a wheel turn) would wait for a later event.
+  std::unique_ptr<SDL_Event> woke_;
   bool forceRedraw_ = true;
   bool woken_ = false;  // a wake from another thread came
   long drawn_ = 0;
@@ -141,6 +157,7 @@ class Window {
   bool vsynced_ = false;
   int screenW_ = 0, screenH_ = 0;
   int minW_ = 0, minH_ = 0;  // the device's minimum last applied
+  std::array<int, 4> frame_{};  // the window manager's frame last fitted (top, left, bottom, right)
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;
   std::function<void()> onResize_;
