@@ -84,14 +84,21 @@ std::string PartnerText(const Info& first, const Info& second, int firstRow) {
   return out;
 }
 
-std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v) {
+std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v,
+                           std::string_view firstAbbreviation, std::string_view secondAbbreviation) {
   std::string out;
-  if (const int row = first.FindRow(b, c, v); row >= 0) out = first.GetRealText(row);
-  if (second) {
-    for (int row : PartnerRows(first, *second, b, c, v)) {
-      if (!out.empty()) out += '\n';
-      out += second->GetRealText(row);
+  auto append = [&out](std::string line, std::string_view abbreviation) {
+    if (!out.empty()) out += '\n';
+    out += line;
+    if (!abbreviation.empty()) {
+      out += " (";
+      out += abbreviation;
+      out += ')';
     }
+  };
+  if (const int row = first.FindRow(b, c, v); row >= 0) append(first.GetRealText(row), firstAbbreviation);
+  if (second) {
+    for (int row : PartnerRows(first, *second, b, c, v)) append(second->GetRealText(row), secondAbbreviation);
   }
   return out;
 }
