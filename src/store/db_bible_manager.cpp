@@ -96,7 +96,7 @@ void DBBibleManager::UseEnglishSets(std::string missingSet) { replacedSet_ = std
 
 std::string DBBibleManager::FirstEmptySlot(const LanguageSets& sets) const {
   for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet})
-    if (!HasSlot(className)) return std::string(className);
+    if (!HasSlot(SetClassName(className))) return std::string(className);
   return {};
 }
 

@@ -38,6 +38,14 @@ bool IsTextLanguage(std::string_view language) {
   return std::any_of(std::begin(kLanguages), std::end(kLanguages), [&](const auto& l) { return l.first == language; });
 }
 
+std::string_view SetClassName(std::string_view setName) {
+  const size_t cut = setName.find_last_of('_');
+  if (cut == std::string_view::npos || cut + 1 == setName.size()) return setName;
+  const std::string_view number = setName.substr(cut + 1);
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) return setName;
+  return setName.substr(0, cut);
+}
+
 std::string TextEntry::VerseSet() const { return Numbered("Data_Bible_" + language, slot); }
 std::string TextEntry::BookNameSet() const { return Numbered("Data_Bible_BookName_" + language, slot); }
 

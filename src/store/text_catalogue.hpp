@@ -33,6 +33,10 @@ struct TextEntry {
   LanguageCode Language() const;
 };
 
+// The data set class of a set's name: "Data_Bible_English_2" -> "Data_Bible_English"; any other
+// name unchanged.
+std::string_view SetClassName(std::string_view setName);
+
 // True for a class-name suffix that has data set classes of its own.
 bool IsTextLanguage(std::string_view language);
 
