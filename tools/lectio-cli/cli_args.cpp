@@ -45,6 +45,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       auto n = ParseInt(argv[++i]);
       if (!n) return usage(std::string(a) + " needs a number, not " + argv[i]);
       (a == "--lang" ? cmd.lang : cmd.page) = *n;
+    } else if (a == "--text") {
+      if (i + 1 >= argc || !*argv[i + 1]) return usage("--text needs a text's abbreviation");
+      cmd.text = argv[++i];
     } else if (a.size() > 2 && a.substr(0, 2) == "--") {
       return usage("unknown option " + std::string(a));
     } else {
