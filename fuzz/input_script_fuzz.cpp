@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(e.height > 0 && e.height <= kMaxScriptWindowSide);
     }
     if (e.kind == ScriptEvent::Kind::Drag) FUZZ_CHECK(e.ms >= 0 && e.ms <= kMaxScriptDragMs);
+    // A key is one SDL knows, as SDL spells it.
+    if (e.kind == ScriptEvent::Kind::Key) FUZZ_CHECK(!e.text.empty() && e.text.back() != ' ');
     if (e.kind == ScriptEvent::Kind::Wait) FUZZ_CHECK(e.frames >= 0 && e.frames <= kMaxScriptWaitFrames);
     if (e.kind == ScriptEvent::Kind::Wheel) {
       FUZZ_CHECK(e.frames != 0 && e.frames >= -kMaxScriptWheelNotches && e.frames <= kMaxScriptWheelNotches);

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up, builds and runs every test: ./scripts/test.sh [debug|asan|release]
+# Sets up, builds and runs every test: ./scripts/test.sh [debug|asan|release|tsan]
+# (tsan: only the tests that start threads, and no boot of the reader)
 set -eu
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
@@ -9,4 +10,4 @@ export LSAN_OPTIONS="suppressions=$(pwd)/.ci/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
-./scripts/smoke.sh "build/$preset"
+[ "$preset" = tsan ] || ./scripts/smoke.sh "build/$preset"

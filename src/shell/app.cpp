@@ -21,6 +21,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/sdl/window.hpp"
@@ -251,6 +252,12 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
+    // The fonts come up beside the first frame; without one nothing could be shown at all.
+    if (frame == 0 && !ui::text::FontLibrary::Get().ok()) {
+      std::fprintf(stderr, "lectio: cannot start: %s (install a font, e.g. the package fonts-noto-cjk)\n",
+                   ui::text::FontLibrary::Get().error().c_str());
+      return 1;
+    }
     host::Activity::Current().RunUiThreadTasks();
     notices.Frame(engine);
     if (options.headless && script && script->finished()) break;
@@ -302,7 +309,7 @@ int RunApp(const AppOptions& options) {
   // What the store had to say after the last frame is at least in the log.
   for (const std::string& line : store.TakeNotices()) engine::Log::Warning(line);
   if (!saved) {
-    const std::string why = store.readProblem();
+    const std::string why = store.readOnly() ? std::string("the file is read-only") : store.readProblem();
     engine::Log::Error("Changes to the settings and marks were not saved to " + store.path().string() +
                        (why.empty() ? std::string() : " (" + why + ")") + "; they are lost");
   }

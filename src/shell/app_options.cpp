@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "store/language_sets.hpp"
+
 namespace lectio {
 namespace {
 
@@ -23,8 +25,8 @@ const char* AppHelp() {
       "Lectio, a Bible reader: verse by verse or a chapter at a time, with pickers, keyword search,\n"
       "highlights, underlines and bookmarks. A click is a tap; Escape is the back key.\n"
       "  --lang CODE          read in this language (10 English, 23 Korean, 22 Japanese, 15 German,\n"
-      "                       14 French, 30 Russian, 34 Spanish, 40 Chinese simplified,\n"
-      "                       41 Chinese traditional, 28 Portuguese)\n"
+      "                       14 French, 30 Russian, 34 Spanish, 40 (or 6) Chinese simplified,\n"
+      "                       41 Chinese traditional, 28 Portuguese, 21 Italian)\n"
       "  --headless           run without a window\n"
       "  --frames N           quit after N frames; headless, print one JSON line at exit\n"
       "  --screenshot FILE    write the last frame drawn as PNG\n"
@@ -61,11 +63,20 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         *error = a + ": not a number: " + *v;
         return std::nullopt;
       }
+      if (a == "--lang" && !IsOfferedLanguage(n)) {
+        *error = "--lang: not a language the reader offers: " + *v + " (one of " + OfferedLanguageList() + ")";
+        return std::nullopt;
+      }
       if (a == "--frames") o.frames = n;
       else o.language = n;
     } else if (a == "--screenshot" || a == "--script") {
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;
+      // An empty name would be dropped silently: no script run, no picture written.
+      if (v->empty()) {
+        *error = a + " needs a file name";
+        return std::nullopt;
+      }
       (a == "--screenshot" ? o.screenshot : o.script) = *v;
     } else {
       *error = "unknown argument: " + a;

@@ -1,6 +1,7 @@
 #include "shell/input_script.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +9,45 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
+#include "platform/ui/sdl/key_names.hpp"
 
 namespace lectio {
 
 using engine::PointerEvent;
 using engine::Vec2;
+
+namespace {
+
+constexpr std::string_view kCtrl = "Ctrl+", kShift = "Shift+";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+// A script's key ("ctrl+f", "Shift+Keypad +") in the form key events carry: "Ctrl+", then
+// "Shift+", then SDL's own name of the key; nullopt for a key SDL does not know.
+std::optional<std::string> KeyOfScript(std::string_view text) {
+  bool ctrl = false, shift = false;
+  for (bool more = true; more;) {
+    more = false;
+    for (auto [prefix, flag] : {std::pair{kCtrl, &ctrl}, {kShift, &shift}}) {
+      // "Ctrl++" is Ctrl with the plus key.
+      if (text.size() > prefix.size() && StartsWithNoCase(text, prefix)) {
+        text.remove_prefix(prefix.size());
+        *flag = more = true;
+      }
+    }
+  }
+  auto name = ui::sdl::CanonicalKeyName(text);
+  if (!name) return std::nullopt;
+  return std::string(ctrl ? kCtrl : "") + std::string(shift ? kShift : "") + *name;
+}
+
+}  // namespace
 
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string* error) {
   // Past these a script asks for more than a screen can be: a window or screenshot of
@@ -44,7 +79,21 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
            e.frames >= -kMaxScriptWheelNotches && e.frames <= kMaxScriptWheelNotches;
     } else if (verb == "key") {
       e.kind = ScriptEvent::Kind::Key;
-      ok = static_cast<bool>(in >> e.text);
+      // The rest of the line: SDL names hold blanks ("Keypad +").
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+      if (rest.empty()) {
+        ok = false;
+      } else if (auto key = KeyOfScript(rest)) {
+        e.text = std::move(*key);
+      } else if (const size_t blank = rest.find_first_of(" \t");
+                 blank != std::string::npos && KeyOfScript(std::string_view(rest).substr(0, blank))) {
+        ok = false;  // a key and more
+      } else {
+        *error = "line " + std::to_string(number) + ": unknown key: " + rest;
+        return std::nullopt;
+      }
     } else if (verb == "text" || verb == "compose") {
       e.kind = verb == "text" ? ScriptEvent::Kind::Text : ScriptEvent::Kind::Compose;
       std::getline(in, e.text);
@@ -164,19 +213,13 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
       break;
     }
     case ScriptEvent::Kind::Key: {
-      // "Ctrl+NAME" and "Shift+NAME" hold the modifier down with the key.
-      std::string name = e.text;
-      bool ctrl = false, shift = false;
-      for (bool more = true; more;) {
-        more = false;
-        for (auto [prefix, flag] : {std::pair{std::string_view("Ctrl+"), &ctrl}, {std::string_view("Shift+"), &shift}}) {
-          if (name.size() > prefix.size() && name.starts_with(prefix)) {
-            name.erase(0, prefix.size());
-            *flag = more = true;
-          }
-        }
-      }
-      engine.input().QueueKeyDown(name, ctrl, shift);
+      // "Ctrl+" and "Shift+" (in that order, as parsed) hold the modifier down with the key.
+      std::string_view name = e.text;
+      const bool ctrl = name.size() > kCtrl.size() && name.starts_with(kCtrl);
+      if (ctrl) name.remove_prefix(kCtrl.size());
+      const bool shift = name.size() > kShift.size() && name.starts_with(kShift);
+      if (shift) name.remove_prefix(kShift.size());
+      engine.input().QueueKeyDown(std::string(name), ctrl, shift);
       break;
     }
     case ScriptEvent::Kind::Text: engine.input().QueueText(e.text); break;

@@ -3,7 +3,8 @@
 //   tap X Y | drag X1 Y1 X2 Y2 MS | wheel X Y NOTCHES | key NAME | text TEXT | compose TEXT |
 //   wait FRAMES | resize W H | shot FILE.png | dump FILE.json
 // `wheel` turns the mouse wheel over X Y, one notch a frame (positive: away from the user). NAME
-// is an SDL key name, optionally prefixed with "Ctrl+" and/or "Shift+". `text` types TEXT (UTF-8, the rest
+// is an SDL key name in any case ("m", "PageDown", "Keypad +"), optionally prefixed with "Ctrl+"
+// and/or "Shift+"; an unknown name is refused with its line. `text` types TEXT (UTF-8, the rest
 // of the line after one blank) as an input method commits it; `compose` sets an input method's
 // composition to TEXT (nothing after it: the composition ends). `dump` writes what the screen
 // shows as text (see the dump hook).

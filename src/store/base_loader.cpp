@@ -120,6 +120,8 @@ std::shared_ptr<archives::AssetRequest> BaseLoader::Request(const std::string& a
 void BaseLoader::Take(const std::string& archiveName, const std::string& assetName, archives::AssetRequest& request) {
   engine::Log::Info(assetName + (request.HasObject() ? " is" : " isn't") + " loaded successfully at frame " +
                     std::to_string(engine().time().frameCount));
+  DBBibleManager* db = DBBibleManager::Instance();
+  if (request.damaged() && db) db->NoteDamaged(assetName, request.error());
   auto archive = AssetBundleManager::Instance().GetLoadedAssetBundle(archiveName);
   if (!archive) return;
   std::shared_ptr<Data> asset;
@@ -127,10 +129,13 @@ void BaseLoader::Take(const std::string& archiveName, const std::string& assetNa
     OrvDebug::DebugLog(assetName);
     std::string error;
     if (auto table = archive->LoadTable(assetName, &error)) asset = DecodeAnyDataSet(std::move(table), &error);
-    if (!asset) engine::Log::Error("Cannot read data set " + assetName + " from " + archiveName + ": " + error);
+    if (!asset) {
+      engine::Log::Error("Cannot read data set " + assetName + " from " + archiveName + ": " + error);
+      if (db) db->NoteDamaged(assetName, archiveName + ": " + error);
+    }
   }
   if (!asset) return;
-  if (DBBibleManager* db = DBBibleManager::Instance()) db->SetData(assetName, std::move(asset));
+  if (db) db->SetData(assetName, std::move(asset));
 }
 
 engine::Routine BaseLoader::Load(std::string assetBundleName, std::string assetName) {

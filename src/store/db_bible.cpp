@@ -265,6 +265,16 @@ LECTIO_TEXT_LANGUAGES(LECTIO_SETUP)
 namespace {
 // The position argument + 1, wrapping like 32-bit arithmetic does.
 int32_t NextNumber(int x) { return static_cast<int32_t>(static_cast<uint32_t>(std::max(x, 0)) + 1u); }
+
+// The keys of chapter b:c among `keys` (sorted by book, chapter, verse; each verse once).
+template <typename Keys>
+auto ChapterKeys(const Keys& keys, int b, int c) {
+  auto first = std::lower_bound(keys.begin(), keys.end(), std::pair(b, c),
+                                [](const auto& k, const auto& t) { return std::pair(k.b, k.c) < t; });
+  auto last = first;
+  while (last != keys.end() && last->b == b && last->c == c) ++last;
+  return std::pair(first, last);
+}
 }  // namespace
 
 int Info::GetCount_ByBible() const { return static_cast<int>(dataList_.bibleList.size()); }
@@ -292,13 +302,19 @@ std::vector<int> Info::RowsReferringTo(int b, int c, int v) const {
 }
 
 std::vector<int> Info::ChapterVerseNumbers(int b, int c) const {
-  const auto& keys = Verses().verses;  // sorted by book, chapter, verse; each verse once
-  auto first = std::lower_bound(keys.begin(), keys.end(), std::pair(b, c), [](const Index::VerseKey& k, const auto& t) {
-    return std::pair(k.b, k.c) < t;
-  });
   std::vector<int> out;
-  for (auto it = first; it != keys.end() && it->b == b && it->c == c; ++it) out.push_back(it->v);
+  for (auto [it, end] = ChapterKeys(Verses().verses, b, c); it != end; ++it) out.push_back(it->v);
   return out;
+}
+
+bool Info::ChapterIsBlank(int b, int c) const {
+  auto [it, end] = ChapterKeys(Verses().verses, b, c);
+  if (it == end) return false;
+  for (; it != end; ++it) {
+    const std::string_view text = dataList_.bibleList[static_cast<size_t>(it->row)].text;
+    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) return false;
+  }
+  return true;
 }
 
 int Info::GetNearestIndex(int b, int c, int v) const {

@@ -145,6 +145,9 @@ class Info {
   std::vector<int> RowsReferringTo(int b, int c, int v) const;
   // The verse numbers of chapter b:c in ascending order, each once.
   std::vector<int> ChapterVerseNumbers(int b, int c) const;
+  // True when chapter b:c has verses and none of them holds a word: a chapter the text lacks,
+  // which the importer keeps as an empty verse so the numbering of chapters stays whole.
+  bool ChapterIsBlank(int b, int c) const;
   std::string GetBookName(int b) const;
   std::string GetMenuName(int index) const;
   int GetCurBookCount(int b, int c, int v) const;
@@ -162,8 +165,8 @@ class Info {
   std::string GetText2(int itemDataIndex) const;
   std::string GetRealText(int itemDataIndex) const;
   std::string GetChpaterContent(int b, int c) const;
-  // One verse in the chapter text's form, numbered with its stored verse number (the chapter
-  // view of two texts, where each verse stands beside its partner).
+  // One verse in the chapter text's form (the chapter view of two texts, where each verse stands
+  // beside its partner).
   std::string GetChapterVerse(int itemDataIndex) const;
   // The word for "all" that ends the main screen's position line.
   static std::string GetALL_OfMainUI();

@@ -80,14 +80,15 @@ bool ParseInt(std::string_view s, int* out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-// One verse of the chapter text, numbered `number`; `key` is scratch space.
-void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, long number, const Marks& marks) {
+// One verse of the chapter text under its own number, so the number shown is always the verse
+// its link names, even after a verse the text lacks; `key` is scratch space.
+void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, const Marks& marks) {
   key.clear();
   AppendKey(key, r);
   const bool h = marks.high->Contains(key), u = marks.under->Contains(key);
   if (u) out += "[u]";
   out += "[sup][00FF00]";
-  AppendInt(out, number);
+  AppendInt(out, r.verse);
   out += "[-][/sup][url=";
   out += key;
   out += ']';
@@ -186,7 +187,7 @@ std::string Info::GetChpaterContent(int b, int c) const {
     const Bible& r = list[i];
     if (r.book != b || r.chapter != c) continue;
     ++counter;
-    AppendChapterVerse(out, key, r, counter, marks);
+    AppendChapterVerse(out, key, r, marks);
   }
   return out;
 }
@@ -195,7 +196,7 @@ std::string Info::GetChapterVerse(int itemDataIndex) const {
   if (!RowInRange(itemDataIndex, "GetChapterVerse")) return {};
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out, key;
-  AppendChapterVerse(out, key, r, r.verse, Marks());
+  AppendChapterVerse(out, key, r, Marks());
   return out;
 }
 

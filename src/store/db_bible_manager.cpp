@@ -178,12 +178,23 @@ bool DBBibleManager::RunSecondSetup(std::string_view language) {
   return false;
 }
 
+void DBBibleManager::NoteDamaged(std::string_view assetName, std::string why) {
+  damaged_.insert_or_assign(std::string(assetName), std::move(why));
+}
+
 void DBBibleManager::SetComplete(bool value) {
   const LanguageSets& sets = SetsInForce();
   if (!RunSetup(sets.language)) {
     // The store cannot be built: stay on the loading screen, but say why.
     missingDataSet_ = FirstEmptySlot(sets);
     notInstalledMessage_ = GetNotInstalled_OfLoading();
+    if (auto d = damaged_.find(missingDataSet_); d != damaged_.end()) {
+      // There, but unreadable: the reader is told what is wrong and what mends it.
+      damage_ = d->second;
+      notInstalledMessage_ = GetDamaged_OfLoading(damage_);
+      engine::Log::Error("The " + std::string(sets.language) + " Bible texts are damaged: data set " + missingDataSet_ +
+                         " could not be read (" + damage_ + "); install Lectio again or import the texts again with lectio-pack");
+    }
     engine::Log::Error("The " + std::string(sets.language) + " Bible texts are not installed: data set " +
                        missingDataSet_ + " was not loaded");
     if (onNotInstalled) onNotInstalled(notInstalledMessage_);
@@ -201,8 +212,13 @@ void DBBibleManager::SetComplete(bool value) {
   if (LoadingScreen) LoadingScreen->SetActive(false);
   if (MainUI_H) MainUI_H->Start_Bible();
   if (MainUI_V) MainUI_V->Start_Bible();
-  if (usesEnglishInstead() && onEnglishInstead)
-    onEnglishInstead(GetEnglishInstead_OfLoading(LanguageDisplayName(ReaderSettings::Language())));
+  if (usesEnglishInstead() && onEnglishInstead) {
+    const char* language = LanguageDisplayName(ReaderSettings::Language());
+    // Texts that are there but unreadable are named as damaged, with what mends them.
+    auto d = damaged_.find(replacedSet_);
+    onEnglishInstead(d != damaged_.end() ? GetDamagedEnglishInstead_OfLoading(language, d->second)
+                                         : GetEnglishInstead_OfLoading(language));
+  }
 }
 
 #undef LECTIO_FOR_EACH_LANGUAGE

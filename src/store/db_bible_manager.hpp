@@ -15,6 +15,7 @@
 // too does `isLoad` stay false and the loading screen stay up, showing the not-installed message
 // instead of waiting silently.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,11 @@ class DBBibleManager : public DBBibleManagerStrings {
 
   // Class name of the first data set that was missing at SetComplete; empty otherwise.
   const std::string& missingDataSet() const { return missingDataSet_; }
+  // A data set whose archive is there but could not be read (cut short, scrambled): `why` is
+  // the reader's error. A set-up that lacks it then says the texts are damaged, not absent.
+  void NoteDamaged(std::string_view assetName, std::string why);
+  // Why the missing data set could not be read, when it was damaged; empty when it is absent.
+  const std::string& damage() const { return damage_; }
   // True once a set-up failed for want of a data set.
   bool notInstalled() const { return !missingDataSet_.empty(); }
   // The localized message for the loading screen; empty while nothing is missing.
@@ -144,6 +150,8 @@ class DBBibleManager : public DBBibleManagerStrings {
   mutable LanguageSets secondSets_{};
   std::shared_ptr<Data> secondVerses_, secondBookNames_;
   std::string missingDataSet_;
+  std::map<std::string, std::string, std::less<>> damaged_;  // data set name: why it could not be read
+  std::string damage_;
   std::string replacedSet_;
   std::string notInstalledMessage_;
   bool hasSecond_ = false;

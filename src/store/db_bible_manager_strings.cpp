@@ -53,9 +53,21 @@ std::string DBBibleManagerStrings::GetNotInstalled_OfLoading() {
   return Tr("The Bible texts of this language are not installed.");
 }
 
+std::string DBBibleManagerStrings::GetDamaged_OfLoading(const std::string& reason) {
+  return FillIn(Tr("The Bible texts of this language are damaged ({reason}). Install Lectio again, or import the texts "
+                   "again with lectio-pack."),
+                {{"reason", reason}});
+}
+
 std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string& language) {
   return FillIn(Tr("{language}: the Bible texts are not installed; the English texts are shown."),
                 {{"language", language}});
+}
+std::string DBBibleManagerStrings::GetDamagedEnglishInstead_OfLoading(const std::string& language,
+                                                                     const std::string& reason) {
+  return FillIn(Tr("{language}: the Bible texts are damaged ({reason}); the English texts are shown. Install Lectio "
+                   "again, or import the texts again with lectio-pack."),
+                {{"language", language}, {"reason", reason}});
 }
 std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
   return Tr("not installed");

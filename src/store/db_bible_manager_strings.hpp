@@ -34,9 +34,13 @@ class DBBibleManagerStrings : public engine::Component {
   static std::string GetShereText_OfTextUI();
   // Shown on the loading screen when the texts of the language in force are not installed.
   static std::string GetNotInstalled_OfLoading();
+  // The texts are there but cannot be read: `reason` names the file and the damage.
+  static std::string GetDamaged_OfLoading(const std::string& reason);
   // Shown for a few seconds when the reader shows English because the texts of `language` (its
   // display name) are not installed.
   static std::string GetEnglishInstead_OfLoading(const std::string& language);
+  // As above when the texts are there but cannot be read: `reason` names the file and the damage.
+  static std::string GetDamagedEnglishInstead_OfLoading(const std::string& language, const std::string& reason);
   // Marks a language choice of the settings screen whose texts are not installed.
   static std::string GetNotInstalled_OfSettingUI();
   // The settings screen's choice of a text shown beside the first one, and its "none".

@@ -40,6 +40,28 @@ const LanguageSets& LanguageSetsFor(LanguageCode code) {
 
 const LanguageSets& EnglishSets() { return kEnglish; }
 
+namespace {
+constexpr LanguageCode kOffered[] = {language::Chinese,  language::English, language::French,   language::German,
+                                     language::Italian,  language::Japanese, language::Korean,  language::Portuguese,
+                                     language::Russian,  language::Spanish,  language::ChineseSimplified,
+                                     language::ChineseTraditional};
+}  // namespace
+
+bool IsOfferedLanguage(LanguageCode code) {
+  for (LanguageCode offered : kOffered)
+    if (offered == code) return true;
+  return false;
+}
+
+std::string OfferedLanguageList() {
+  std::string list;
+  for (LanguageCode offered : kOffered) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(offered);
+  }
+  return list;
+}
+
 const char* LanguageDisplayName(LanguageCode code) {
   switch (code) {
     case language::Chinese:

@@ -2,6 +2,7 @@
 // Which three data sets a language loads, and which set-up builds its store. Languages without
 // texts of their own (English, Arabic and every unknown code) read the English sets; so does a
 // language whose sets are not installed.
+#include <string>
 #include <string_view>
 
 #include "platform/engine/language_code.hpp"
@@ -18,6 +19,12 @@ struct LanguageSets {
 const LanguageSets& LanguageSetsFor(LanguageCode code);
 // The sets every language without texts of its own reads.
 const LanguageSets& EnglishSets();
+
+// A language with texts of its own, the ones a reader chooses from (--lang takes only these):
+// 6 and 40 both read Chinese simplified.
+bool IsOfferedLanguage(LanguageCode code);
+// The offered codes in a line for usage messages ("6, 10, 14, …").
+std::string OfferedLanguageList();
 
 // The name a language goes by in its own script ("日本語", "Italiano"); "English" for every code
 // without a name of its own.

@@ -45,7 +45,13 @@ std::vector<VersePair> ChapterPairs(const Info& first, const Info& second, int b
     }
     pairs.push_back(std::move(p));
   }
-  // With no partner at all the second text's chapter of the same number stands beside it.
+  // With no partner at all (the first text lacks the chapter) the second text's chapter at the
+  // chapter's reference places stands beside it, else the one of the same number.
+  for (int v = 0; chapters.empty() && v <= 2; ++v) {
+    for (const VersePlace& place : ReferencePlaces(first, {b, c, v})) {
+      for (const VersePlace& own : VersesAtReference(second, place)) chapters.insert({own.book, own.chapter});
+    }
+  }
   if (chapters.empty()) chapters.insert({b, c});
 
   // The second text's verses there that pair with nothing in the first, each placed after the

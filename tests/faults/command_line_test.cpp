@@ -101,5 +101,20 @@ TEST(CommandLine, ATallNarrowWindowInsideTheLimitsIsLaidOut) {
   EXPECT_GE(summary.value("verse", 0), 2) << r.out;  // it stepped
 }
 
+// With no font to be found the reader shows nothing at all: it refuses to start, with one line
+// that says why and what to install, and a failing exit.
+TEST(CommandLine, WithoutAFontTheReaderRefusesToStart) {
+  lectio::testing::ScratchFolder dir;
+  fs::create_directories(dir / "no-fonts");
+  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "no-fonts").string()
+                                    << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+  std::ofstream(dir / "wait.txt") << "wait 20\n";
+  const ReaderRun r = Reader(dir.path(), {"--headless", "--lang", "10", "--script", (dir / "wait.txt").string()},
+                             {"FONTCONFIG_FILE=" + (dir / "fonts.conf").string()});
+  EXPECT_EQ(r.exit, 1) << r.err;
+  EXPECT_NE(r.err.find("lectio: cannot start: no font found for the UI (install a font"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "no run";
+}
+
 }  // namespace
 }  // namespace lectio::faults

@@ -3,6 +3,9 @@
 // text, and every mark that had been forced before the kill is still there.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -121,6 +124,29 @@ TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
     ASSERT_GE(kept.size(), forced.size());
     for (size_t i = 0; i < forced.size(); ++i) EXPECT_EQ(kept[i], forced[i]) << "mark " << i;
     EXPECT_FALSE(forced.empty());
+  }
+}
+
+// Ended by a signal a terminal or a session sends (the terminal closed, Ctrl+C, a logout), the
+// reader saves what it had not yet: ten quick verse steps, the last ones still waiting for the
+// coalesced save, are all stored.
+TEST_F(ReaderKill, HangUpTermAndInterruptSaveTheLastSteps) {
+  const fs::path ready = dir_ / "ready.json";
+  std::string script = "wait 200\n";
+  for (int i = 0; i < 10; ++i) script += "key Right\nwait 5\n";
+  script += "dump " + ready.string() + "\nwait 100000\n";
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    fs::remove(ready);
+    auto reader = Start(script, 1, 1, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(ready) && reader->running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(fs::exists(ready)) << ReadAll(dir_ / "err.txt");
+    kill(reader->pid(), sig);
+    const int status = reader->Wait(30);
+    EXPECT_EQ(ExitCode(status), 0) << "status " << status << "\n" << ReadAll(dir_ / "err.txt");
+    EXPECT_EQ(PreferenceStore::Open(Prefs())->GetInt("VerseIndex"), 11);
   }
 }
 

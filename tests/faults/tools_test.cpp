@@ -168,6 +168,46 @@ TEST(ToolsOnBadInput, CliLeavesAnotherProgramsDatabaseAlone) {
   EXPECT_EQ(files, 1u) << "nothing beside it, nothing moved";
 }
 
+// A damaged preference file (bytes that are no database, or a database cut short) is the
+// reader's to move aside: a query reports the damage, exits non-zero and leaves the file as it is.
+TEST(ToolsOnBadInput, CliNeverMovesADamagedPreferenceFile) {
+  for (bool cutShort : {false, true}) {
+    SCOPED_TRACE(cutShort ? "cut short" : "not a database");
+    lectio::testing::ScratchFolder dir;
+    const fs::path file = dir / "prefs.sqlite";
+    if (cutShort) {
+      {
+        auto store = prefs::PreferenceStore::Open(file);
+        for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(200, 'x'));
+        ASSERT_TRUE(store->Save());
+      }
+      fs::resize_file(file, fs::file_size(file) / 2);
+    } else {
+      std::ofstream(file, std::ios::binary) << std::string(3000, 'z');
+    }
+    const std::string before = ReadAll(file);
+    const ToolRun r = RunTool(kCli, {"marks"}, {"LECTIO_PREFS=" + file.string()}, dir.path());
+    EXPECT_EQ(r.exit, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadAll(file) == before) << "the file was changed";
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+  }
+}
+
+// A language code the reader does not offer is a usage error, not a run in English.
+TEST(ToolsOnBadInput, CliRefusesALanguageTheReaderDoesNotOffer) {
+  lectio::testing::ScratchFolder dir;
+  for (const char* code : {"0", "1", "11", "42", "99", "2147483647"}) {
+    SCOPED_TRACE(code);
+    const ToolRun r = RunTool(kCli, {"--lang", code, "info"}, {"LECTIO_PREFS=" + (dir / "p.sqlite").string()}, dir.path());
+    EXPECT_EQ(r.exit, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("is not a language the reader offers"), std::string::npos) << r.err;
+  }
+}
+
 // Every failure of a fetch ends in a non-zero exit: a refused entry, bodies that are not
 // archives, a cache that cannot store, a stalled transfer.
 TEST(ToolsOnBadInput, BundleFetchExitsNonZeroOnAnyFailure) {

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "prefs/temp_folder.hpp"
 
@@ -222,6 +224,69 @@ TEST(BackgroundSave, AWalFileInAReadOnlyFolderIsRead) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     chmod(dir.c_str(), 0755);
     EXPECT_EQ(PreferenceStore::Open(path)->GetInt("BookIndex"), 12);
+  }
+}
+
+// A file this user cannot write, as a mode-444 file or inside a read-only folder (read from a
+// copy, as on a read-only mount): the first save says it is read-only, once; no save is retried
+// and a flush returns at once, so the reader ends without waiting. Run as another user when the
+// tests run as root, who could write the file anyway.
+TEST(BackgroundSave, AReadOnlyFileIsSaidOnceAndNeverRetried) {
+  enum Case { kMode444, kFolder, kEmpty444 };
+  for (Case c : {kMode444, kFolder, kEmpty444}) {
+    SCOPED_TRACE(c == kMode444 ? "mode 444" : c == kFolder ? "read-only folder" : "empty file, mode 444");
+    const bool folder = c == kFolder;
+    const int stored = c == kEmpty444 ? 0 : 12;
+    TempFolder tmp;
+    const fs::path dir = tmp / "ro";
+    fs::create_directories(dir);
+    const fs::path path = dir / "prefs.sqlite";
+    int status = -1;
+    if (c == kEmpty444) {
+      std::ofstream(path).flush();
+    } else {
+      const pid_t writer = fork();
+      if (writer == 0) {
+        auto store = PreferenceStore::Open(path);
+        store->SetInt("BookIndex", 12);
+        _exit(store->Save() ? 0 : 1);  // no close: a WAL file keeps its log
+      }
+      ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    }
+    fs::permissions(tmp.path(), fs::perms::all);
+    if (folder) {
+      chmod(dir.c_str(), 0555);
+    } else {
+      fs::permissions(dir, fs::perms::all);
+      chmod(path.c_str(), 0444);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      alarm(60);  // a store that kept retrying would hold the flush below far longer
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+      engine::LogCapture log;
+      auto store = PreferenceStore::Open(path);
+      if (store->GetInt("BookIndex") != stored || !store->readOnly() || !store->readProblem().empty()) _exit(11);
+      for (int i = 0; i < 3; ++i) {
+        store->SetInt("BookIndex", 13 + i);
+        store->SaveInBackground(i == 0 ? PreferenceStore::Urgency::Soon : PreferenceStore::Urgency::Now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (store->Flush(3600)) _exit(12);
+      if (store->GetInt("BookIndex") != 15) _exit(13);
+      const auto notices = store->TakeNotices();
+      if (notices.size() != 1 || notices[0] != "Your settings and marks cannot be saved: the settings file is read-only.") {
+        for (const auto& n : notices) fprintf(stderr, "notice: %s\n", n.c_str());
+        _exit(14);
+      }
+      if (log.Count("is read-only") != 1) _exit(15);
+      _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    chmod(dir.c_str(), 0755);
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(PreferenceStore::Open(path)->GetInt("BookIndex"), stored);
   }
 }
 

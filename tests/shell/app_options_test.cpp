@@ -42,6 +42,8 @@ TEST(AppOptions, BadArgumentsAreRefusedWithTheReason) {
       {{"--lang", "99999999999"}, "--lang: not a number: 99999999999"},
       {{"--script"}, "--script needs a file name"},
       {{"--screenshot"}, "--screenshot needs a file name"},
+      {{"--script", ""}, "--script needs a file name"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
       {{"--fast"}, "unknown argument: --fast"},
       {{"--headless", "extra"}, "unknown argument: extra"},
   };
@@ -49,6 +51,22 @@ TEST(AppOptions, BadArgumentsAreRefusedWithTheReason) {
     std::string error;
     EXPECT_FALSE(ParseAppOptions(c.args, &error)) << c.args.back();
     EXPECT_EQ(error, c.error);
+  }
+}
+
+// Only a language the reader offers is taken (and then stored for every later start); every other
+// code of the platform's numbering, or beyond it, is refused.
+TEST(AppOptions, LanguageMustBeOneTheReaderOffers) {
+  for (const char* code : {"0", "1", "9", "11", "42", "99", "2147483647"}) {
+    std::string error;
+    EXPECT_FALSE(ParseAppOptions({"--lang", code}, &error)) << code;
+    EXPECT_EQ(error.rfind(std::string("--lang: not a language the reader offers: ") + code, 0), 0u) << error;
+  }
+  for (int code : {6, 10, 14, 15, 21, 22, 23, 28, 30, 34, 40, 41}) {
+    std::string error;
+    const auto o = ParseAppOptions({"--lang", std::to_string(code)}, &error);
+    ASSERT_TRUE(o) << code << ": " << error;
+    EXPECT_EQ(o->language, code);
   }
 }
 

@@ -50,6 +50,39 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
   EXPECT_TRUE(ParseInputScript("resize 8192 8192\ndrag 1 1 2 2 60000\nwheel 1 1 -10000\n", &error)) << error;
 }
 
+// Keys by SDL's names without regard to case, modifiers too, and names with a blank; each is
+// handed on as SDL spells it, and a name SDL does not know is refused with its line.
+TEST(InputScriptTest, KeyNamesAreSdlsInAnyCase) {
+  const std::pair<const char*, const char*> keys[] = {
+      {"key m", "M"},
+      {"key Ctrl+f", "Ctrl+F"},
+      {"key ctrl+shift+pagedown", "Ctrl+Shift+PageDown"},
+      {"key Shift+Ctrl+Home", "Ctrl+Shift+Home"},
+      {"key Keypad +", "Keypad +"},
+      {"key keypad enter  ", "Keypad Enter"},
+      {"key Ctrl++", "Ctrl++"},
+      {"key escape", "Escape"},
+  };
+  for (const auto& [line, name] : keys) {
+    std::string error;
+    auto events = ParseInputScript(std::string(line) + "\n", &error);
+    ASSERT_TRUE(events) << line << ": " << error;
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ((*events)[0].text, name) << line;
+  }
+  const std::pair<const char*, const char*> unknown[] = {
+      {"wait 1\nkey Rigth\n", "line 2: unknown key: Rigth"},
+      {"key Ctrl+Nothing\n", "line 1: unknown key: Ctrl+Nothing"},
+      {"key Keypad plus\n", "line 1: unknown key: Keypad plus"},
+      {"key\n", "line 1: bad arguments for key"},
+  };
+  for (const auto& [text, message] : unknown) {
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(text, &error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
 // A script saved with a UTF-8 byte-order mark (as some editors write) reads from its first
 // line; a mark anywhere else is text like any other.
 TEST(InputScriptTest, AByteOrderMarkAtTheStartIsSkipped) {

@@ -27,7 +27,8 @@ class FormatTest : public ::testing::Test {
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     SetupEnglish(info,
                  {{1, 1, 1, "x"}, {1, 1, 2, "y"}, {1, 1, 3, "w"}, {2, 3, 4, "x"}, {5, 6, 5, "p"}, {5, 6, 6, "q"},
-                  {5, 6, 7, "z"}, {6, 1, 2, "two"}, {6, 1, 3, "three"}, {7, 1, 1, "[b]not[/b] markup [x]"}},
+                  {5, 6, 7, "z"}, {6, 1, 2, "two"}, {6, 1, 3, "three"}, {7, 1, 1, "[b]not[/b] markup [x]"},
+                  {8, 1, 1, "one"}, {8, 1, 3, "three"}},
                  {{1, "Gen"}, {2, "N"}, {5, "Five"}, {6, "Six"}});
   }
   void TearDown() override { OrvDebug::SetDebugBuildForTesting(false); }
@@ -63,12 +64,15 @@ TEST_F(FormatTest, ChapterText) {
   TextUI::AddUnderLine("5|6|7");
   TextUI::AddHightLight("5|6|5");
   EXPECT_EQ(info.GetChpaterContent(5, 6),
-            "[sup][00FF00]1[-][/sup][url=5|6|5][b][FF0000]p[/url] [-][/b]"
-            "[sup][00FF00]2[-][/sup][url=5|6|6]q[/url] "
-            "[u][sup][00FF00]3[-][/sup][url=5|6|7][FFFF00]z[/url] [-][/u]");
-  // Numbered by position, linked by stored verse number.
+            "[sup][00FF00]5[-][/sup][url=5|6|5][b][FF0000]p[/url] [-][/b]"
+            "[sup][00FF00]6[-][/sup][url=5|6|6]q[/url] "
+            "[u][sup][00FF00]7[-][/sup][url=5|6|7][FFFF00]z[/url] [-][/u]");
+  // A chapter that starts at verse 2 shows 2 and 3: each verse under the number its link names.
   EXPECT_EQ(info.GetChpaterContent(6, 1),
-            "[sup][00FF00]1[-][/sup][url=6|1|2]two[/url] [sup][00FF00]2[-][/sup][url=6|1|3]three[/url] ");
+            "[sup][00FF00]2[-][/sup][url=6|1|2]two[/url] [sup][00FF00]3[-][/sup][url=6|1|3]three[/url] ");
+  // After a verse the text lacks, the later verses keep their own numbers.
+  EXPECT_EQ(info.GetChpaterContent(8, 1),
+            "[sup][00FF00]1[-][/sup][url=8|1|1]one[/url] [sup][00FF00]3[-][/sup][url=8|1|3]three[/url] ");
   EXPECT_EQ(info.GetChpaterContent(9, 9), "");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "diagnostics/orv_debug.hpp"
@@ -203,6 +204,55 @@ TEST_F(LoaderTest, MissingEnglishSetKeepsTheLoadingScreenAndSaysWhy) {
     EXPECT_EQ(s.manager->info.GetCount_ByMenu(), 4);
     EXPECT_EQ(s.manager->info.GetCount_ByBible(), 0);
   }
+}
+
+// English verses that are there but cannot be read (cut short, or bytes that are no archive):
+// the loading screen names the damage and what mends it, not a language that is not installed.
+TEST_F(LoaderTest, DamagedEnglishSetIsNamedWithWhatToDo) {
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut ? "cut short" : "no archive");
+    WriteAllLanguages(dir.path());
+    const std::filesystem::path verses = dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_English");
+    if (cut) std::filesystem::resize_file(verses, std::filesystem::file_size(verses) / 2);
+    else std::ofstream(verses, std::ios::binary | std::ios::trunc) << std::string(4000, 'q');
+    ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+    UseLanguage(10, 10);
+    Engine e;
+    Scene s = Build(e);
+    std::vector<std::string> told;
+    s.manager->onNotInstalled = [&](const std::string& m) { told.push_back(m); };
+    Run(e, s);
+    EXPECT_FALSE(s.manager->isLoad);
+    EXPECT_TRUE(s.loading->activeSelf());
+    EXPECT_EQ(s.manager->missingDataSet(), "Data_Bible_English");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("The Bible texts of this language are damaged (", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find(verses.filename().string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Install Lectio again, or import the texts again with lectio-pack."), std::string::npos) << told[0];
+    EXPECT_EQ(s.manager->damage().empty(), false);
+  }
+}
+
+// German verses that cannot be read: the reader shows English, and the notice names the damage
+// and what mends it, in German.
+TEST_F(LoaderTest, DamagedSetOfALanguageShowsEnglishAndNamesTheDamage) {
+  WriteAllLanguages(dir.path());
+  const std::filesystem::path verses = dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_German");
+  std::filesystem::resize_file(verses, std::filesystem::file_size(verses) / 2);
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  UseLanguage(10, 15);
+  Engine e;
+  Scene s = Build(e);
+  std::vector<std::string> told;
+  s.manager->onEnglishInstead = [&](const std::string& m) { told.push_back(m); };
+  Run(e, s);
+  ASSERT_TRUE(s.manager->isLoad);
+  EXPECT_EQ(s.manager->SetsInForce().language, "English");
+  EXPECT_EQ(s.manager->replacedSet(), "Data_Bible_German");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Deutsch: Die Bibeltexte sind beschädigt (", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find(verses.filename().string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("lectio-pack erneut."), std::string::npos) << told[0];
 }
 
 // A second text loads its verses and book names after the first text's three sets, only when

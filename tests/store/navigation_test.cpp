@@ -162,6 +162,17 @@ TEST(Navigation, ChapterWithoutVerseOneCountsOnlyWhereItShould) {
   ExpectSameEverywhere(info);
 }
 
+TEST(Navigation, BlankChapterHasVersesAndNoWord) {
+  DBBible::Info info;
+  SetupEnglish(info, {{1, 1, 1, ""}, {1, 2, 1, " \t"}, {1, 2, 2, ""}, {1, 3, 1, ""}, {1, 3, 2, "word"}, {1, 4, 1, "a"}},
+               kNames);
+  const struct {
+    int c;
+    bool blank;
+  } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}, {5, false}};  // 5: no verses at all
+  for (const auto& k : cases) EXPECT_EQ(info.ChapterIsBlank(1, k.c), k.blank) << "chapter " << k.c;
+}
+
 TEST(Navigation, EmptyStore) {
   DBBible::Info info;
   SetupEnglish(info, {}, {}, {});

@@ -122,6 +122,14 @@ TEST_F(VerseIdentityTest, TheSecondTextIsPairedByReferencePlace) {
   EXPECT_EQ(three[0].secondRow, other.FindRow(19, 3, 1));
   EXPECT_EQ(three[1].firstRow, reference.FindRow(19, 3, 1));
   EXPECT_EQ(three[1].secondRow, other.FindRow(19, 3, 2));
+
+  // A first text without the chapter shows the other's chapter at its places, not the one of its number.
+  DBBible::Info lacking;
+  SetupEnglish(lacking, {{19, 24, 1, "only psalm 24"}}, {{19, "Psalms"}});
+  const auto missing = DBBible::ChapterPairs(lacking, other, 19, 23);
+  ASSERT_EQ(missing.size(), 2u);
+  EXPECT_EQ(missing[0].secondRow, other.FindRow(19, 22, 1));
+  EXPECT_EQ(missing[1].secondRow, other.FindRow(19, 22, 2));
 }
 
 }  // namespace

@@ -270,6 +270,34 @@ TEST(TextField, AHugeOrEmptyPasteIsSaid) {
   EXPECT_NE(Toast::Showing(s.engine)->text().find("Nothing to paste"), std::string::npos);
 }
 
+// Typed text, an input method's commit and its composition stop at the same limit as a paste,
+// however large the one event that brings them.
+TEST(TextField, EveryWayInStopsAtTheLimit) {
+  const std::string huge(TextField::kMaxChars + 5000, 'y');
+  for (const char* way : {"typed", "composed", "set"}) {
+    SCOPED_TRACE(way);
+    FieldScene s;
+    s.field->Focus();
+    s.Type("ab");
+    if (std::string(way) == "typed") {
+      s.Type(huge.c_str());
+      EXPECT_EQ(s.field->text(), "ab" + std::string(TextField::kMaxChars - 2, 'y'));
+    } else if (std::string(way) == "composed") {
+      s.Compose(huge.c_str());
+      EXPECT_EQ(s.field->composition().size(), TextField::kMaxChars - 2);
+      s.Type(huge.c_str());  // the commit
+      EXPECT_EQ(s.field->text().size(), TextField::kMaxChars);
+    } else {
+      s.field->SetText(huge);
+      EXPECT_EQ(s.field->text().size(), TextField::kMaxChars);
+    }
+    // A full field takes nothing more.
+    s.Type("z");
+    EXPECT_EQ(s.field->text().size(), TextField::kMaxChars);
+    EXPECT_EQ(s.field->text().find('z'), std::string::npos);
+  }
+}
+
 TEST(TextField, APressElsewhereOrHidingLeavesTheField) {
   FieldScene s;
   s.Tap({0, 200});

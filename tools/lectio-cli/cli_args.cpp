@@ -1,5 +1,7 @@
 #include "cli_args.hpp"
 
+#include "store/language_sets.hpp"
+
 namespace lectio::cli {
 
 std::optional<int> ParseInt(std::string_view s) {
@@ -44,6 +46,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (i + 1 >= argc) return usage(std::string(a) + " needs a number");
       auto n = ParseInt(argv[++i]);
       if (!n) return usage(std::string(a) + " needs a number, not " + argv[i]);
+      if (a == "--lang" && !IsOfferedLanguage(*n))
+        return usage("--lang " + std::string(argv[i]) + " is not a language the reader offers (one of " +
+                     OfferedLanguageList() + ")");
       (a == "--lang" ? cmd.lang : cmd.page) = *n;
     } else if (a == "--text") {
       if (i + 1 >= argc || !*argv[i + 1]) return usage("--text needs a text's abbreviation");

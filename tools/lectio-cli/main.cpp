@@ -79,6 +79,9 @@ void Line(std::string_view text) {
 int main(int argc, char** argv) {
   // Past a file-size limit a write fails like a full disk and is reported; it does not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A query never moves the user's preference file: a damaged one is reported, and left to the
+  // reader to move aside.
+  prefs::PlayerPrefs::OpenWith(prefs::PreferenceStore::OnDamage::LeaveAside);
   const cli::CommandLine line = cli::ParseCommandLine(argc, argv);
   if (line.outcome == cli::CommandLine::Outcome::Help) {
     std::fputs(kUsage, stdout);

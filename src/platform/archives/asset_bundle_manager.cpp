@@ -35,6 +35,7 @@ struct Job {
   std::shared_ptr<const RecordTable> table;
   std::vector<std::string> catalogue;
   std::string error;
+  bool damaged = false;  // the archive was read, but it or the asset is not sound
   std::atomic<bool> done{false};
 };
 
@@ -99,6 +100,7 @@ void Run(Job& job) {
     std::unique_ptr<Archive> opened = bytes ? Archive::FromBytes(*bytes, &why) : nullptr;
     if (!opened) {
       job.error = cannotOpen + why;
+      job.damaged = bytes.has_value();
       return;
     }
     opened->set_name(job.archiveName);
@@ -109,6 +111,7 @@ void Run(Job& job) {
   job.bytes = archive->Find(asset);
   if (!job.bytes) {
     job.error = "Asset archive " + job.location + " has no asset " + std::string(asset);
+    job.damaged = true;
     return;
   }
   if (job.purpose == Job::Purpose::Catalogue) {
@@ -116,7 +119,10 @@ void Run(Job& job) {
   } else if (job.kind == AssetKind::Table) {
     std::string why;
     job.table = archive->LoadTable(asset, &why);
-    if (!job.table) job.error = "Cannot load asset from asset archive " + job.location + ": " + why;
+    if (!job.table) {
+      job.error = "Cannot load asset from asset archive " + job.location + ": " + why;
+      job.damaged = true;
+    }
   }
 }
 
@@ -155,6 +161,13 @@ std::span<const uint8_t> AssetRequest::bytes() const {
   if (!finished_ || !job_->bytes) return {};
   return *job_->bytes;
 }
+
+const std::string& AssetRequest::error() const {
+  static const std::string none;
+  return finished_ ? job_->error : none;
+}
+
+bool AssetRequest::damaged() const { return finished_ && job_->damaged; }
 
 std::shared_ptr<const RecordTable> AssetRequest::table() const { return finished_ ? job_->table : nullptr; }
 

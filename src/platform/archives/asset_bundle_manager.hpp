@@ -61,6 +61,11 @@ class AssetRequest : public engine::AsyncOperation {
   std::span<const uint8_t> bytes() const;
   // The decoded table of a Table request; null otherwise or on failure.
   std::shared_ptr<const RecordTable> table() const;
+  // Why no object was delivered (the line logged); empty on success.
+  const std::string& error() const;
+  // The archive was there but it, or the asset in it, is not sound (cut short, scrambled, a
+  // table that does not decode), as opposed to an archive that could not be fetched at all.
+  bool damaged() const;
   // The archive the asset came from; null when it could not be opened.
   std::shared_ptr<const Archive> archive() const;
 

@@ -21,6 +21,14 @@ void Input::ConsumeKeyboard() {
   text_.clear();
 }
 
+void Input::ConsumeKeys(const std::vector<size_t>& indices) {
+  std::vector<KeyEvent> kept;
+  kept.reserve(keys_.size());
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (std::find(indices.begin(), indices.end(), i) == indices.end()) kept.push_back(std::move(keys_[i]));
+  keys_ = std::move(kept);
+}
+
 bool Input::GetKeyDown(std::string_view name) const {
   return std::any_of(keys_.begin(), keys_.end(), [&](const KeyEvent& k) { return k.name == name; });
 }

@@ -57,6 +57,8 @@ class Input {
   // Takes this frame's keys and text away from everyone who reads later in the frame (the
   // focused text field owns the keyboard).
   void ConsumeKeyboard();
+  // Takes the keys at these places in keys() away from everyone who reads later in the frame.
+  void ConsumeKeys(const std::vector<size_t>& indices);
 
   // Typed text is wanted; `area` is where the text goes, in window pixels with x, y its top-left
   // corner (y downwards). nullopt: not wanted.

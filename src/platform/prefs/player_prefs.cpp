@@ -12,6 +12,7 @@ namespace {
 struct Global {
   std::mutex mutex;
   std::unique_ptr<PreferenceStore> store;
+  PreferenceStore::OnDamage onDamage = PreferenceStore::OnDamage::MoveAside;
   std::set<std::string, std::less<>> reported;  // "key=value" already logged as out of range
 };
 
@@ -26,7 +27,7 @@ Global& TheGlobal() {
 PreferenceStore& PlayerPrefs::Store() {
   Global& g = TheGlobal();
   std::lock_guard lock(g.mutex);
-  if (!g.store) g.store = PreferenceStore::Open(PreferenceStore::DefaultPath());
+  if (!g.store) g.store = PreferenceStore::Open(PreferenceStore::DefaultPath(), g.onDamage);
   return *g.store;
 }
 
@@ -35,6 +36,12 @@ void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) {
   std::lock_guard lock(g.mutex);
   if (g.store) g.store->Save();
   g.store = std::move(store);
+}
+
+void PlayerPrefs::OpenWith(PreferenceStore::OnDamage onDamage) {
+  Global& g = TheGlobal();
+  std::lock_guard lock(g.mutex);
+  g.onDamage = onDamage;
 }
 
 int32_t PlayerPrefs::GetIntInRange(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -57,6 +58,7 @@ constexpr auto kFirstRetry = std::chrono::milliseconds(250);
 constexpr auto kMaxRetry = std::chrono::seconds(2);
 // Soon: at most one commit in this time.
 constexpr auto kCoalesce = std::chrono::milliseconds(500);
+constexpr const char* kReadOnlyNotice = "Your settings and marks cannot be saved: the settings file is read-only.";
 
 class Statement {
  public:
@@ -262,6 +264,16 @@ ConnectResult ReadCopy(const fs::path& path, std::string why) {
   return r;
 }
 
+// This user may not write the file, or the folder its journal goes in (mode 444, a read-only
+// folder or mount): no retry will ever save it. A full disk or a lock is not this.
+bool Unwritable(const fs::path& path) {
+  auto refused = [](const fs::path& p, int mode) {
+    return access(p.c_str(), mode) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+  };
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return refused(path, W_OK) || refused(folder, W_OK | X_OK);
+}
+
 // Opens the file for reading and writing. `copyIfUnreadable`: a file SQLite cannot open in
 // place is read from a copy (the result then has rows but no connection).
 ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
@@ -273,7 +285,9 @@ ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
   const bool existed = fs::exists(path, ec);
   auto fallback = [&](ConnectResult failed) {
     if (failed.outcome != Outcome::Failed || !existed || !copyIfUnreadable) return failed;
-    return ReadCopy(path, failed.reason);
+    ConnectResult copy = ReadCopy(path, failed.reason);
+    if (copy.read) copy.readOnly = Unwritable(path);
+    return copy;
   };
   ConnectResult r;
   Connection& c = r.connection;
@@ -288,7 +302,7 @@ ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
     return fallback(std::move(checked));
   }
   r.read = true;
-  r.readOnly = sqlite3_db_readonly(c.db, "main") == 1;
+  r.readOnly = sqlite3_db_readonly(c.db, "main") == 1 || Unwritable(path);
 
   // Preparing the writes also proves the table has the columns and key constraint they need. Done
   // before anything is written, so a file that is not ours is left (or moved aside) as it was.
@@ -312,9 +326,9 @@ ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
   if (hasPrefs) {
     if (auto bad = prepare()) return readButFailed(std::move(*bad));
   }
-  // Readable but not writable: what it holds is shown, and only saving fails.
+  // Readable but not writable: what it holds (nothing, in an empty file) is shown, and only
+  // saving fails.
   if (r.readOnly) {
-    if (!hasPrefs) return Failure(Outcome::Failed, "it is read-only and holds no preferences yet");
     r.outcome = Outcome::Ok;
     return r;
   }
@@ -497,11 +511,19 @@ class Store final : public PreferenceStore {
     Queue();
     if (AllSaved()) return true;
     if (refused_) return false;
+    if (readOnly_) {
+      // Said once (log and notice), as a save in the background would have.
+      lock.unlock();
+      std::lock_guard io(ioMutex_);
+      Commit(0);
+      return false;
+    }
     wantNow_ = true;
     retryAt_ = Clock::now();  // a last round of tries, without the pause a failure left
     StartWriterLocked();
     wake_.notify_all();
-    while (!AllSaved() && Clock::now() < deadline) settled_.wait_until(lock, deadline);
+    // A file read late may turn out read-only or another program's: no wait would help then.
+    while (!AllSaved() && !readOnly_ && !refused_ && Clock::now() < deadline) settled_.wait_until(lock, deadline);
     return AllSaved();
   }
 
@@ -545,6 +567,11 @@ class Store final : public PreferenceStore {
   }
 
   const fs::path& path() const override { return path_; }
+
+  bool readOnly() const override {
+    std::lock_guard lock(mutex_);
+    return readOnly_;
+  }
 
  private:
   // --- memory (mutex_ held) ---
@@ -723,19 +750,20 @@ class Store final : public PreferenceStore {
       std::lock_guard lock(mutex_);
       if (queued_.empty()) return true;
       if (refused_ || holding_) return false;
+      if (readOnly_) {
+        // Once: every later save would say the same, and no retry can change it.
+        if (!readOnlyReported_) {
+          readOnlyReported_ = true;
+          Log::Error("Preferences file " + path_.string() + " is read-only; changes are kept until the reader ends but not saved");
+          notices_.push_back(kReadOnlyNotice);
+        }
+        return false;
+      }
     }
     if (!connection_.db && !Reconnect()) return false;
     Changes writing;
     {
       std::lock_guard lock(mutex_);
-      if (readOnly_) {
-        // Once: every later save would say the same.
-        if (!readOnlyReported_) {
-          readOnlyReported_ = true;
-          Log::Error("Preferences file " + path_.string() + " is read-only; changes are kept until the reader ends but not saved");
-        }
-        return false;
-      }
       inFlight_ = std::move(queued_);
       queued_.clear();
       writing = inFlight_;  // the edits are shared functions; the copy is cheap
@@ -890,7 +918,8 @@ class Store final : public PreferenceStore {
         }
         continue;
       }
-      if (refused_) {
+      if (refused_ || readOnly_) {
+        // Trying again will not help: the changes stay in memory, said once by Commit.
         settled_.notify_all();
         continue;
       }
@@ -950,7 +979,7 @@ fs::path HomeFolder() {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested, OnDamage onDamage) {
   std::error_code ec;
   fs::path path = fs::absolute(requested, ec);
   if (ec) path = requested;
@@ -961,6 +990,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested
     Log::Error("Preferences file " + path.string() + " is a database of another program (" + r.reason +
                "); it is left untouched, starting with defaults, changes will not be saved");
     store->Refuse("it is a database of another program");
+    return store;
+  }
+  if (r.outcome == Outcome::NotAStore && onDamage == OnDamage::LeaveAside) {
+    Log::Error("Preferences file " + path.string() + " is not a readable store (" + r.reason +
+               "); it is left as it is, changes will not be saved");
+    store->Refuse("it is damaged (" + r.reason + "); Lectio moves it aside when it starts");
     return store;
   }
   if (r.outcome == Outcome::NotAStore) {
@@ -977,7 +1012,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested
       return store;
     }
   }
-  if (r.outcome == Outcome::Ok) {
+  if (r.outcome == Outcome::Ok || (r.read && r.readOnly)) {
+    // A read-only file read from a copy has no connection: saving is refused without one.
     store->Attach(std::move(r));
   } else if (r.read) {
     // Read, but not open for writing: saving tries the file again.

@@ -4,7 +4,8 @@
 // integer or a text; reading it as the other kind gives the default.
 //
 // Saving never has to wait for the disk: SaveInBackground hands the writes to the store's own
-// writer thread, which retries a file that is locked or full until it takes them. Save() is the
+// writer thread, which retries a file that is locked or full until it takes them (not one that is
+// read-only: that is said once and the changes stay in memory). Save() is the
 // blocking form (tools, tests, the end of a run).
 //
 // Nothing is written over values that were never read: while the stored file cannot be read
@@ -32,7 +33,10 @@ class PreferenceStore {
   // written (read-only, on a read-only mount, or on a full disk) is read as it is; saving then
   // fails, logged once. A file locked by another process is read in the background as soon as
   // the lock ends (see readProblem()). Never null.
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path);
+  // LeaveAside: a damaged file stays where it is and as it is (the store is refused, its
+  // readProblem() says so); for tools that only ask, as moving the file aside is the reader's job.
+  enum class OnDamage { MoveAside, LeaveAside };
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path, OnDamage onDamage = OnDamage::MoveAside);
   // An in-memory store that never touches disk (saving is a no-op that succeeds).
   static std::unique_ptr<PreferenceStore> InMemory();
   // $LECTIO_PREFS, else $XDG_CONFIG_HOME/lectio/prefs.sqlite, else ~/.config/lectio/prefs.sqlite.
@@ -86,6 +90,10 @@ class PreferenceStore {
   // could not be stored yet, and when it was after all. Taken, they are gone.
   virtual std::vector<std::string> TakeNotices() = 0;
 
+  // The file can be read but this user cannot write it (mode 444, a read-only folder or mount):
+  // nothing is saved, no save is retried, and Flush returns at once.
+  virtual bool readOnly() const = 0;
+
   virtual const std::filesystem::path& path() const = 0;
 };
 
@@ -96,6 +104,9 @@ class PlayerPrefs {
   // Replaces the process-wide store (tests, tools); the old one is saved and closed first.
   // Null makes the next use open DefaultPath() again. References from Store() die with the old one.
   static void Use(std::unique_ptr<PreferenceStore> store);
+  // How the store opened on first use treats a damaged file (the reader moves it aside; tools
+  // leave it). Set before the first use.
+  static void OpenWith(PreferenceStore::OnDamage onDamage);
 
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
   // Like GetInt, but a stored value outside [min, max] or of the other kind reads as the default,

@@ -50,6 +50,7 @@ class Button : public engine::Component, public EventReceiver {
   void OnPress(bool isPressed) override;
   void OnSelect(bool isSelected) override;
   void OnClick() override;
+  bool Focusable() const override { return true; }
 
  private:
   Widget* targetWidget() const;

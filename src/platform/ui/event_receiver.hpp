@@ -28,6 +28,8 @@ class EventReceiver {
   virtual void OnDragEnd() {}
   // Mouse wheel over the object; positive: away from the user.
   virtual void OnScroll(float /*delta*/) {}
+  // A control the keyboard can reach with Tab and click with Enter or Space.
+  virtual bool Focusable() const { return false; }
 };
 
 // The component holding the keyboard focus (UIInputRouter::SetKeyboardFocus) gets the frame's

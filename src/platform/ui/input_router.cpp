@@ -6,6 +6,9 @@
 #include "platform/ui/collider.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/sprite.hpp"
+#include "platform/ui/theme.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
 
@@ -63,6 +66,18 @@ bool Above(const Candidate& a, const Candidate& b) {
   }
   return a.collider->serial() > b.collider->serial();
 }
+
+bool HasFocusable(const GameObject& obj) {
+  for (auto& c : obj.components()) {
+    auto* r = dynamic_cast<EventReceiver*>(c.get());
+    if (r && c->isActiveAndEnabled() && r->Focusable()) return true;
+  }
+  return false;
+}
+
+// The focus ring: four bars around the control, above everything else.
+constexpr int kRingDepth = 1 << 20;
+constexpr float kRingPixels = 3;
 
 }  // namespace
 
@@ -169,7 +184,151 @@ void UIInputRouter::PreUpdate() {
   // Things move under a resting mouse too.
   if (scheme_ == ControlScheme::Mouse && havePointer_ && !pressed_ && pressedPointer_ < 0)
     SetHovered(Raycast(lastWorld_));
+  HandleFocusKeys();
   DeliverKeyboard();
+}
+
+std::vector<GameObject*> UIInputRouter::FocusOrder() const {
+  struct Item {
+    GameObject* obj;
+    float top, bottom, left;
+  };
+  const auto& d = engine_.device();
+  const float halfW = static_cast<float>(d.screenWidth) / 2, halfH = static_cast<float>(d.screenHeight) / 2;
+  const bool modal = Modal::Top(engine_) != nullptr;
+  std::vector<Item> items;
+  for (const BoxCollider* c : BoxCollider::Active()) {
+    if (&c->engine() != &engine_ || !c->isActiveAndEnabled()) continue;
+    GameObject& obj = c->gameObject();
+    if (obj.destroyed() || (modal && !Modal::AcceptsTap(obj)) || !HasFocusable(obj)) continue;
+    const Widget* w = RepresentativeWidget(obj);
+    if (!w) continue;
+    const auto corners = w->worldCorners();
+    const float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
+    const float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+    const Vec3 centre{(x0 + x1) / 2, (y0 + y1) / 2, 0};
+    // Scrolled out of its list or out of the window: not reachable now.
+    if (!InsideClips(obj, centre) || std::abs(centre.x) > halfW || std::abs(centre.y) > halfH) continue;
+    items.push_back({&obj, y1, y0, x0});
+  }
+  // Reading order: top first; controls whose middles lie within the first one's height make a
+  // row, read left to right.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.top > b.top; });
+  std::vector<GameObject*> order;
+  for (size_t i = 0; i < items.size();) {
+    size_t j = i + 1;
+    while (j < items.size() && (items[j].top + items[j].bottom) / 2 >= items[i].bottom) ++j;
+    std::stable_sort(items.begin() + static_cast<ptrdiff_t>(i), items.begin() + static_cast<ptrdiff_t>(j),
+                     [](const Item& a, const Item& b) { return a.left < b.left; });
+    for (size_t k = i; k < j; ++k) order.push_back(items[k].obj);
+    i = j;
+  }
+  return order;
+}
+
+void UIInputRouter::HandleFocusKeys() {
+  auto& input = engine_.input();
+  if (ringTarget_) {
+    const auto order = FocusOrder();
+    if (std::find(order.begin(), order.end(), ringTarget_.get()) == order.end()) HideRing();
+  }
+  const auto& keys = input.keys();
+  std::vector<size_t> taken;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const engine::KeyEvent& k = keys[i];
+    if (k.name == "Tab" && !k.ctrl) {
+      // From a field holding the keyboard Tab goes on to the next control.
+      if (focus_) {
+        ringTarget_ = &focus_->gameObject();
+        SetKeyboardFocus(nullptr);
+      }
+      MoveFocus(k.shift);
+      taken.push_back(i);
+    } else if (ringTarget_ && !focus_ && !k.ctrl &&
+               (k.name == "Return" || k.name == "Keypad Enter" || k.name == "Space")) {
+      engine::Ref<GameObject> target = ringTarget_;
+      if (const Widget* w = RepresentativeWidget(*target)) {
+        const auto c = w->worldCorners();
+        lastWorld_ = (c[0] + c[2]) * 0.5f;
+      }
+      NotifyReceivers(target.get(), [](EventReceiver& r) { r.OnClick(); });
+      taken.push_back(i);
+    }
+  }
+  if (!taken.empty()) input.ConsumeKeys(taken);
+  if (ringTarget_) ShowRing();
+}
+
+void UIInputRouter::MoveFocus(bool back) {
+  const auto order = FocusOrder();
+  if (order.empty()) {
+    HideRing();
+    return;
+  }
+  auto at = std::find(order.begin(), order.end(), ringTarget_.get());
+  size_t next = 0;
+  if (at == order.end()) {
+    next = back ? order.size() - 1 : 0;
+  } else {
+    const size_t here = static_cast<size_t>(at - order.begin());
+    next = back ? (here + order.size() - 1) % order.size() : (here + 1) % order.size();
+  }
+  ringTarget_ = order[next];
+  // A text field takes the keyboard as the ring reaches it.
+  for (auto& c : ringTarget_->components()) {
+    auto* r = dynamic_cast<EventReceiver*>(c.get());
+    if (r && r->Focusable() && dynamic_cast<KeyboardReceiver*>(c.get())) {
+      SetKeyboardFocus(c.get());
+      break;
+    }
+  }
+  ShowRing();
+}
+
+void UIInputRouter::ShowRing() {
+  GameObject* target = ringTarget_.get();
+  UICamera* camera = UICamera::Main();
+  const Widget* w = target ? RepresentativeWidget(*target) : nullptr;
+  if (!camera || !w) return;
+  if (ring_ && ring_->parent() != &camera->gameObject()) {
+    engine_.Destroy(ring_.get());
+    ring_.reset();
+  }
+  if (!ring_) {
+    GameObject* ring = engine_.CreateObject("FocusRing", &camera->gameObject());
+    ring->AddComponent<Panel>()->depth = kRingDepth;
+    for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
+      auto* bar = engine_.CreateObject(side, ring)->AddComponent<Sprite>();
+      bar->SetColor(kTheme.colors.focus);
+    }
+    ring_ = ring;
+  }
+  const float scale = camera->scale() > 0 ? camera->scale() : 1;
+  const auto c = w->worldCorners();
+  const float pad = 2 * kRingPixels;
+  const float x0 = (std::min(c[0].x, c[2].x) - pad) / scale, x1 = (std::max(c[0].x, c[2].x) + pad) / scale;
+  const float y0 = (std::min(c[0].y, c[2].y) - pad) / scale, y1 = (std::max(c[0].y, c[2].y) + pad) / scale;
+  const float t = kRingPixels / scale;
+  const struct {
+    float x, y, w, h;
+  } bars[] = {{(x0 + x1) / 2, y1 - t / 2, x1 - x0, t},
+              {(x0 + x1) / 2, y0 + t / 2, x1 - x0, t},
+              {x0 + t / 2, (y0 + y1) / 2, t, y1 - y0},
+              {x1 - t / 2, (y0 + y1) / 2, t, y1 - y0}};
+  for (size_t i = 0; i < ring_->childCount() && i < 4; ++i) {
+    GameObject* bar = ring_->child(i);
+    const Vec3 at{bars[i].x, bars[i].y, 0};
+    if (bar->localPosition().x != at.x || bar->localPosition().y != at.y) bar->SetLocalPosition(at);
+    const int bw = std::max(1, static_cast<int>(std::lround(bars[i].w))), bh = std::max(1, static_cast<int>(std::lround(bars[i].h)));
+    if (auto* sprite = bar->GetComponent<Sprite>(); sprite && (sprite->width() != bw || sprite->height() != bh))
+      sprite->SetDimensions(bw, bh);
+  }
+  if (!ring_->activeSelf()) ring_->SetActive(true);
+}
+
+void UIInputRouter::HideRing() {
+  ringTarget_.reset();
+  if (ring_ && ring_->activeSelf()) ring_->SetActive(false);
 }
 
 void UIInputRouter::SetKeyboardFocus(engine::Component* receiver) {
@@ -218,6 +377,8 @@ void UIInputRouter::HandleDown(const PointerEvent& e, Vec3 world) {
   GameObject* hit = Raycast(world);
   if (scheme_ == ControlScheme::Mouse) SetHovered(hit);
   if (focus_ && hit != &focus_->gameObject()) SetKeyboardFocus(nullptr);
+  // A pointer user needs no ring.
+  HideRing();
   pressedPointer_ = e.pointerId;
   pressed_ = hit;
   dragStarted_ = false;

@@ -11,6 +11,11 @@
 // asked for typed text. A press anywhere outside its object, or the object going inactive,
 // takes the focus away.
 //
+// Tab and Shift+Tab move a focus ring over the controls (Focusable receivers) of the card on top,
+// or of the screen when no card is open, in reading order (rows top to bottom, each left to
+// right); Enter or Space clicks the control in the ring, and on a text field Tab gives it the
+// keyboard (Tab there moves on). The ring goes when the pointer is pressed or its control goes.
+//
 // Control schemes: a pointer that moves with no button held, or a wheel, is a mouse; pointer ids
 // from 1 up are touch fingers; the controller scheme is set by whoever drives navigation. Only
 // the first pointer that goes down is followed until it comes up again. While a modal card is
@@ -83,6 +88,11 @@ class UIInputRouter : public engine::System {
   // The topmost touch area's object at a world point; null when none.
   engine::GameObject* Raycast(engine::Vec3 worldPoint) const;
 
+  // The control in the focus ring; null while no ring shows.
+  engine::GameObject* focusedControl() const { return ringTarget_.get(); }
+  // The controls Tab visits now, in the order it visits them.
+  std::vector<engine::GameObject*> FocusOrder() const;
+
   void PreUpdate() override;
 
  private:
@@ -92,6 +102,11 @@ class UIInputRouter : public engine::System {
   void HandleWheel(const engine::PointerEvent& e, engine::Vec3 world);
   void SetHovered(engine::GameObject* obj);
   void DeliverKeyboard();
+  // Tab, Shift+Tab, Enter and Space for the focus ring; the keys it takes nobody else sees.
+  void HandleFocusKeys();
+  void MoveFocus(bool back);
+  void ShowRing();
+  void HideRing();
   float dragThreshold() const;
   float clickThreshold() const;
 
@@ -108,6 +123,7 @@ class UIInputRouter : public engine::System {
   engine::Ref<engine::GameObject> lastClicked_;
   engine::Ref<engine::Component> focus_;
   double lastClickTime_ = -1;
+  engine::Ref<engine::GameObject> ringTarget_, ring_;
   UIInputRouter* previous_ = nullptr;
 };
 

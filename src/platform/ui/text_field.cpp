@@ -91,6 +91,7 @@ std::string TextField::text() const { return EncodeUtf8(value_); }
 
 void TextField::SetText(const std::string& utf8) {
   value_ = OneLine(DecodeUtf8(utf8));
+  if (value_.size() > kMaxChars) value_.resize(kMaxChars);
   caret_ = anchor_ = value_.size();
   promptShown_ = false;
   Refresh();
@@ -262,6 +263,8 @@ void TextField::OnText(const engine::TextEvent& text) {
     // A composition begun over a selection replaces it, as typing does.
     if (composition_.empty() && !text.text.empty() && EraseSelection()) Changed();
     composition_ = OneLine(DecodeUtf8(text.text));
+    // A composition is text to come: it gets no more room than a commit would.
+    if (composition_.size() > Room()) composition_.resize(Room());
     compositionCaret_ = std::clamp(text.cursor, 0, static_cast<int>(composition_.size()));
     // An input method that reports no caret keeps it at the end of its composition.
     if (text.cursor <= 0) compositionCaret_ = static_cast<int>(composition_.size());
@@ -282,9 +285,7 @@ void TextField::Paste() {
     Toast::Show(engine(), "Nothing to paste: the clipboard is empty, or its text is too large to hand over", {});
     return;
   }
-  // What is pasted replaces the selection, so the selection's room counts.
-  const size_t kept = value_.size() - (selectionEnd() - selectionStart());
-  const size_t room = kept < kMaxChars ? kMaxChars - kept : 0;
+  const size_t room = Room();
   if (text.size() > room) {
     text.resize(room);
     Toast::Show(engine(), "Only the first " + std::to_string(room) + " characters of the clipboard were pasted", {});
@@ -292,8 +293,16 @@ void TextField::Paste() {
   Insert(text);
 }
 
+// What comes in replaces the selection, so the selection's room counts.
+size_t TextField::Room() const {
+  const size_t kept = value_.size() - (selectionEnd() - selectionStart());
+  return kept < kMaxChars ? kMaxChars - kept : 0;
+}
+
+// Every way in (typed, an input method's commit, a paste) stops at the field's limit.
 void TextField::Insert(std::u32string_view text) {
-  const std::u32string clean = OneLine(text);
+  std::u32string clean = OneLine(text);
+  if (clean.size() > Room()) clean.resize(Room());
   if (clean.empty()) {
     Refresh();
     return;

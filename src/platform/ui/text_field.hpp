@@ -32,7 +32,7 @@ class Widget;
 
 class TextField : public engine::Component, public EventReceiver, public KeyboardReceiver {
  public:
-  // Most characters a field holds; a longer paste is cut there.
+  // Most characters a field holds; longer text (typed, composed, pasted or set) is cut there.
   static constexpr size_t kMaxChars = 100'000;
 
   engine::Ref<Label> label;
@@ -74,6 +74,7 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   void LateUpdate() override;
   void OnDisable() override;
   void OnClick() override;
+  bool Focusable() const override { return true; }
   void OnKey(const engine::KeyEvent& key) override;
   void OnText(const engine::TextEvent& text) override;
   void OnKeyboardFocus(bool focused) override;
@@ -86,6 +87,8 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   bool EraseSelection();
   void Erase(size_t from, size_t to);
   void Paste();
+  // Characters the field still takes (the selection, which they replace, counts as room).
+  size_t Room() const;
   void Changed();
   void Refresh();
   // Width of `text` at `size` (0: the label's font size).

@@ -15,6 +15,7 @@ struct Palette {
   engine::Color accent{0.545f, 0.333f, 0.212f, 1};  // buttons
   engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
   engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
+  engine::Color focus{0.106f, 0.376f, 0.776f, 1};   // the keyboard's focus ring
 };
 
 // A button's look: its colours, its least size and its caption's font size.

@@ -11,6 +11,7 @@
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/engine/engine.hpp"
+#include "screens/main/missing_chapter.hpp"
 #include "screens/main/parallel_chapter.hpp"
 #include "store/db_bible_manager.hpp"
 
@@ -26,11 +27,11 @@ const ui::Widget* ChapterView::Content() const {
 }
 
 void ChapterView::FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c,
-                          const std::string& key) {
+                          const std::string& key, const std::string& firstNote) {
   if (!parallel || !text) return;
   text->gameObject().SetActive(false);
   parallel->gameObject().SetActive(true);
-  parallel->Fill(first, second, b, c, key);
+  parallel->Fill(first, second, b, c, key, firstNote);
   ArrangeTwo();
 }
 
@@ -50,7 +51,8 @@ void ChapterView::Fill(const std::string& chapter, const std::string& key) {
 
 void ChapterView::FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter,
                            const std::string& key) {
-  if (store && store->hasSecond()) FillTwo(store->info, store->secondInfo, b, c, key);
+  if (store && store->hasSecond())
+    FillTwo(store->info, store->secondInfo, b, c, key, MissingChapterNote(*store, b, c, true));
   else Fill(chapter, key);
 }
 

@@ -35,8 +35,10 @@ class ChapterView : public engine::Component {
   // Shows `chapter` with a mark before verse `key` ("b|c|v"), keeping the scroll position.
   void Fill(const std::string& chapter, const std::string& key);
   // Shows chapter b:c of both texts, verse by verse, with the mark before verse `key`, keeping
-  // the scroll position; `text` is hidden meanwhile.
-  void FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& key);
+  // the scroll position; `text` is hidden meanwhile. A `firstNote` stands in the first text's
+  // place (a chapter it lacks).
+  void FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& key,
+               const std::string& firstNote = {});
   // Chapter b:c of the store: both texts when it holds a second, else `chapter` (its markup).
   void FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter, const std::string& key);
   // Lays the two texts out again for `text`'s width and font and the window's shape.

@@ -6,6 +6,7 @@
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
@@ -38,8 +39,24 @@ void DesktopKeys::Update() {
         ui->bookMarkUI->SetActive(true);
         if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
         return;
+      } else if (key.name == "G") {
+        ui->OnClick_OpenSelectBookUI();
+        return;
+      } else if (key.name == ",") {
+        ui->OnClick_OpenSetting();
+        return;
       }
       continue;
+    }
+    if (key.name == "F1" && helpCard) {
+      helpCard->SetActive(true);
+      return;
+    }
+    if (key.name == "Return" || key.name == "Keypad Enter" || key.name == "Menu" || key.name == "Application") {
+      // The verse the captions name, in either reading mode.
+      if (TextUI* panel = TextUI::Instance())
+        panel->OpenVerse(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
+      return;
     }
     if (key.name == "Right") ui->Click_NextPage();
     else if (key.name == "Left") ui->Click_PrevPage();

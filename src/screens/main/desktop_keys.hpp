@@ -2,9 +2,10 @@
 // Desktop habits on top of the reader's buttons: arrows step a verse, PageUp/PageDown a chapter,
 // Ctrl+plus/minus the font size, M switches between the verse pager and the chapter view, Ctrl+F
 // opens the search with its keyword field focused, Ctrl+L the same field for a reference, Ctrl+B
-// the bookmark list; in the chapter view Up/Down step the text, Space and Shift+Space page it,
-// Home and End go to either end. Sits on the reader's object, after its MainUI; an open screen
-// over the reader has the keys to itself.
+// the bookmark list, Ctrl+G the pickers, Ctrl+comma the settings, Enter or the Menu key the
+// verse's panel, F1 the card of shortcuts; in the chapter view Up/Down step the text, Space and
+// Shift+Space page it, Home and End go to either end. Sits on the reader's object, after its
+// MainUI; an open screen over the reader has the keys to itself.
 #include <string>
 
 #include "platform/engine/game_object.hpp"
@@ -17,6 +18,9 @@ class ChapterView;
 
 class DesktopKeys : public engine::Component {
  public:
+  // The card F1 opens.
+  engine::Ref<engine::GameObject> helpCard;
+
   void Start() override;
   void Update() override;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_camera.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/chapter_view.hpp"
+#include "screens/main/missing_chapter.hpp"
 #include "screens/main/reader_captions.hpp"
 #include "screens/main/reader_navigation.hpp"
 #include "screens/main/reader_position.hpp"
@@ -66,7 +67,7 @@ void MainUI::Start_Bible() {
   pager->Listen(ItemCustomListener([this](const ItemValue& t, const ItemValue& v) { CallBack_Event(t, v); }, this));
   SetDragNotification();
   started_ = true;
-  UpdateButton(scrollView->GetCurPageNumber());
+  UpdateButton(ShownRow(opening.row));
   SetChapterContent();
 }
 
@@ -95,7 +96,13 @@ void MainUI::Jump(int index) {
   _index = index;
   pager->JumpTo(index);
   SetDragNotification();
-  UpdateButton(scrollView->GetCurPageNumber());
+  UpdateButton(ShownRow(index));
+}
+
+// The pager stands on the verse it shows. Hidden (the chapter view) it has no size and may stop
+// rows short of a chapter's last verses, so there the reader is at the row the jump asked for.
+int MainUI::ShownRow(int asked) const {
+  return ChapterReading() ? asked : scrollView->GetCurPageNumber();
 }
 
 void MainUI::JumpToIndex(int index) {
@@ -141,9 +148,12 @@ bool MainUI::isPrevJumpChapter() const { return _c > 1 || _b > 1; }
 int MainUI::CaptionedRow() const { return Store() ? Store()->info.GetIndex_ForJumpToIndex(_b, _c, _v) : 0; }
 
 // Chapter view: refilled from the store in the chapter reading mode only. Two texts are laid out
-// verse by verse from the store; the single text is the chapter's one markup text.
+// verse by verse from the store; the single text is the chapter's one markup text, or the word
+// that the text lacks the chapter.
 std::string MainUI::ChapterMarkup() const {
-  return Store()->hasSecond() ? std::string() : Store()->info.GetChpaterContent(_b, _c);
+  if (Store()->hasSecond()) return std::string();
+  if (std::string note = MissingChapterNote(*Store(), _b, _c, true); !note.empty()) return note;
+  return Store()->info.GetChpaterContent(_b, _c);
 }
 void MainUI::SetChapterContent() { if (ChapterReading() && Store()) SetChapterContent(ChapterMarkup()); }
 void MainUI::SetChapterContent2() { if (ChapterReading() && Store()) SetChapterContent2(ChapterMarkup()); }

@@ -152,6 +152,8 @@ class MainUI : public engine::Component, public IReaderScreen {
   void ShowChapter(int value);
   void ShowVerse(int value);
   void Jump(int index);
+  // The row the captions follow after a jump to `asked`.
+  int ShownRow(int asked) const;
   void ChapterScrollStep(bool next);
   void SetFontSize(int size, MainUIScrollItem::EventType event);
   static const DBBibleManager* Store();

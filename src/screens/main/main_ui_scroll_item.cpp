@@ -9,6 +9,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/main/missing_chapter.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/parallel_text.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -34,11 +35,25 @@ void MainUIScrollItem::Start() {
   Invoke([this] { Init(); }, 0.00000001f);
 }
 
+namespace {
+// The verse row, or for the empty verse that stands for a chapter the text lacks, a word on it.
+std::string VerseText(const DBBibleManager& store, int row) {
+  const auto& list = store.info.dataList().bibleList;
+  if (row >= 0 && static_cast<size_t>(row) < list.size()) {
+    const DBBible::Bible& v = list[static_cast<size_t>(row)];
+    if (v.text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      if (std::string note = MissingChapterNote(store, v.book, v.chapter, false); !note.empty()) return note;
+    }
+  }
+  return store.info.GetText(row);
+}
+}  // namespace
+
 void MainUIScrollItem::RefreshScrollItem() {
   if (!lbText || !thisScrollItem) return;
   lbText->autoResizeBoxCollider = true;
   const DBBibleManager* store = DBBibleManager::Instance();
-  lbText->SetText(store ? store->info.GetText(thisScrollItem->itemDataIndex) : std::string());
+  lbText->SetText(store ? VerseText(*store, thisScrollItem->itemDataIndex) : std::string());
   if (lbSecond) {
     const bool two = store && store->hasSecond();
     lbSecond->gameObject().SetActive(two);

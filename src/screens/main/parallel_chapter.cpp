@@ -55,20 +55,22 @@ ui::Label* ParallelChapter::SecondLabel(int i) const {
 }
 
 void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& second, int b, int c,
-                           const std::string& markKey) {
+                           const std::string& markKey, const std::string& firstNote) {
   const std::vector<DBBible::VersePair> pairs = DBBible::ChapterPairs(first, second, b, c);
   keys_.clear();
   const std::string prefix = std::to_string(b) + "|" + std::to_string(c) + "|";
   for (size_t i = 0; i < pairs.size(); ++i) {
     const DBBible::VersePair& p = pairs[i];
     Row& row = RowAt(static_cast<int>(i));
-    std::string one = p.firstRow >= 0 ? first.GetChapterVerse(p.firstRow) : std::string();
+    std::string one = !firstNote.empty() ? (i == 0 ? firstNote : std::string())
+                      : p.firstRow >= 0     ? first.GetChapterVerse(p.firstRow)
+                                            : std::string();
     std::string two;
     for (int partner : p.secondRows) two += second.GetChapterVerse(partner);
     // A verse only the second text has, numbered as one of the first text's, names none of them.
     const bool foreign = p.firstRow < 0 && first.FindRow(b, c, p.verse) >= 0;
     keys_.push_back(foreign ? std::string() : prefix + std::to_string(p.verse));
-    if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() ? two : one).insert(0, kArrow);
+    if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
     row.first->SetText(std::move(one));
     row.second->SetText(std::move(two));

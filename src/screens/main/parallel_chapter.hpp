@@ -31,8 +31,10 @@ class ParallelChapter : public engine::Component {
   engine::Ref<ui::Widget> content;
   engine::Ref<TextUI> textUI;
 
-  // Shows chapter b:c of both texts, `markKey` ("b|c|v") with the current-verse arrow.
-  void Fill(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& markKey);
+  // Shows chapter b:c of both texts, `markKey` ("b|c|v") with the current-verse arrow; a
+  // `firstNote` takes the first text's place in the first row (a chapter that text lacks).
+  void Fill(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& markKey,
+            const std::string& firstNote = {});
   // Lays the rows out for a width (local units), a font size and the arrangement; does nothing
   // when none of them changed since the last layout of this chapter.
   void Arrange(int width, int fontSize, bool stacked);

@@ -30,13 +30,19 @@ PickerMarks MarksOf(const UIInfiniteScrollItem* item) {
   const std::any* data = item ? item->GetItemData() : nullptr;
   if (!data) return {};
   if (const auto* marks = std::any_cast<PickerMarks>(data)) return *marks;
-  if (const int* position = std::any_cast<int>(data)) return {*position, -1};
+  if (const int* position = std::any_cast<int>(data)) return {*position, -1, nullptr};
   return {};
 }
 }  // namespace
 
 int CurrentPosition(const UIInfiniteScrollItem* item) { return MarksOf(item).current; }
 int FoundPosition(const UIInfiniteScrollItem* item) { return MarksOf(item).found; }
+int NumberAt(const UIInfiniteScrollItem* item, int position) {
+  const PickerMarks marks = MarksOf(item);
+  if (marks.numbers && position >= 0 && static_cast<size_t>(position) < marks.numbers->size())
+    return (*marks.numbers)[static_cast<size_t>(position)];
+  return position + 1;
+}
 
 void SelectListRow::Start() {
   thisScrollItem = ListenToOwnRow(*this, listener_, [this](ItemEventType type) {
@@ -46,14 +52,14 @@ void SelectListRow::Start() {
 }
 
 void SelectGridSlot::Refresh() {
-  if (lbText) lbText->SetText(std::to_string(itemDataIndex + 1));
+  if (lbText) lbText->SetText(std::to_string(NumberAt(thisItem.get(), itemDataIndex)));
   if (lbSelectText) lbSelectText->SetText(DBBibleManagerStrings::GetSelect_OfSelectUI());
   ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, CurrentPosition(thisItem.get()) == itemDataIndex,
               FoundPosition(thisItem.get()) == itemDataIndex);
 }
 
 void SelectGridSlot::OnClick_Select() {
-  if (thisItem) thisItem->SendCustomEvent(ItemValue(0), ItemValue(itemDataIndex + 1));
+  if (thisItem) thisItem->SendCustomEvent(ItemValue(0), ItemValue(NumberAt(thisItem.get(), itemDataIndex)));
 }
 
 void SelectGridRow::Start() {

@@ -2,6 +2,7 @@
 // The rows of the chapter and verse grids and their numbered slots. A grid row makes one slot per
 // column that has a number, in a row of cells 200 units apart from the first column, whenever it
 // is given a data row, and destroys them when it leaves it; a slot shows its number and, when tapped, sends it on the list's custom event.
+#include <memory>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -24,10 +25,12 @@ struct RowLook {
 };
 
 // What a picker's rows mark (the list's shared data): the reader's own position and the one the
-// keyboard or typed letters found; -1 for none.
+// keyboard or typed letters found; -1 for none. A grid also names the number at each position
+// (a chapter may lack verses, so position + 1 is not always the verse); none: position + 1.
 struct PickerMarks {
   int current = -1;
   int found = -1;
+  std::shared_ptr<const std::vector<int>> numbers;
 };
 
 // Paints `button`'s target, its `text` and its `caption` for the reader's place, the found row
@@ -39,6 +42,8 @@ void ShowCurrent(ui::Button* button, ui::Label* text, ui::Label* caption, const 
 int CurrentPosition(const UIInfiniteScrollItem* item);
 // The position the list marks as found, or -1.
 int FoundPosition(const UIInfiniteScrollItem* item);
+// The number a grid shows at `position`.
+int NumberAt(const UIInfiniteScrollItem* item, int position);
 
 // A list row of the book picker or the menu: a name and a caption on a button, refreshed whenever
 // the list gives the row a data row.
@@ -63,13 +68,13 @@ class SelectGridSlot : public engine::Component {
   engine::Ref<ui::Label> lbText;
   engine::Ref<ui::Label> lbSelectText;
   engine::Ref<UIInfiniteScrollItem> thisItem;  // the grid row that made this slot
-  int itemDataIndex = 0;                       // number - 1
+  int itemDataIndex = 0;                       // the position in the grid
 
   engine::Ref<ui::Button> button;
   RowLook look{};
 
   void Refresh();
-  // Sends (Select, number); bound to the slot's button.
+  // Sends (Select, the number shown); bound to the slot's button.
   void OnClick_Select();
 };
 

@@ -75,7 +75,7 @@ void SelectScreen::MarkCurrent(int position) {
 }
 
 void SelectScreen::ApplyMarks() {
-  if (scrollView) scrollView->SetItemData(PickerMarks{current_, found_});
+  if (scrollView) scrollView->SetItemData(PickerMarks{current_, found_, nullptr});
 }
 
 void SelectNumberUI::Start() {
@@ -84,31 +84,45 @@ void SelectNumberUI::Start() {
 }
 
 void SelectNumberUI::SetItemCount(int itemCount_) {
+  std::vector<int> numbers(static_cast<size_t>(std::max(itemCount_, 0)));
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<int>(i) + 1;
+  SetNumbers(std::move(numbers));
+}
+
+void SelectNumberUI::SetNumbers(std::vector<int> numbers) {
   if (!scrollView) return;
-  const int current = CurrentNumber();
-  count_ = std::max(itemCount_, 0);
+  const int count = static_cast<int>(numbers.size());
+  numbers_ = std::make_shared<const std::vector<int>>(std::move(numbers));
+  // The reader's own number, when the grid has it (a stored number may be anything).
+  const auto own = std::find(numbers_->begin(), numbers_->end(), CurrentNumber());
+  const int current = own == numbers_->end() ? -1 : static_cast<int>(own - numbers_->begin());
   found_ = -1;
-  MarkCurrent(current - 1);
-  scrollView->SetItemCount(itemCount_, false);
+  MarkCurrent(current);
+  scrollView->SetItemCount(count, false);
   scrollView->JumpToIndex(0);
   // The reader's own number stands in the middle, not beyond the fold of a long grid.
-  if (itemCount_ > 0 && current > 0) {
-    const int perLine = scrollView->maxPerLine > 1 ? scrollView->maxPerLine : 1;
-    scrollView->JumpToCentre((current - 1) / perLine);
-  }
+  if (count > 0 && current >= 0) scrollView->JumpToCentre(current / Columns());
   ListenToList();
+}
+
+void SelectNumberUI::ApplyMarks() {
+  if (scrollView) scrollView->SetItemData(PickerMarks{current_, found_, numbers_});
 }
 
 void SelectNumberUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value) {
   const auto code = ItemInt(event_type);
   const auto number = ItemInt(value);
   if (!code || *code != 0 || !number || !mianUI) return;
-  Choose(*number - 1);
+  ChooseNumber(*number);
 }
 
 void SelectNumberUI::Choose(int position) {
+  if (position >= 0 && position < PositionCount()) ChooseNumber((*numbers_)[static_cast<size_t>(position)]);
+}
+
+void SelectNumberUI::ChooseNumber(int number) {
   if (!mianUI) return;
-  mianUI->JumpToIndex(RowFor(position + 1));
+  mianUI->JumpToIndex(RowFor(number));
   OnClick_Close();
   ChosenThen();
 }

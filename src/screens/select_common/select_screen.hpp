@@ -1,6 +1,10 @@
 #pragma once
 // What the pickers and the menu share: a sheet over the reader with a title, a close button and
 // a recycling list whose custom event the sheet listens to.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/engine/game_object.hpp"
 #include "widgets/item_events.hpp"
 
@@ -52,27 +56,32 @@ class SelectScreen : public engine::Component {
   int Columns() const;
 
   int found_ = -1;
+  int current_ = -1;
+  // Hands the rows what they mark.
+  virtual void ApplyMarks();
 
  private:
-  void ApplyMarks();
-  int current_ = -1;
   ItemCustomListener listener_;
 };
 
-// The chapter and verse pickers: a grid of numbers 1 to count; a choice moves the reader.
+// The chapter and verse pickers: a grid of numbers; a choice moves the reader.
 class SelectNumberUI : public SelectScreen {
  public:
-  // Fills the grid with `itemCount_` numbers from the top, then shows the reader's own number in
-  // the middle of the view.
+  // Fills the grid with the numbers 1 to `itemCount_` from the top, then shows the reader's own
+  // number in the middle of the view.
   void SetItemCount(int itemCount_);
+  // The same for the given numbers, ascending (the verses a chapter has).
+  void SetNumbers(std::vector<int> numbers);
+  const std::vector<int>& numbers() const { return *numbers_; }
 
   void Start() override;
 
  protected:
   void CallBack_Event(const ItemValue& event_type, const ItemValue& value) override;
-  int PositionCount() const override { return count_; }
-  // Moves the reader to number position + 1; the chapter picker then opens the verse picker.
+  int PositionCount() const override { return static_cast<int>(numbers_->size()); }
+  // Moves the reader to the number at `position`; the chapter picker then opens the verse picker.
   void Choose(int position) override;
+  void ChooseNumber(int number);
   // After a chapter is chosen: open the next picker (the chapter picker opens the verse picker).
   virtual void ChosenThen() {}
   // The verse-list row of `number` in the chosen book (and chapter).
@@ -80,9 +89,10 @@ class SelectNumberUI : public SelectScreen {
   // The reader's own chapter or verse, when the grid shows its book (and chapter); else 0.
   virtual int CurrentNumber() const = 0;
   virtual std::string Title() const = 0;
+  void ApplyMarks() override;
 
  private:
-  int count_ = 0;
+  std::shared_ptr<const std::vector<int>> numbers_ = std::make_shared<const std::vector<int>>();
 };
 
 }  // namespace lectio

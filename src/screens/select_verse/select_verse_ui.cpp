@@ -18,11 +18,10 @@ int SelectVerseUI::CurrentNumber() const {
 void SelectVerseUI::Open(int b, int c) {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
-  const int n = store->info.GetVerseCountByBookWithChapter(b, c);
   gameObject().SetActive(true);
   SetBookIndex(b);
   SetChapterIndex(c);
-  SetItemCount(n);
+  SetNumbers(store->info.ChapterVerseNumbers(b, c));
 }
 
 std::string SelectVerseUI::Title() const { return DBBibleManagerStrings::GetTitle_OfSelectVerseUI(); }

@@ -12,7 +12,7 @@ class SelectVerseUI : public SelectNumberUI {
 
   void SetBookIndex(int index) { _b = index; }
   void SetChapterIndex(int index) { _c = index; }
-  // Shows the picker with the verses of chapter `c` of book `b`.
+  // Shows the picker with the verses chapter `c` of book `b` has, each under its own number.
   void Open(int b, int c);
 
  protected:

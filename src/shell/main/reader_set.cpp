@@ -4,6 +4,8 @@
 
 #include "platform/ui/modal.hpp"
 #include "screens/bookmark/book_mark_layout.hpp"
+#include "screens/help/help_layout.hpp"
+#include "screens/main/desktop_keys.hpp"
 #include "screens/main/main_layout.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_layout.hpp"
@@ -74,6 +76,8 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
   // Takes the input while open; the back key closes it.
   if (!out.setting->GetComponent<ui::Modal>()) out.setting->AddComponent<ui::Modal>();
   ui->settingUI = out.setting;
+  if (auto* keys = ui->gameObject().GetComponent<DesktopKeys>())
+    keys->helpCard = BuildHelpCard(e, set, prefix + "help", subDepth + 4);
   return out;
 }
 
