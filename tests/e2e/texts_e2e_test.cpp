@@ -99,6 +99,13 @@ TEST_F(TextsE2E, TheSettingsOfferEveryTextByNameAndAbbreviationAndKeepTheChoice)
   }
   EXPECT_EQ(DumpedLabel(DumpAfter(openSettings, "settings-again"), "/SecondText/Row/Names/lbName")["text"],
             "[FF6333]S[-]econd text : English (ASV)");
+  // The search says which of the two English texts it looks in.
+  const json search = DumpAfter("key Ctrl+F\nwait 5\n", "search");
+  const json searchIn = DumpedLabel(search, "btSearchText", "English (KJV)");
+  ASSERT_TRUE(searchIn.is_object()) << search;
+  const json searchSecond =
+      DumpAfter("key Ctrl+F\nwait 5\n" + TapOnLabel(search, "btSearchText/Label") + "wait 5\n", "search-second");
+  EXPECT_TRUE(DumpedLabel(searchSecond, "btSearchText", "English (ASV)").is_object());
 
   // The first text among English's own two: both offered, no "none"; the choice is stored.
   const std::string openFirst = TapOnLabel(settings, "/FirstText/Row/btSelect/Label", "_HOR_");
