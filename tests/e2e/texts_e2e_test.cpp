@@ -72,6 +72,23 @@ TEST_F(TextsE2E, TheCommandLineChoosesATextByItsAbbreviationAndRefusesAnUnknownO
   EXPECT_EQ(RunCli(dir_.path(), {"--lang", "10", "--text", "../Linux", "info"}).exitCode, 2);
 }
 
+// The reader's --text chooses the text to read first, in its language, and keeps the choice; an
+// unknown one is a usage error.
+TEST_F(TextsE2E, TheReadersTextOptionChoosesTheFirstText) {
+  const ReaderRun kjv = RunReader(dir_.path(), kLoad, "--text KJV");
+  const ReaderRun asv = RunReader(dir_.path(), kLoad, "--text asv");
+  ASSERT_EQ(asv.exitCode, 0) << asv.err;
+  EXPECT_EQ(asv.summary["texts"], "English");
+  EXPECT_NE(asv.summary["verses"], kjv.summary["verses"]);  // the two count their verses apart
+  EXPECT_EQ(Stored("FirstText"), "ASV");
+  EXPECT_EQ(RunReader(dir_.path(), kLoad).summary["verses"], asv.summary["verses"]);
+  const ReaderRun russian = RunReader(dir_.path(), kLoad, "--text Synodal");
+  EXPECT_EQ(russian.summary["language"], 30);
+  const ReaderRun unknown = RunReader(dir_.path(), kLoad, "--text NOPE");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("lectio: unknown text NOPE; installed: "), std::string::npos) << unknown.err;
+}
+
 TEST_F(TextsE2E, TheSettingsOfferEveryTextByNameAndAbbreviationAndKeepTheChoice) {
   const json reader = DumpAfter("", "reader");
   const std::string openSettings = TapOnLabel(reader, "btSetting/Label");
