@@ -114,7 +114,7 @@ const LanguageSets* DBBibleManager::SecondSets() const {
     secondSets_ = {secondLanguage_, {}, secondVerseSet_, secondBookNameSet_};
     return &secondSets_;
   }
-  // A catalogue that lists the chosen text's language but not the text: none is shown.
+  // A text chosen by module that the catalogue does not list (gone since): none is shown.
   if (!texts_.empty() && !ReaderSettings::SecondText().empty()) return nullptr;
   const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
   if (!second) return nullptr;

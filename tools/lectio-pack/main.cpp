@@ -35,7 +35,9 @@ constexpr uintmax_t kMaxVerseArchiveSize = 2'500'000;
 constexpr const char* kUsage =
     "usage: lectio-pack [--out DIR] [--zips DIR] [--config FILE] [--only LANG,...] [--require LANG,...]\n"
     "                   [--level N]\n"
-    "Imports SWORD Bible modules into the archives the Lectio reader reads.\n"
+    "Imports SWORD Bible modules into the archives the Lectio reader reads: each language's\n"
+    "configured module as its text, and every other Bible text found beside it (numbered sets),\n"
+    "listed with its name and abbreviation in the catalogue of texts.\n"
     "  --out DIR       folder that receives the archives (created when missing; default\n"
     "                  $XDG_DATA_HOME/lectio/AssetBundles/Linux, which the reader searches)\n"
     "  --zips DIR      folder of SWORD module zips, searched before the installed modules\n"
