@@ -299,10 +299,7 @@ int RunApp(const AppOptions& options) {
     const std::vector<TextEntry> texts = ReadTextCatalogue(ArchiveFolder(ReaderSettings::Language()));
     const TextEntry* text = FindText(texts, *options.text);
     if (!text) {
-      std::string known;
-      for (const TextEntry& t : texts) known += (known.empty() ? "" : ", ") + t.abbreviation;
-      std::fprintf(stderr, "lectio: unknown text %s; %s\n%s", options.text->c_str(),
-                   known.empty() ? "no texts are listed" : ("installed: " + known).c_str(), AppUsage());
+      std::fprintf(stderr, "lectio: %s\n%s", UnknownTextMessage(texts, *options.text).c_str(), AppUsage());
       return 2;
     }
     PlayerPrefs::SetInt("Lang_Auto", 0);

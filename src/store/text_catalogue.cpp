@@ -106,6 +106,12 @@ const TextEntry* FindText(const std::vector<TextEntry>& texts, std::string_view 
   return nullptr;
 }
 
+std::string UnknownTextMessage(const std::vector<TextEntry>& texts, std::string_view wanted) {
+  std::string known;
+  for (const TextEntry& t : texts) known += (known.empty() ? "" : ", ") + t.abbreviation;
+  return "unknown text " + std::string(wanted) + "; " + (known.empty() ? std::string("no texts are listed") : "installed: " + known);
+}
+
 const TextEntry* FindTextByModule(const std::vector<TextEntry>& texts, std::string_view module) {
   for (const TextEntry& t : texts)
     if (t.module == module) return &t;

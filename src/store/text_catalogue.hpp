@@ -50,6 +50,8 @@ std::vector<TextEntry> ReadTextCatalogue(const std::filesystem::path& archiveDir
 
 // The entry whose abbreviation (without regard to ASCII case) or module name is `wanted`.
 const TextEntry* FindText(const std::vector<TextEntry>& texts, std::string_view wanted);
+// The line a tool says when FindText finds nothing: "unknown text X; installed: KJV, ASV".
+std::string UnknownTextMessage(const std::vector<TextEntry>& texts, std::string_view wanted);
 // The entry of `module`, exactly.
 const TextEntry* FindTextByModule(const std::vector<TextEntry>& texts, std::string_view module);
 // The first text of a language (slot 1).

@@ -120,12 +120,7 @@ int main(int argc, char** argv) {
   if (cmd.text) {
     const std::vector<TextEntry> texts = ReadTextCatalogue(ArchiveFolder(code));
     const TextEntry* found = FindText(texts, *cmd.text);
-    if (!found) {
-      std::string known;
-      for (const TextEntry& t : texts) known += (known.empty() ? "" : ", ") + t.abbreviation;
-      return Usage("unknown text " + *cmd.text + (known.empty() ? std::string("; no texts are listed")
-                                                                : "; installed: " + known));
-    }
+    if (!found) return Usage(UnknownTextMessage(texts, *cmd.text));
     chosen = *found;
     code = chosen->Language();
   }
