@@ -87,7 +87,11 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   setting->makeTextChoice = [&e, grid](const std::string& name, const std::string& caption, std::function<void()> click) {
     auto bt = kit::MakeButton(e, name.c_str(), grid, caption, kTextChoice, std::move(click));
     bt.node->Stretch(1);
-    return bt.object;
+    engine::Ref<ui::Button> button = bt.button;
+    // The text in effect stands out like the choices in effect on the screen.
+    return SettingUI::TextChoice{bt.object, [button](bool current) {
+                                   if (button) button->SetDefaultColor(current ? kChosen : kTextChoice.fill);
+                                 }};
   };
   std::vector<std::optional<LanguageCode>> codes{std::nullopt};
   for (const auto& choice : SettingUI::LanguageChoices()) codes.push_back(choice.code);

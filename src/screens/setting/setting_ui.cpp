@@ -140,20 +140,21 @@ bool SettingUI::ShowTextChoices(bool first) {
       const std::string name = "Second_" + std::to_string(t.Language()) + (t.slot > 1 ? "_" + std::to_string(t.slot) : "");
       const std::string module = t.module;
       const LanguageCode language = t.Language();
-      engine::GameObject* button = makeTextChoice(name, t.Label(), [this, module, language] {
-        ChooseText(module, language, firstMode_);
-      });
-      textChoices.emplace_back(module, button);
+      textChoices.emplace_back(module, makeTextChoice(name, t.Label(), [this, module, language] {
+                                 ChooseText(module, language, firstMode_);
+                               }));
     }
   }
   firstMode_ = first;
   const TextEntry* current = db->firstText();
+  const TextEntry* inEffect = first ? current : db->secondText();
   for (auto& [code, button] : secondTextChoices)
     if (button) button->SetActive(!code && !first);  // "none" for the second text alone
-  for (auto& [module, button] : textChoices) {
+  for (auto& [module, choice] : textChoices) {
     const TextEntry* t = FindTextByModule(db->texts(), module);
     const bool offered = t && current && (first ? t->language == current->language : t != current);
-    if (button) button->SetActive(offered);
+    if (choice.object) choice.object->SetActive(offered);
+    if (choice.mark) choice.mark(t && t == inEffect);
   }
   SetText(lbTextSheetTitle, first ? Tr("Translation") : Strings::GetSecondText_OfSettingUI());
   secondTextSheet->SetActive(true);

@@ -59,9 +59,14 @@ class SettingUI : public engine::Component {
   // text among the language's own, opened from the "Translation" cell (`lbCurFirstText`).
   engine::Ref<ui::Label> lbCurFirstText, lbTextSheetTitle;
   engine::Ref<engine::GameObject> firstTextCell, textChoiceGrid;
-  std::function<engine::GameObject*(const std::string& name, const std::string& caption, std::function<void()> click)>
+  // A made choice: its object, and how to paint it as the text in effect (or not).
+  struct TextChoice {
+    engine::GameObject* object;
+    std::function<void(bool current)> mark;
+  };
+  std::function<TextChoice(const std::string& name, const std::string& caption, std::function<void()> click)>
       makeTextChoice;
-  std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> textChoices;  // by module
+  std::vector<std::pair<std::string, TextChoice>> textChoices;  // by module
   // A choice's tile, painted in `look`'s current colours while its choice is in effect.
   struct Tile {
     engine::Ref<ui::Widget> back;
