@@ -36,7 +36,10 @@
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
+#include "store/base_loader.hpp"
 #include "store/mark_store.hpp"
+#include "store/reader_settings.hpp"
+#include "store/text_catalogue.hpp"
 #include "store/text_prefetch.hpp"
 #include "shell/user.hpp"
 
@@ -345,6 +348,20 @@ int RunApp(const AppOptions& options) {
   if (options.language) {
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", *options.language);
+    PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
+  }
+  if (options.text) {
+    // Looked up in the catalogue of texts (never a path); the text's language becomes the
+    // language, and the text the one read first in it, as the settings would store them.
+    const std::vector<TextEntry> texts = ReadTextCatalogue(ArchiveFolder(ReaderSettings::Language()));
+    const TextEntry* text = FindText(texts, *options.text);
+    if (!text) {
+      std::fprintf(stderr, "lectio: %s\n%s", UnknownTextMessage(texts, *options.text).c_str(), AppUsage());
+      return 2;
+    }
+    PlayerPrefs::SetInt("Lang_Auto", 0);
+    PlayerPrefs::SetInt("Lang", text->Language());
+    PlayerPrefs::SetString(ReaderSettings::kFirstTextKey, text->module);
     PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   }
   // The texts are read while the window and the fonts come up; the loader takes them from there.

@@ -14,7 +14,7 @@ bool ParseInt(const std::string& text, int* out) {
 }
 
 constexpr const char* kUsage =
-    "usage: lectio [--lang CODE] [--headless] [--frames N] [--screenshot FILE.png] [--script FILE]\n";
+    "usage: lectio [--lang CODE] [--text ABBR] [--headless] [--frames N] [--screenshot FILE.png] [--script FILE]\n";
 
 }  // namespace
 
@@ -27,6 +27,8 @@ const char* AppHelp() {
       "  --lang CODE          read in this language (10 English, 23 Korean, 22 Japanese, 15 German,\n"
       "                       14 French, 30 Russian, 34 Spanish, 40 (or 6) Chinese simplified,\n"
       "                       41 Chinese traditional, 28 Portuguese, 21 Italian)\n"
+      "  --text ABBR          read this installed text first (\"ASV\", by abbreviation or module),\n"
+      "                       in its language; kept like a choice in the settings\n"
       "  --headless           run without a window\n"
       "  --frames N           quit after N frames; headless, print one JSON line at exit\n"
       "  --screenshot FILE    write the last frame drawn as PNG\n"
@@ -69,6 +71,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       }
       if (a == "--frames") o.frames = n;
       else o.language = n;
+    } else if (a == "--text") {
+      const std::string* v = value("a text's abbreviation");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        *error = "--text needs a text's abbreviation";
+        return std::nullopt;
+      }
+      o.text = *v;
     } else if (a == "--screenshot" || a == "--script") {
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;

@@ -61,19 +61,50 @@ bool DBBibleManager::HasSlot(std::string_view className) const {
 }
 
 const LanguageSets& DBBibleManager::SetsInForce() const {
-  return usesEnglishInstead() ? EnglishSets() : LanguageSetsFor(ReaderSettings::Language());
+  if (usesEnglishInstead()) return EnglishSets();
+  return chosenFirst_ ? firstSets_ : LanguageSetsFor(ReaderSettings::Language());
 }
+
+void DBBibleManager::SetTexts(std::vector<TextEntry> texts) {
+  texts_ = std::move(texts);
+  chosenFirst_ = nullptr;
+  const LanguageSets& own = LanguageSetsFor(ReaderSettings::Language());
+  const TextEntry* chosen = FindTextByModule(texts_, ReaderSettings::FirstText());
+  if (!chosen || chosen->language != own.language || chosen->slot == 1) return;
+  chosenFirst_ = chosen;
+  firstVerseSet_ = chosen->VerseSet();
+  firstBookNameSet_ = chosen->BookNameSet();
+  firstSets_ = {own.language, own.menuSet, firstVerseSet_, firstBookNameSet_};
+}
+
+const TextEntry* DBBibleManager::firstText() const {
+  if (chosenFirst_ && !usesEnglishInstead()) return chosenFirst_;
+  return FirstTextOf(texts_, SetsInForce().language);
+}
+
+const TextEntry* DBBibleManager::ChosenSecond() const {
+  const TextEntry* chosen = FindTextByModule(texts_, ReaderSettings::SecondText());
+  if (!chosen && ReaderSettings::SecondText().empty()) {
+    const std::optional<LanguageCode> code = ReaderSettings::SecondLanguage();
+    if (code) chosen = FirstTextOf(texts_, LanguageSetsFor(*code).language);
+  }
+  return chosen == firstText() ? nullptr : chosen;
+}
+
+const TextEntry* DBBibleManager::secondText() const { return hasSecond_ || SecondSets() ? ChosenSecond() : nullptr; }
 
 void DBBibleManager::UseEnglishSets(std::string missingSet) { replacedSet_ = std::move(missingSet); }
 
 std::string DBBibleManager::FirstEmptySlot(const LanguageSets& sets) const {
   for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet})
-    if (!HasSlot(className)) return std::string(className);
+    if (!HasSlot(SetClassName(className))) return std::string(className);
   return {};
 }
 
 std::optional<LanguageCode> DBBibleManager::secondLanguage() const {
-  return SecondSets() ? ReaderSettings::SecondLanguage() : std::nullopt;
+  if (!SecondSets()) return std::nullopt;
+  if (const TextEntry* chosen = ChosenSecond()) return chosen->Language();
+  return ReaderSettings::SecondLanguage();
 }
 
 const char* DBBibleManager::textFontLanguage() const {
@@ -86,6 +117,15 @@ const char* DBBibleManager::secondFontLanguage() const {
 }
 
 const LanguageSets* DBBibleManager::SecondSets() const {
+  if (const TextEntry* chosen = ChosenSecond()) {
+    secondLanguage_ = chosen->language;
+    secondVerseSet_ = chosen->VerseSet();
+    secondBookNameSet_ = chosen->BookNameSet();
+    secondSets_ = {secondLanguage_, {}, secondVerseSet_, secondBookNameSet_};
+    return &secondSets_;
+  }
+  // A text chosen by module that the catalogue does not list (gone since): none is shown.
+  if (!texts_.empty() && !ReaderSettings::SecondText().empty()) return nullptr;
   const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
   if (!second) return nullptr;
   const LanguageSets& sets = LanguageSetsFor(*second);
@@ -94,18 +134,20 @@ const LanguageSets* DBBibleManager::SecondSets() const {
 
 void DBBibleManager::SetData(std::string_view assetName, std::shared_ptr<Data> obj_) {
   const LanguageSets& sets = SetsInForce();
-  for (std::string_view className : {sets.bookNameSet, sets.verseSet, sets.menuSet}) {
-    if (assetName != className) continue;
-    StoreInSlot(className, LoadData(className, std::move(obj_)));
+  const LanguageSets& own = chosenFirst_ && !usesEnglishInstead() ? LanguageSetsFor(ReaderSettings::Language()) : sets;
+  // A text chosen within the language fills the language's own slots.
+  const std::string_view names[] = {sets.bookNameSet, sets.verseSet, sets.menuSet};
+  const std::string_view classes[] = {own.bookNameSet, own.verseSet, own.menuSet};
+  for (size_t i = 0; i < 3; ++i) {
+    if (assetName != names[i]) continue;
+    StoreInSlot(classes[i], LoadData(classes[i], std::move(obj_)));
     return;
   }
-  // The second text brings its verses and book names; its menus are never read.
+  // The second text brings its verses and book names into slots of its own; its menus are
+  // never read.
   if (const LanguageSets* second = SecondSets()) {
-    for (std::string_view className : {second->bookNameSet, second->verseSet}) {
-      if (assetName != className) continue;
-      StoreInSlot(className, LoadData(className, std::move(obj_)));
-      return;
-    }
+    if (assetName == second->verseSet) secondVerses_ = LoadData(assetName, std::move(obj_));
+    else if (assetName == second->bookNameSet) secondBookNames_ = LoadData(assetName, std::move(obj_));
   }
 }
 
@@ -136,8 +178,11 @@ bool DBBibleManager::RunSetup(std::string_view language) {
 }
 
 bool DBBibleManager::RunSecondSetup(std::string_view language) {
-#define LECTIO_RUN(Lang) \
-  if (language == #Lang) return secondInfo.SetupSecond_##Lang(data_Bible_##Lang, data_Bible_BookName_##Lang);
+  using std::dynamic_pointer_cast;
+#define LECTIO_RUN(Lang)                                                                            \
+  if (language == #Lang)                                                                            \
+    return secondInfo.SetupSecond_##Lang(dynamic_pointer_cast<const Data_Bible_##Lang>(secondVerses_), \
+                                         dynamic_pointer_cast<const Data_Bible_BookName_##Lang>(secondBookNames_));
   LECTIO_FOR_EACH_LANGUAGE(LECTIO_RUN)
 #undef LECTIO_RUN
   return false;

@@ -27,6 +27,7 @@
 #include "store/language_sets.hpp"
 #include "store/reader_screen.hpp"
 #include "store/records.hpp"
+#include "store/text_catalogue.hpp"
 
 namespace lectio {
 
@@ -111,6 +112,14 @@ class DBBibleManager : public DBBibleManagerStrings {
   // shown; empty for a text every face draws alike or none at all.
   const char* textFontLanguage() const;
   const char* secondFontLanguage() const;
+  // The catalogue of installed texts, handed over by the loader before it asks for a set; empty
+  // for archives older than it, where each language has one text.
+  void SetTexts(std::vector<TextEntry> texts);
+  const std::vector<TextEntry>& texts() const { return texts_; }
+  // The catalogue's entry of the first text (the one chosen within the language, else the
+  // language's own), and of the second when one is chosen; null when the catalogue has none.
+  const TextEntry* firstText() const;
+  const TextEntry* secondText() const;
   // True once SetComplete built the second store: the reader shows two texts.
   bool hasSecond() const { return hasSecond_; }
 
@@ -131,6 +140,20 @@ class DBBibleManager : public DBBibleManagerStrings {
   bool RunSetup(std::string_view language);
   bool RunSecondSetup(std::string_view language);
 
+  // The entry chosen as second text: "SecondText", else the first text of "SecondLang"'s
+  // language; never the first text itself.
+  const TextEntry* ChosenSecond() const;
+
+  std::vector<TextEntry> texts_;
+  // A first text other than the language's own: its sets' names, viewed by firstSets_.
+  const TextEntry* chosenFirst_ = nullptr;
+  std::string firstVerseSet_, firstBookNameSet_;
+  LanguageSets firstSets_{};
+  // The second text's sets' names and slots, its own whatever its class (it may be of the
+  // first text's language).
+  mutable std::string secondLanguage_, secondVerseSet_, secondBookNameSet_;
+  mutable LanguageSets secondSets_{};
+  std::shared_ptr<Data> secondVerses_, secondBookNames_;
   std::string missingDataSet_;
   std::map<std::string, std::string, std::less<>> damaged_;  // data set name: why it could not be read
   std::string damage_;

@@ -8,13 +8,14 @@
 #include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
+#include "store/text_catalogue.hpp"
 #include "store/text_prefetch.hpp"
 
 namespace lectio {
 
 void LoadAssets::Start() { engine().StartRoutine(this, Run()); }
 
-const std::string& LoadAssets::AssetName(std::string_view className) const {
+std::string LoadAssets::AssetName(std::string_view className) const {
   const std::string* fields[] = {
       &Data_Bible_Menus_English,      &Data_Bible_English,           &Data_Bible_BookName_English,
       &Data_Bible_Japanese,           &Data_Bible_BookName_Japanese, &Data_Bible_Menus_Korean,
@@ -39,7 +40,8 @@ const std::string& LoadAssets::AssetName(std::string_view className) const {
   };
   for (size_t i = 0; i < std::size(names); ++i)
     if (names[i] == className) return *fields[i];
-  return Data_Bible_English;  // not reached: every row names one of the fields above
+  // A language's further text ("Data_Bible_English_2") goes by its own name.
+  return std::string(className);
 }
 
 std::string UninstalledSet(const LanguageSets& sets) {
@@ -72,7 +74,7 @@ engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, 
       const std::string_view classes[] = {sets.menuSet, sets.verseSet, sets.bookNameSet};
       DBBibleManager* target = DBBibleManager::Instance();
       for (size_t i = 0; i < 3; ++i) {
-        const std::string& name = AssetName(classes[i]);
+        const std::string name = AssetName(classes[i]);
         if (std::find(names.begin(), names.end(), name) == names.end()) continue;
         const std::string frame = std::to_string(engine().time().frameCount);
         engine::Log::Info("Start to load " + name + " at frame " + frame);
@@ -89,7 +91,12 @@ engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, 
 
 engine::Routine LoadAssets::Run() {
   co_await Initialize();
-  const LanguageSets& sets = LanguageSetsFor(ReaderSettings::Language());
+  // The catalogue of texts lies beside the archives: base location "file://" + folder + "/".
+  std::string_view location = archives::AssetBundleManager::Instance().baseLocation();
+  if (location.substr(0, 7) == "file://") location.remove_prefix(7);
+  if (DBBibleManager* db = DBBibleManager::Instance()) db->SetTexts(ReadTextCatalogue(std::filesystem::path(location)));
+  const DBBibleManager* chooser = DBBibleManager::Instance();
+  const LanguageSets& sets = chooser ? chooser->SetsInForce() : LanguageSetsFor(ReaderSettings::Language());
   // Sets the catalogue does not list are not asked for: the language is simply not installed.
   std::string missing = UninstalledSet(sets);
   if (missing.empty()) {
@@ -110,7 +117,8 @@ engine::Routine LoadAssets::Run() {
   if (second) {
     // Its menus are never read, so only its verses and book names have to be there.
     const std::string absent = UninstalledSet({second->language, second->verseSet, second->verseSet, second->bookNameSet});
-    if (absent.empty()) co_await LoadSets(*second, true, false);
+    // Asked for even when the first text has a set of that class: the second has slots of its own.
+    if (absent.empty()) co_await LoadSets(*second, false, false);
     else engine::Log::Error("The " + std::string(second->language) + " Bible texts are not installed (data set " +
                             absent + " is missing); no second text is shown");
   }

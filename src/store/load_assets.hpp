@@ -54,7 +54,7 @@ class LoadAssets : public BaseLoader {
   // without `withMenus`, the verse and book-name sets alone.
   engine::Routine LoadSets(const LanguageSets& sets, bool skipFilled, bool withMenus = true);
   // The field holding the asset name of a data set class.
-  const std::string& AssetName(std::string_view className) const;
+  std::string AssetName(std::string_view className) const;
 };
 
 }  // namespace lectio

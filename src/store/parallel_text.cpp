@@ -92,27 +92,36 @@ std::string PartnerText(const Info& first, const Info& second, int firstRow) {
 
 namespace {
 
-std::string Paired(const Info& first, const Info* second, int b, int c, int v,
-                   std::string (Info::*text)(int) const) {
+// Each line ends with its text's abbreviation in brackets (" (KJV)") when one is given.
+std::string Paired(const Info& first, const Info* second, int b, int c, int v, std::string (Info::*text)(int) const,
+                   std::string_view firstAbbreviation, std::string_view secondAbbreviation) {
   std::string out;
-  if (const int row = first.FindRow(b, c, v); row >= 0) out = (first.*text)(row);
-  if (second) {
-    for (int row : PartnerRows(first, *second, b, c, v)) {
-      if (!out.empty()) out += '\n';
-      out += (second->*text)(row);
+  auto append = [&out](std::string line, std::string_view abbreviation) {
+    if (!out.empty()) out += '\n';
+    out += line;
+    if (!abbreviation.empty()) {
+      out += " (";
+      out += abbreviation;
+      out += ')';
     }
+  };
+  if (const int row = first.FindRow(b, c, v); row >= 0) append((first.*text)(row), firstAbbreviation);
+  if (second) {
+    for (int row : PartnerRows(first, *second, b, c, v)) append((second->*text)(row), secondAbbreviation);
   }
   return out;
 }
 
 }  // namespace
 
-std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v) {
-  return Paired(first, second, b, c, v, &Info::GetRealText);
+std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v,
+                           std::string_view firstAbbreviation, std::string_view secondAbbreviation) {
+  return Paired(first, second, b, c, v, &Info::GetRealText, firstAbbreviation, secondAbbreviation);
 }
 
-std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v) {
-  return Paired(first, second, b, c, v, &Info::GetCopyText);
+std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v,
+                           std::string_view firstAbbreviation, std::string_view secondAbbreviation) {
+  return Paired(first, second, b, c, v, &Info::GetCopyText, firstAbbreviation, secondAbbreviation);
 }
 
 }  // namespace lectio::DBBible

@@ -4,6 +4,7 @@
 // stands beside the KJV's Psalm 23:1. A verse the other text lacks leaves its partner empty; a
 // verse that covers two of the other's shows both.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/db_bible.hpp"
@@ -37,9 +38,12 @@ std::string PartnerText(const Info& first, const Info& second, int firstRow);
 
 // The copy and share text of a verse key: the first text's GetRealText, then (when `second` is
 // given) its partners' in the second text, each on a line below. A text lacking the verse adds
-// nothing; empty when neither has it.
-std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v);
+// nothing; empty when neither has it. Each line ends with its text's abbreviation in brackets
+// (" (KJV)") when one is given, so a reader of the copy knows the translation.
+std::string PairedRealText(const Info& first, const Info* second, int b, int c, int v,
+                           std::string_view firstAbbreviation = {}, std::string_view secondAbbreviation = {});
 // The same with each verse as it is copied (GetCopyText).
-std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v);
+std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v,
+                           std::string_view firstAbbreviation = {}, std::string_view secondAbbreviation = {});
 
 }  // namespace lectio::DBBible

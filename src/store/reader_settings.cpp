@@ -44,4 +44,19 @@ void ReaderSettings::SetSecondLanguage(std::optional<LanguageCode> code) {
   PlayerPrefs::Save();
 }
 
+std::string ReaderSettings::FirstText() { return PlayerPrefs::GetString(kFirstTextKey); }
+
+void ReaderSettings::SetFirstText(std::string_view module) {
+  PlayerPrefs::SetString(kFirstTextKey, module);
+  PlayerPrefs::Save();
+}
+
+std::string ReaderSettings::SecondText() { return PlayerPrefs::GetString(kSecondTextKey); }
+
+void ReaderSettings::SetSecondText(std::string_view module, std::optional<LanguageCode> language) {
+  PlayerPrefs::SetString(kSecondTextKey, module);
+  PlayerPrefs::SetInt(kSecondLanguageKey, !module.empty() && language ? *language : -1);
+  PlayerPrefs::Save();
+}
+
 }  // namespace lectio

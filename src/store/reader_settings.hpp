@@ -3,6 +3,8 @@
 // settings change is seen by the next query. `User` in the shell answers with these; the layers
 // below it ask here.
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/language_code.hpp"
 
@@ -21,6 +23,19 @@ struct ReaderSettings {
   // Stores the choice and forces it to disk; nullopt stores none.
   static void SetSecondLanguage(std::optional<LanguageCode> code);
   static constexpr const char* kSecondLanguageKey = "SecondLang";
+
+  // The installed text chosen by its module name ("ASV"), where the catalogue of texts offers
+  // more than one a language: the first text within the language in force ("FirstText") and
+  // the second from all ("SecondText"). Empty when none is chosen; then the first text of the
+  // language, and "SecondLang", decide.
+  static std::string FirstText();
+  static void SetFirstText(std::string_view module);
+  static std::string SecondText();
+  // Stores the second text by module and, for readers that know only languages, its language
+  // in "SecondLang"; an empty module stores none in both. Forced to disk.
+  static void SetSecondText(std::string_view module, std::optional<LanguageCode> language);
+  static constexpr const char* kFirstTextKey = "FirstText";
+  static constexpr const char* kSecondTextKey = "SecondText";
 };
 
 }  // namespace lectio

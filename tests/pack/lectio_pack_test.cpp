@@ -14,6 +14,8 @@
 #include "pack/fixture_modules.hpp"
 #include "platform/archives/archive.hpp"
 #include "platform/archives/asset_bundle_manager.hpp"
+#include "store/store_files.hpp"
+#include "store/text_catalogue.hpp"
 #include "store/verse_identity.hpp"
 #include "support/scoped_env.hpp"
 
@@ -74,6 +76,11 @@ const FixtureModule kRussian{"LxRus", "Synodal", "ThML", "ru", "GlobalOptionFilt
                               {"3John", 1, 15, "Мир тебе."},
                               // Not among the KJV's psalms at all.
                               {"Ps", 151, 1, "Псалом вне счёта."}}};
+
+// A second English text, and a text in a language the config does not have.
+const FixtureModule kEnglishTwo{"LxEngTwo", "KJV", "OSIS", "en", "Abbreviation=LXT\n",
+                                {{"Gen", 1, 1, "Another made-up opening."}, {"John", 3, 16, "A made-up verse."}}};
+const FixtureModule kKlingon{"LxTlh", "KJV", "OSIS", "tlh", "", {{"Gen", 1, 1, "Made-up words."}}};
 
 struct Verse {
   int book, chapter, verse;
@@ -142,7 +149,7 @@ class PackRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = MakeScratch();
-    for (const FixtureModule* m : {&kEnglish, &kRussian}) {
+    for (const FixtureModule* m : {&kEnglish, &kRussian, &kEnglishTwo, &kKlingon}) {
       WriteModule(*m, dir_ / "src" / m->name);
       ASSERT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
     }
@@ -195,7 +202,44 @@ TEST_F(PackRun, ReportsOneLinePerLanguageAndSkipsLanguagesWithoutAModule) {
   ASSERT_TRUE(names);
   EXPECT_EQ(std::string(names->begin(), names->end()),
             "data_bible_menus_english.lar\ndata_bible_menus_korean.lar\ndata_bible_english.lar\n"
-            "data_bible_bookname_english.lar\ndata_bible_russian.lar\ndata_bible_bookname_russian.lar\n");
+            "data_bible_bookname_english.lar\ndata_bible_russian.lar\ndata_bible_bookname_russian.lar\n"
+            "data_bible_english_2.lar\ndata_bible_bookname_english_2.lar\ndata_bible_texts.lar\n");
+}
+
+TEST_F(PackRun, EveryOtherTextIsOfferedBesideItsLanguagesFirstInTheTextCatalogue) {
+  ASSERT_EQ(run_.exitCode, 0) << run_.err;
+  std::string error;
+  const std::vector<TextEntry> texts = ReadTextCatalogue(dir_ / "out", &error);
+  ASSERT_EQ(texts.size(), 3u) << error;
+  const std::tuple<std::string, int, std::string, std::string, std::string> want[] = {
+      {"English", 1, "LxEng", "LxEng", "KJVA"},
+      {"Russian", 1, "LxRus", "LxRus", "Synodal"},
+      {"English", 2, "LxEngTwo", "LXT", "KJV"},
+  };
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const TextEntry& t = texts[i];
+    EXPECT_EQ(std::tie(t.language, t.slot, t.module, t.abbreviation, t.versification), want[i]) << i;
+    EXPECT_EQ(t.name, "Made-up test module");
+  }
+  EXPECT_EQ(texts[2].Label(), "Made-up test module — LXT");
+  EXPECT_NE(run_.out.find("English: 66 books, 1189 chapters, 1190 verses, 31100 empty verses, 64 books without text "
+                          "[LxEngTwo, KJV "
+                          "versification; data_bible_english_2.lar "),
+            std::string::npos)
+      << run_.out;
+  EXPECT_NE(run_.err.find("warning: module LxTlh (Lang=tlh) is in no configured language, skipped"), std::string::npos)
+      << run_.err;
+
+  // The reader's store reads the numbered sets as its language's classes.
+  const auto verses = std::dynamic_pointer_cast<Data_Bible_English>(ReadDataSet(dir_ / "out", "Data_Bible_English_2", &error));
+  ASSERT_TRUE(verses) << error;
+  const auto first = ReadVerses(Out("data_bible_english_2.lar"), "Data_Bible_English_2");
+  const Verse* opening = FindVerse(first, 1, 1, 1);
+  ASSERT_TRUE(opening);
+  EXPECT_EQ(opening->text, "Another made-up opening.");
+  EXPECT_TRUE(std::dynamic_pointer_cast<Data_Bible_BookName_English>(
+      ReadDataSet(dir_ / "out", "Data_Bible_BookName_English_2", &error)))
+      << error;
 }
 
 TEST_F(PackRun, VerseTextIsPlainWithWordSpacesAndCharactersKept) {

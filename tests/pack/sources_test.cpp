@@ -160,6 +160,22 @@ TEST_F(GermanSources, AFallbackThatLostItsLettersIsRefusedAndNoGermanTextStays) 
   EXPECT_FALSE(fs::exists(dir_ / "out" / "data_bible_bookname_german.lar"));
 }
 
+TEST_F(GermanSources, AModuleShortOfLettersThatNoLanguageNeedsIsAFurtherTextWithItsWarning) {
+  const RunResult run = Import({&kGood, &kFlat}, R"("module": "LxGood")");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(FirstVerse(), kGood.verses[0].text);
+  EXPECT_NE(run.err.find("warning: German: module LxFlat from " + Zip(kFlat) + ": ä, ö, ü and ß make 0.00% of its "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("; offered as a further text all the same"), std::string::npos) << run.err;
+  std::string error;
+  const auto archive = archives::Archive::FromFile(dir_ / "out" / "data_bible_german_2.lar", &error);
+  ASSERT_TRUE(archive) << error;
+  const auto table = archive->LoadTable("Data_Bible_German_2", &error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->StringAt(0, table->FieldIndex("text")), kFlat.verses[0].text);
+}
+
 TEST_F(GermanSources, ARefusedModuleGivesWayToTheFallback) {
   const RunResult run = Import({&kGood, &kFlat}, R"("module": "LxFlat", "fallback": "LxGood")");
   EXPECT_EQ(run.exitCode, 1) << "a refused module fails the run even when another serves";

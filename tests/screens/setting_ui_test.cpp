@@ -181,8 +181,11 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       engine::GameObject* screen = BuildSettingScreen(e, camera, "setting", portrait, nullptr, 10);
       screen->SetActive(true);
       e.Step(1.0 / 60);
+      // The first text's choice too, shown as for a language with two texts.
+      ASSERT_TRUE(screen->GetComponent<SettingUI>()->firstTextCell);
+      screen->GetComponent<SettingUI>()->firstTextCell->SetActive(true);
       ui::LayoutPass::Run(e);
-      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 16u);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 17u);
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;

@@ -14,6 +14,7 @@
 #include "store/db_bible_manager.hpp"
 #include "store/load_assets.hpp"
 #include "store/reader_settings.hpp"
+#include "store/text_catalogue.hpp"
 #include "store/text_prefetch.hpp"
 #include "store_fixtures.hpp"
 
@@ -308,6 +309,83 @@ TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
                                                       "Data_Bible_BookName_English"}));
   EXPECT_EQ(s.manager->secondInfo.GetBookName(0), "English Book1");
   EXPECT_EQ(s.manager->info.GetBookName(0), "Korean Book1");
+}
+
+// Beside the made-up texts of every language, a second English text in numbered sets and the
+// catalogue of texts that lists it.
+void AddFurtherEnglish(const std::filesystem::path& root) {
+  const auto dir = root / "AssetBundles" / "Linux";
+  std::string error;
+  auto write = [&](const std::string& asset, const archives::RecordTable& table) {
+    archives::ArchiveWriter w;
+    w.Add(asset, table);
+    if (!w.WriteFile(dir / BaseLoader::ArchiveNameOf(asset), &error, 1)) throw std::runtime_error(error);
+  };
+  write("Data_Bible_English_2", VerseTable("English", {{1, 1, 1, "Further 1:1:1"}, {1, 1, 2, "Further 1:1:2"}}));
+  write("Data_Bible_BookName_English_2", BookNameTable("English", {{1, "Further Book1"}}));
+  write(std::string(kTextCatalogueSet),
+        TextCatalogueTable({{"English", 1, "LxKjv", "Made-up King James", "KJV", "KJV"},
+                            {"English", 2, "LxAsv", "Made-up Standard", "ASV", "KJV"},
+                            {"Russian", 1, "LxRus", "Made-up Synodal", "RST", "Synodal"}}));
+  const auto catalogue = archives::Archive::FromFile(dir / "Linux.lar", &error);
+  const auto* listed = catalogue->Find(archives::kCatalogueAsset);
+  std::string names(listed->begin(), listed->end());
+  names += "data_bible_english_2.lar\ndata_bible_bookname_english_2.lar\ndata_bible_texts.lar\n";
+  archives::ArchiveWriter cat;
+  cat.Add(std::string(archives::kCatalogueAsset), std::string_view(names));
+  if (!cat.WriteFile(dir / "Linux.lar", &error, 1)) throw std::runtime_error(error);
+}
+
+// A text is chosen from the catalogue by module: a second text of the first text's own language
+// loads into its own slots, a first text chosen within the language takes the language's menus
+// and its own verses, and the entries' abbreviations are known for what is copied.
+TEST_F(LoaderTest, TextsOfTheCatalogueAreChosenByModuleFirstWithinTheLanguageSecondFromAll) {
+  WriteAllLanguages(dir.path());
+  AddFurtherEnglish(dir.path());
+  ScopedEnv env("LECTIO_ASSETS", dir.path().string());
+  struct Case {
+    std::string firstText, secondText;
+    std::optional<int> secondLang;
+    std::vector<std::string> requested;
+    std::string firstVerse, secondVerse;  // empty: one text
+    std::string firstAbbreviation, secondAbbreviation;
+  } cases[] = {
+      {"", "LxAsv", {}, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English",
+                         "Data_Bible_English_2", "Data_Bible_BookName_English_2"},
+       "English 1:1:1", "Further 1:1:1", "KJV", "ASV"},
+      {"LxAsv", "LxKjv", {}, {"Data_Bible_Menus_English", "Data_Bible_English_2", "Data_Bible_BookName_English_2",
+                             "Data_Bible_English", "Data_Bible_BookName_English"},
+       "Further 1:1:1", "English 1:1:1", "ASV", "KJV"},
+      // What "SecondLang" stores still chooses the language's first text.
+      {"", "", 30, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English",
+                    "Data_Bible_Russian", "Data_Bible_BookName_Russian"},
+       "English 1:1:1", "Russian 1:1:1", "KJV", "RST"},
+      // The first text is never its own second; a module of another language is no first text.
+      {"LxRus", "LxKjv", {}, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"},
+       "English 1:1:1", "", "KJV", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstText + "/" + c.secondText);
+    UseLanguage(10, 10);
+    PlayerPrefs::SetString(ReaderSettings::kFirstTextKey, c.firstText);
+    PlayerPrefs::SetString(ReaderSettings::kSecondTextKey, c.secondText);
+    PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, c.secondLang.value_or(-1));
+    Engine e;
+    LogCapture log;
+    Scene s = Build(e);
+    Run(e, s);
+    ASSERT_TRUE(s.manager->isLoad);
+    EXPECT_EQ(Requested(log), c.requested);
+    EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), c.firstVerse);
+    ASSERT_EQ(s.manager->hasSecond(), !c.secondVerse.empty());
+    ASSERT_TRUE(s.manager->firstText());
+    EXPECT_EQ(s.manager->firstText()->abbreviation, c.firstAbbreviation);
+    if (!c.secondVerse.empty()) {
+      EXPECT_EQ(std::string(s.manager->secondInfo.dataList().bibleList.at(0).text), c.secondVerse);
+      ASSERT_TRUE(s.manager->secondText());
+      EXPECT_EQ(s.manager->secondText()->abbreviation, c.secondAbbreviation);
+    }
+  }
 }
 
 // Sets read at start are taken only when they are the language's and come from the folder the

@@ -59,6 +59,11 @@ TEST_F(ParallelTextTest, CopyTextTakesTheFirstThenTheSecond) {
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 2), "[Gen 1 : 2] a2");
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 3), "[창 1 : 3] k3");
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 7, 7, 7), "");
+  // Each text's line ends with its abbreviation; a text lacking the verse adds none.
+  EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 4, "KJV", "KRV"), "[Gen 1 : 4] a4 (KJV)\n[창 1 : 4] k4 (KRV)");
+  EXPECT_EQ(DBBible::PairedRealText(first, nullptr, 1, 1, 4, "KJV"), "[Gen 1 : 4] a4 (KJV)");
+  EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 3, "KJV", "KRV"), "[창 1 : 3] k3 (KRV)");
+  EXPECT_EQ(DBBible::PairedRealText(first, &second, 7, 7, 7, "KJV", "KRV"), "");
   EXPECT_EQ(first.FindRow(1, 1, 3), -1);
   EXPECT_EQ(second.ChapterVerseNumbers(1, 1), (std::vector<int>{1, 3, 4, 5}));
 }

@@ -57,6 +57,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (a == "--colour" || a == "--note" || a == "--kind") {
       if (i + 1 >= argc) return usage(std::string(a) + " needs a value");
       (a == "--colour" ? cmd.colour : a == "--note" ? cmd.note : cmd.kind) = std::string(argv[++i]);
+    } else if (a == "--text") {
+      if (i + 1 >= argc || !*argv[i + 1]) return usage("--text needs a text's abbreviation");
+      cmd.text = argv[++i];
     } else if (a.size() > 2 && a.substr(0, 2) == "--") {
       return usage("unknown option " + std::string(a));
     } else {

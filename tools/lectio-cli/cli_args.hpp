@@ -9,6 +9,7 @@ namespace lectio::cli {
 
 struct Command {
   std::optional<int> lang;
+  std::optional<std::string> text;  // an installed text by abbreviation or module ("ASV")
   bool markup = false;
   bool matchCase = false;   // search only: exact characters, as typed
   bool wholeWords = false;  // search only: terms as whole words

@@ -31,6 +31,7 @@
 #include "store/language_sets.hpp"
 #include "store/markup.hpp"
 #include "store/store_files.hpp"
+#include "store/text_catalogue.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/mark_files.hpp"
 #include "store/mark_store.hpp"
@@ -47,9 +48,11 @@ constexpr int kPageCount = 30;
 constexpr double kStoreWaitSeconds = 5;
 
 const char kUsage[] =
-    "usage: lectio-cli [--lang CODE] [--markup] COMMAND\n"
+    "usage: lectio-cli [--lang CODE] [--text ABBR] [--markup] COMMAND\n"
     "Answers from the Lectio reader's Bible texts and marks on the command line.\n"
     "  --lang CODE            the language (LanguageCode, as for lectio); default: the reader's\n"
+    "  --text ABBR            an installed text by its abbreviation or module name (\"ASV\"), in place\n"
+    "                         of the language's first one; its language is then the language\n"
     "  --markup               print the marked-up text\n"
     "commands:\n"
     "  info                   counts of the store, as JSON\n"
@@ -280,7 +283,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
+  LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
+  // A text named on the command line is looked up in the catalogue of texts; its name never
+  // becomes a path, the catalogue's entry gives the sets.
+  std::optional<TextEntry> chosen;
+  if (cmd.text) {
+    const std::vector<TextEntry> texts = ReadTextCatalogue(ArchiveFolder(code));
+    const TextEntry* found = FindText(texts, *cmd.text);
+    if (!found) return Usage(UnknownTextMessage(texts, *cmd.text));
+    chosen = *found;
+    code = chosen->Language();
+  }
   const LanguageSets& sets = LanguageSetsFor(code);
   DBBible::Info info;
   std::string error;
@@ -288,7 +301,17 @@ int main(int argc, char** argv) {
   // One verse or chapter needs that chapter's records alone.
   std::optional<ChapterKey> onlyChapter;
   if (command == "verse" || command == "chapter") onlyChapter = ChapterKey{numbers[0], numbers[1]};
-  if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search", onlyChapter)) {
+  if (chosen && chosen->slot > 1) {
+    // A language's further text: its own verse and book-name sets beside the language's menus.
+    const auto menus = ReadDataSet(folder, sets.menuSet, &error);
+    const auto verses = menus ? ReadDataSet(folder, chosen->VerseSet(), &error) : nullptr;
+    const auto names = verses ? ReadDataSet(folder, chosen->BookNameSet(), &error) : nullptr;
+    if (!names || !SetupLanguage(info, chosen->language, menus, verses, names)) {
+      std::fprintf(stderr, "lectio-cli: the text %s cannot be read in %s: %s\n", chosen->abbreviation.c_str(),
+                   folder.c_str(), error.c_str());
+      return 1;
+    }
+  } else if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search", onlyChapter)) {
     std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
                  std::string(sets.language).c_str(), folder.c_str(), error.c_str());
     return 1;
@@ -299,6 +322,7 @@ int main(int argc, char** argv) {
     nlohmann::json j;
     j["language"] = code;
     j["texts"] = std::string(sets.language);
+    if (chosen) j["text"] = chosen->abbreviation;
     j["verses"] = info.GetCount_ByBible();
     j["books"] = info.GetCount_ByBookName();
     j["chapters"] = info.GetChapterCount();

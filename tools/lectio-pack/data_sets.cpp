@@ -79,10 +79,11 @@ std::string ArchiveFileName(std::string_view assetName) {
 std::string CatalogueFileName() { return std::string(kPlatformFolder) + std::string(archives::kArchiveExtension); }
 
 bool WriteDataSet(const std::filesystem::path& dir, const RecordTable& table, int compressionLevel,
-                  WrittenArchive* written, std::string* error) {
+                  WrittenArchive* written, std::string* error, std::string_view assetName) {
+  const std::string asset = assetName.empty() ? table.className() : std::string(assetName);
   archives::ArchiveWriter writer;
-  writer.Add(table.className(), table);
-  const std::filesystem::path file = dir / ArchiveFileName(table.className());
+  writer.Add(asset, table);
+  const std::filesystem::path file = dir / ArchiveFileName(asset);
   if (!writer.WriteFile(file, error, compressionLevel)) return false;
   written->fileName = file.filename().string();
   std::error_code ec;

@@ -35,9 +35,11 @@ struct WrittenArchive {
   uintmax_t size = 0;
 };
 
-// Writes one data set as the only asset of its archive, the asset named like the table's class.
+// Writes one data set as the only asset of its archive, the asset named like the table's class
+// unless `assetName` names it otherwise (a language's second text: "Data_Bible_German_2"); the
+// archive is named after the asset.
 bool WriteDataSet(const std::filesystem::path& dir, const archives::RecordTable& table, int compressionLevel,
-                  WrittenArchive* written, std::string* error);
+                  WrittenArchive* written, std::string* error, std::string_view assetName = {});
 
 // The archive names a catalogue already in `dir` lists; empty when there is none.
 std::vector<std::string> ReadCatalogue(const std::filesystem::path& dir);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -17,7 +18,9 @@
 #include "data_sets.hpp"
 #include "layouts.hpp"
 #include "module_library.hpp"
+#include "letter_check.hpp"
 #include "source_select.hpp"
+#include "store/text_catalogue.hpp"
 #include "temp_tree.hpp"
 #include "tool_options.hpp"
 #include "platform/archives/asset_folders.hpp"
@@ -33,7 +36,9 @@ constexpr uintmax_t kMaxVerseArchiveSize = 2'500'000;
 constexpr const char* kUsage =
     "usage: lectio-pack [--out DIR] [--zips DIR] [--config FILE] [--only LANG,...] [--require LANG,...]\n"
     "                   [--level N]\n"
-    "Imports SWORD Bible modules into the archives the Lectio reader reads.\n"
+    "Imports SWORD Bible modules into the archives the Lectio reader reads: each language's\n"
+    "configured module as its text, and every other Bible text found beside it (numbered sets),\n"
+    "listed with its name and abbreviation in the catalogue of texts.\n"
     "  --out DIR       folder that receives the archives (created when missing; default\n"
     "                  $XDG_DATA_HOME/lectio/AssetBundles/Linux, which the reader searches)\n"
     "  --zips DIR      folder of SWORD module zips, searched before the installed modules\n"
@@ -148,8 +153,8 @@ int main(int argc, char** argv) {
 
   bool failed = false;
   std::vector<std::string> written;
-  auto write = [&](const lectio::archives::RecordTable& table, WrittenArchive* archive) {
-    if (!WriteDataSet(options->out, table, options->level, archive, &error)) {
+  auto write = [&](const lectio::archives::RecordTable& table, WrittenArchive* archive, std::string_view asset = {}) {
+    if (!WriteDataSet(options->out, table, options->level, archive, &error, asset)) {
       Fail(error);
       failed = true;
       return false;
@@ -175,7 +180,45 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  auto applyFixes = [&](const std::string& module, ImportedBible& bible) {
+    const auto fixed = fixes->find(module);
+    if (fixed == fixes->end()) return;
+    for (const NumberingFix& fix : fixed->second) {
+      for (VerseRecord& record : bible.verses) {
+        if (record.book == fix.book && record.chapter == fix.chapter && record.verse == fix.verse)
+          record.reference = FixedReference(fix);
+      }
+    }
+    CountRenumbered(bible);
+  };
+  // Writes a text's two sets under the entry's names and reports it; false when not written.
+  auto writeText = [&](const LanguageSource& source, const std::string& module, const ImportedBible& bible,
+                       const lectio::TextEntry& entry) {
+    const LanguageLayout& layout = *FindLayout(source.language);
+    WrittenArchive verses, names;
+    if (!write(VerseTable(layout, bible.verses), &verses, entry.VerseSet()) ||
+        !write(BookNameTable(layout, bible.bookNames, bible.stats.versification), &names, entry.BookNameSet())) {
+      return false;
+    }
+    if (verses.size > kMaxVerseArchiveSize) {
+      Fail(source.language + ": " + verses.fileName + " is " + std::to_string(verses.size) +
+           " bytes, more than the " + std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
+      failed = true;
+    }
+    std::cout << ReportLine(source.language, module, bible.stats, verses) << "\n";
+    return true;
+  };
+  auto entryOf = [](const LanguageSource& source, int slot, const ModuleLookup& lookup, const ImportedBible& bible) {
+    lectio::TextEntry entry{source.language, slot, lookup.moduleName, ConfEntry(lookup, "Description"),
+                            ConfEntry(lookup, "Abbreviation"), bible.stats.versification};
+    if (entry.name.empty()) entry.name = lookup.moduleName;
+    if (entry.abbreviation.empty()) entry.abbreviation = lookup.moduleName;
+    return entry;
+  };
+
   ModuleLibrary library(options->zips);
+  std::vector<lectio::TextEntry> texts;
+  std::set<std::string> taken;  // modules that are a language's text, or were refused as one
   for (const LanguageSource& source : config->languages) {
     if (options->only && !options->only->contains(source.language)) continue;
     const bool required = source.required || options->require.contains(source.language);
@@ -187,6 +230,7 @@ int main(int argc, char** argv) {
         case SourceMessage::Kind::Error: Fail(message.text); break;
       }
     }
+    taken.insert(selected.refusedModules.begin(), selected.refusedModules.end());
     failed = failed || selected.failed();
     if (!selected.found()) {
       // A refused text must not stay behind from an earlier run, where a partial run would list it.
@@ -196,27 +240,63 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    taken.insert(selected.lookup.moduleName);
     ImportedBible bible = selected.bible;
-    if (const auto fixed = fixes->find(selected.lookup.moduleName); fixed != fixes->end()) {
-      for (const NumberingFix& fix : fixed->second) {
-        for (VerseRecord& record : bible.verses) {
-          if (record.book == fix.book && record.chapter == fix.chapter && record.verse == fix.verse)
-            record.reference = FixedReference(fix);
-        }
-      }
-      CountRenumbered(bible);
-    }
-    const LanguageLayout& layout = *FindLayout(source.language);
-    WrittenArchive verses, names;
-    if (!write(VerseTable(layout, bible.verses), &verses) || !write(BookNameTable(layout, bible.bookNames, bible.stats.versification), &names)) {
+    applyFixes(selected.lookup.moduleName, bible);
+    const lectio::TextEntry entry = entryOf(source, 1, selected.lookup, bible);
+    if (writeText(source, selected.lookup.moduleName, bible, entry)) texts.push_back(entry);
+  }
+
+  // Every other Bible text found is offered beside its language's first one, numbered in the
+  // order found. A text short of its language's letters is imported all the same, with the
+  // warning: it is never the language's only text.
+  std::map<std::string, int> lastSlot;
+  for (const TextModule& module : library.AllTexts()) {
+    if (taken.contains(module.name)) continue;
+    const auto source = std::find_if(config->languages.begin(), config->languages.end(), [&](const LanguageSource& s) {
+      return FindLayout(s.language) && LanguageTagMatches(s.language, module.lang);
+    });
+    if (source == config->languages.end()) {
+      Warn("module " + module.name + " (Lang=" + module.lang + ") is in no configured language, skipped");
       continue;
     }
-    if (verses.size > kMaxVerseArchiveSize) {
-      Fail(source.language + ": " + verses.fileName + " is " + std::to_string(verses.size) +
-           " bytes, more than the " + std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
-      failed = true;
+    if (options->only && !options->only->contains(source->language)) continue;
+    ModuleLookup lookup = library.Open(module);
+    const std::string what = source->language + ": module " + module.name + " from " +
+                             (module.zip.empty() ? std::string("installed") : module.zip.string());
+    if (lookup.status != ModuleLookup::Status::Found) {
+      Warn(what + " cannot be read" + (lookup.origin.empty() ? std::string() : ": " + lookup.origin) + ", skipped");
+      continue;
     }
-    std::cout << ReportLine(source.language, selected.lookup.moduleName, bible.stats, verses) << "\n";
+    ImportedBible bible = ImportBible(*lookup.module, source->locale);
+    if (bible.stats.verses == bible.stats.chapters && bible.stats.emptyVerses >= bible.stats.chapters) {
+      Warn(what + " yields no text, skipped");
+      continue;
+    }
+    if (const std::optional<std::string> why = LostLetters(source->language, bible.verses))
+      Warn(what + ": " + *why + "; offered as a further text all the same");
+    applyFixes(module.name, bible);
+    int& slot = lastSlot.try_emplace(source->language, 1).first->second;
+    const lectio::TextEntry entry = entryOf(*source, slot + 1, lookup, bible);
+    if (writeText(*source, module.name, bible, entry)) {
+      ++slot;
+      texts.push_back(entry);
+    }
+  }
+
+  // A partial run keeps the texts of the languages it did not import, while their archives stay.
+  if (options->only) {
+    for (const lectio::TextEntry& old : lectio::ReadTextCatalogue(options->out)) {
+      if (options->only->contains(old.language)) continue;
+      if (fs::is_regular_file(options->out / ArchiveFileName(old.VerseSet()), ec) &&
+          fs::is_regular_file(options->out / ArchiveFileName(old.BookNameSet()), ec))
+        texts.push_back(old);
+    }
+  }
+  {
+    WrittenArchive archive;
+    if (write(lectio::TextCatalogueTable(texts), &archive))
+      std::cout << lectio::kTextCatalogueSet << ": " << texts.size() << " texts\n";
   }
 
   // A partial run keeps what the catalogue listed before, as long as the archive is still there.

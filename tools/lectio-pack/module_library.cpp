@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -356,6 +357,39 @@ ModuleLookup ModuleLibrary::FindForLanguage(const std::string& language) {
     return {ModuleLookup::Status::Found, module, "installed", name.c_str(), lang, {}};
   }
   return {};
+}
+
+std::string ConfEntry(const ModuleLookup& lookup, const char* key) {
+  const char* value = lookup.module ? lookup.module->getConfigEntry(key) : nullptr;
+  return value ? value : "";
+}
+
+std::vector<TextModule> ModuleLibrary::AllTexts() {
+  std::vector<TextModule> texts;
+  std::set<std::string> seen;
+  std::error_code ec;
+  if (!zipDir_.empty() && std::filesystem::is_directory(zipDir_, ec)) {
+    std::vector<std::filesystem::path> zips;
+    for (const auto& entry : std::filesystem::directory_iterator(zipDir_, ec))
+      if (entry.is_regular_file(ec) && Lower(entry.path().extension().string()) == ".zip") zips.push_back(entry.path());
+    std::sort(zips.begin(), zips.end());
+    for (const auto& zip : zips)
+      for (const auto& [name, lang] : ZipTexts(zip))
+        if (seen.insert(name).second) texts.push_back({name, lang, zip});
+  }
+  for (const auto& [name, module] : Installed().getModules()) {
+    if (std::string(module->getType()) != sword::SWMgr::MODTYPE_BIBLES) continue;
+    const char* lang = module->getConfigEntry("Lang");
+    if (seen.insert(name.c_str()).second) texts.push_back({name.c_str(), lang ? lang : "", {}});
+  }
+  return texts;
+}
+
+ModuleLookup ModuleLibrary::Open(const TextModule& text) {
+  if (!text.zip.empty()) return OpenZip(text.name, text.zip);
+  sword::SWModule* module = Installed().getModule(text.name.c_str());
+  if (!module) return {};
+  return {ModuleLookup::Status::Found, module, "installed", text.name, text.lang, {}};
 }
 
 std::optional<std::filesystem::path> ModuleLibrary::FindZip(const std::string& moduleName) const {

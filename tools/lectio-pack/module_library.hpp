@@ -33,6 +33,16 @@ struct ModuleLookup {
 // ("Italian", "Chinese_T"). A bare "zh" names neither Chinese script.
 bool LanguageTagMatches(std::string_view language, std::string_view tag);
 
+// A conf entry of a found module ("Description", "Abbreviation"); empty when it has none.
+std::string ConfEntry(const ModuleLookup& lookup, const char* key);
+
+// One Bible text module the library can open: from a zip (`zip` set) or installed.
+struct TextModule {
+  std::string name;
+  std::string lang;  // the conf's Lang
+  std::filesystem::path zip;
+};
+
 class ModuleLibrary {
  public:
   // `zipDir` may be empty or missing; then only installed modules are searched.
@@ -45,6 +55,10 @@ class ModuleLibrary {
   // The first Bible text whose conf names `language`: zips in file-name order, then installed
   // modules in name order. NotAvailable when there is none.
   ModuleLookup FindForLanguage(const std::string& language);
+  // Every Bible text there is, in the order FindForLanguage looks: zips in file-name order, then
+  // installed modules in name order; a name met twice is listed once, where it is met first.
+  std::vector<TextModule> AllTexts();
+  ModuleLookup Open(const TextModule& text);
 
  private:
   std::optional<std::filesystem::path> FindZip(const std::string& moduleName) const;

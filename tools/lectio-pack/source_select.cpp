@@ -45,6 +45,7 @@ SelectedSource SelectSource(ModuleLibrary& library, const LanguageSource& source
     if (const std::optional<std::string> why = LostLetters(language, bible.verses)) {
       say(SourceMessage::Kind::Error, what + " is refused: " + *why);
       result.refused = true;
+      result.refusedModules.push_back(lookup.moduleName);
       return Taken::Refused;
     }
     result.lookup = std::move(lookup);

@@ -22,6 +22,7 @@ struct SelectedSource {
   ModuleLookup lookup;  // Found when a module serves the language
   ImportedBible bible;  // its text, when found
   bool refused = false; // some module was refused for its text
+  std::vector<std::string> refusedModules;  // the modules refused, by name
   std::vector<SourceMessage> messages;
 
   bool found() const { return lookup.status == ModuleLookup::Status::Found; }

@@ -290,7 +290,10 @@ void SearchUI::ShowOptions() {
   if (btSearchText.object) btSearchText.object->SetActive(two);
   if (two && btSearchText.label) {
     const LanguageCode code = searchSecond_ ? *store->secondLanguage() : ReaderSettings::Language();
-    btSearchText.label->SetText(CaptionAndValue(S::GetSearchIn_OfSearchUI(), LanguageDisplayName(code)));
+    // Two texts of one language are told apart by their abbreviations.
+    const TextEntry* text = searchSecond_ ? store->secondText() : store->firstText();
+    btSearchText.label->SetText(CaptionAndValue(S::GetSearchIn_OfSearchUI(),
+                                                LanguageDisplayName(code) + (text ? " (" + text->abbreviation + ")" : std::string())));
   }
 }
 

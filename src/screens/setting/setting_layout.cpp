@@ -33,6 +33,8 @@ constexpr ui::ButtonStyle kSelect = kit::theme.Button().Sized(110, 44, 20);
 constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, 64, 30);
 constexpr ui::CaptionStyle kSheetTitle = kit::theme.Ink(34);
 constexpr ui::ButtonStyle kSecondChoice = kit::theme.PaperButton().Sized(220, 60, 26);
+// A text's name and abbreviation are longer than a language's.
+constexpr ui::ButtonStyle kTextChoice = kit::theme.PaperButton().Sized(220, 56, 20);
 
 ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, const ui::CaptionStyle& style,
                    const std::string& text = {}) {
@@ -79,7 +81,18 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   ui::Label* title =
       kit::MakeText(e, "lbTitle", &card->gameObject(), kSheetTitle, DBBibleManagerStrings::GetSecondText_OfSettingUI());
   kit::Node(title)->Cross(LayoutAlign::Center);
+  setting->lbTextSheetTitle = title;
   GameObject* grid = &kit::Grid(e, "Choices", &card->gameObject(), 2, kGap)->gameObject();
+  setting->textChoiceGrid = grid;
+  setting->makeTextChoice = [&e, grid](const std::string& name, const std::string& caption, std::function<void()> click) {
+    auto bt = kit::MakeButton(e, name.c_str(), grid, caption, kTextChoice, std::move(click));
+    bt.node->Stretch(1);
+    engine::Ref<ui::Button> button = bt.button;
+    // The text in effect stands out like the choices in effect on the screen.
+    return SettingUI::TextChoice{bt.object, [button](bool current) {
+                                   if (button) button->SetDefaultColor(current ? kChosen : kTextChoice.fill);
+                                 }};
+  };
   std::vector<std::optional<LanguageCode>> codes{std::nullopt};
   for (const auto& choice : SettingUI::LanguageChoices()) codes.push_back(choice.code);
   for (const std::optional<LanguageCode>& code : codes) {
@@ -161,6 +174,10 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   }
   // The second text takes the half row beside Landscape in portrait, the row under it in landscape.
   BuildSecondTextChoice(e, screen, &choices->gameObject(), setting, depth);
+  // The first text among the language's own, shown only where the language has more than one.
+  SettingUI::Tile firstText = ChoiceCell(e, &choices->gameObject(), "FirstText", "", setting, &SettingUI::OnClick_OpenFirstText);
+  setting->lbCurFirstText = firstText.name;
+  setting->firstTextCell = firstText.name->gameObject().parent()->parent()->parent();
   if (!portrait) kit::Spacer(e, &side->gameObject(), 3);
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);

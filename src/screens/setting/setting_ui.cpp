@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
 #include "store/language_sets.hpp"
@@ -51,6 +52,7 @@ void SettingUI::Start() {
   SetText(lbOrientation_Land, Strings::GetLand_SettingUI());
   SetText(lbBundleVersion, CurrentBundleVersion::version);
   Update_lbCurSecondText();
+  Update_lbCurFirstText();
   for (auto& [code, label] : lbNotInstalled) {
     if (!label) continue;
     const bool installed = TextsInstalled(code);
@@ -109,12 +111,68 @@ void SettingUI::Update_lbCurSecondText() {
 }
 
 std::string SettingUI::GetStrSecondText() {
+  // A text of the catalogue goes by its language and abbreviation: "English (ASV)".
+  if (const DBBibleManager* db = DBBibleManager::Instance(); db && !db->texts().empty()) {
+    const TextEntry* text = db->secondText();
+    return text ? std::string(LanguageDisplayName(text->Language())) + " (" + text->abbreviation + ")"
+                : Strings::GetNone_OfSettingUI();
+  }
   const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
   return second ? LanguageDisplayName(*second) : Strings::GetNone_OfSettingUI();
 }
 
+void SettingUI::Update_lbCurFirstText() {
+  const DBBibleManager* db = DBBibleManager::Instance();
+  const TextEntry* first = db ? db->firstText() : nullptr;
+  int ofLanguage = 0;
+  for (const TextEntry& t : db ? db->texts() : std::vector<TextEntry>{}) ofLanguage += first && t.language == first->language;
+  // Only a language with more than one text has a choice to make.
+  if (firstTextCell) firstTextCell->SetActive(ofLanguage > 1);
+  if (first) SetText(lbCurFirstText, Tr("Translation") + " : " + first->abbreviation);
+}
+
+bool SettingUI::ShowTextChoices(bool first) {
+  const DBBibleManager* db = DBBibleManager::Instance();
+  if (!db || db->texts().empty() || !secondTextSheet || !makeTextChoice) return false;
+  if (textChoices.empty()) {
+    for (const TextEntry& t : db->texts()) {
+      // Named like the language choices for a language's first text, so scripts find them.
+      const std::string name = "Second_" + std::to_string(t.Language()) + (t.slot > 1 ? "_" + std::to_string(t.slot) : "");
+      const std::string module = t.module;
+      const LanguageCode language = t.Language();
+      textChoices.emplace_back(module, makeTextChoice(name, t.Label(), [this, module, language] {
+                                 ChooseText(module, language, firstMode_);
+                               }));
+    }
+  }
+  firstMode_ = first;
+  const TextEntry* current = db->firstText();
+  const TextEntry* inEffect = first ? current : db->secondText();
+  for (auto& [code, button] : secondTextChoices)
+    if (button) button->SetActive(!code && !first);  // "none" for the second text alone
+  for (auto& [module, choice] : textChoices) {
+    const TextEntry* t = FindTextByModule(db->texts(), module);
+    const bool offered = t && current && (first ? t->language == current->language : t != current);
+    if (choice.object) choice.object->SetActive(offered);
+    if (choice.mark) choice.mark(t && t == inEffect);
+  }
+  SetText(lbTextSheetTitle, first ? Tr("Translation") : Strings::GetSecondText_OfSettingUI());
+  secondTextSheet->SetActive(true);
+  return true;
+}
+
+void SettingUI::OnClick_OpenFirstText() { ShowTextChoices(true); }
+
+void SettingUI::ChooseText(const std::string& module, std::optional<LanguageCode> language, bool first) {
+  if (first) ReaderSettings::SetFirstText(module);
+  else ReaderSettings::SetSecondText(module, language);
+  if (secondTextSheet) secondTextSheet->SetActive(false);
+  Restart();
+}
+
 void SettingUI::OnClick_OpenSecondText() {
   if (!secondTextSheet) return;
+  if (ShowTextChoices(false)) return;
   // Offered: the installed texts other than the one read first (that one is already shown).
   const LanguageSets& first = LanguageSetsFor(ReaderSettings::Language());
   for (auto& [code, button] : secondTextChoices) {
@@ -133,6 +191,8 @@ void SettingUI::OnClick_OpenSecondText() {
 }
 
 void SettingUI::ChooseSecondText(std::optional<LanguageCode> code) {
+  // "none", or a language where no catalogue lists texts: no text chosen by module.
+  PlayerPrefs::SetString(ReaderSettings::kSecondTextKey, "");
   ReaderSettings::SetSecondLanguage(code);
   if (secondTextSheet) secondTextSheet->SetActive(false);
   Restart();

@@ -2,6 +2,7 @@
 // The settings screen: the language (automatic, or one of the fixed languages) and the screen
 // orientation, plus the content version. Every choice is stored and saved at once and the
 // application starts again from the intro scene, which rebuilds everything for the new setting.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,20 @@ class SettingUI : public engine::Component {
   engine::Ref<ui::Label> lbCurSecondText;
   engine::Ref<engine::GameObject> secondTextSheet;
   std::vector<std::pair<std::optional<LanguageCode>, engine::Ref<engine::GameObject>>> secondTextChoices;
+  // Where the catalogue of texts lists them, the sheet offers texts, not languages: one button
+  // per text ("American Standard Version (1901) — ASV"), made when the sheet first opens by
+  // `makeTextChoice` (the layout's look) in `textChoiceGrid`. The same sheet chooses the first
+  // text among the language's own, opened from the "Translation" cell (`lbCurFirstText`).
+  engine::Ref<ui::Label> lbCurFirstText, lbTextSheetTitle;
+  engine::Ref<engine::GameObject> firstTextCell, textChoiceGrid;
+  // A made choice: its object, and how to paint it as the text in effect (or not).
+  struct TextChoice {
+    engine::GameObject* object;
+    std::function<void(bool current)> mark;
+  };
+  std::function<TextChoice(const std::string& name, const std::string& caption, std::function<void()> click)>
+      makeTextChoice;
+  std::vector<std::pair<std::string, TextChoice>> textChoices;  // by module
   // A choice's tile, painted in `look`'s current colours while its choice is in effect.
   struct Tile {
     engine::Ref<ui::Widget> back;
@@ -82,6 +97,12 @@ class SettingUI : public engine::Component {
   void OnClick_OpenSecondText();
   // Stores the second text and starts again, like a language choice.
   void ChooseSecondText(std::optional<LanguageCode> code);
+  // The same for a text of the catalogue, by module; as the first text within the language
+  // when `first`.
+  void ChooseText(const std::string& module, std::optional<LanguageCode> language, bool first);
+  void Update_lbCurFirstText();
+  // Opens the sheet with the language's texts to read first.
+  void OnClick_OpenFirstText();
 
   void OnClick_Lang_Auto();
   void OnClick_Lang_Korean();
@@ -101,9 +122,13 @@ class SettingUI : public engine::Component {
   void OnClick_Close();
 
  private:
+  bool firstMode_ = false;  // the text sheet chooses the first text
   void ChooseLanguage(LanguageCode code);
   void ChooseOrientation(int orientation);
   void MarkCurrentChoices();
+  // Shows the catalogue's texts in the sheet: the language's own (`first`) or all but the first.
+  // False when there is no catalogue.
+  bool ShowTextChoices(bool first);
   // Saves the store and starts again from the intro scene.
   void Restart();
 };

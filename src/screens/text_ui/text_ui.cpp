@@ -151,7 +151,11 @@ std::string TextUI::VerseText() const {
     engine::Log::Warning("No verse " + value + " in this text");
     return {};
   }
-  std::string text = DBBible::PairedCopyText(store->info, store->hasSecond() ? &store->secondInfo : nullptr, b, c, v);
+  const TextEntry* first = store->firstText();
+  const TextEntry* second = store->hasSecond() ? store->secondText() : nullptr;
+  std::string text = DBBible::PairedCopyText(store->info, store->hasSecond() ? &store->secondInfo : nullptr, b, c, v,
+                                             first ? first->abbreviation : std::string_view(),
+                                             second ? second->abbreviation : std::string_view());
   if (text.empty()) engine::Log::Warning("No verse " + value + " in this text");
   return text;
 }
