@@ -115,7 +115,7 @@ TEST_F(TextsE2E, TheSettingsOfferEveryTextByNameAndAbbreviationAndKeepTheChoice)
     EXPECT_NE(partner["text"], DumpedLabel(*dump, "/lbText", "[url=1|1|1]")["text"]);
   }
   EXPECT_EQ(DumpedLabel(DumpAfter(openSettings, "settings-again"), "/SecondText/Row/Names/lbName")["text"],
-            "[FF6333]S[-]econd text : English (ASV)");
+            "[FF6333]S[-]econd text: English (ASV)");
   // The search says which of the two English texts it looks in.
   const json search = DumpAfter("key Ctrl+F\nwait 5\n", "search");
   const json searchIn = DumpedLabel(search, "btSearchText", "English (KJV)");
