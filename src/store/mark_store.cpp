@@ -102,6 +102,19 @@ void BindText(sqlite3_stmt* s, int i, const std::string& text) {
   sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// A mark's fields as parameters 1 to 13 of a statement over the table's columns, in their order.
+void BindMark(sqlite3_stmt* s, const Mark& m) {
+    BindText(s, 1, m.id);
+    sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
+    const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
+    for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
+    BindText(s, 9, m.text);
+    BindText(s, 10, m.colour);
+    BindText(s, 11, m.note);
+    sqlite3_bind_int64(s, 12, m.created);
+    sqlite3_bind_int64(s, 13, m.changed);
+}
+
 // Writes one mark inside the saving transaction. A live mark of the same kind and range another
 // reader stored meanwhile is the same mark: it takes this one's colour and note, where given.
 bool WriteMark(Writer& w, const Mark& m, std::string& error) {
@@ -143,15 +156,7 @@ bool WriteMark(Writer& w, const Mark& m, std::string& error) {
                           " note = excluded.note, changed = excluded.changed, deleted = 0",
                           &s);
   if (rc == SQLITE_OK) {
-    BindText(s, 1, m.id);
-    sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
-    const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
-    for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
-    BindText(s, 9, m.text);
-    BindText(s, 10, m.colour);
-    BindText(s, 11, m.note);
-    sqlite3_bind_int64(s, 12, m.created);
-    sqlite3_bind_int64(s, 13, m.changed);
+    BindMark(s, m);
   }
   return Step(db, s, rc, error, "storing a mark");
 }
@@ -891,15 +896,7 @@ bool WriteExact(Writer& w, const Mark& m, std::string& error) {
                                     " deleted = excluded.deleted",
                                     &s);
   if (rc == SQLITE_OK) {
-    BindText(s, 1, m.id);
-    sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
-    const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
-    for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
-    BindText(s, 9, m.text);
-    BindText(s, 10, m.colour);
-    BindText(s, 11, m.note);
-    sqlite3_bind_int64(s, 12, m.created);
-    sqlite3_bind_int64(s, 13, m.changed);
+    BindMark(s, m);
     sqlite3_bind_int(s, 14, m.deleted ? 1 : 0);
   }
   return Step(db, s, rc, error, "storing a synced mark");
