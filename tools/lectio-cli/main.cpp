@@ -115,17 +115,28 @@ int Saved() {
   return 1;
 }
 
+// The reader's text of `code` shown to the marks while it lives: the stored lists are in its
+// numbering (without it, in the reference one).
+class ShownText {
+ public:
+  explicit ShownText(LanguageCode code) {
+    std::string error;
+    if (LoadStoreMapped(ArchiveFolder(code), code, info_, &error, nullptr, false, std::nullopt))
+      MarkStore::UseText(&info_, std::string(LanguageSetsFor(code).language));
+  }
+  ~ShownText() { MarkStore::UseText(nullptr, {}); }
+  ShownText(const ShownText&) = delete;
+  ShownText& operator=(const ShownText&) = delete;
+
+ private:
+  DBBible::Info info_;
+};
+
 int RunMarks(const cli::Command& cmd) {
   const std::string& sub = cmd.marks[0];
   // The stored lists are in the numbering of the reader's text; without it, the reference one.
   const LanguageCode code = cmd.lang ? *cmd.lang : User::GetLanguage();
-  DBBible::Info shown;
-  std::string loadError;
-  if (LoadStoreMapped(ArchiveFolder(code), code, shown, &loadError, nullptr, false, std::nullopt))
-    MarkStore::UseText(&shown, std::string(LanguageSetsFor(code).language));
-  struct Forget {
-    ~Forget() { MarkStore::UseText(nullptr, {}); }
-  } forget;
+  const ShownText shown(code);
   MarkStore& marks = MarkStore::Get();
   marks.SetQueryOnly(sub == "list" || sub == "export");
   DBBible::Info english;
@@ -207,13 +218,7 @@ int RunSync() {
   }
   // The stored lists follow the table in the reader's numbering.
   const LanguageCode code = User::GetLanguage();
-  DBBible::Info shown;
-  std::string loadError;
-  if (LoadStoreMapped(ArchiveFolder(code), code, shown, &loadError, nullptr, false, std::nullopt))
-    MarkStore::UseText(&shown, std::string(LanguageSetsFor(code).language));
-  struct Forget {
-    ~Forget() { MarkStore::UseText(nullptr, {}); }
-  } forget;
+  const ShownText shown(code);
   MarkSync sync(MarkStore::Get(), folder, SyncDeviceId(store));
   const SyncOutcome out = sync.Run();
   if (!out.error.empty()) {
