@@ -2,10 +2,17 @@
 // The look every screen built in code shares: one palette and the sizes of cards, buttons and
 // captions. Builders take a style made from it rather than colours and sizes of their own, so a
 // change of look is made here once.
+#include <array>
+#include <cstdint>
+
 #include "platform/engine/math.hpp"
 
 namespace lectio::ui {
 
+// Colours by role. Widgets are built with the Light palette's colours, which name their roles:
+// drawing maps each to the same role of the palette in force (Themed), so a switch of palette
+// repaints every screen without building it again. No two roles of the Light palette share a
+// colour, and colours of the Dark palette map to themselves.
 struct Palette {
   engine::Color paper{0.965f, 0.945f, 0.906f, 1};   // page background
   engine::Color band{0.925f, 0.894f, 0.839f, 1};    // header and bars
@@ -16,7 +23,65 @@ struct Palette {
   engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
   engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
   engine::Color focus{0.106f, 0.376f, 0.776f, 1};   // the keyboard's focus ring
+  engine::Color selection{0.729f, 0.835f, 0.949f, 1};  // selected text and verses, under ink
+  engine::Color chosen{0.878f, 0.792f, 0.698f, 1};  // a choice in effect, under ink
+  engine::Color found{0.988f, 0.839f, 0.541f, 1};   // a picker's row that a search found
+  engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};    // a button under the pointer
+  engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};  // a button held down
+  engine::Color disabled{0.5f, 0.5f, 0.5f, 1};      // a button that does nothing now
+  // Colours the verse text's markup names: a highlighted verse (#FF0000), an underlined one
+  // (#FFFF00), a caption's key letter (#99FF00) and a setting's key letter (#FF6333).
+  engine::Color highlight{1, 0, 0, 1};
+  engine::Color underline{1, 1, 0, 1};
+  engine::Color keyLetter{0.6f, 1, 0, 1};
+  engine::Color settingLetter{1, 0.388f, 0.2f, 1};
 };
+
+// Every role of a palette, in one order.
+inline constexpr int kPaletteRoles = 19;
+constexpr std::array<engine::Color Palette::*, kPaletteRoles> kRoles{
+    &Palette::paper,     &Palette::band,    &Palette::card,     &Palette::ink,       &Palette::muted,
+    &Palette::accent,    &Palette::onAccent, &Palette::scrim,   &Palette::focus,     &Palette::selection,
+    &Palette::chosen,    &Palette::found,   &Palette::hover,    &Palette::pressed,   &Palette::disabled,
+    &Palette::highlight, &Palette::underline, &Palette::keyLetter, &Palette::settingLetter};
+
+inline constexpr Palette kLightPalette{};
+
+// Night reading: warm grey paper, light ink; the accent is lightened so dark text reads on it.
+inline constexpr Palette kDarkPalette{
+    {0.106f, 0.098f, 0.090f, 1},  // paper
+    {0.176f, 0.161f, 0.145f, 1},  // band
+    {0.141f, 0.129f, 0.118f, 1},  // card
+    {0.910f, 0.882f, 0.843f, 1},  // ink
+    {0.710f, 0.667f, 0.612f, 1},  // muted
+    {0.820f, 0.604f, 0.439f, 1},  // accent
+    {0.110f, 0.086f, 0.067f, 1},  // onAccent
+    {0, 0, 0, 0.6f},              // scrim
+    {0.498f, 0.686f, 1.0f, 1},    // focus
+    {0.188f, 0.294f, 0.427f, 1},  // selection
+    {0.333f, 0.267f, 0.208f, 1},  // chosen
+    {0.400f, 0.322f, 0.110f, 1},  // found
+    {0.259f, 0.224f, 0.188f, 1},  // hover
+    {0.337f, 0.290f, 0.239f, 1},  // pressed
+    {0.384f, 0.376f, 0.369f, 1},  // disabled
+    {1.0f, 0.482f, 0.447f, 1},    // highlight
+    {0.949f, 0.851f, 0.306f, 1},  // underline
+    {0.651f, 0.878f, 0.353f, 1},  // keyLetter
+    {1.0f, 0.553f, 0.400f, 1},    // settingLetter
+};
+
+enum class PaletteKind { Light, Dark };
+
+// The palette in force, and a count of its changes (what was drawn in another palette is drawn
+// again).
+PaletteKind ActivePaletteKind();
+const Palette& ActivePalette();
+uint64_t PaletteRevision();
+// Sets the palette; false when it was in force already.
+bool SetActivePalette(PaletteKind kind);
+// `c` in the palette in force: a Light role's colour becomes that role's, keeping its alpha;
+// any other colour is itself.
+engine::Color Themed(engine::Color c);
 
 // A button's look: its colours, its least size and its caption's font size.
 struct ButtonStyle {
