@@ -1,5 +1,7 @@
 #include "store/reader_settings.hpp"
 
+#include <initializer_list>
+
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "store/language_sets.hpp"
@@ -57,6 +59,43 @@ void ReaderSettings::SetSecondText(std::string_view module, std::optional<Langua
   PlayerPrefs::SetString(kSecondTextKey, module);
   PlayerPrefs::SetInt(kSecondLanguageKey, !module.empty() && language ? *language : -1);
   PlayerPrefs::Save();
+}
+
+namespace {
+
+std::string OneOf(const char* key, std::initializer_list<std::string_view> values) {
+  const std::string stored = PlayerPrefs::GetString(key, *values.begin());
+  for (std::string_view v : values)
+    if (stored == v) return stored;
+  return std::string(*values.begin());
+}
+
+void SaveLook() { PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Soon); }
+
+}  // namespace
+
+std::string ReaderSettings::Appearance() { return OneOf(kAppearanceKey, {"system", "light", "dark"}); }
+
+void ReaderSettings::SetAppearance(std::string_view value) {
+  PlayerPrefs::SetString(kAppearanceKey, value);
+  SaveLook();
+}
+
+std::string ReaderSettings::ReadingFont() { return OneOf(kReadingFontKey, {"sans", "serif"}); }
+
+void ReaderSettings::SetReadingFont(std::string_view value) {
+  PlayerPrefs::SetString(kReadingFontKey, value);
+  SaveLook();
+}
+
+int ReaderSettings::LineSpacing() {
+  const int stored = PlayerPrefs::GetInt(kLineSpacingKey, 100);
+  return stored == 120 || stored == 150 ? stored : 100;
+}
+
+void ReaderSettings::SetLineSpacing(int percent) {
+  PlayerPrefs::SetInt(kLineSpacingKey, percent);
+  SaveLook();
 }
 
 }  // namespace lectio

@@ -35,6 +35,20 @@ struct ReaderSettings {
   // in "SecondLang"; an empty module stores none in both. Forced to disk.
   static void SetSecondText(std::string_view module, std::optional<LanguageCode> language);
   static constexpr const char* kFirstTextKey = "FirstText";
+
+  // How the screens look, stored like the font size (saved soon, applied at once): the palette
+  // ("light", "dark", or "system": as the desktop says), the reading text's face ("sans" or
+  // "serif") and its line spacing in percent of the font's own (100, 120 or 150). A value not
+  // among these reads as its default: "system", "sans", 100.
+  static std::string Appearance();
+  static void SetAppearance(std::string_view value);
+  static std::string ReadingFont();
+  static void SetReadingFont(std::string_view value);
+  static int LineSpacing();
+  static void SetLineSpacing(int percent);
+  static constexpr const char* kAppearanceKey = "Appearance";
+  static constexpr const char* kReadingFontKey = "ReadingFont";
+  static constexpr const char* kLineSpacingKey = "LineSpacing";
   static constexpr const char* kSecondTextKey = "SecondText";
 };
 

@@ -185,19 +185,22 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       ASSERT_TRUE(screen->GetComponent<SettingUI>()->firstTextCell);
       screen->GetComponent<SettingUI>()->firstTextCell->SetActive(true);
       ui::LayoutPass::Run(e);
-      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 17u);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 18u);  // with the appearance cell
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
-      // The second text's choices, every one shown, fit over the card too.
-      engine::GameObject* sheet = screen->GetComponent<SettingUI>()->secondTextSheet.get();
-      ASSERT_TRUE(sheet);
-      sheet->SetActive(true);
-      e.Step(1.0 / 60);
-      ui::LayoutPass::Run(e);
-      auto* sheetRoot = sheet->GetComponentInChildren<ui::LayoutRoot>();
-      ASSERT_TRUE(sheetRoot);
-      for (const std::string& problem : ui::CheckLayoutBounds(sheetRoot->gameObject())) ADD_FAILURE() << problem;
+      // The second text's choices, every one shown, and the appearance choices fit over the card too.
+      for (engine::GameObject* sheet : {screen->GetComponent<SettingUI>()->secondTextSheet.get(),
+                                        screen->GetComponent<SettingUI>()->appearanceSheet.get()}) {
+        ASSERT_TRUE(sheet);
+        sheet->SetActive(true);
+        e.Step(1.0 / 60);
+        ui::LayoutPass::Run(e);
+        auto* sheetRoot = sheet->GetComponentInChildren<ui::LayoutRoot>();
+        ASSERT_TRUE(sheetRoot);
+        for (const std::string& problem : ui::CheckLayoutBounds(sheetRoot->gameObject())) ADD_FAILURE() << problem;
+        sheet->SetActive(false);
+      }
       // Each caption heads its own choices: in portrait the orientation caption sits between the
       // last language and the first orientation, not with the language caption at the top.
       const SettingUI* s = screen->GetComponent<SettingUI>();

@@ -33,6 +33,7 @@ void Button::Init() {
   initialised_ = true;
   if (const Widget* w = targetWidget()) default_ = w->color();
   fromColor_ = toColor_ = default_;
+  paletteSeen_ = PaletteRevision();
 }
 
 bool Button::isEnabled() const {
@@ -57,18 +58,22 @@ void Button::SetDefaultColor(engine::Color c) {
   SetState(state_, true);
 }
 
+// At rest the widget keeps the rest colour as built (a role, drawn in the palette in force);
+// other states and fades are worked out in the colours drawn, so a shade of a dark palette's
+// colour is a shade of what is seen.
 engine::Color Button::ColorOf(State s) const {
+  const engine::Color base = Themed(default_);
   if (shadeFromDefault && (s == State::Hover || s == State::Pressed)) {
-    const float luma = 0.299f * default_.r + 0.587f * default_.g + 0.114f * default_.b;
+    const float luma = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b;
     const engine::Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
-    if (s == State::Pressed) return LerpRgb(default_, black, 0.18f);
-    return luma < 0.5f ? LerpRgb(default_, white, 0.08f) : LerpRgb(default_, black, 0.07f);
+    if (s == State::Pressed) return LerpRgb(base, black, 0.18f);
+    return luma < 0.5f ? LerpRgb(base, white, 0.08f) : LerpRgb(base, black, 0.07f);
   }
   switch (s) {
     case State::Normal: return default_;
-    case State::Hover: return hover;
-    case State::Pressed: return pressed;
-    case State::Disabled: return disabledColor;
+    case State::Hover: return Themed(hover);
+    case State::Pressed: return Themed(pressed);
+    case State::Disabled: return Themed(disabledColor);
   }
   return default_;
 }
@@ -95,6 +100,11 @@ void Button::Start() {
 }
 
 void Button::Update() {
+  // A state other than rest holds a colour of the palette it was set in.
+  if (paletteSeen_ != PaletteRevision() && initialised_) {
+    paletteSeen_ = PaletteRevision();
+    if (state_ != State::Normal) SetState(state_, true);
+  }
   if (blend_ >= 1) return;
   Widget* w = targetWidget();
   if (!w) {
@@ -103,7 +113,7 @@ void Button::Update() {
   }
   engine().RequestFrame();
   blend_ = Clamp01(blend_ + engine().time().unscaledDeltaTime / duration);
-  engine::Color c = LerpRgb(fromColor_, toColor_, blend_);
+  engine::Color c = blend_ >= 1 ? toColor_ : LerpRgb(Themed(fromColor_), Themed(toColor_), blend_);
   c.a = w->color().a;
   w->SetColor(c);
 }

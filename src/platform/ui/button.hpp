@@ -8,6 +8,7 @@
 
 #include "platform/engine/game_object.hpp"
 #include "platform/ui/event_receiver.hpp"
+#include "platform/ui/theme.hpp"
 
 namespace lectio::ui {
 
@@ -18,9 +19,9 @@ class Button : public engine::Component, public EventReceiver {
   enum class State { Normal, Hover, Pressed, Disabled };
 
   engine::Ref<engine::GameObject> tweenTarget;
-  engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};
-  engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};
-  engine::Color disabledColor{0.5f, 0.5f, 0.5f, 1};
+  engine::Color hover = kLightPalette.hover;
+  engine::Color pressed = kLightPalette.pressed;
+  engine::Color disabledColor = kLightPalette.disabled;
   float duration = 0.2f;
   // Hover and press shade the rest colour instead of using the fixed colours above: hover
   // lightens a dark colour and darkens a light one a little, press darkens. A caption drawn on
@@ -61,6 +62,7 @@ class Button : public engine::Component, public EventReceiver {
   engine::Color default_{};
   engine::Color fromColor_{}, toColor_{};
   float blend_ = 1;
+  uint64_t paletteSeen_ = 0;
   bool initialised_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/draw_list.hpp"
 #include "platform/ui/text/glyph_cache.hpp"
+#include "platform/ui/theme.hpp"
 
 namespace lectio::ui {
 
@@ -140,10 +141,13 @@ const text::TextLayout& Label::layout() const {
 
 void Label::UpdateLayout() const {
   if (laying_) return;
-  if (!styled_ && (parsedDirty_ || !SameRgb(parsedColor_, color_))) {
+  if (!styled_ && (parsedDirty_ || !SameRgb(parsedColor_, color_) || parsedPalette_ != PaletteRevision())) {
     parsedColor_ = color_;
+    parsedPalette_ = PaletteRevision();
     parsed_ = ParseMarkup(text_, {color_.r, color_.g, color_.b, 1}, encoding_);
-    KeepColorsLegible(parsed_, color_);
+    // The markup's colours are roles too; legible against the ink of the palette in force.
+    for (TextStyle& style : parsed_.styles) style.color = Themed(style.color);
+    KeepColorsLegible(parsed_, Themed(color_));
     parsedDirty_ = false;
   }
   if (!dirty_) return;
@@ -287,7 +291,7 @@ void Label::Fill(DrawList& out, float alpha) {
       const int px = std::max(1, static_cast<int>(std::lround(g.size * scale)));
       const text::CachedGlyph& cg = cache.Glyph(g.face, px, g.cp);
       if (!cg.page) continue;
-      engine::Color c = parsed_.styles[g.style].color;
+      engine::Color c = styled_ ? Themed(parsed_.styles[g.style].color) : parsed_.styles[g.style].color;
       c.a = alpha;
       const ScreenRect dst{std::round(ox + g.x * scale + cg.offsetX), std::round(oy + g.baseline * scale + cg.offsetY),
                            cg.src.w, cg.src.h};
@@ -298,6 +302,7 @@ void Label::Fill(DrawList& out, float alpha) {
   for (const auto& u : layout_.underlines) {
     if (u.y + u.h < yMin || u.y > yMax) continue;
     engine::Color c = parsed_.styles[static_cast<size_t>(u.index)].color;
+    if (styled_) c = Themed(c);
     c.a = alpha;
     out.AddRect({std::round(ox + u.x * scale), std::round(oy + (u.y + ulOffset) * scale), std::round(u.w * scale),
                  ulThickness},

@@ -95,6 +95,7 @@ class Label : public Widget {
   mutable text::TextLayout layout_;
   mutable int finalFontSize_ = 20;
   mutable engine::Color parsedColor_{};
+  mutable uint64_t parsedPalette_ = 0;
 };
 
 }  // namespace lectio::ui

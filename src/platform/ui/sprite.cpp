@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ui/theme.hpp"
 
 namespace lectio::ui {
 
@@ -40,7 +41,8 @@ void Sprite::Fill(DrawList& out, float alpha) {
   const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
   const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
   const ScreenRect dst = out.WorldToScreen({x0, y0, x1 - x0, y1 - y0});
-  engine::Color col = color_;
+  // Built in the Light palette's colours; drawn in the palette in force.
+  engine::Color col = Themed(color_);
   col.a = alpha;
   if (image_) {
     out.AddImage(image_.get(), {0, 0, static_cast<float>(image_->width()), static_cast<float>(image_->height())}, dst,
@@ -54,7 +56,7 @@ void Sprite::Fill(DrawList& out, float alpha) {
     // The border fades with the tree like the fill, whatever the fill's own alpha.
     const UIRect* parent = parentRect();
     const float inherited = color_.a > 0 ? alpha / color_.a : (parent ? parent->finalAlpha() : 1.0f);
-    engine::Color bc = borderColor;
+    engine::Color bc = Themed(borderColor);
     bc.a *= inherited;
     out.AddRoundRect(dst, r, bc);
     const ScreenRect inner{dst.x + b, dst.y + b, dst.w - 2 * b, dst.h - 2 * b};

@@ -29,21 +29,26 @@ struct Palette {
   engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};    // a button under the pointer
   engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};  // a button held down
   engine::Color disabled{0.5f, 0.5f, 0.5f, 1};      // a button that does nothing now
-  // Colours the verse text's markup names: a highlighted verse (#FF0000), an underlined one
-  // (#FFFF00), a caption's key letter (#99FF00) and a setting's key letter (#FF6333).
+  // Colours the markup of texts and captions names: a highlighted verse (#FF0000), an underlined
+  // one (#FFFF00), a verse number (#00FF00), a search hit (#0B5CAD), a place not found
+  // (#A31F1F), a caption's key letter (#99FF00) and a setting's key letter (#FF6333).
   engine::Color highlight{1, 0, 0, 1};
   engine::Color underline{1, 1, 0, 1};
+  engine::Color verseNumber{0, 1, 0, 1};
+  engine::Color searchHit{11 / 255.0f, 92 / 255.0f, 173 / 255.0f, 1};
+  engine::Color warning{163 / 255.0f, 31 / 255.0f, 31 / 255.0f, 1};
   engine::Color keyLetter{0.6f, 1, 0, 1};
-  engine::Color settingLetter{1, 0.388f, 0.2f, 1};
+  engine::Color settingLetter{1, 99 / 255.0f, 51 / 255.0f, 1};
 };
 
 // Every role of a palette, in one order.
-inline constexpr int kPaletteRoles = 19;
+inline constexpr int kPaletteRoles = 22;
 constexpr std::array<engine::Color Palette::*, kPaletteRoles> kRoles{
     &Palette::paper,     &Palette::band,    &Palette::card,     &Palette::ink,       &Palette::muted,
     &Palette::accent,    &Palette::onAccent, &Palette::scrim,   &Palette::focus,     &Palette::selection,
     &Palette::chosen,    &Palette::found,   &Palette::hover,    &Palette::pressed,   &Palette::disabled,
-    &Palette::highlight, &Palette::underline, &Palette::keyLetter, &Palette::settingLetter};
+    &Palette::highlight, &Palette::underline, &Palette::verseNumber, &Palette::searchHit, &Palette::warning,
+    &Palette::keyLetter, &Palette::settingLetter};
 
 inline constexpr Palette kLightPalette{};
 
@@ -66,6 +71,9 @@ inline constexpr Palette kDarkPalette{
     {0.384f, 0.376f, 0.369f, 1},  // disabled
     {1.0f, 0.482f, 0.447f, 1},    // highlight
     {0.949f, 0.851f, 0.306f, 1},  // underline
+    {0.494f, 0.878f, 0.494f, 1},  // verseNumber
+    {0.541f, 0.757f, 0.969f, 1},  // searchHit
+    {1.0f, 0.541f, 0.502f, 1},    // warning
     {0.651f, 0.878f, 0.353f, 1},  // keyLetter
     {1.0f, 0.553f, 0.400f, 1},    // settingLetter
 };

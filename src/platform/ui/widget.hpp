@@ -129,7 +129,7 @@ class Widget : public UIRect {
     uint64_t state = 0;
     ScreenRect rect, view;
     float alpha = 0, screenW = 0, screenH = 0;
-    uint64_t glyphs = 0;
+    uint64_t glyphs = 0, palette = 0;
     bool operator==(const DrawnAs&) const = default;
   };
   struct Drawn {

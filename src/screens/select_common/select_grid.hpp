@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/game_object.hpp"
+#include "platform/ui/theme.hpp"
 #include "widgets/item_events.hpp"
 
 namespace lectio {
@@ -21,7 +22,7 @@ class UIInfiniteScrollItem;
 struct RowLook {
   engine::Color back, ink, caption, currentBack, currentInk;
   // The row the keyboard or typing found: a warm band under the row's own ink.
-  engine::Color foundBack{0.988f, 0.839f, 0.541f, 1};
+  engine::Color foundBack = ui::kLightPalette.found;
 };
 
 // What a picker's rows mark (the list's shared data): the reader's own position and the one the

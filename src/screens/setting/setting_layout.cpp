@@ -6,7 +6,9 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
+#include "store/interface_strings.hpp"
 #include "store/language_sets.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 namespace {
@@ -18,7 +20,7 @@ using namespace kit::colors;
 
 constexpr float kGap = 12;
 // The tile of a choice in effect: a tint of the buttons' colour, under which they still stand out.
-constexpr engine::Color kChosen{0.878f, 0.792f, 0.698f, 1};
+constexpr engine::Color kChosen = kit::theme.colors.chosen;
 // Cells share a row equally: each asks for at least this, more than its name-less content.
 constexpr float kCellMinWidth = 200;
 
@@ -32,6 +34,7 @@ constexpr ui::BoxStyle kTile = kit::theme.Box(kPaper, 14, 1);
 constexpr ui::ButtonStyle kSelect = kit::theme.Button().Sized(110, 44, 20);
 constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, 64, 30);
 constexpr ui::CaptionStyle kSheetTitle = kit::theme.Ink(34);
+constexpr ui::ButtonStyle kSheetClose = kit::theme.Button().Sized(200, 56, 26);
 constexpr ui::ButtonStyle kSecondChoice = kit::theme.PaperButton().Sized(220, 60, 26);
 // A text's name and abbreviation are longer than a language's.
 constexpr ui::ButtonStyle kTextChoice = kit::theme.PaperButton().Sized(220, 56, 20);
@@ -105,6 +108,56 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   }
 }
 
+// Appearance: a cell like the second text's whose button opens a sheet of three groups of
+// choices (palette, reading font, line spacing), each group a heading over a row of buttons.
+void BuildAppearanceChoice(engine::Engine& e, GameObject* screen, GameObject* row, SettingUI* setting, int depth) {
+  setting->lbCurAppearance = ChoiceCell(e, row, "Appearance", "", setting, &SettingUI::OnClick_OpenAppearance).name.get();
+
+  auto sheet = kit::SubScreen(e, "AppearanceSheet", screen, depth + 2);
+  setting->appearanceSheet = sheet.screen;
+  LayoutNode* card = sheet.card->Spacing(kGap);
+  ui::Label* title = kit::MakeText(e, "lbTitle", &card->gameObject(), kSheetTitle, Tr("Appearance"));
+  kit::Node(title)->Cross(LayoutAlign::Center);
+  struct Option {
+    const char* name;
+    std::string caption, value;
+  };
+  const struct Group {
+    const char* name;
+    std::string heading;
+    const char* key;
+    std::vector<Option> options;
+  } groups[] = {
+      {"Palette", Tr("Colours"), ReaderSettings::kAppearanceKey,
+       {{"Look_light", Tr("Light"), "light"}, {"Look_dark", Tr("Dark"), "dark"}, {"Look_system", Tr("As the desktop"), "system"}}},
+      {"ReadingFont", Tr("Reading font"), ReaderSettings::kReadingFontKey,
+       {{"Font_serif", Tr("Serif"), "serif"}, {"Font_sans", Tr("Sans serif"), "sans"}}},
+      {"LineSpacing", Tr("Line spacing"), ReaderSettings::kLineSpacingKey,
+       {{"Spacing_100", FormatDecimal(1.0, 1), "100"}, {"Spacing_120", FormatDecimal(1.2, 1), "120"},
+        {"Spacing_150", FormatDecimal(1.5, 1), "150"}}},
+  };
+  for (const Group& g : groups) {
+    Caption(e, "lbHeading", &card->gameObject(), kHeading, g.heading);
+    LayoutNode* choices = kit::Row(e, g.name, &card->gameObject(), kGap);
+    for (const Option& o : g.options) {
+      const std::string key = g.key, value = o.value;
+      auto bt = kit::MakeButton(e, o.name, &choices->gameObject(), o.caption, kSecondChoice, [setting, key, value] {
+        if (key == ReaderSettings::kAppearanceKey) setting->ChooseAppearance(value);
+        else if (key == ReaderSettings::kReadingFontKey) setting->ChooseReadingFont(value);
+        else setting->ChooseLineSpacing(std::stoi(value));
+      });
+      bt.node->Stretch(1);
+      engine::Ref<ui::Button> button = bt.button;
+      setting->lookChoices.push_back({key, value, {bt.object, [button](bool current) {
+                                                     if (button) button->SetDefaultColor(current ? kChosen : kSecondChoice.fill);
+                                                   }}});
+    }
+  }
+  auto close = kit::MakeButton(e, "btClose", &card->gameObject(), DBBibleManagerStrings::GetClose_OfSelectUI(), kSheetClose,
+                               [sheet = engine::Ref<GameObject>(sheet.screen)] { kit::Show(sheet, false); });
+  close.node->Cross(LayoutAlign::Center);
+}
+
 }  // namespace
 
 GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char* name, bool portrait, MainUI* mainUI,
@@ -174,6 +227,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   }
   // The second text takes the half row beside Landscape in portrait, the row under it in landscape.
   BuildSecondTextChoice(e, screen, &choices->gameObject(), setting, depth);
+  BuildAppearanceChoice(e, screen, &choices->gameObject(), setting, depth);
   // The first text among the language's own, shown only where the language has more than one.
   SettingUI::Tile firstText = ChoiceCell(e, &choices->gameObject(), "FirstText", "", setting, &SettingUI::OnClick_OpenFirstText);
   setting->lbCurFirstText = firstText.name;

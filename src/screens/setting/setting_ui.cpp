@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/kit/appearance.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
@@ -53,6 +54,7 @@ void SettingUI::Start() {
   SetText(lbBundleVersion, CurrentBundleVersion::version);
   Update_lbCurSecondText();
   Update_lbCurFirstText();
+  Update_lbCurAppearance();
   for (auto& [code, label] : lbNotInstalled) {
     if (!label) continue;
     const bool installed = TextsInstalled(code);
@@ -196,6 +198,51 @@ void SettingUI::ChooseSecondText(std::optional<LanguageCode> code) {
   ReaderSettings::SetSecondLanguage(code);
   if (secondTextSheet) secondTextSheet->SetActive(false);
   Restart();
+}
+
+std::string SettingUI::GetStrAppearance() {
+  const std::string value = ReaderSettings::Appearance();
+  if (value == "light") return Tr("Light");
+  if (value == "dark") return Tr("Dark");
+  return Tr("As the desktop");
+}
+
+void SettingUI::Update_lbCurAppearance() { SetText(lbCurAppearance, CaptionAndValue(Tr("Appearance"), GetStrAppearance())); }
+
+void SettingUI::MarkLookChoices() {
+  for (auto& c : lookChoices) {
+    std::string current;
+    if (c.key == ReaderSettings::kAppearanceKey) current = ReaderSettings::Appearance();
+    else if (c.key == ReaderSettings::kReadingFontKey) current = ReaderSettings::ReadingFont();
+    else current = std::to_string(ReaderSettings::LineSpacing());
+    if (c.choice.mark) c.choice.mark(c.value == current);
+  }
+}
+
+void SettingUI::OnClick_OpenAppearance() {
+  if (!appearanceSheet) return;
+  MarkLookChoices();
+  appearanceSheet->SetActive(true);
+}
+
+void SettingUI::ChooseAppearance(const std::string& value) {
+  ReaderSettings::SetAppearance(value);
+  // Choosing the desktop's look asks the desktop again: it may have changed since the start.
+  kit::ApplyAppearance(engine(), value == "system");
+  Update_lbCurAppearance();
+  MarkLookChoices();
+}
+
+void SettingUI::ChooseReadingFont(const std::string& value) {
+  ReaderSettings::SetReadingFont(value);
+  MarkLookChoices();
+  if (onReadingLookChanged) onReadingLookChanged();
+}
+
+void SettingUI::ChooseLineSpacing(int percent) {
+  ReaderSettings::SetLineSpacing(percent);
+  MarkLookChoices();
+  if (onReadingLookChanged) onReadingLookChanged();
 }
 
 std::string SettingUI::GetStrScreenOri() {

@@ -67,6 +67,26 @@ class SettingUI : public engine::Component {
   std::function<TextChoice(const std::string& name, const std::string& caption, std::function<void()> click)>
       makeTextChoice;
   std::vector<std::pair<std::string, TextChoice>> textChoices;  // by module
+  // Appearance: a cell with the palette in effect, whose button opens a sheet of the palette,
+  // reading font and line spacing choices. Each applies at once, without starting again; the
+  // reading text is laid out again by `onReadingLookChanged` (the reader keeps its verse).
+  engine::Ref<ui::Label> lbCurAppearance;
+  engine::Ref<engine::GameObject> appearanceSheet;
+  struct LookChoice {
+    std::string key;    // the preference it sets
+    std::string value;  // what it stores (a number for the line spacing)
+    TextChoice choice;
+  };
+  std::vector<LookChoice> lookChoices;
+  std::function<void()> onReadingLookChanged;
+  void Update_lbCurAppearance();
+  // "Light", "Dark" or "As the desktop".
+  static std::string GetStrAppearance();
+  void OnClick_OpenAppearance();
+  void ChooseAppearance(const std::string& value);
+  void ChooseReadingFont(const std::string& value);
+  void ChooseLineSpacing(int percent);
+
   // A choice's tile, painted in `look`'s current colours while its choice is in effect.
   struct Tile {
     engine::Ref<ui::Widget> back;
@@ -126,6 +146,7 @@ class SettingUI : public engine::Component {
   void ChooseLanguage(LanguageCode code);
   void ChooseOrientation(int orientation);
   void MarkCurrentChoices();
+  void MarkLookChoices();
   // Shows the catalogue's texts in the sheet: the language's own (`first`) or all but the first.
   // False when there is no catalogue.
   bool ShowTextChoices(bool first);

@@ -9,6 +9,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
+#include "screens/kit/appearance.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_layout.hpp"
@@ -127,6 +128,8 @@ void BuildMainScene(engine::Engine& e) {
   // Captions, fields and whatever names no language of its own take the interface language's
   // glyph forms.
   ui::text::FontLibrary::SetDefaultLanguage(FontLanguage(ReaderSettings::Language()));
+  // The stored palette (read late, the preferences start the scene again).
+  kit::ApplyAppearance(e);
   e.CreateObject("DebugSetting")->AddComponent<DebugSetting>();
   e.CreateObject("User")->AddComponent<User>();
   e.CreateObject("UIUtils")->AddComponent<UIUtils>();

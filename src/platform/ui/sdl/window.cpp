@@ -16,6 +16,7 @@
 #include "platform/ui/sdl/sdl_renderer.hpp"
 #include "platform/ui/sdl/surface_renderer.hpp"
 #include "platform/ui/text/font_library.hpp"
+#include "platform/ui/theme.hpp"
 #include "platform/ui/ui_root.hpp"
 
 namespace lectio::ui::sdl {
@@ -487,9 +488,9 @@ void Window::DrawFrame() {
   builtRevision_ = engine_.sceneRevision();
   if (!forceRedraw_ && hasLast_ && current_.SamePictureAs(last_)) return;
   if (!forceRedraw_ && hasLast_) {
-    renderer_->RenderChanges(current_, options_.clearColor, last_);
+    renderer_->RenderChanges(current_, Themed(options_.clearColor), last_);
   } else {
-    renderer_->Render(current_, options_.clearColor);
+    renderer_->Render(current_, Themed(options_.clearColor));
   }
   renderer_->Present();
   presented_ = true;
@@ -588,7 +589,7 @@ bool Window::SaveScreenshot(const std::string& path) {
     DrawFrame();
   }
   // Draw the last picture again: after presenting, the back buffer's content is undefined.
-  renderer_->Render(last_, options_.clearColor);
+  renderer_->Render(last_, Themed(options_.clearColor));
   std::vector<uint32_t> px;
   int w = 0, h = 0;
   if (!renderer_->ReadPixels(&px, &w, &h)) return false;

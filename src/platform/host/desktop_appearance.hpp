@@ -1,0 +1,33 @@
+#pragma once
+// Whether the desktop asks for dark windows: the freedesktop colour-scheme setting read from the
+// settings portal over the session bus where a portal answers, else the GTK theme (the user's
+// GTK 3 settings file, then the GNOME setting's theme name).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lectio::host {
+
+enum class ColorScheme { NoPreference, Dark, Light };
+
+// org.freedesktop.appearance color-scheme from org.freedesktop.portal.Settings (ReadOne, else the
+// older Read); nullopt when no bus or no portal answers within `timeoutMs`. Only a bus named by
+// DBUS_SESSION_BUS_ADDRESS or $XDG_RUNTIME_DIR/bus is asked: none is started for the question.
+std::optional<ColorScheme> PortalColorScheme(int timeoutMs = 500);
+
+// A GTK 3 settings.ini: gtk-application-prefer-dark-theme, else a gtk-theme-name ending in
+// "-dark"; nullopt when the file says neither.
+std::optional<ColorScheme> GtkSettingsColorScheme(const std::filesystem::path& settingsIni);
+// The user's file: $XDG_CONFIG_HOME/gtk-3.0/settings.ini (~/.config when unset).
+std::filesystem::path GtkSettingsFile();
+
+// Dark for a theme name ending in "-dark" or ":dark" (any case), else light; none for no name.
+std::optional<ColorScheme> GtkThemeColorScheme(std::string_view themeName);
+// `gsettings get org.gnome.desktop.interface gtk-theme`, unquoted; nullopt when it cannot say.
+std::optional<std::string> GsettingsGtkTheme(int timeoutMs = 1000);
+
+// The sources above in order, the first with a preference deciding; light when none has one.
+bool DesktopPrefersDark();
+
+}  // namespace lectio::host
