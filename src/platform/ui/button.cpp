@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/ui/collider.hpp"
 #include "platform/ui/input_router.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
 
@@ -55,6 +56,9 @@ void Button::SetIsEnabled(bool on) {
 void Button::SetDefaultColor(engine::Color c) {
   Init();
   default_ = c;
+  // A caption that knows its fill follows it.
+  if (Widget* w = targetWidget())
+    if (auto* caption = w->gameObject().GetComponentInChildren<Label>(); caption && caption->backdrop().a > 0) caption->SetBackdrop(c);
   SetState(state_, true);
 }
 

@@ -48,6 +48,13 @@ void Label::SetText(std::string text) {
   Invalidate();
 }
 
+void Label::SetBackdrop(engine::Color page) {
+  if (page == backdrop_) return;
+  backdrop_ = page;
+  parsedDirty_ = !styled_;
+  MarkAsChanged();
+}
+
 void Label::SetStyledText(MarkupText styled) {
   text_ = EncodeUtf8(styled.text);
   parsed_ = std::move(styled);
@@ -147,7 +154,8 @@ void Label::UpdateLayout() const {
     parsed_ = ParseMarkup(text_, {color_.r, color_.g, color_.b, 1}, encoding_);
     // The markup's colours are roles too; legible against the ink of the palette in force.
     for (TextStyle& style : parsed_.styles) style.color = Themed(style.color);
-    KeepColorsLegible(parsed_, Themed(color_));
+    if (backdrop_.a > 0) KeepColorsLegibleOn(parsed_, Themed(color_), Themed(backdrop_));
+    else KeepColorsLegible(parsed_, Themed(color_));
     parsedDirty_ = false;
   }
   if (!dirty_) return;

@@ -28,6 +28,10 @@ class Label : public Widget {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
+  // What the text is drawn on, where the label knows it (a button's caption): markup colours
+  // keep 4.5:1 against it. Alpha 0 (the default): a page of the ink's opposite.
+  void SetBackdrop(engine::Color page);
+  engine::Color backdrop() const { return backdrop_; }
   // Text that comes styled already: drawn as it stands (nothing in it is taken for markup, and
   // the label's colour does not restyle it); text() is its plain UTF-8. SetText ends this.
   void SetStyledText(MarkupText styled);
@@ -96,6 +100,7 @@ class Label : public Widget {
   mutable int finalFontSize_ = 20;
   mutable engine::Color parsedColor_{};
   mutable uint64_t parsedPalette_ = 0;
+  engine::Color backdrop_{0, 0, 0, 0};
 };
 
 }  // namespace lectio::ui

@@ -215,6 +215,31 @@ void KeepColorsLegible(MarkupText& text, engine::Color ink) {
   }
 }
 
+void KeepColorsLegibleOn(MarkupText& text, engine::Color ink, engine::Color page) {
+  constexpr float kContrast = 4.5f;
+  const float pageL = Luminance(page);
+  const bool darken = Luminance(ink) < pageL;
+  auto contrast = [&](const engine::Color& c) {
+    const float l = Luminance(c);
+    return (std::max(l, pageL) + 0.05f) / (std::min(l, pageL) + 0.05f);
+  };
+  for (TextStyle& style : text.styles) {
+    const engine::Color c = style.color;
+    if (contrast(c) >= kContrast) continue;
+    // k = 0 is the colour, 1 is black (or white): the least k that reaches the contrast.
+    auto at = [&](float k) {
+      return darken ? engine::Color{c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}
+                    : engine::Color{c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 16; ++i) {
+      const float k = (lo + hi) * 0.5f;
+      (contrast(at(k)) >= kContrast ? hi : lo) = k;
+    }
+    style.color = at(hi);
+  }
+}
+
 std::string StripMarkup(std::string_view utf8) { return EncodeUtf8(ParseMarkup(utf8, {}).text); }
 
 }  // namespace lectio::ui

@@ -36,6 +36,10 @@ MarkupText ParseMarkup(std::string_view utf8, engine::Color base, bool encoding 
 // under a contrast of 4.5:1 with the page is darkened, keeping its hue, until it reaches it.
 // Light ink keeps every colour as it stands.
 void KeepColorsLegible(MarkupText& text, engine::Color ink);
+// The same where the page under the text is known (a button's caption on its fill): a colour
+// under 4.5:1 with `page` is darkened (dark ink) or lightened (light ink), keeping its hue,
+// until it reaches it.
+void KeepColorsLegibleOn(MarkupText& text, engine::Color ink, engine::Color page);
 // The drawn text without any markup, as UTF-8.
 std::string StripMarkup(std::string_view utf8);
 

@@ -18,7 +18,7 @@ struct Palette {
   engine::Color band{0.925f, 0.894f, 0.839f, 1};    // header and bars
   engine::Color card{1.0f, 0.992f, 0.976f, 1};      // reading surface and cards
   engine::Color ink{0.169f, 0.153f, 0.137f, 1};     // text
-  engine::Color muted{0.455f, 0.420f, 0.380f, 1};   // captions
+  engine::Color muted{0.420f, 0.388f, 0.353f, 1};   // captions (4.5:1 on the band too)
   engine::Color accent{0.545f, 0.333f, 0.212f, 1};  // buttons
   engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
   engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card

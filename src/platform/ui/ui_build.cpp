@@ -120,6 +120,7 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   if (onClick) parts.button->onClick.push_back(std::move(onClick));
   parts.label = Text(e, "Label", parts.object, {}, w - 8, h - 4, fontSize, ink, caption, Label::Overflow::ShrinkContent, 2);
   parts.label->SetAlignment(Label::Alignment::Center);
+  parts.label->SetBackdrop(fill);
   parts.node = Node(parts.sprite, LayoutKind::Stack)->Min(static_cast<float>(w), static_cast<float>(h))->Pad(Insets::Symmetric(12, 4));
   Node(parts.label);
   return parts;
