@@ -8,6 +8,8 @@
 #include "platform/ui/ui_camera.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "screens/setting/setting_layout.hpp"
+#include "screens/kit/appearance.hpp"
+#include "store/reader_settings.hpp"
 #include "shell/user.hpp"
 #include "store/interface_strings.hpp"
 #include "support/scratch_folder.hpp"
@@ -68,6 +70,48 @@ TEST_F(SettingUITest, CaptionsFollowTheLanguageInForce) {
   PlayerPrefs::SetInt("Lang", language::English);
   setting->Update_lbCurScreenOri();
   EXPECT_EQ(Text(setting->lbCurScreenOri), "[FF6333]O[-]rientation: Portrait");
+}
+
+// Appearance choices take effect at once, without starting again, and are what the next start
+// reads; a stored value that is none of the choices reads as the default.
+TEST_F(SettingUITest, AppearanceAppliesAtOnceWithoutStartingAgainAndIsStored) {
+  struct Reset {
+    ~Reset() { ui::SetActivePalette(ui::PaletteKind::Light); }
+  } reset;
+  setting->lbCurAppearance = Label();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Text(setting->lbCurAppearance), "Appearance: As the desktop");
+  int relaid = 0;
+  setting->onReadingLookChanged = [&] { ++relaid; };
+  const uint64_t revision = engine.sceneRevision();
+  setting->ChooseAppearance("dark");
+  EXPECT_EQ(ui::ActivePaletteKind(), ui::PaletteKind::Dark);
+  EXPECT_GT(engine.sceneRevision(), revision) << "the next frame draws";
+  EXPECT_EQ(Text(setting->lbCurAppearance), "Appearance: Dark");
+  setting->ChooseReadingFont("serif");
+  setting->ChooseLineSpacing(150);
+  EXPECT_EQ(relaid, 2) << "the reading text is laid out again";
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(intros, 0) << "nothing starts again";
+
+  ASSERT_TRUE(PlayerPrefs::Save());
+  auto disk = prefs::PreferenceStore::Open(folder / "prefs.sqlite");
+  EXPECT_EQ(disk->GetString("Appearance"), "dark");
+  EXPECT_EQ(disk->GetString("ReadingFont"), "serif");
+  EXPECT_EQ(disk->GetInt("LineSpacing", 0), 150);
+  // The next start puts the stored palette in force.
+  ui::SetActivePalette(ui::PaletteKind::Light);
+  EXPECT_TRUE(kit::ApplyAppearance(engine));
+  EXPECT_EQ(ui::ActivePaletteKind(), ui::PaletteKind::Dark);
+  setting->ChooseAppearance("light");
+  EXPECT_EQ(ui::ActivePaletteKind(), ui::PaletteKind::Light);
+
+  PlayerPrefs::SetString("Appearance", "purple");
+  PlayerPrefs::SetString("ReadingFont", "Comic");
+  PlayerPrefs::SetInt("LineSpacing", 130);
+  EXPECT_EQ(ReaderSettings::Appearance(), "system");
+  EXPECT_EQ(ReaderSettings::ReadingFont(), "sans");
+  EXPECT_EQ(ReaderSettings::LineSpacing(), 100);
 }
 
 TEST_F(SettingUITest, CurrentValueNames) {
