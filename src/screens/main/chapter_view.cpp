@@ -15,6 +15,7 @@
 #include "screens/main/missing_chapter.hpp"
 #include "screens/main/parallel_chapter.hpp"
 #include "screens/main/reader_captions.hpp"
+#include "screens/main/reading_look.hpp"
 #include "store/db_bible_manager.hpp"
 
 namespace lectio {
@@ -53,7 +54,7 @@ void ChapterView::Fill(const std::string& chapter, const std::string& key) {
 
 void ChapterView::FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter,
                            const std::string& key) {
-  if (text && store) text->SetLanguage(store->textFontLanguage());
+  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap);
   if (store && store->hasSecond())
     FillTwo(store->info, store->secondInfo, b, c, key, MissingChapterNote(*store, b, c, true));
   else Fill(chapter, key);
@@ -68,7 +69,17 @@ void ChapterView::Refit() {
 }
 
 void ChapterView::SetFont(int size) {
-  if (text) text->SetFontSize(size);
+  if (text) {
+    text->SetFontSize(size);
+    text->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, size));
+  }
+  ArrangeTwo();
+  Refit();
+}
+
+void ChapterView::Restyle(const DBBibleManager* store) {
+  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap);
+  if (parallel && store) parallel->Restyle(*store);
   ArrangeTwo();
   Refit();
 }

@@ -47,6 +47,8 @@ class ChapterView : public engine::Component {
   // The touch area follows the text and the text goes back to its top.
   void Refit();
   void SetFont(int size);
+  // The stored reading face and line spacing put on the text, laid out again from the top.
+  void Restyle(const DBBibleManager* store);
   void ResetPosition();
 
   // Moves the text by `dy` (positive: later lines come into view) and keeps it inside the view;

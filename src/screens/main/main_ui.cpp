@@ -31,6 +31,11 @@
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
+
+namespace {
+std::string StoredReadingLook() { return ReaderSettings::ReadingFont() + " " + std::to_string(ReaderSettings::LineSpacing()); }
+}  // namespace
+
 namespace {
 
 using kit::Open;
@@ -72,6 +77,7 @@ void MainUI::Start_Bible() {
   pager->Listen(ItemCustomListener([this](const ItemValue& t, const ItemValue& v) { CallBack_Event(t, v); }, this));
   SetDragNotification();
   started_ = true;
+  readingLook_ = StoredReadingLook();
   UpdateButton(ShownRow(opening.row));
   SetChapterContent();
 }
@@ -307,8 +313,18 @@ void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
   reader_store::SetFontSize(fontSize);
 }
 
-// A screen set shown again (after a turn) takes the size the other set stored meanwhile.
+void MainUI::ApplyReadingLook() {
+  readingLook_ = StoredReadingLook();
+  if (chapterView) chapterView->Restyle(DBBibleManager::Instance());
+  if (pager) pager->SendFontSize(static_cast<int>(MainUIScrollItem::EventType::FontSizeUp), fontSize);
+  // Laid out again from its top: the captioned verse stays in view.
+  if (started_ && _v > 1) ShowCaptionedVerse(false);
+}
+
+// A screen set shown again (after a turn) takes the size and reading look the other set
+// stored meanwhile.
 void MainUI::OnEnable() {
+  if (started_ && !readingLook_.empty() && readingLook_ != StoredReadingLook()) ApplyReadingLook();
   if (!started_ || !prefs::PlayerPrefs::HasKey("FontSize")) return;
   const int stored = reader_store::FontSize();
   if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;

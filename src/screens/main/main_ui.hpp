@@ -113,6 +113,9 @@ class MainUI : public engine::Component, public IReaderScreen {
   void Click_PrevJumpChapter();
   void Click_NextBook();
   void Click_PrevBook();
+  // The stored reading face and line spacing applied to the pager and the chapter text at once,
+  // keeping the verse shown.
+  void ApplyReadingLook();
   void Click_FontSizeUp();
   void Click_FontSizeDown();
   void OnClick_MoveChapterModeScroll_Next();
@@ -170,6 +173,7 @@ class MainUI : public engine::Component, public IReaderScreen {
   static const DBBibleManager* Store();
 
   bool started_ = false;
+  std::string readingLook_;  // the face and spacing the texts were last given
 };
 
 }  // namespace lectio

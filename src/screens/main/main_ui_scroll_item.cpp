@@ -10,6 +10,7 @@
 #include "platform/ui/layout_box.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/missing_chapter.hpp"
+#include "screens/main/reading_look.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/parallel_text.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
@@ -54,12 +55,12 @@ void MainUIScrollItem::RefreshScrollItem() {
   lbText->autoResizeBoxCollider = true;
   const DBBibleManager* store = DBBibleManager::Instance();
   // Each text in the glyph forms of its own language's region.
-  if (store) lbText->SetLanguage(store->textFontLanguage());
+  if (store) lbText->SetLanguage(reading_look::Face(store->textFontLanguage()));
   lbText->SetText(store ? VerseText(*store, thisScrollItem->itemDataIndex) : std::string());
   if (lbSecond) {
     const bool two = store && store->hasSecond();
     lbSecond->gameObject().SetActive(two);
-    if (two) lbSecond->SetLanguage(store->secondFontLanguage());
+    if (two) lbSecond->SetLanguage(reading_look::Face(store->secondFontLanguage()));
     if (two) lbSecond->SetText(DBBible::PartnerText(store->info, store->secondInfo, thisScrollItem->itemDataIndex));
   }
   FitTexts();
@@ -81,6 +82,11 @@ void MainUIScrollItem::FitTo(engine::Vec2 size) {
   const bool partner = two && !lbSecond->text().empty();
   if (two)
     lbSecond->SetFontSize(std::max(MainUI::kMinFontSize / 2, static_cast<int>(static_cast<float>(lbText->fontSize()) * kSecondScale + 0.5f)));
+  // The stored face and line spacing, for the size now (a setting changed fits the rows again).
+  if (const DBBibleManager* store = DBBibleManager::Instance()) {
+    reading_look::Apply(lbText.get(), store->textFontLanguage(), reading_look::kVerseGap);
+    if (two) reading_look::Apply(lbSecond.get(), store->secondFontLanguage(), reading_look::kPartnerGap);
+  }
   if (auto* second = lbSecond ? lbSecond->gameObject().GetComponent<ui::LayoutNode>() : nullptr)
     second->participates = partner;
   // One text fills the row (shrinking its font when long); two share it, centred as a pair.

@@ -11,6 +11,7 @@
 #include "screens/kit/ui_kit.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "screens/main/reading_look.hpp"
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/parallel_text.hpp"
@@ -75,8 +76,8 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
     if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
     if (store) {
-      row.first->SetLanguage(store->textFontLanguage());
-      row.second->SetLanguage(store->secondFontLanguage());
+      row.first->SetLanguage(reading_look::Face(store->textFontLanguage()));
+      row.second->SetLanguage(reading_look::Face(store->secondFontLanguage()));
     }
     row.first->SetText(std::move(one));
     row.second->SetText(std::move(two));
@@ -85,6 +86,15 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
   shown_ = static_cast<int>(pairs.size());
   dirty_ = true;
   Layout();
+}
+
+void ParallelChapter::Restyle(const DBBibleManager& store) {
+  for (int i = 0; i < shown_; ++i) {
+    Row& row = rows_[static_cast<size_t>(i)];
+    row.first->SetLanguage(reading_look::Face(store.textFontLanguage()));
+    row.second->SetLanguage(reading_look::Face(store.secondFontLanguage()));
+  }
+  dirty_ = true;
 }
 
 void ParallelChapter::Arrange(int width, int fontSize, bool stacked) {
@@ -110,6 +120,8 @@ void ParallelChapter::Layout() {
     Row& row = rows_[static_cast<size_t>(i)];
     row.first->SetFontSize(fontSize_);
     row.second->SetFontSize(secondSize);
+    row.first->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, fontSize_));
+    row.second->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, secondSize));
     const bool hasFirst = !row.first->text().empty(), hasSecond = !row.second->text().empty();
     row.second->gameObject().SetActive(hasSecond || !stacked_);
     // Stacked, a verse one text lacks takes no room; side by side its column stays.

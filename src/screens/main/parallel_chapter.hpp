@@ -18,6 +18,7 @@ class Widget;
 namespace DBBible {
 class Info;
 }
+class DBBibleManager;
 class TextUI;
 
 class ParallelChapter : public engine::Component {
@@ -38,6 +39,8 @@ class ParallelChapter : public engine::Component {
   // Lays the rows out for a width (local units), a font size and the arrangement; does nothing
   // when none of them changed since the last layout of this chapter.
   void Arrange(int width, int fontSize, bool stacked);
+  // The stored reading face on the rows shown; the next Arrange lays them out again.
+  void Restyle(const DBBibleManager& store);
   // The top of the row showing `key`, in the content's parent space; false when no row does.
   bool RowTop(const std::string& key, float* top, float* bottom) const;
 

@@ -68,6 +68,16 @@ const char* RegionFamily(std::string_view lang) {
   return nullptr;
 }
 
+// The serif family of the region, or the one for every other script.
+const char* SerifFamily(std::string_view lang) {
+  if (lang == "ja") return "Noto Serif CJK JP";
+  if (lang == "ko") return "Noto Serif CJK KR";
+  if (lang == "zh-tw") return "Noto Serif CJK TC";
+  if (lang == "zh-hk" || lang == "zh-mo") return "Noto Serif CJK HK";
+  if (lang == "zh-cn" || lang == "zh-sg" || lang == "zh") return "Noto Serif CJK SC";
+  return "Noto Serif";
+}
+
 }  // namespace
 
 FontLibrary& FontLibrary::Get() {
@@ -217,6 +227,13 @@ size_t FontLibrary::PrimarySet(const char* langArg) {
   for (size_t i = 1; i < primaries_.size(); ++i)
     if (primaries_[i].asked == asked) return i;
   std::string lang = asked;
+  const std::string_view suffix = kSerifSuffix;
+  if (lang.size() >= suffix.size() && lang.compare(lang.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    lang.resize(lang.size() - suffix.size());
+    // The serif faces of the default language are asked for by the suffix alone.
+    const std::string base = lang.empty() ? DefaultLanguage() : lang;
+    return SerifSet(asked, base);
+  }
   for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
   Primary set;
   set.asked = asked;
@@ -234,6 +251,29 @@ size_t FontLibrary::PrimarySet(const char* langArg) {
     } else {
       engine::Log::Warning(std::string(family) + " not found; " + lang + " text uses " + faces_[kRegular].family);
     }
+  }
+  primaries_.push_back(std::move(set));
+  return primaries_.size() - 1;
+}
+
+size_t FontLibrary::SerifSet(const std::string& asked, const std::string& base) {
+  // The sans faces of the language first: what a missing serif face falls back to.
+  const Primary sans = primaries_[PrimarySet(base.c_str())];
+  Primary set = sans;
+  set.asked = asked;
+  std::string lang = base;
+  for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
+  const char* family = SerifFamily(lang);
+  std::string matched;
+  FaceInfo regular = Match(family, FC_WEIGHT_REGULAR, nullptr, &matched, lang.empty() ? nullptr : lang.c_str());
+  if (!regular.file.empty() && matched == family) {
+    FaceInfo bold = Match(family, FC_WEIGHT_BOLD, nullptr, nullptr, lang.empty() ? nullptr : lang.c_str());
+    if (bold.file.empty() || bold.family != family) bold = regular, bold.syntheticBold = true;
+    regular.lang = bold.lang = lang;
+    set.regular = AddFace(std::move(regular));
+    set.bold = AddFace(std::move(bold));
+  } else {
+    engine::Log::Warning(std::string(family) + " not found; the serif reading text uses " + faces_[sans.regular].family);
   }
   primaries_.push_back(std::move(set));
   return primaries_.size() - 1;

@@ -42,6 +42,11 @@ class FontLibrary {
   // "ko", "zh-cn", "zh-tw"; null or empty: the default language) when it has the glyph, else a
   // fallback.
   int FaceFor(char32_t cp, bool bold, const char* lang = nullptr);
+  // A language asking for the serif faces: Noto Serif, or the region's Noto Serif CJK face, in
+  // place of the sans ones (a script the face lacks falls back as ever); the sans faces where
+  // the serif ones are not installed. FaceFor and PrimaryFace take it as a language.
+  static std::string SerifFaces(const std::string& lang) { return lang + kSerifSuffix; }
+  static constexpr const char* kSerifSuffix = "+serif";
   // The primary face of `lang` (as FaceFor takes it).
   int PrimaryFace(bool bold, const char* lang = nullptr);
   // The language of texts that name none (main thread). Takes effect for text laid out afterwards.
@@ -68,6 +73,7 @@ class FontLibrary {
   int FallbackFace(char32_t cp, bool bold);
   // Index into primaries_ for `lang` (0: the faces every language falls back to).
   size_t PrimarySet(const char* lang);
+  size_t SerifSet(const std::string& asked, const std::string& base);
 
   struct Primary {
     std::string asked;  // the language as a text named it
