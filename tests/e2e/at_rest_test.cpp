@@ -12,6 +12,7 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
 #include "platform/ui/text_field.hpp"
+#include "screens/kit/appearance.hpp"
 #include "screens/main/main_ui.hpp"
 #include "shell/app.hpp"
 #include "store/db_bible_manager.hpp"
@@ -29,6 +30,8 @@ struct RestCase {
   const char* typed = nullptr;  // then typed into the focused field, and Enter
   bool settings = false;        // the settings screen is open
   void (MainUI::*open)() = nullptr;  // a picker or the menu opened by the portrait reader
+  const char* appearance = "light";   // the palette it starts in
+  const char* switchTo = nullptr;     // then, at rest, the palette switched to
 };
 
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
@@ -38,8 +41,12 @@ class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
     PlayerPrefs::SetInt("Lang_Auto", 0);
     PlayerPrefs::SetInt("Lang", 10);
     PlayerPrefs::SetInt("MenuType", GetParam().menuType);
+    PlayerPrefs::SetString("Appearance", GetParam().appearance);
   }
-  void TearDown() override { PlayerPrefs::Use(prefs::PreferenceStore::InMemory()); }
+  void TearDown() override {
+    PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    ui::SetActivePalette(ui::PaletteKind::Light);
+  }
 
   // Made-up texts: being at rest is about the screens, not the verses.
   testing::ScopedEnv assets_{"LECTIO_ASSETS", e2e::SampleAssets().string()};
@@ -103,6 +110,16 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   EXPECT_EQ(window.drawListBuilds(), builds);
   EXPECT_EQ(window.drawnFrames(), drawn);
   EXPECT_GT(engine.SecondsUntilWork(), 0);
+  if (GetParam().switchTo) {
+    // A switch of palette draws the new colours at once, then rests again.
+    PlayerPrefs::SetString("Appearance", GetParam().switchTo);
+    ASSERT_TRUE(kit::ApplyAppearance(engine));
+    window.Frame(1.0 / 60);
+    EXPECT_EQ(window.drawnFrames(), drawn + 1);
+    const long afterSwitch = window.drawnFrames();
+    for (int i = 0; i < 300; ++i) window.Frame(1.0 / 60);
+    EXPECT_EQ(window.drawnFrames(), afterSwitch);
+  }
   if (GetParam().typed) {
     auto* field = engine.FindObjectOfType<ui::TextField>();
     ASSERT_TRUE(field && field->focused());
@@ -119,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
                                            RestCase{"BookPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectBookUI},
                                            RestCase{"ChapterPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectChapterUI},
                                            RestCase{"VersePicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectVerseUI},
-                                           RestCase{"Menu", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenMenuUI}),
+                                           RestCase{"Menu", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenMenuUI},
+                                           RestCase{"PagerDark", 0, nullptr, nullptr, false, nullptr, "dark"},
+                                           RestCase{"ChapterDark", 1, nullptr, nullptr, false, nullptr, "dark"},
+                                           RestCase{"SettingsToDark", 0, nullptr, nullptr, true, nullptr, "light", "dark"},
+                                           RestCase{"PagerToLight", 0, nullptr, nullptr, false, nullptr, "dark", "light"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
