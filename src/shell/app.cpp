@@ -1,6 +1,7 @@
 #include "shell/app.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/host/activity.hpp"
+#include "platform/host/desktop_appearance.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/layout_box.hpp"
@@ -33,6 +35,7 @@
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
 #include "shell/main/sc_main.hpp"
+#include "screens/kit/appearance.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
@@ -306,6 +309,12 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
   }
   engine.LoadSceneNow("scIntro");
   StoreNotices notices;
+  // The desktop's colour scheme as it changes, for a reader that follows it.
+  std::atomic<int> desktopScheme{-1};
+  host::ColorSchemeWatch schemeWatch([&desktopScheme](host::ColorScheme scheme) {
+    desktopScheme = static_cast<int>(scheme);
+    ui::sdl::WakeWaitingWindow();
+  });
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (script) script->BeforeFrame(engine, kFrameSeconds);
     if (!window.Frame(options.headless ? kFrameSeconds : -1)) break;
@@ -320,6 +329,11 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
       if (key.name == "F11" && !key.ctrl) window.SetFullscreen(!window.fullscreen());
     host::Activity::Current().RunUiThreadTasks();
     notices.Frame(engine);
+    if (const int scheme = desktopScheme.exchange(-1); scheme >= 0) {
+      const auto s = static_cast<host::ColorScheme>(scheme);
+      kit::FollowDesktop(engine, s == host::ColorScheme::NoPreference ? std::nullopt
+                                                                      : std::optional<bool>(s == host::ColorScheme::Dark));
+    }
     if (options.headless && script && script->finished()) break;
     // A window sleeps while the reader is at rest; a script keeps it going, and so does a
     // count of frames to run (at rest no frame would ever come to count).

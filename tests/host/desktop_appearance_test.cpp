@@ -94,6 +94,21 @@ class FakePortal {
     }
   }
   bool ok() const { return thread_.joinable(); }
+  // The portal's signal of a changed setting.
+  void Emit(const char* ns, const char* key, dbus_uint32_t value) {
+    DBusMessage* m =
+        dbus_message_new_signal("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged");
+    DBusMessageIter it, v;
+    dbus_message_iter_init_append(m, &it);
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &ns);
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &key);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_VARIANT, "u", &v);
+    dbus_message_iter_append_basic(&v, DBUS_TYPE_UINT32, &value);
+    dbus_message_iter_close_container(&it, &v);
+    dbus_connection_send(conn_, m, nullptr);
+    dbus_connection_flush(conn_);
+    dbus_message_unref(m);
+  }
   const std::string& address() const { return address_; }
 
  private:
@@ -166,6 +181,37 @@ TEST(DesktopAppearance, APortalsColourSchemeDecidesWhereOneAnswers) {
     EXPECT_EQ(PortalColorScheme(2000), c.portal);
     EXPECT_EQ(DesktopPrefersDark(), c.dark);
   }
+}
+
+// A change of the desktop's colour scheme is heard as it happens, and only that setting's.
+TEST(DesktopAppearance, TheWatchHearsTheColourSchemeChange) {
+  ScratchFolder home;
+  FakePortal portal(home.path(), true, 0);
+  ASSERT_TRUE(portal.ok());
+  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", portal.address());
+  std::atomic<int> heard{-1}, count{0};
+  {
+    ColorSchemeWatch watch([&](ColorScheme s) {
+      heard = static_cast<int>(s);
+      ++count;
+    });
+    ASSERT_TRUE(watch.listening());
+    auto waitFor = [&](int n) {
+      for (int i = 0; i < 300 && count < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return count.load();
+    };
+    portal.Emit("org.freedesktop.appearance", "color-scheme", 1);
+    EXPECT_EQ(waitFor(1), 1);
+    EXPECT_EQ(heard, static_cast<int>(ColorScheme::Dark));
+    portal.Emit("org.freedesktop.appearance", "accent-color", 2);
+    portal.Emit("org.gnome.desktop.interface", "color-scheme", 2);
+    portal.Emit("org.freedesktop.appearance", "color-scheme", 2);
+    EXPECT_EQ(waitFor(2), 2) << "other settings are not heard";
+    EXPECT_EQ(heard, static_cast<int>(ColorScheme::Light));
+  }
+  // Without a bus nothing is heard, and the reader goes on.
+  ScopedEnv none("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "none").string());
+  EXPECT_FALSE(ColorSchemeWatch([](ColorScheme) {}).listening());
 }
 
 }  // namespace

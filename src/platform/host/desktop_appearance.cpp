@@ -3,6 +3,7 @@
 #include <dbus/dbus.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,10 +63,8 @@ DBusConnection* OpenSessionBus() {
   return c;
 }
 
-// The uint32 inside however many variants wrap it (ReadOne one, Read two).
-std::optional<uint32_t> ReadUint(DBusMessage* reply) {
-  DBusMessageIter it;
-  if (!dbus_message_iter_init(reply, &it)) return std::nullopt;
+// The uint32 at `it` inside however many variants wrap it (ReadOne one, Read two).
+std::optional<uint32_t> UintIn(DBusMessageIter it) {
   for (int depth = 0; depth < 4 && dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_VARIANT; ++depth) {
     DBusMessageIter inner;
     dbus_message_iter_recurse(&it, &inner);
@@ -75,6 +74,20 @@ std::optional<uint32_t> ReadUint(DBusMessage* reply) {
   dbus_uint32_t v = 0;
   dbus_message_iter_get_basic(&it, &v);
   return v;
+}
+
+std::optional<uint32_t> ReadUint(DBusMessage* reply) {
+  DBusMessageIter it;
+  if (!dbus_message_iter_init(reply, &it)) return std::nullopt;
+  return UintIn(it);
+}
+
+ColorScheme SchemeOf(uint32_t value) {
+  switch (value) {
+    case 1: return ColorScheme::Dark;
+    case 2: return ColorScheme::Light;
+    default: return ColorScheme::NoPreference;
+  }
 }
 
 }  // namespace
@@ -107,11 +120,72 @@ std::optional<ColorScheme> PortalColorScheme(int timeoutMs) {
   dbus_connection_close(c);
   dbus_connection_unref(c);
   if (!value) return std::nullopt;
-  switch (*value) {
-    case 1: return ColorScheme::Dark;
-    case 2: return ColorScheme::Light;
-    default: return ColorScheme::NoPreference;
+  return SchemeOf(*value);
+}
+
+ColorSchemeWatch::ColorSchemeWatch(std::function<void(ColorScheme)> changed) : changed_(std::move(changed)) {
+  DBusConnection* c = OpenSessionBus();
+  if (!c) return;
+  DBusError err;
+  dbus_error_init(&err);
+  dbus_bus_add_match(c,
+                     "type='signal',interface='org.freedesktop.portal.Settings',member='SettingChanged',"
+                     "arg0='org.freedesktop.appearance',arg1='color-scheme'",
+                     &err);
+  const bool matched = !dbus_error_is_set(&err);
+  dbus_error_free(&err);
+  stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (!matched || stop_ < 0) {
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+    return;
   }
+  listening_ = true;
+  thread_ = std::thread([this, c] { Run(c); });
+}
+
+ColorSchemeWatch::~ColorSchemeWatch() {
+  if (thread_.joinable()) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(stop_, &one, sizeof one);
+    thread_.join();
+  }
+  if (stop_ >= 0) close(stop_);
+}
+
+void ColorSchemeWatch::Run(void* connection) {
+  auto* c = static_cast<DBusConnection*>(connection);
+  int fd = -1;
+  dbus_connection_get_unix_fd(c, &fd);
+  for (;;) {
+    // What was read already is handled before sleeping again.
+    while (dbus_connection_get_dispatch_status(c) == DBUS_DISPATCH_DATA_REMAINS || dbus_connection_read_write(c, 0)) {
+      DBusMessage* m = dbus_connection_pop_message(c);
+      if (!m) break;
+      if (dbus_message_is_signal(m, "org.freedesktop.portal.Settings", "SettingChanged")) {
+        DBusMessageIter it;
+        const char *ns = nullptr, *key = nullptr;
+        if (dbus_message_iter_init(m, &it) && dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_STRING) {
+          dbus_message_iter_get_basic(&it, &ns);
+          if (dbus_message_iter_next(&it) && dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_STRING) {
+            dbus_message_iter_get_basic(&it, &key);
+            // The value, the third argument, inside its variant.
+            if (dbus_message_iter_next(&it) && ns && key && std::string_view(ns) == "org.freedesktop.appearance" &&
+                std::string_view(key) == "color-scheme") {
+              if (const auto v = UintIn(it); v && changed_) changed_(SchemeOf(*v));
+            }
+          }
+        }
+      }
+      dbus_message_unref(m);
+    }
+    if (!dbus_connection_get_is_connected(c)) break;
+    pollfd p[2] = {{fd, POLLIN, 0}, {stop_, POLLIN, 0}};
+    if (poll(p, 2, -1) < 0 && errno != EINTR) break;
+    if (p[1].revents) break;
+  }
+  dbus_connection_close(c);
+  dbus_connection_unref(c);
 }
 
 std::optional<ColorScheme> GtkThemeColorScheme(std::string_view themeName) {

@@ -3,7 +3,9 @@
 // settings portal over the session bus where a portal answers, else the GTK theme (the user's
 // GTK 3 settings file, then the GNOME setting's theme name).
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,25 @@ std::optional<std::string> GsettingsGtkTheme(int timeoutMs = 1000);
 
 // The sources above in order, the first with a preference deciding; light when none has one.
 bool DesktopPrefersDark();
+
+// Hears the portal tell of a new colour scheme (SettingChanged), on a thread of its own that
+// sleeps in the kernel between signals; `changed` runs on that thread. Nothing is heard where no
+// session bus runs.
+class ColorSchemeWatch {
+ public:
+  explicit ColorSchemeWatch(std::function<void(ColorScheme)> changed);
+  ~ColorSchemeWatch();
+  ColorSchemeWatch(const ColorSchemeWatch&) = delete;
+  ColorSchemeWatch& operator=(const ColorSchemeWatch&) = delete;
+  // Listening on a bus (the match for the signal is in place).
+  bool listening() const { return listening_; }
+
+ private:
+  void Run(void* connection);
+  std::function<void(ColorScheme)> changed_;
+  int stop_ = -1;
+  bool listening_ = false;
+  std::thread thread_;
+};
 
 }  // namespace lectio::host
