@@ -75,11 +75,14 @@ class FakePortal {
       : address_("unix:path=" + (dir / "bus").string()), hasReadOne_(hasReadOne), scheme_(scheme) {
     daemon_.emplace("/usr/bin/dbus-daemon",
                     std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--address=" + address_});
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "bus"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     DBusError err;
     dbus_error_init(&err);
-    conn_ = dbus_connection_open_private(address_.c_str(), &err);
+    // The daemon listens a moment after it starts.
+    for (int i = 0; i < 300 && !conn_; ++i) {
+      conn_ = dbus_connection_open_private(address_.c_str(), &err);
+      dbus_error_free(&err);
+      if (!conn_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (conn_ && dbus_bus_register(conn_, &err) &&
         dbus_bus_request_name(conn_, "org.freedesktop.portal.Desktop", 0, &err) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
       thread_ = std::thread([this] { Serve(); });
