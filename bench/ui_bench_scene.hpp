@@ -8,6 +8,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/sprite.hpp"
+#include "platform/ui/theme.hpp"
 #include "platform/ui/ui_camera.hpp"
 
 namespace lectio::ui::bench {
@@ -62,7 +63,7 @@ struct ReaderScreen {
       auto* b = e.CreateObject("button", root)->AddComponent<Sprite>();
       b->SetDimensions(100, 70);
       b->cornerRadius = 12;
-      b->SetColor({0.3f, 0.35f, 0.5f, 1});
+      b->SetColor(kLightPalette.accent);
       b->gameObject().SetLocalPosition({-300.0f + (i % 6) * 120.0f, i < 6 ? 580.0f : -580.0f, 0});
       auto* cap = e.CreateObject("lbCaption", &b->gameObject())->AddComponent<Label>();
       cap->SetDimensions(96, 40);
@@ -80,7 +81,7 @@ struct ReaderScreen {
     chapter->SetOverflow(Label::Overflow::ResizeHeight);
     chapter->SetWidth(680);
     chapter->SetFontSize(45);
-    chapter->SetColor({0.95f, 0.95f, 0.92f, 1});
+    chapter->SetColor(kLightPalette.onAccent);
     chapter->SetText(MadeUpChapter(korean));
   }
 

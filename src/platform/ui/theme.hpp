@@ -43,7 +43,7 @@ struct Palette {
 
 // Every role of a palette, in one order.
 inline constexpr int kPaletteRoles = 22;
-constexpr std::array<engine::Color Palette::*, kPaletteRoles> kRoles{
+inline constexpr std::array<engine::Color Palette::*, kPaletteRoles> kRoles{
     &Palette::paper,     &Palette::band,    &Palette::card,     &Palette::ink,       &Palette::muted,
     &Palette::accent,    &Palette::onAccent, &Palette::scrim,   &Palette::focus,     &Palette::selection,
     &Palette::chosen,    &Palette::found,   &Palette::hover,    &Palette::pressed,   &Palette::disabled,
