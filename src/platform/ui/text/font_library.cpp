@@ -58,24 +58,26 @@ FaceInfo Match(const char* family, int weight, const FcCharSet* needs, std::stri
   return info;
 }
 
-// The region's own face of the CJK family for a language; null for a language without one.
-const char* RegionFamily(std::string_view lang) {
-  if (lang == "ja") return "Noto Sans CJK JP";
-  if (lang == "ko") return "Noto Sans CJK KR";
-  if (lang == "zh-tw") return "Noto Sans CJK TC";
-  if (lang == "zh-hk" || lang == "zh-mo") return "Noto Sans CJK HK";
-  if (lang == "zh-cn" || lang == "zh-sg" || lang == "zh") return "Noto Sans CJK SC";
-  return nullptr;
+// The region of the CJK faces a language reads in ("JP"); empty for a language without one.
+std::string_view CjkRegion(std::string_view lang) {
+  if (lang == "ja") return "JP";
+  if (lang == "ko") return "KR";
+  if (lang == "zh-tw") return "TC";
+  if (lang == "zh-hk" || lang == "zh-mo") return "HK";
+  if (lang == "zh-cn" || lang == "zh-sg" || lang == "zh") return "SC";
+  return {};
+}
+
+// The region's own face of the CJK family for a language; empty for a language without one.
+std::string RegionFamily(std::string_view lang) {
+  const std::string_view region = CjkRegion(lang);
+  return region.empty() ? std::string() : "Noto Sans CJK " + std::string(region);
 }
 
 // The serif family of the region, or the one for every other script.
-const char* SerifFamily(std::string_view lang) {
-  if (lang == "ja") return "Noto Serif CJK JP";
-  if (lang == "ko") return "Noto Serif CJK KR";
-  if (lang == "zh-tw") return "Noto Serif CJK TC";
-  if (lang == "zh-hk" || lang == "zh-mo") return "Noto Serif CJK HK";
-  if (lang == "zh-cn" || lang == "zh-sg" || lang == "zh") return "Noto Serif CJK SC";
-  return "Noto Serif";
+std::string SerifFamily(std::string_view lang) {
+  const std::string_view region = CjkRegion(lang);
+  return region.empty() ? std::string("Noto Serif") : "Noto Serif CJK " + std::string(region);
 }
 
 }  // namespace
@@ -238,18 +240,18 @@ size_t FontLibrary::PrimarySet(const char* langArg) {
   Primary set;
   set.asked = asked;
   set.lang = lang;
-  if (const char* family = RegionFamily(lang)) {
+  if (const std::string family = RegionFamily(lang); !family.empty()) {
     std::string matched;
-    FaceInfo regular = Match(family, FC_WEIGHT_REGULAR, nullptr, &matched, lang.c_str());
+    FaceInfo regular = Match(family.c_str(), FC_WEIGHT_REGULAR, nullptr, &matched, lang.c_str());
     // Only the region's own family will do; anything else keeps the faces every language has.
     if (!regular.file.empty() && matched == family) {
-      FaceInfo bold = Match(family, FC_WEIGHT_BOLD, nullptr, nullptr, lang.c_str());
+      FaceInfo bold = Match(family.c_str(), FC_WEIGHT_BOLD, nullptr, nullptr, lang.c_str());
       if (bold.file.empty() || bold.family != family) bold = regular, bold.syntheticBold = true;
       regular.lang = bold.lang = lang;
       set.regular = AddFace(std::move(regular));
       set.bold = AddFace(std::move(bold));
     } else {
-      engine::Log::Warning(std::string(family) + " not found; " + lang + " text uses " + faces_[kRegular].family);
+      engine::Log::Warning(family + " not found; " + lang + " text uses " + faces_[kRegular].family);
     }
   }
   primaries_.push_back(std::move(set));
@@ -263,17 +265,17 @@ size_t FontLibrary::SerifSet(const std::string& asked, const std::string& base) 
   set.asked = asked;
   std::string lang = base;
   for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
-  const char* family = SerifFamily(lang);
+  const std::string family = SerifFamily(lang);
   std::string matched;
-  FaceInfo regular = Match(family, FC_WEIGHT_REGULAR, nullptr, &matched, lang.empty() ? nullptr : lang.c_str());
+  FaceInfo regular = Match(family.c_str(), FC_WEIGHT_REGULAR, nullptr, &matched, lang.empty() ? nullptr : lang.c_str());
   if (!regular.file.empty() && matched == family) {
-    FaceInfo bold = Match(family, FC_WEIGHT_BOLD, nullptr, nullptr, lang.empty() ? nullptr : lang.c_str());
+    FaceInfo bold = Match(family.c_str(), FC_WEIGHT_BOLD, nullptr, nullptr, lang.empty() ? nullptr : lang.c_str());
     if (bold.file.empty() || bold.family != family) bold = regular, bold.syntheticBold = true;
     regular.lang = bold.lang = lang;
     set.regular = AddFace(std::move(regular));
     set.bold = AddFace(std::move(bold));
   } else {
-    engine::Log::Warning(std::string(family) + " not found; the serif reading text uses " + faces_[sans.regular].family);
+    engine::Log::Warning(family + " not found; the serif reading text uses " + faces_[sans.regular].family);
   }
   primaries_.push_back(std::move(set));
   return primaries_.size() - 1;
