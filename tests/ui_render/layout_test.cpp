@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include "platform/ui/markup.hpp"
 #include "platform/ui/text/font_library.hpp"
 #include "platform/ui/text/glyph_cache.hpp"
@@ -121,6 +123,43 @@ TEST_F(LayoutTest, IdeographsAreDrawnInTheFaceOfTheTextsRegion) {
       EXPECT_EQ(fonts.face(g.face).lang, c.faceLang);
     }
   }
+  FontLibrary::SetDefaultLanguage(before);
+}
+
+// The serif faces: Noto Serif for the scripts it has, the region's Noto Serif CJK for Han and
+// Hangul; a script the face lacks falls back as the sans faces do.
+TEST_F(LayoutTest, SerifTextsTakeTheSerifFacesAndFallBackForScriptsTheyLack) {
+  FontLibrary& fonts = FontLibrary::Get();
+  const std::string before = FontLibrary::defaultLanguage();
+  const struct {
+    const char* text;
+    std::string lang;
+    const char* defaultLang;
+    const char* family;
+  } cases[] = {
+      {"Light", FontLibrary::SerifFaces(""), "", "Noto Serif"},
+      {"Свет", FontLibrary::SerifFaces("ru"), "", "Noto Serif"},
+      {"神の道", FontLibrary::SerifFaces("ja"), "", "Noto Serif CJK JP"},
+      {"빛", FontLibrary::SerifFaces("ko"), "", "Noto Serif CJK KR"},
+      {"빛", FontLibrary::SerifFaces(""), "ko", "Noto Serif CJK KR"},
+      {"神", FontLibrary::SerifFaces("zh_TW"), "", "Noto Serif CJK TC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang + " / default " + c.defaultLang + ": " + c.text);
+    FontLibrary::SetDefaultLanguage(c.defaultLang);
+    const TextLayout l = Lay(ParseMarkup(c.text, {}), 0, c.lang.c_str());
+    ASSERT_FALSE(l.glyphs.empty());
+    for (const PlacedGlyph& g : l.glyphs) EXPECT_EQ(fonts.face(g.face).family, c.family);
+  }
+  // Hangul in a serif Latin text: Noto Serif has none, the glyph comes from a face that has it.
+  FontLibrary::SetDefaultLanguage("");
+  const TextLayout mixed = Lay(ParseMarkup("A빛", {}), 0, FontLibrary::SerifFaces("en").c_str());
+  ASSERT_EQ(mixed.glyphs.size(), 2u);
+  EXPECT_EQ(fonts.face(mixed.glyphs[0].face).family, "Noto Serif");
+  EXPECT_NE(fonts.face(mixed.glyphs[1].face).family, "Noto Serif");
+  TTF_Font* font = fonts.Font(mixed.glyphs[1].face, 32);
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'빛'));
   FontLibrary::SetDefaultLanguage(before);
 }
 

@@ -226,15 +226,20 @@ size_t FontLibrary::PrimarySet(const char* langArg) {
   // Asked for every character laid out: a language seen before is found by its spelling alone.
   const char* asked = langArg && *langArg ? langArg : DefaultLanguage().c_str();
   if (!*asked || primaries_.empty()) return 0;
+  // The serif faces of the default language are found under that language's name, as the
+  // default changes.
+  std::string resolved;
+  if (std::string_view(asked) == kSerifSuffix && !DefaultLanguage().empty()) {
+    resolved = DefaultLanguage() + kSerifSuffix;
+    asked = resolved.c_str();
+  }
   for (size_t i = 1; i < primaries_.size(); ++i)
     if (primaries_[i].asked == asked) return i;
   std::string lang = asked;
   const std::string_view suffix = kSerifSuffix;
   if (lang.size() >= suffix.size() && lang.compare(lang.size() - suffix.size(), suffix.size(), suffix) == 0) {
     lang.resize(lang.size() - suffix.size());
-    // The serif faces of the default language are asked for by the suffix alone.
-    const std::string base = lang.empty() ? DefaultLanguage() : lang;
-    return SerifSet(asked, base);
+    return SerifSet(asked, lang);
   }
   for (char& c : lang) c = static_cast<char>(c == '_' ? '-' : std::tolower(static_cast<unsigned char>(c)));
   Primary set;
