@@ -46,7 +46,7 @@ TEST(Palette, EveryTextRoleReadsOnEverySurfaceInBothPalettes) {
       {"ink", "hover", &Palette::ink, &Palette::hover},        {"muted", "paper", &Palette::muted, &Palette::paper},
       {"muted", "band", &Palette::muted, &Palette::band},      {"muted", "card", &Palette::muted, &Palette::card},
       {"onAccent", "accent", &Palette::onAccent, &Palette::accent},
-      {"paper (the banner's text)", "ink", &Palette::paper, &Palette::ink},
+      {"paper", "ink", &Palette::paper, &Palette::ink},        {"onStrip", "strip", &Palette::onStrip, &Palette::strip},
   };
   // Markup colours drawn in ink-coloured text on the pages, and the key letter on buttons.
   const struct {

@@ -29,6 +29,10 @@ struct Palette {
   engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};    // a button under the pointer
   engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};  // a button held down
   engine::Color disabled{0.5f, 0.5f, 0.5f, 1};      // a button that does nothing now
+  // A dark strip (the banner, a sheet's title bar) and its text: ink and paper by day, a
+  // strip darker than the page by night.
+  engine::Color strip{44 / 255.0f, 40 / 255.0f, 36 / 255.0f, 1};
+  engine::Color onStrip{245 / 255.0f, 240 / 255.0f, 230 / 255.0f, 1};
   // Colours the markup of texts and captions names: a highlighted verse (#FF0000), an underlined
   // one (#FFFF00), a verse number (#00FF00), a search hit (#0B5CAD), a place not found
   // (#A31F1F), a caption's key letter (#99FF00) and a setting's key letter (#FF6333).
@@ -42,11 +46,12 @@ struct Palette {
 };
 
 // Every role of a palette, in one order.
-inline constexpr int kPaletteRoles = 22;
+inline constexpr int kPaletteRoles = 24;
 inline constexpr std::array<engine::Color Palette::*, kPaletteRoles> kRoles{
     &Palette::paper,     &Palette::band,    &Palette::card,     &Palette::ink,       &Palette::muted,
     &Palette::accent,    &Palette::onAccent, &Palette::scrim,   &Palette::focus,     &Palette::selection,
     &Palette::chosen,    &Palette::found,   &Palette::hover,    &Palette::pressed,   &Palette::disabled,
+    &Palette::strip,     &Palette::onStrip,
     &Palette::highlight, &Palette::underline, &Palette::verseNumber, &Palette::searchHit, &Palette::warning,
     &Palette::keyLetter, &Palette::settingLetter};
 
@@ -69,6 +74,8 @@ inline constexpr Palette kDarkPalette{
     {0.259f, 0.224f, 0.188f, 1},  // hover
     {0.337f, 0.290f, 0.239f, 1},  // pressed
     {0.384f, 0.376f, 0.369f, 1},  // disabled
+    {0.071f, 0.067f, 0.063f, 1},  // strip
+    {0.910f, 0.882f, 0.843f, 1},  // onStrip
     {1.0f, 0.482f, 0.447f, 1},    // highlight
     {0.949f, 0.851f, 0.306f, 1},  // underline
     {0.494f, 0.878f, 0.494f, 1},  // verseNumber

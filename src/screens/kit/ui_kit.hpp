@@ -20,6 +20,8 @@ inline constexpr engine::Color kAccent = ui::kTheme.colors.accent;
 inline constexpr engine::Color kOnAccent = ui::kTheme.colors.onAccent;
 inline constexpr engine::Color kScrim = ui::kTheme.colors.scrim;
 inline constexpr engine::Color kSelection = ui::kTheme.colors.selection;
+inline constexpr engine::Color kStrip = ui::kTheme.colors.strip;
+inline constexpr engine::Color kOnStrip = ui::kTheme.colors.onStrip;
 }  // namespace colors
 
 using ui::build::AddClipPanel;

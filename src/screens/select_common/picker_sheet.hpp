@@ -83,12 +83,12 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
 
   // Title bar: dark, rounded like the card at the top, square where the list begins.
   engine::GameObject* bar = &ui::build::Stack(e, "TitleBar", cardObj)->FixedHeight(kTitleBar)->gameObject();
-  ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kInk, barRadius, 1));
+  ui::build::Node(kit::Rect(e, "Back", bar, {}, 4, 4, kStrip, barRadius, 1));
   engine::GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
   ui::build::Spacer(e, foot);
-  ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kInk, 0, 1))->FixedHeight(kTitleBar / 2.0f);
+  ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kStrip, 0, 1))->FixedHeight(kTitleBar / 2.0f);
   engine::GameObject* caption = &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
-  screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kPaper);
+  screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kOnStrip);
   screen->lbTitle->SetAlignment(ui::Label::Alignment::Left);
   ui::build::Node(screen->lbTitle.get())->Stretch(1);
   screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;

@@ -44,7 +44,7 @@ constexpr ui::ButtonStyle kYes = kit::theme.Button().Sized(200, 80, 32);
 constexpr ui::ButtonStyle kNo = kit::theme.QuietButton().Sized(200, 80, 32);
 constexpr ui::CaptionStyle kAppName{72, kAccent};
 constexpr ui::CaptionStyle kStatus = kit::theme.Muted(30).Wrapping(0);
-constexpr ui::CaptionStyle kBannerText{28, kPaper};
+constexpr ui::CaptionStyle kBannerText{28, kOnStrip};
 
 // The exit dialog: a modal card with the question and YES / NO; back and a tap beside it say NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
@@ -96,7 +96,7 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   kit::AddPanel(banner, 20);
   ui::LayoutNode* strip = kit::Node(banner, ui::LayoutKind::Stack)->FixedHeight(kit::theme.bannerHeight);
   kit::Anchor(strip)->Edges(true, false, true, true);
-  kit::Node(kit::MakeBox(e, "Strip", banner, kit::theme.Box(kInk)));
+  kit::Node(kit::MakeBox(e, "Strip", banner, kit::theme.Box(kStrip)));
   ui::Label* caption = kit::MakeText(e, "lbBanner", banner, kBannerText, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
   kit::Node(caption);  // across the strip, the text centred in it
   banner->SetActive(false);
