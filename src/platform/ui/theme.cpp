@@ -32,10 +32,15 @@ bool SetActivePalette(PaletteKind kind) {
 
 engine::Color Themed(engine::Color c) {
   if (g_kind == PaletteKind::Light) return c;
+  static const std::array<uint32_t, kPaletteRoles> light = [] {
+    std::array<uint32_t, kPaletteRoles> out{};
+    for (size_t i = 0; i < kRoles.size(); ++i) out[i] = Rgb8(kLightPalette.*kRoles[i]);
+    return out;
+  }();
   const uint32_t rgb = Rgb8(c);
-  for (auto role : kRoles) {
-    if (Rgb8(kLightPalette.*role) != rgb) continue;
-    engine::Color out = kDarkPalette.*role;
+  for (size_t i = 0; i < light.size(); ++i) {
+    if (light[i] != rgb) continue;
+    engine::Color out = kDarkPalette.*kRoles[i];
     out.a = c.a;
     return out;
   }
