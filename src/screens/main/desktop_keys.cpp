@@ -56,9 +56,11 @@ void DesktopKeys::Update() {
       return;
     }
     if (key.name == "Return" || key.name == "Keypad Enter" || key.name == "Menu" || key.name == "Application") {
-      // The verse the captions name, in either reading mode.
+      // The verse the captions name, in either reading mode. Enter always opens the panel: on a
+      // verse still underlined from before (the last run quit with the panel open) it must not
+      // take the underline away and show nothing, as a second tap on the verse does.
       if (TextUI* panel = TextUI::Instance())
-        panel->OpenVerse(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
+        panel->OpenVerseFromList(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
       return;
     }
     // Back and forward in the places jumped to: Alt+Left/Right and the mouse's back and forward
