@@ -1,9 +1,9 @@
 #!/bin/sh
 # The place across what a desktop does to the window: a real X display with a real window
 # manager (openbox), the real clock, xdotool and wmctrl doing what a user's hands and the window
-# manager do. Maximize, give back, resize across the square and back, font changes, M, and a
-# restart in either view: the verse is the same before and after, every time, in the window's
-# title, in the preference file, in the captions and on the screen.
+# manager do. Maximize, give back, resize across the square and back, font changes, M, full
+# screen (F11) and back, and a restart in either view: the verse is the same before and after,
+# every time, in the window's title, in the preference file, in the captions and on the screen.
 #
 # Usage: window_place.sh BUILD_DIR (it reads BUILD_DIR/lectio and the English text in
 # BUILD_DIR/assets). Without a program it needs it exits 77 (skipped), but under CI
@@ -106,6 +106,7 @@ check() {
 }
 font() { sqlite3 -readonly "$prefs" ".timeout 3000" "select int_value from prefs where key = 'FontSize'" 2>/dev/null; }
 geometry() { xdotool getwindowgeometry "$(window)" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+fullscreen() { xprop -id "$(window)" _NET_WM_STATE 2>/dev/null | grep -c FULLSCREEN; }
 maximized() { xprop -id "$(window)" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_VERT; }
 # Whether the row's act did what it says: a row that changed nothing would prove nothing.
 took() {
@@ -118,6 +119,7 @@ took() {
     ctrl+plus) [ "$(font)" -gt "${5:-0}" ] 2>/dev/null || fail "$1: the font stayed at ${5:-?}" ;;
     ctrl+minus) [ "$(font)" -lt "${5:-0}" ] 2>/dev/null || fail "$1: the font stayed at ${5:-?}" ;;
     m) [ "$(view "$dir/b$k.json")" != "$(view "$dir/a$k.json")" ] || fail "$1: M did not switch the view" ;;
+    F11) [ "$(fullscreen)" != "${6:-}" ] || fail "$1: F11 did not change the full screen" ;;
   esac
 }
 act() {
@@ -138,12 +140,12 @@ rows() {
     k=$((k + 1))
     wait_for "$dir/b$k.json" || { fail "$run: no dump before $what $a $b"; return; }
     [ "$k" = 1 ] && check "$run, at the start" "$dir/b$k.json"
-    font="$(font)"
+    font="$(font)" full="$(fullscreen)"
     act "$what" "$a" "$b"
     wait_for "$dir/a$k.json" || { fail "$run: no dump after $what $a $b"; return; }
     row="$run, $what $a $b ($(view "$dir/b$k.json") to $(view "$dir/a$k.json"), $(geometry))"
     echo "$row"
-    took "$row" "$what" "$a" "$b" "$font"
+    took "$row" "$what" "$a" "$b" "$font" "$full"
     check "$row" "$dir/a$k.json"
   done
 }
@@ -176,6 +178,8 @@ key ctrl+plus
 key m
 key m
 key ctrl+minus
+key F11
+key F11
 maximize'
 n="$(printf '%s\n' "$table" | grep -c .)"
 go="wait 30\nkey Ctrl+L\nwait 5\ntext John 3:16\nwait 5\nkey Return\nwait 30\n"
