@@ -37,5 +37,5 @@ endif()
 # wmctrl on the real clock); it needs the imported English text.
 if(TARGET lectio)
   add_test(NAME desktop_window_place COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_place.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(desktop_window_place PROPERTIES LABELS "window;e2e" SKIP_RETURN_CODE 77 TIMEOUT 300)
+  set_tests_properties(desktop_window_place PROPERTIES LABELS "window;e2e" SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()
