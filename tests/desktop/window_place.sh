@@ -92,6 +92,11 @@ shows() {
         and (.clip[1] as $t | (.clip[1] + .clip[3]) as $b | any(.links[]; .[0] == $k and .[2] >= $t and .[2] < $b))))]
     | length > 0' "$1" >/dev/null
 }
+# How far down its clip the chapter text begins the verse, in percent ("-" in the pager).
+depth() {
+  jq -r --arg k "$place" '[.labels[] | select((.path | endswith("chapterContentLabel")) and has("links") and has("clip"))
+      | .clip as $c | .links[] | select(.[0] == $k) | ((.[2] - $c[1]) * 100 / $c[3] | floor)][0] // "-"' "$1"
+}
 view() {
   jq -r '[.labels[].path | select(test("MainUI_(HOR|VER)")) | capture("MainUI_(?<s>HOR|VER)").s][0] // "?"' "$1" | tr '\n' ' '
   if jq -e '[.labels[] | select(.path | endswith("chapterContentLabel"))] | length > 0' "$1" >/dev/null; then echo chapter; else echo pager; fi
@@ -103,6 +108,9 @@ check() {
   [ "$(stored)" = "$place" ] || fail "$1: the preference file holds $(stored)"
   [ "$(captions "$2")" = "John Chapter 3 Verse 16" ] || fail "$1: the captions say \"$(captions "$2")\""
   shows "$2" || fail "$1: the $(view "$2") does not show 3:16"
+  # The chapter view shows the verse at its top; one still in sight lower down has moved.
+  d="$(depth "$2")"
+  [ "$d" = - ] || [ "$d" -le 25 ] || fail "$1: the chapter view has 3:16 $d% down its height"
 }
 font() { sqlite3 -readonly "$prefs" ".timeout 3000" "select int_value from prefs where key = 'FontSize'" 2>/dev/null; }
 geometry() { xdotool getwindowgeometry "$(window)" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
@@ -143,7 +151,7 @@ rows() {
     font="$(font)" full="$(fullscreen)"
     act "$what" "$a" "$b"
     wait_for "$dir/a$k.json" || { fail "$run: no dump after $what $a $b"; return; }
-    row="$run, $what $a $b ($(view "$dir/b$k.json") to $(view "$dir/a$k.json"), $(geometry))"
+    row="$run, $what $a $b ($(view "$dir/b$k.json") to $(view "$dir/a$k.json"), $(geometry), at $(depth "$dir/a$k.json")%)"
     echo "$row"
     took "$row" "$what" "$a" "$b" "$font" "$full"
     check "$row" "$dir/a$k.json"
