@@ -1,6 +1,6 @@
 // The reader from the keyboard alone, no pointer event at all: the settings to another
 // language, a new start, the pickers to John 3:16, its panel, a highlight and a bookmark, the
-// bookmark list and back, a search, one of its results, and Escape back to the reader. Typed
+// bookmark list, its entry's panel and back, a search, one of its results, and Escape back to the reader. Typed
 // text goes in as typed or, for Korean, composed through the input method.
 #include <gtest/gtest.h>
 
@@ -79,6 +79,9 @@ TEST_P(KeyboardOnly, SettingsPickersPanelMarksSearchAndBack) {
                              // its bookmark, Enter: the bookmark list shows.
                              "key Return\nwait 30\n" + dump("panel") + Tabs(5) + "wait 5\n" + dump("ring") +
                              "key Return\nwait 30\nkey Tab\nkey Return\nwait 30\n" + dump("bookmarks") +
+                             // Down chooses the bookmark, Enter opens its panel, Escape closes
+                             // that, and Escape again the list.
+                             "key Down\nkey Return\nwait 30\n" + dump("bookmark") + "key Escape\nwait 20\n" +
                              "key Escape\nwait 20\n" + dump("back") +
                              // The search, typed; Escape leaves the field, Down twice chooses the
                              // second result, Enter opens it.
@@ -99,6 +102,7 @@ TEST_P(KeyboardOnly, SettingsPickersPanelMarksSearchAndBack) {
   EXPECT_TRUE(ReadDump(d / "ring.json").value("ring", "").ends_with("btHighLight")) << ReadDump(d / "ring.json")["ring"];
   EXPECT_FALSE(DumpedLabel(ReadDump(d / "bookmarks.json"), "lbContents", "[url=43|3|16]").is_null())
       << "the bookmark list does not show the verse";
+  EXPECT_FALSE(DumpedLabel(ReadDump(d / "bookmark.json"), "TextUI/", ref).is_null()) << "Enter did not open the bookmark";
   const json back = ReadDump(d / "back.json");
   EXPECT_TRUE(DumpedLabel(back, "lbContents").is_null()) << "Escape did not close the list";
   EXPECT_TRUE(ShowsVerse(back, "43|3|16"));
