@@ -58,12 +58,15 @@ TEST(NumberingFixes, ARangeTakesConsecutivePlacesAndOneVerseARun) {
   const fs::path dir = fs::path(LECTIO_TEST_BINARY_DIR) / "pack-scratch" / "numbering";
   fs::create_directories(dir);
   const fs::path file = dir / "numbering.json";
-  WriteFile(file, R"({"LxMod": [["Job 39:1-3", "Job 38:39"], ["Job 39:3", "Job 38:41-42"]]})");
+  WriteFile(file, R"({"LxMod": [["Job 39:1-3", "Job 38:39"], ["Job 39:3", "Job 38:41-42"], ["Ps 3:1", "Ps 3:0"]]})");
   std::string error;
   const auto fixes = LoadNumberingFixes(file, &error);
   ASSERT_TRUE(fixes) << error;
   const auto& list = fixes->at("LxMod");
-  ASSERT_EQ(list.size(), 4u);
+  ASSERT_EQ(list.size(), 5u);
+  // A psalm's title numbered as its verse 1 is the KJV's unnumbered verse 0: no place.
+  EXPECT_TRUE(list[4].kjv.empty());
+  EXPECT_EQ(FixedReference(list[4]), kNoReference);
   EXPECT_EQ(FixedReference(list[0]), PackReference(38, 39, 1));
   EXPECT_EQ(list[2].kjv, (std::vector<std::pair<int, int>>{{38, 41}}));
   EXPECT_EQ(FixedReference(list[3]), PackReference(38, 41, 2));  // the later pair wins for 39:3
@@ -73,7 +76,8 @@ TEST(NumberingFixes, ARangeTakesConsecutivePlacesAndOneVerseARun) {
 
   for (const char* bad : {R"([1])", R"({"M": [["Job 39:1"]]})", R"({"M": [["Job 39:1", "Ps 1:1"]]})",
                           R"({"M": [["Job 39:1-2", "Job 38:1-2"]]})", R"({"M": [["Bel 1:1", "Bel 1:1"]]})",
-                          R"({"M": [["Job 39", "Job 38:1"]]})", R"({"M": [["Job 39:2-1", "Job 38:1"]]})"}) {
+                          R"({"M": [["Job 39", "Job 38:1"]]})", R"({"M": [["Job 39:2-1", "Job 38:1"]]})",
+                          R"({"M": [["Ps 3:1-2", "Ps 3:0"]]})", R"({"M": [["Ps 3:1", "Ps 3:0-1"]]})"}) {
     SCOPED_TRACE(bad);
     WriteFile(file, bad);
     error.clear();
