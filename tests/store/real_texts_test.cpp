@@ -122,6 +122,42 @@ TEST(RealTexts, VersesPairAcrossNumberingSystems) {
                 texts[30].GetRealText(texts[30].FindRow(19, 22, 1)));
 }
 
+// Psalm titles as the modules mark them are titles over their verse: none dropped, none inside
+// the verse's words (Korean keeps them in the verse, Japanese as headings before it).
+TEST(RealTexts, PsalmTitlesStandOverTheirVerse) {
+  const struct {
+    int code;
+    int titles;  // headings over the verses of the Psalms
+    int stanzas;  // of those, over a later verse than the first (Psalm 119's letters)
+    std::string psalm23, firstWords;
+  } cases[] = {
+      {23, 116, 0, "다윗의 시", "여호와는 나의 목자시니"},
+      {22, 131, 21, "ダビデの歌", "主はわたしの牧者であって"},
+      {10, 137, 21, "A Psalm of David.", "The LORD is my shepherd"},
+      {28, 115, 0, "Salmo de Davi:", "O SENHOR é meu pastor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    DBBible::Info info;
+    std::string error;
+    LECTIO_REQUIRE(LoadStore(kRealArchives, c.code, info, &error), "the imported texts: " + error);
+    int titles = 0, stanzas = 0;
+    const auto& list = info.dataList().bibleList;
+    for (size_t row = 0; row < list.size(); ++row) {
+      const std::string_view title = info.RowTitle(static_cast<int>(row));
+      if (title.empty()) continue;
+      EXPECT_EQ(list[row].book, 19);
+      ++titles;
+      if (list[row].verse != 1) ++stanzas;
+      EXPECT_FALSE(list[row].text.starts_with(title)) << list[row].chapter << ":" << list[row].verse;
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(stanzas, c.stanzas);
+    EXPECT_EQ(info.ChapterTitle(19, 23), c.psalm23);
+    EXPECT_TRUE(TextAt(info, 19, 23, 1).starts_with(c.firstWords)) << TextAt(info, 19, 23, 1);
+  }
+}
+
 // A language's further text, read as lectio-cli --text reads it.
 bool LoadFurtherText(std::string_view module, DBBible::Info& info, std::string* error) {
   const std::vector<TextEntry> texts = ReadTextCatalogue(kRealArchives, error);

@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
     std::ostringstream line;
     line << label << ": " << module << ", " << report.verses << " verses, " << report.equal << " equal";
     for (const auto& [kind, count] : report.explained) line << ", " << kind << " " << count;
+    if (report.titles) line << "; " << report.titles << " psalm headings";
     std::cout << line.str() << "\n";
     std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, "
               << report.misplaced.size() << " not where libsword's mapping puts them";
