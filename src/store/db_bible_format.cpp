@@ -21,6 +21,9 @@ constexpr std::string_view kHighOpen = "[b][FF0000]";
 constexpr std::string_view kHighClose = "[-][/b]";
 constexpr std::string_view kUnderOpen = "[u][FFFF00]";
 constexpr std::string_view kUnderClose = "[-][/u]";
+// A heading's colour: the reader's brown, 7:1 on the paper page.
+constexpr std::string_view kTitleOpen = "[7A4A2E]";
+constexpr std::string_view kTitleClose = "[-]";
 
 void AppendInt(std::string& out, long v) {
   char buf[24];
@@ -113,9 +116,10 @@ void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, cons
 // verse's words.
 void AppendTitle(std::string& out, std::string_view title) {
   if (title.empty()) return;
-  out += "[i]";
+  out += kTitleOpen;
   out += title;
-  out += "[/i]\n";
+  out += kTitleClose;
+  out += '\n';
 }
 
 }  // namespace

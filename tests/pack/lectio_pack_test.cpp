@@ -554,10 +554,10 @@ TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
   EXPECT_EQ(info.ChapterTitle(19, 3), "A made-up title");
   EXPECT_EQ(info.ChapterTitle(19, 119), "");
   // Over its verse, on a line of its own, in the chapter and in the verse's row.
-  EXPECT_TRUE(info.GetChpaterContent(19, 3).starts_with("[i]A made-up title[/i]\n[sup]")) << info.GetChpaterContent(19, 3);
-  EXPECT_NE(info.GetChpaterContent(19, 119).find("\n[i]BETH[/i]\n[sup][00FF00]9[-]"), std::string::npos)
+  EXPECT_TRUE(info.GetChpaterContent(19, 3).starts_with("[7A4A2E]A made-up title[-]\n[sup]")) << info.GetChpaterContent(19, 3);
+  EXPECT_NE(info.GetChpaterContent(19, 119).find("\n[7A4A2E]BETH[-]\n[sup][00FF00]9[-]"), std::string::npos)
       << info.GetChpaterContent(19, 119);
-  EXPECT_TRUE(info.GetText(info.FindRow(19, 4, 1)).starts_with("[i]Another made-up title[/i]\n[url=19|4|1]"))
+  EXPECT_TRUE(info.GetText(info.FindRow(19, 4, 1)).starts_with("[7A4A2E]Another made-up title[-]\n[url=19|4|1]"))
       << info.GetText(info.FindRow(19, 4, 1));
   EXPECT_EQ(info.GetText(info.FindRow(19, 3, 2)), "[url=19|3|2]Second words.[/url]");
   fs::remove_all(dir);
