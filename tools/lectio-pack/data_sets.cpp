@@ -29,7 +29,9 @@ RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseReco
   // know them skip them.
   std::vector<Field> fields = layout.verseFields;
   fields.push_back({std::string(kReferenceField), archives::FieldType::Int32});
-  fields.push_back({std::string(kTitleField), archives::FieldType::String});
+  // Only a text with titles carries the column: each row of it costs the reader an offset.
+  if (std::any_of(verses.begin(), verses.end(), [](const VerseRecord& v) { return !v.title.empty(); }))
+    fields.push_back({std::string(kTitleField), archives::FieldType::String});
   RecordTable table(VerseSetName(layout.language), std::move(fields));
   for (const VerseRecord& v : verses) {
     AddRow(table, [&](const std::string& name) -> RecordTable::Value {
