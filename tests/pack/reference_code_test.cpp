@@ -53,6 +53,32 @@ TEST(ReferenceCode, ABridgeGrowsTheRunOnlyWhereItContinuesIt) {
   }
 }
 
+// The title that opens a psalm verse's entry, as the modules mark one; an editor's heading, a
+// title after the verse's words or a section heading outside the milestone is none.
+TEST(PsalmTitleMarkup, TakesTheTitleThatOpensTheEntry) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(<title canonical="true" type="psalm">A <w lemma="x">made-up</w> title</title> Words.)",
+       R"(A <w lemma="x">made-up</w> title)"},
+      {R"(<title subType="x-preverse" type="section">Made up</title> Words.)", "Made up"},
+      {R"(<div type="x-milestone" subType="x-preverse" sID="p1"/><title>STANZA</title><div type="x-milestone" )"
+       R"(subType="x-preverse" eID="p1"/>Words.)",
+       "STANZA"},
+      {R"( <chapter osisID="Ps.3"/> <title type="psalm">After a tag</title>Words.)", "After a tag"},
+      {R"(<div type="x-milestone" subType="x-preverse" sID="p1"/><title type="x-s">An editor's</title>Words.)", ""},
+      {R"(<div type="x-milestone" subType="x-preverse" sID="p1"/><div type="x-milestone" subType="x-preverse" )"
+       R"(eID="p1"/><title>Outside</title>Words.)",
+       ""},
+      {R"(<title type="section">A section</title>Words.)", ""},
+      {R"(Words first <title type="psalm">late</title>)", ""},
+      {R"(<title type="psalm">Never closed)", ""},
+      {"", ""},
+  };
+  for (const auto& [raw, title] : cases) {
+    SCOPED_TRACE(raw);
+    EXPECT_EQ(PsalmTitleMarkup(raw), title);
+  }
+}
+
 TEST(NumberingFixes, ARangeTakesConsecutivePlacesAndOneVerseARun) {
   using namespace testing;
   const fs::path dir = fs::path(LECTIO_TEST_BINARY_DIR) / "pack-scratch" / "numbering";
