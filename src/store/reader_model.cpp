@@ -112,9 +112,10 @@ void ReaderModel::Forget(int id) {
 void ReaderModel::Tell(Setting setting) {
   // A listener may add or forget listeners: walk a copy.
   const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) {
-    if (std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& entry) { return entry.first == id; }))
-      listener(setting);
+  for (const auto& entry : listeners) {
+    const int id = entry.first;
+    if (std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& e) { return e.first == id; }))
+      entry.second(setting);
   }
 }
 
