@@ -239,7 +239,7 @@ std::optional<fs::path> PrivateFolder() {
 // it (a read-only folder or mount, a full disk). A private copy of the file and its log reads
 // the same rows; nothing is written next to the original.
 ConnectResult ReadCopy(const fs::path& path, std::string why) {
-  ConnectResult r = Failure(Outcome::Failed, why);
+  ConnectResult r = Failure(Outcome::Failed, std::move(why));
   auto folder = PrivateFolder();
   if (!folder) return r;
   std::error_code ec;
