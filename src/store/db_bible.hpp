@@ -71,11 +71,14 @@ inline constexpr std::string_view kSearchMarkClose = "[-]";
 inline constexpr size_t kMaxVerseBytes = 16u << 10;
 
 // The texts the store reads, each with the menu set it takes (Korean has its own), for the
-// set-up operations defined alike for each.
+// set-up operations defined alike for each. Kept as written: the formatter never settles on a
+// list of macro calls.
+// clang-format off
 #define LECTIO_TEXT_LANGUAGES(X)                                                                            \
   X(English, English) X(Korean, Korean) X(Japanese, English) X(German, English) X(French, English)         \
   X(Russian, English) X(Spanish, English) X(Chinese_S, English) X(Chinese_T, English) X(Italian, English) \
   X(Portuguese, English) X(Arabic, English)
+// clang-format on
 
 class Info {
  public:
