@@ -7,7 +7,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "store/reader_settings.hpp"
+#include "store/reader_model.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
@@ -78,7 +78,7 @@ void DesktopKeys::Update() {
     else if (key.name == "PageDown") ui->Click_NextJumpChapter();
     else if (key.name == "PageUp") ui->Click_PrevJumpChapter();
     else if (key.name == "M") ToggleReadingMode();
-    else if (ReaderSettings::MenuType() == 1) ChapterKey(key.name, key.shift);
+    else if (ui->Model().chapterReading()) ChapterKey(key.name, key.shift);
   }
 }
 
@@ -94,7 +94,7 @@ void DesktopKeys::ChapterKey(const std::string& name, bool shift) {
 }
 
 void DesktopKeys::ToggleReadingMode() {
-  ReaderSettings::SetMenuType(ReaderSettings::MenuType() == 1 ? 0 : 1);
+  reader_->Model().SetMenuType(reader_->Model().chapterReading() ? 0 : 1);
   reader_->ReadingModeChanged();
 }
 
