@@ -20,31 +20,30 @@
 #include "platform/host/desktop_appearance.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
-#include "platform/ui/layout_box.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layout_box.hpp"
 #include "platform/ui/panel.hpp"
+#include "platform/ui/sdl/window.hpp"
 #include "platform/ui/text/font_library.hpp"
 #include "platform/ui/text_field.hpp"
-#include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/ui_camera.hpp"
-#include "platform/ui/sdl/window.hpp"
+#include "screens/kit/appearance.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "shell/input_script.hpp"
-#include "shell/mark_sync_service.hpp"
-#include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
 #include "shell/main/sc_main.hpp"
-#include "screens/kit/appearance.hpp"
-#include "screens/kit/ui_kit.hpp"
+#include "shell/mark_sync_service.hpp"
+#include "shell/scene_base.hpp"
+#include "shell/user.hpp"
+#include "store/base_loader.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
-#include "store/base_loader.hpp"
 #include "store/mark_store.hpp"
 #include "store/reader_settings.hpp"
 #include "store/text_catalogue.hpp"
 #include "store/text_prefetch.hpp"
-#include "shell/user.hpp"
 
 namespace lectio {
 namespace {
@@ -340,8 +339,9 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
     notices.Frame(engine);
     if (const int scheme = desktopScheme.exchange(-1); scheme >= 0) {
       const auto s = static_cast<host::ColorScheme>(scheme);
-      kit::FollowDesktop(engine, s == host::ColorScheme::NoPreference ? std::nullopt
-                                                                      : std::optional<bool>(s == host::ColorScheme::Dark));
+      kit::FollowDesktop(engine, s == host::ColorScheme::NoPreference
+                                     ? std::nullopt
+                                     : std::optional<bool>(s == host::ColorScheme::Dark));
     }
     if (options.headless && script && script->finished()) break;
     // A window sleeps while the reader is at rest; a script keeps it going, and so does a

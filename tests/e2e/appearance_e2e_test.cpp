@@ -73,12 +73,12 @@ TEST_F(AppearanceE2E, EveryScreenReadsInBothPalettesOnThePixelsDrawn) {
       ASSERT_TRUE(store->Save());
     }
     const std::string p = palette;
-    const ReaderRun run = Run(std::string(kStart) + Both(p + "-reader") + menu + "wait 20\n" + Both(p + "-menu") +
-                              "key Escape\nwait 10\nkey M\nwait 30\n" + Both(p + "-chapter") +
-                              "key M\nwait 10\nkey Ctrl+,\nwait 20\n" + Both(p + "-settings") +
-                              "key Escape\nwait 10\nkey Ctrl+G\nwait 20\n" + Both(p + "-picker") +
-                              "key Escape\nwait 10\nkey Menu\nwait 20\n" + Both(p + "-panel") +
-                              "key Escape\nwait 10\nkey Ctrl+F\nwait 20\n" + Both(p + "-search"));
+    const ReaderRun run =
+        Run(std::string(kStart) + Both(p + "-reader") + menu + "wait 20\n" + Both(p + "-menu") +
+            "key Escape\nwait 10\nkey M\nwait 30\n" + Both(p + "-chapter") + "key M\nwait 10\nkey Ctrl+,\nwait 20\n" +
+            Both(p + "-settings") + "key Escape\nwait 10\nkey Ctrl+G\nwait 20\n" + Both(p + "-picker") +
+            "key Escape\nwait 10\nkey Menu\nwait 20\n" + Both(p + "-panel") +
+            "key Escape\nwait 10\nkey Ctrl+F\nwait 20\n" + Both(p + "-search"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const auto& [screen, part] : screens) {
       const fs::path shot = dir_ / (p + "-" + screen + ".png");
@@ -95,7 +95,8 @@ TEST_F(AppearanceE2E, EveryScreenReadsInBothPalettesOnThePixelsDrawn) {
         if (path.find("/SprPre") != std::string::npos || path.find("/btPrePage") != std::string::npos ||
             path.find("/btNextPage") != std::string::npos)
           continue;
-        if (r[0] < 0 || r[1] < 0 || r[0].get<int>() + r[2].get<int>() > w || r[1].get<int>() + r[3].get<int>() > h) continue;
+        if (r[0] < 0 || r[1] < 0 || r[0].get<int>() + r[2].get<int>() > w || r[1].get<int>() + r[3].get<int>() > h)
+          continue;
         // Inside a scrolled list, only what its clip shows.
         if (label.contains("clip")) {
           const auto& c = label["clip"];
@@ -132,16 +133,17 @@ TEST_F(AppearanceE2E, ReadingFontAndSpacingApplyAtOnceKeepTheVerseAndStay) {
 
   std::string steps;
   for (int i = 0; i < 15; ++i) steps += "key Right\nwait 5\n";
-  const ReaderRun run = Run(std::string(kStart) + steps + "key M\nwait 30\n" + Dump("before") + "key Ctrl+,\nwait 20\n" +
-                            open + "wait 10\n" + serif + "wait 5\n" + wide + "wait 5\n" + close + "wait 5\n" +
-                            "key Escape\nwait 30\n" + Dump("after"));
+  const ReaderRun run = Run(std::string(kStart) + steps + "key M\nwait 30\n" + Dump("before") +
+                            "key Ctrl+,\nwait 20\n" + open + "wait 10\n" + serif + "wait 5\n" + wide + "wait 5\n" +
+                            close + "wait 5\n" + "key Escape\nwait 30\n" + Dump("after"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const nlohmann::json before = ReadDump(dir_ / "before.json"), after = ReadDump(dir_ / "after.json");
   const std::string key = CaptionedKey(before);
   EXPECT_NE(key, "1|1|1") << "a verse down the chapter";
   EXPECT_EQ(CaptionedKey(after), key);
   EXPECT_TRUE(ShowsVerse(after, key)) << "the verse shown stays in view";
-  const nlohmann::json was = DumpedLabel(before, "chapterContentLabel"), now = DumpedLabel(after, "chapterContentLabel");
+  const nlohmann::json was = DumpedLabel(before, "chapterContentLabel"),
+                       now = DumpedLabel(after, "chapterContentLabel");
   ASSERT_TRUE(was.is_object() && now.is_object());
   EXPECT_EQ(was["face"]["family"], "Noto Sans CJK KR");
   EXPECT_EQ(now["face"]["family"], "Noto Serif");

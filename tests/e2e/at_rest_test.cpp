@@ -30,8 +30,8 @@ struct RestCase {
   const char* typed = nullptr;  // then typed into the focused field, and Enter
   bool settings = false;        // the settings screen is open
   void (MainUI::*open)() = nullptr;  // a picker or the menu opened by the portrait reader
-  const char* appearance = "light";   // the palette it starts in
-  const char* switchTo = nullptr;     // then, at rest, the palette switched to
+  const char* appearance = "light";  // the palette it starts in
+  const char* switchTo = nullptr;    // then, at rest, the palette switched to
 };
 
 class ReaderAtRest : public ::testing::TestWithParam<RestCase> {
@@ -127,21 +127,20 @@ TEST_P(ReaderAtRest, DrawsNothingAndBuildsNoDrawListFor300Frames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ReaderAtRest,
-                         ::testing::Values(RestCase{"Pager", 0}, RestCase{"Chapter", 1},
-                                           RestCase{"ExitDialog", 0, "Escape"},
-                                           RestCase{"SearchTyping", 0, "Ctrl+F", "love"},
-                                           RestCase{"BookmarkList", 0, "Ctrl+B"},
-                                           RestCase{"Settings", 0, nullptr, nullptr, true},
-                                           RestCase{"BookPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectBookUI},
-                                           RestCase{"ChapterPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectChapterUI},
-                                           RestCase{"VersePicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectVerseUI},
-                                           RestCase{"Menu", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenMenuUI},
-                                           RestCase{"PagerDark", 0, nullptr, nullptr, false, nullptr, "dark"},
-                                           RestCase{"ChapterDark", 1, nullptr, nullptr, false, nullptr, "dark"},
-                                           RestCase{"SettingsToDark", 0, nullptr, nullptr, true, nullptr, "light", "dark"},
-                                           RestCase{"PagerToLight", 0, nullptr, nullptr, false, nullptr, "dark", "light"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Views, ReaderAtRest,
+    ::testing::Values(RestCase{"Pager", 0}, RestCase{"Chapter", 1}, RestCase{"ExitDialog", 0, "Escape"},
+                      RestCase{"SearchTyping", 0, "Ctrl+F", "love"}, RestCase{"BookmarkList", 0, "Ctrl+B"},
+                      RestCase{"Settings", 0, nullptr, nullptr, true},
+                      RestCase{"BookPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectBookUI},
+                      RestCase{"ChapterPicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectChapterUI},
+                      RestCase{"VersePicker", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenSelectVerseUI},
+                      RestCase{"Menu", 0, nullptr, nullptr, false, &MainUI::OnClick_OpenMenuUI},
+                      RestCase{"PagerDark", 0, nullptr, nullptr, false, nullptr, "dark"},
+                      RestCase{"ChapterDark", 1, nullptr, nullptr, false, nullptr, "dark"},
+                      RestCase{"SettingsToDark", 0, nullptr, nullptr, true, nullptr, "light", "dark"},
+                      RestCase{"PagerToLight", 0, nullptr, nullptr, false, nullptr, "dark", "light"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lectio

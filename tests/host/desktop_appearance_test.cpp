@@ -60,7 +60,8 @@ TEST(DesktopAppearance, WithoutAPortalTheGtkSettingDecides) {
   std::filesystem::create_directories(home / "config" / "gtk-3.0");
   std::ofstream(home / "config" / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-theme-name=Adwaita-dark\n";
   EXPECT_TRUE(DesktopPrefersDark());
-  std::ofstream(home / "config" / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-application-prefer-dark-theme=false\n";
+  std::ofstream(home / "config" / "gtk-3.0" / "settings.ini")
+      << "[Settings]\ngtk-application-prefer-dark-theme=false\n";
   EXPECT_FALSE(DesktopPrefersDark());
   // Without XDG_CONFIG_HOME the file is under ~/.config.
   ScopedEnv noConfig("XDG_CONFIG_HOME", std::nullopt);
@@ -84,7 +85,8 @@ class FakePortal {
       if (!conn_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (conn_ && dbus_bus_register(conn_, &err) &&
-        dbus_bus_request_name(conn_, "org.freedesktop.portal.Desktop", 0, &err) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
+        dbus_bus_request_name(conn_, "org.freedesktop.portal.Desktop", 0, &err) ==
+            DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
       thread_ = std::thread([this] { Serve(); });
     dbus_error_free(&err);
   }

@@ -6,12 +6,12 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/ui_camera.hpp"
-#include "screens/setting/setting_ui.hpp"
-#include "screens/setting/setting_layout.hpp"
 #include "screens/kit/appearance.hpp"
-#include "store/reader_settings.hpp"
+#include "screens/setting/setting_layout.hpp"
+#include "screens/setting/setting_ui.hpp"
 #include "shell/user.hpp"
 #include "store/interface_strings.hpp"
+#include "store/reader_settings.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio {

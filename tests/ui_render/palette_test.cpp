@@ -40,22 +40,32 @@ TEST(Palette, EveryTextRoleReadsOnEverySurfaceInBothPalettes) {
     const char *text, *surface;
     C ink, page;
   } pairs[] = {
-      {"ink", "paper", &Palette::ink, &Palette::paper},        {"ink", "band", &Palette::ink, &Palette::band},
-      {"ink", "card", &Palette::ink, &Palette::card},          {"ink", "chosen", &Palette::ink, &Palette::chosen},
-      {"ink", "found", &Palette::ink, &Palette::found},        {"ink", "selection", &Palette::ink, &Palette::selection},
-      {"ink", "hover", &Palette::ink, &Palette::hover},        {"muted", "paper", &Palette::muted, &Palette::paper},
-      {"muted", "band", &Palette::muted, &Palette::band},      {"muted", "card", &Palette::muted, &Palette::card},
+      {"ink", "paper", &Palette::ink, &Palette::paper},
+      {"ink", "band", &Palette::ink, &Palette::band},
+      {"ink", "card", &Palette::ink, &Palette::card},
+      {"ink", "chosen", &Palette::ink, &Palette::chosen},
+      {"ink", "found", &Palette::ink, &Palette::found},
+      {"ink", "selection", &Palette::ink, &Palette::selection},
+      {"ink", "hover", &Palette::ink, &Palette::hover},
+      {"muted", "paper", &Palette::muted, &Palette::paper},
+      {"muted", "band", &Palette::muted, &Palette::band},
+      {"muted", "card", &Palette::muted, &Palette::card},
       {"onAccent", "accent", &Palette::onAccent, &Palette::accent},
-      {"paper", "ink", &Palette::paper, &Palette::ink},        {"onStrip", "strip", &Palette::onStrip, &Palette::strip},
+      {"paper", "ink", &Palette::paper, &Palette::ink},
+      {"onStrip", "strip", &Palette::onStrip, &Palette::strip},
   };
   // Markup colours drawn in ink-coloured text on the pages, and the key letter on buttons.
   const struct {
     const char* name;
     C color;
-  } markups[] = {{"highlight", &Palette::highlight}, {"underline", &Palette::underline},
-                 {"verseNumber", &Palette::verseNumber}, {"searchHit", &Palette::searchHit},
-                 {"warning", &Palette::warning},     {"keyLetter", &Palette::keyLetter},
-                 {"settingLetter", &Palette::settingLetter}, {"accent", &Palette::accent}};
+  } markups[] = {{"highlight", &Palette::highlight},
+                 {"underline", &Palette::underline},
+                 {"verseNumber", &Palette::verseNumber},
+                 {"searchHit", &Palette::searchHit},
+                 {"warning", &Palette::warning},
+                 {"keyLetter", &Palette::keyLetter},
+                 {"settingLetter", &Palette::settingLetter},
+                 {"accent", &Palette::accent}};
   for (const auto& [name, p] : {std::pair{"light", kLightPalette}, std::pair{"dark", kDarkPalette}}) {
     for (const auto& pair : pairs) {
       EXPECT_GE(Contrast(p.*pair.ink, p.*pair.page), 4.5f) << name << ": " << pair.text << " on " << pair.surface;
@@ -65,7 +75,8 @@ TEST(Palette, EveryTextRoleReadsOnEverySurfaceInBothPalettes) {
         EXPECT_GE(Contrast(AsDrawn(p.*m.color, p.ink), p.*page), 4.5f) << name << ": " << m.name << " in text";
       }
       const engine::Color fill = p.accent;
-      EXPECT_GE(Contrast(AsDrawn(p.*m.color, p.onAccent, &fill), fill), 4.5f) << name << ": " << m.name << " on a button";
+      EXPECT_GE(Contrast(AsDrawn(p.*m.color, p.onAccent, &fill), fill), 4.5f)
+          << name << ": " << m.name << " on a button";
     }
   }
 }
@@ -98,7 +109,8 @@ std::vector<uint32_t> Colours(const DrawList& list) {
   std::vector<uint32_t> out;
   for (const DrawCmd& c : list.commands())
     out.push_back(static_cast<uint32_t>(std::lround(c.color.r * 255)) << 16 |
-                  static_cast<uint32_t>(std::lround(c.color.g * 255)) << 8 | static_cast<uint32_t>(std::lround(c.color.b * 255)));
+                  static_cast<uint32_t>(std::lround(c.color.g * 255)) << 8 |
+                  static_cast<uint32_t>(std::lround(c.color.b * 255)));
   return out;
 }
 

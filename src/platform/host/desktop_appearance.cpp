@@ -3,9 +3,9 @@
 #include <dbus/dbus.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -258,7 +258,8 @@ std::optional<std::string> GsettingsGtkTheme(int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool timedOut = false;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       timedOut = true;
       break;
@@ -283,7 +284,8 @@ std::optional<std::string> GsettingsGtkTheme(int timeoutMs) {
 }
 
 bool DesktopPrefersDark() {
-  if (auto portal = PortalColorScheme(); portal && *portal != ColorScheme::NoPreference) return *portal == ColorScheme::Dark;
+  if (auto portal = PortalColorScheme(); portal && *portal != ColorScheme::NoPreference)
+    return *portal == ColorScheme::Dark;
   // The user's own GTK file says what they chose; the GNOME setting always answers, if only
   // with its default.
   if (auto file = GtkSettingsColorScheme(GtkSettingsFile())) return *file == ColorScheme::Dark;

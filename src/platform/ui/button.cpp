@@ -58,7 +58,8 @@ void Button::SetDefaultColor(engine::Color c) {
   default_ = c;
   // A caption that knows its fill follows it.
   if (Widget* w = targetWidget())
-    if (auto* caption = w->gameObject().GetComponentInChildren<Label>(); caption && caption->backdrop().a > 0) caption->SetBackdrop(c);
+    if (auto* caption = w->gameObject().GetComponentInChildren<Label>(); caption && caption->backdrop().a > 0)
+      caption->SetBackdrop(c);
   SetState(state_, true);
 }
 

@@ -23,12 +23,12 @@ struct Palette {
   engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
   engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
   engine::Color focus{0.106f, 0.376f, 0.776f, 1};   // the keyboard's focus ring
-  engine::Color selection{0.729f, 0.835f, 0.949f, 1};  // selected text and verses, under ink
-  engine::Color chosen{0.878f, 0.792f, 0.698f, 1};  // a choice in effect, under ink
-  engine::Color found{0.988f, 0.839f, 0.541f, 1};   // a picker's row that a search found
+  engine::Color selection{0.729f, 0.835f, 0.949f, 1};                  // selected text and verses, under ink
+  engine::Color chosen{0.878f, 0.792f, 0.698f, 1};                     // a choice in effect, under ink
+  engine::Color found{0.988f, 0.839f, 0.541f, 1};                      // a picker's row that a search found
   engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};    // a button under the pointer
   engine::Color pressed{183 / 255.0f, 163 / 255.0f, 123 / 255.0f, 1};  // a button held down
-  engine::Color disabled{0.5f, 0.5f, 0.5f, 1};      // a button that does nothing now
+  engine::Color disabled{0.5f, 0.5f, 0.5f, 1};                         // a button that does nothing now
   // A dark strip (the banner, a sheet's title bar) and its text: ink and paper by day, a
   // strip darker than the page by night.
   engine::Color strip{44 / 255.0f, 40 / 255.0f, 36 / 255.0f, 1};
@@ -48,12 +48,11 @@ struct Palette {
 // Every role of a palette, in one order.
 inline constexpr int kPaletteRoles = 24;
 inline constexpr std::array<engine::Color Palette::*, kPaletteRoles> kRoles{
-    &Palette::paper,     &Palette::band,    &Palette::card,     &Palette::ink,       &Palette::muted,
-    &Palette::accent,    &Palette::onAccent, &Palette::scrim,   &Palette::focus,     &Palette::selection,
-    &Palette::chosen,    &Palette::found,   &Palette::hover,    &Palette::pressed,   &Palette::disabled,
-    &Palette::strip,     &Palette::onStrip,
-    &Palette::highlight, &Palette::underline, &Palette::verseNumber, &Palette::searchHit, &Palette::warning,
-    &Palette::keyLetter, &Palette::settingLetter};
+    &Palette::paper,     &Palette::band,     &Palette::card,      &Palette::ink,          &Palette::muted,
+    &Palette::accent,    &Palette::onAccent, &Palette::scrim,     &Palette::focus,        &Palette::selection,
+    &Palette::chosen,    &Palette::found,    &Palette::hover,     &Palette::pressed,      &Palette::disabled,
+    &Palette::strip,     &Palette::onStrip,  &Palette::highlight, &Palette::underline,    &Palette::verseNumber,
+    &Palette::searchHit, &Palette::warning,  &Palette::keyLetter, &Palette::settingLetter};
 
 inline constexpr Palette kLightPalette{};
 

@@ -114,7 +114,7 @@ void DrawTree::Build(engine::Engine& engine, DrawList& out) {
       // Touching the view's edge still counts (zero-size widgets draw nothing anyway).
       if (r.x > view.x + view.w || r.x + r.w < view.x || r.y > view.y + view.h || r.y + r.h < view.y) continue;
       // The same widget at the same place, alpha and clip draws what it drew last time.
-      const Widget::DrawnAs as{w->drawState(), r, view, a, out.screenWidth(), out.screenHeight(), glyphs,
+      const Widget::DrawnAs as{w->drawState(),   r, view, a, out.screenWidth(), out.screenHeight(), glyphs,
                                PaletteRevision()};
       if (w->drawn_.as == as && w->drawn_.valid) {
         out.Append(w->drawn_.commands);

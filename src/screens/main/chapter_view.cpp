@@ -6,12 +6,12 @@
 
 #include "diagnostics/orv_debug.hpp"
 #include "dialogs/ui_utils.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/sprite.hpp"
-#include "platform/engine/engine.hpp"
 #include "screens/main/missing_chapter.hpp"
 #include "screens/main/parallel_chapter.hpp"
 #include "screens/main/reader_captions.hpp"

@@ -15,8 +15,8 @@
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/missing_chapter.hpp"
 #include "screens/main/reader_captions.hpp"
-#include "screens/main/reader_navigation.hpp"
 #include "screens/main/reader_history.hpp"
+#include "screens/main/reader_navigation.hpp"
 #include "screens/main/reader_position.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "screens/menu/menu_ui.hpp"
@@ -27,14 +27,16 @@
 #include "screens/setting/setting_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
-#include "store/reader_settings.hpp"
 #include "store/reader_model.hpp"
+#include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
 
 namespace {
-std::string StoredReadingLook() { return ReaderSettings::ReadingFont() + " " + std::to_string(ReaderSettings::LineSpacing()); }
+std::string StoredReadingLook() {
+  return ReaderSettings::ReadingFont() + " " + std::to_string(ReaderSettings::LineSpacing());
+}
 }  // namespace
 
 namespace {

@@ -111,7 +111,8 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
 // Appearance: a cell like the second text's whose button opens a sheet of three groups of
 // choices (palette, reading font, line spacing), each group a heading over a row of buttons.
 void BuildAppearanceChoice(engine::Engine& e, GameObject* screen, GameObject* row, SettingUI* setting, int depth) {
-  setting->lbCurAppearance = ChoiceCell(e, row, "Appearance", "", setting, &SettingUI::OnClick_OpenAppearance).name.get();
+  setting->lbCurAppearance =
+      ChoiceCell(e, row, "Appearance", "", setting, &SettingUI::OnClick_OpenAppearance).name.get();
 
   auto sheet = kit::SubScreen(e, "AppearanceSheet", screen, depth + 2);
   setting->appearanceSheet = sheet.screen;
@@ -128,12 +129,21 @@ void BuildAppearanceChoice(engine::Engine& e, GameObject* screen, GameObject* ro
     const char* key;
     std::vector<Option> options;
   } groups[] = {
-      {"Palette", Tr("Colours"), ReaderSettings::kAppearanceKey,
-       {{"Look_light", Tr("Light"), "light"}, {"Look_dark", Tr("Dark"), "dark"}, {"Look_system", Tr("As the desktop"), "system"}}},
-      {"ReadingFont", Tr("Reading font"), ReaderSettings::kReadingFontKey,
+      {"Palette",
+       Tr("Colours"),
+       ReaderSettings::kAppearanceKey,
+       {{"Look_light", Tr("Light"), "light"},
+        {"Look_dark", Tr("Dark"), "dark"},
+        {"Look_system", Tr("As the desktop"), "system"}}},
+      {"ReadingFont",
+       Tr("Reading font"),
+       ReaderSettings::kReadingFontKey,
        {{"Font_serif", Tr("Serif"), "serif"}, {"Font_sans", Tr("Sans serif"), "sans"}}},
-      {"LineSpacing", Tr("Line spacing"), ReaderSettings::kLineSpacingKey,
-       {{"Spacing_100", FormatDecimal(1.0, 1), "100"}, {"Spacing_120", FormatDecimal(1.2, 1), "120"},
+      {"LineSpacing",
+       Tr("Line spacing"),
+       ReaderSettings::kLineSpacingKey,
+       {{"Spacing_100", FormatDecimal(1.0, 1), "100"},
+        {"Spacing_120", FormatDecimal(1.2, 1), "120"},
         {"Spacing_150", FormatDecimal(1.5, 1), "150"}}},
   };
   for (const Group& g : groups) {
@@ -149,12 +159,14 @@ void BuildAppearanceChoice(engine::Engine& e, GameObject* screen, GameObject* ro
       bt.node->Stretch(1);
       engine::Ref<ui::Button> button = bt.button;
       setting->lookChoices.push_back({key, value, {bt.object, [button](bool current) {
-                                                     if (button) button->SetDefaultColor(current ? kChosen : kSecondChoice.fill);
+                                                     if (button)
+                                                       button->SetDefaultColor(current ? kChosen : kSecondChoice.fill);
                                                    }}});
     }
   }
-  auto close = kit::MakeButton(e, "btClose", &card->gameObject(), DBBibleManagerStrings::GetClose_OfSelectUI(), kSheetClose,
-                               [sheet = engine::Ref<GameObject>(sheet.screen)] { kit::Show(sheet, false); });
+  auto close =
+      kit::MakeButton(e, "btClose", &card->gameObject(), DBBibleManagerStrings::GetClose_OfSelectUI(), kSheetClose,
+                      [sheet = engine::Ref<GameObject>(sheet.screen)] { kit::Show(sheet, false); });
   close.node->Cross(LayoutAlign::Center);
 }
 

@@ -207,7 +207,9 @@ std::string SettingUI::GetStrAppearance() {
   return Tr("As the desktop");
 }
 
-void SettingUI::Update_lbCurAppearance() { SetText(lbCurAppearance, CaptionAndValue(Tr("Appearance"), GetStrAppearance())); }
+void SettingUI::Update_lbCurAppearance() {
+  SetText(lbCurAppearance, CaptionAndValue(Tr("Appearance"), GetStrAppearance()));
+}
 
 void SettingUI::MarkLookChoices() {
   for (auto& c : lookChoices) {
