@@ -67,7 +67,7 @@ void ReaderSettings::SetSecondText(std::string_view module, std::optional<Langua
 namespace {
 
 std::string OneOf(const char* key, std::initializer_list<std::string_view> values) {
-  const std::string stored = PlayerPrefs::GetString(key, *values.begin());
+  std::string stored = PlayerPrefs::GetString(key, *values.begin());
   for (std::string_view v : values)
     if (stored == v) return stored;
   return std::string(*values.begin());
