@@ -27,6 +27,10 @@ inline constexpr IntKey kLangAuto{"Lang_Auto", 1}, kLang{"Lang", language::Engli
     kDeviceLanguage{"Language", 0, 0, 42};
 inline constexpr IntKey kSecondLanguage{"SecondLang", -1};
 inline constexpr std::string_view kFirstText = "FirstText", kSecondText = "SecondText";
+// The look: the palette ("system", "light", "dark"), the reading face ("sans", "serif") and
+// the line spacing in percent (100, 120, 150); each list's first is the default.
+inline constexpr std::string_view kAppearance = "Appearance", kReadingFont = "ReadingFont";
+inline constexpr IntKey kLineSpacing{"LineSpacing", 100, 100, 150};
 }  // namespace reader_keys
 
 }  // namespace lectio

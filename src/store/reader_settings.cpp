@@ -92,8 +92,8 @@ void ReaderSettings::SetReadingFont(std::string_view value) {
 }
 
 int ReaderSettings::LineSpacing() {
-  const int stored = PlayerPrefs::GetInt(kLineSpacingKey, 100);
-  return stored == 120 || stored == 150 ? stored : 100;
+  const int stored = PlayerPrefs::GetInt(kLineSpacingKey, reader_keys::kLineSpacing.fallback);
+  return stored == 120 || stored == 150 ? stored : reader_keys::kLineSpacing.fallback;
 }
 
 void ReaderSettings::SetLineSpacing(int percent) {

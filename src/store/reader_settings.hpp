@@ -49,9 +49,9 @@ struct ReaderSettings {
   static void SetReadingFont(std::string_view value);
   static int LineSpacing();
   static void SetLineSpacing(int percent);
-  static constexpr const char* kAppearanceKey = "Appearance";
-  static constexpr const char* kReadingFontKey = "ReadingFont";
-  static constexpr const char* kLineSpacingKey = "LineSpacing";
+  static constexpr const char* kAppearanceKey = reader_keys::kAppearance.data();
+  static constexpr const char* kReadingFontKey = reader_keys::kReadingFont.data();
+  static constexpr const char* kLineSpacingKey = reader_keys::kLineSpacing.name.data();
 };
 
 }  // namespace lectio
