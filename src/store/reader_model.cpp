@@ -37,12 +37,17 @@ void ReaderModel::Load() {
   const LanguageCode language = ReaderSettings::Language();
   const std::optional<LanguageCode> second = ReaderSettings::SecondLanguage();
   std::string firstText = ReaderSettings::FirstText(), secondText = ReaderSettings::SecondText();
+  const bool serif = ReaderSettings::ReadingFont() == "serif";
+  const int lineSpacing = ReaderSettings::LineSpacing();
 
   const bool first = !loaded_;
   loaded_ = true;
   const bool placeChanged = place != place_, modeChanged = menuType != menuType_, fontChanged = fontSize != fontSize_;
   const bool languageChanged = language != language_;
   const bool textsChanged = second != secondLanguage_ || firstText != firstText_ || secondText != secondText_;
+  const bool lookChanged = serif != serif_ || lineSpacing != lineSpacing_;
+  serif_ = serif;
+  lineSpacing_ = lineSpacing;
   place_ = place;
   menuType_ = menuType;
   fontSize_ = fontSize;
@@ -56,6 +61,7 @@ void ReaderModel::Load() {
   if (fontChanged) Tell(Setting::FontSize);
   if (languageChanged) Tell(Setting::Language);
   if (textsChanged) Tell(Setting::Texts);
+  if (lookChanged) Tell(Setting::ReadingLook);
 }
 
 void ReaderModel::SetBook(int value) {

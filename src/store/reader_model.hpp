@@ -19,7 +19,7 @@ namespace lectio {
 
 class ReaderModel : public engine::Component {
  public:
-  enum class Setting { Place, ReadingMode, FontSize, Language, Texts };
+  enum class Setting { Place, ReadingMode, FontSize, Language, Texts, ReadingLook };
   struct Place {
     int book = 1, chapter = 1, verse = 1;
     bool operator==(const Place&) const = default;
@@ -47,6 +47,11 @@ class ReaderModel : public engine::Component {
   // Stores and saves soon.
   void SetFontSize(int size);
 
+  // The reading text's face (serif or the sans default) and line spacing in percent; the
+  // settings screen stores them.
+  bool serifReading() const { return Fresh().serif_; }
+  int lineSpacing() const { return Fresh().lineSpacing_; }
+
   LanguageCode language() const { return Fresh().language_; }
   std::optional<LanguageCode> secondLanguage() const { return Fresh().secondLanguage_; }
   const std::string& firstText() const { return Fresh().firstText_; }
@@ -67,6 +72,8 @@ class ReaderModel : public engine::Component {
   Place place_;
   int menuType_ = reader_keys::kMenuType.fallback;
   int fontSize_ = reader_keys::kFontSize.fallback;
+  bool serif_ = false;
+  int lineSpacing_ = reader_keys::kLineSpacing.fallback;
   LanguageCode language_ = 0;
   std::optional<LanguageCode> secondLanguage_;
   std::string firstText_, secondText_;

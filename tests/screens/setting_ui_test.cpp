@@ -81,8 +81,6 @@ TEST_F(SettingUITest, AppearanceAppliesAtOnceWithoutStartingAgainAndIsStored) {
   setting->lbCurAppearance = Label();
   engine.Step(1.0 / 60);
   EXPECT_EQ(Text(setting->lbCurAppearance), "Appearance: As the desktop");
-  int relaid = 0;
-  setting->onReadingLookChanged = [&] { ++relaid; };
   const uint64_t revision = engine.sceneRevision();
   setting->ChooseAppearance("dark");
   EXPECT_EQ(ui::ActivePaletteKind(), ui::PaletteKind::Dark);
@@ -90,7 +88,6 @@ TEST_F(SettingUITest, AppearanceAppliesAtOnceWithoutStartingAgainAndIsStored) {
   EXPECT_EQ(Text(setting->lbCurAppearance), "Appearance: Dark");
   setting->ChooseReadingFont("serif");
   setting->ChooseLineSpacing(150);
-  EXPECT_EQ(relaid, 2) << "the reading text is laid out again";
   engine.Step(1.0 / 60);
   EXPECT_EQ(intros, 0) << "nothing starts again";
 

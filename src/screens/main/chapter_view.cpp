@@ -54,7 +54,7 @@ void ChapterView::Fill(const std::string& chapter, const std::string& key) {
 
 void ChapterView::FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter,
                            const std::string& key) {
-  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap);
+  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap, reading_look::For(gameObject()));
   if (store && store->hasSecond())
     FillTwo(store->info, store->secondInfo, b, c, key, MissingChapterNote(*store, b, c, true));
   else Fill(chapter, key);
@@ -71,14 +71,14 @@ void ChapterView::Refit() {
 void ChapterView::SetFont(int size) {
   if (text) {
     text->SetFontSize(size);
-    text->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, size));
+    text->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, size, reading_look::For(gameObject())));
   }
   ArrangeTwo();
   Refit();
 }
 
 void ChapterView::Restyle(const DBBibleManager* store) {
-  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap);
+  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap, reading_look::For(gameObject()));
   if (parallel && store) parallel->Restyle(*store);
   ArrangeTwo();
   Refit();

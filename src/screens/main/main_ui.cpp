@@ -28,16 +28,9 @@
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/reader_model.hpp"
-#include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
-
-namespace {
-std::string StoredReadingLook() {
-  return ReaderSettings::ReadingFont() + " " + std::to_string(ReaderSettings::LineSpacing());
-}
-}  // namespace
 
 namespace {
 
@@ -61,11 +54,12 @@ ReaderModel& MainUI::Model() const {
 
 bool MainUI::ChapterReading() const { return Model().chapterReading(); }
 
-// The view follows the reading mode when it changes, whichever set changed it; the font size
-// is taken when a hidden set shows again (OnEnable).
+// The view follows the reading mode and the reading look when they change, whichever set
+// changed them; the font size is taken when a hidden set shows again (OnEnable).
 void MainUI::Start() {
   modelListener_ = Model().Listen([this](ReaderModel::Setting setting) {
     if (setting == ReaderModel::Setting::ReadingMode) ApplyReadingMode();
+    if (setting == ReaderModel::Setting::ReadingLook) ApplyReadingLook();
   });
   ApplyReadingMode();
 }
@@ -103,7 +97,6 @@ void MainUI::Start_Bible() {
   pager->Listen(ItemCustomListener([this](const ItemValue& t, const ItemValue& v) { CallBack_Event(t, v); }, this));
   SetDragNotification();
   started_ = true;
-  readingLook_ = StoredReadingLook();
   UpdateButton(ShownRow(opening.row));
   SetChapterContent();
 }
@@ -338,17 +331,14 @@ void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
 }
 
 void MainUI::ApplyReadingLook() {
-  readingLook_ = StoredReadingLook();
   if (chapterView) chapterView->Restyle(DBBibleManager::Instance());
   if (pager) pager->SendFontSize(static_cast<int>(MainUIScrollItem::EventType::FontSizeUp), fontSize);
   // Laid out again from its top: the captioned verse stays in view.
   if (started_ && _v > 1) ShowCaptionedVerse(false);
 }
 
-// A screen set shown again (after a turn) takes the size and reading look the other set
-// stored meanwhile.
+// A screen set shown again (after a turn) takes the size the other set stored meanwhile.
 void MainUI::OnEnable() {
-  if (started_ && !readingLook_.empty() && readingLook_ != StoredReadingLook()) ApplyReadingLook();
   if (!started_) return;
   const int stored = Model().fontSize();
   if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;

@@ -181,7 +181,6 @@ class MainUI : public engine::Component, public IReaderScreen {
   bool ChapterReading() const;
 
   bool started_ = false;
-  std::string readingLook_;  // the face and spacing the texts were last given
   int modelListener_ = 0;
 };
 

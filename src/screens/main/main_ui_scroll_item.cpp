@@ -55,12 +55,12 @@ void MainUIScrollItem::RefreshScrollItem() {
   lbText->autoResizeBoxCollider = true;
   const DBBibleManager* store = DBBibleManager::Instance();
   // Each text in the glyph forms of its own language's region.
-  if (store) lbText->SetLanguage(reading_look::Face(store->textFontLanguage()));
+  if (store) lbText->SetLanguage(reading_look::Face(store->textFontLanguage(), reading_look::For(gameObject())));
   lbText->SetText(store ? VerseText(*store, thisScrollItem->itemDataIndex) : std::string());
   if (lbSecond) {
     const bool two = store && store->hasSecond();
     lbSecond->gameObject().SetActive(two);
-    if (two) lbSecond->SetLanguage(reading_look::Face(store->secondFontLanguage()));
+    if (two) lbSecond->SetLanguage(reading_look::Face(store->secondFontLanguage(), reading_look::For(gameObject())));
     if (two) lbSecond->SetText(DBBible::PartnerText(store->info, store->secondInfo, thisScrollItem->itemDataIndex));
   }
   FitTexts();
@@ -84,8 +84,9 @@ void MainUIScrollItem::FitTo(engine::Vec2 size) {
     lbSecond->SetFontSize(std::max(MainUI::kMinFontSize / 2, static_cast<int>(static_cast<float>(lbText->fontSize()) * kSecondScale + 0.5f)));
   // The stored face and line spacing, for the size now (a setting changed fits the rows again).
   if (const DBBibleManager* store = DBBibleManager::Instance()) {
-    reading_look::Apply(lbText.get(), store->textFontLanguage(), reading_look::kVerseGap);
-    if (two) reading_look::Apply(lbSecond.get(), store->secondFontLanguage(), reading_look::kPartnerGap);
+    const reading_look::Look look = reading_look::For(gameObject());
+    reading_look::Apply(lbText.get(), store->textFontLanguage(), reading_look::kVerseGap, look);
+    if (two) reading_look::Apply(lbSecond.get(), store->secondFontLanguage(), reading_look::kPartnerGap, look);
   }
   if (auto* second = lbSecond ? lbSecond->gameObject().GetComponent<ui::LayoutNode>() : nullptr)
     second->participates = partner;

@@ -76,8 +76,8 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
     if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
     if (store) {
-      row.first->SetLanguage(reading_look::Face(store->textFontLanguage()));
-      row.second->SetLanguage(reading_look::Face(store->secondFontLanguage()));
+      row.first->SetLanguage(reading_look::Face(store->textFontLanguage(), reading_look::For(gameObject())));
+      row.second->SetLanguage(reading_look::Face(store->secondFontLanguage(), reading_look::For(gameObject())));
     }
     row.first->SetText(std::move(one));
     row.second->SetText(std::move(two));
@@ -89,10 +89,11 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
 }
 
 void ParallelChapter::Restyle(const DBBibleManager& store) {
+  const reading_look::Look look = reading_look::For(gameObject());
   for (int i = 0; i < shown_; ++i) {
     Row& row = rows_[static_cast<size_t>(i)];
-    row.first->SetLanguage(reading_look::Face(store.textFontLanguage()));
-    row.second->SetLanguage(reading_look::Face(store.secondFontLanguage()));
+    row.first->SetLanguage(reading_look::Face(store.textFontLanguage(), look));
+    row.second->SetLanguage(reading_look::Face(store.secondFontLanguage(), look));
   }
   dirty_ = true;
 }
@@ -116,12 +117,13 @@ void ParallelChapter::Layout() {
   const float gap = std::round(static_cast<float>(fontSize_) * 0.6f);
   column->Spacing(gap)->Pad({0, 0, 0, gap});
   const int secondSize = stacked_ ? std::max(10, static_cast<int>(std::lround(fontSize_ * kSecondScale))) : fontSize_;
+  const reading_look::Look look = reading_look::For(gameObject());
   for (int i = 0; i < shown_; ++i) {
     Row& row = rows_[static_cast<size_t>(i)];
     row.first->SetFontSize(fontSize_);
     row.second->SetFontSize(secondSize);
-    row.first->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, fontSize_));
-    row.second->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, secondSize));
+    row.first->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, fontSize_, look));
+    row.second->SetLineSpacing(reading_look::LineGap(reading_look::kChapterGap, secondSize, look));
     const bool hasFirst = !row.first->text().empty(), hasSecond = !row.second->text().empty();
     row.second->gameObject().SetActive(hasSecond || !stacked_);
     // Stacked, a verse one text lacks takes no room; side by side its column stays.

@@ -178,10 +178,6 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   GameObject* screen = parts.screen;
   auto* setting = screen->AddComponent<SettingUI>();
   setting->mianUI = mainUI;
-  if (mainUI)
-    setting->onReadingLookChanged = [ui = engine::Ref<MainUI>(mainUI)] {
-      if (ui) ui->ApplyReadingLook();
-    };
   // The choice in effect stands out like the reader's place in the pickers.
   setting->look = {kPaper, kInk, kMuted, kChosen, kInk};
   LayoutNode* card = parts.card->Spacing(kGap);

@@ -238,13 +238,11 @@ void SettingUI::ChooseAppearance(const std::string& value) {
 void SettingUI::ChooseReadingFont(const std::string& value) {
   ReaderSettings::SetReadingFont(value);
   MarkLookChoices();
-  if (onReadingLookChanged) onReadingLookChanged();
 }
 
 void SettingUI::ChooseLineSpacing(int percent) {
   ReaderSettings::SetLineSpacing(percent);
   MarkLookChoices();
-  if (onReadingLookChanged) onReadingLookChanged();
 }
 
 std::string SettingUI::GetStrScreenOri() {

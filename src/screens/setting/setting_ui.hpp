@@ -68,8 +68,9 @@ class SettingUI : public engine::Component {
       makeTextChoice;
   std::vector<std::pair<std::string, TextChoice>> textChoices;  // by module
   // Appearance: a cell with the palette in effect, whose button opens a sheet of the palette,
-  // reading font and line spacing choices. Each applies at once, without starting again; the
-  // reading text is laid out again by `onReadingLookChanged` (the reader keeps its verse).
+  // reading font and line spacing choices. Each applies at once, without starting again: the
+  // readers hear of the reading font and spacing from their model and lay their text out
+  // again, keeping the verse.
   engine::Ref<ui::Label> lbCurAppearance;
   engine::Ref<engine::GameObject> appearanceSheet;
   struct LookChoice {
@@ -78,7 +79,6 @@ class SettingUI : public engine::Component {
     TextChoice choice;
   };
   std::vector<LookChoice> lookChoices;
-  std::function<void()> onReadingLookChanged;
   void Update_lbCurAppearance();
   // "Light", "Dark" or "As the desktop".
   static std::string GetStrAppearance();
