@@ -36,12 +36,6 @@ bool ReadPlace(const json& j, VersePlace* p) {
   return true;
 }
 
-// Device ids are what NewMarkId makes: lower-case hex.
-bool IsDeviceId(std::string_view id) {
-  return id.size() >= 8 && id.size() <= 64 &&
-         std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 std::string Errno(const char* what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
@@ -56,9 +50,38 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// A regular file of at most kMaxSyncFileBytes, read whole; opened without following a link and
-// without waiting on a FIFO. nullopt with `why` (empty when the file is simply not there).
-std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why) {
+}  // namespace
+
+bool IsDeviceId(std::string_view id) {
+  return id.size() >= 8 && id.size() <= 64 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string CheckedLine(std::string_view body) {
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08x", Crc(body));
+  return std::string(crc) + " " + std::string(body);
+}
+
+std::optional<std::string_view> CheckedBody(std::string_view line, std::string* why) {
+  auto fail = [why](const char* reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (line.size() < 11 || line[8] != ' ') return fail("damaged: no checksum");
+  uint32_t crc = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const char ch = line[i];
+    const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+    if (d < 0) return fail("damaged: no checksum");
+    crc = crc << 4 | static_cast<uint32_t>(d);
+  }
+  const std::string_view body = line.substr(9);
+  if (Crc(body) != crc) return fail("damaged: checksum does not match");
+  return body;
+}
+
+std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why, uintmax_t maxBytes) {
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(path, ec);
   if (ec || st.type() == fs::file_type::not_found) return std::nullopt;
@@ -72,8 +95,9 @@ std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why) 
     return std::nullopt;
   }
   struct stat s {};
-  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || static_cast<uintmax_t>(s.st_size) > kMaxSyncFileBytes) {
-    *why = path.string() + ": larger than " + std::to_string(kMaxSyncFileBytes >> 20) + " MB, left unread";
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || static_cast<uintmax_t>(s.st_size) > maxBytes) {
+    *why = path.string() + ": larger than " +
+           (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes) + " bytes") + ", left unread";
     ::close(fd);
     return std::nullopt;
   }
@@ -90,6 +114,8 @@ std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why) 
   data.resize(got);  // a file that shrank meanwhile is read as far as it went
   return data;
 }
+
+namespace {
 
 // The lines of one file into `out`; the last line without its line break is a write still under
 // way (or torn by a crash) and is left alone.
@@ -160,10 +186,7 @@ std::string EncodeChange(const MarkChange& c) {
             {"created", m.created},
             {"changed", m.changed},
             {"deleted", m.deleted}};
-  const std::string body = j.dump(-1, ' ', false, json::error_handler_t::replace);
-  char crc[9];
-  std::snprintf(crc, sizeof crc, "%08x", Crc(body));
-  return std::string(crc) + " " + body;
+  return CheckedLine(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 std::optional<MarkChange> DecodeChange(std::string_view line, std::string* why) {
@@ -171,17 +194,9 @@ std::optional<MarkChange> DecodeChange(std::string_view line, std::string* why) 
     if (why) *why = reason;
     return std::nullopt;
   };
-  if (line.size() < 11 || line[8] != ' ') return fail("damaged: no checksum");
-  uint32_t crc = 0;
-  for (size_t i = 0; i < 8; ++i) {
-    const char ch = line[i];
-    const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-    if (d < 0) return fail("damaged: no checksum");
-    crc = crc << 4 | static_cast<uint32_t>(d);
-  }
-  const std::string_view body = line.substr(9);
-  if (Crc(body) != crc) return fail("damaged: checksum does not match");
-  const json j = json::parse(body, nullptr, false);
+  const std::optional<std::string_view> body = CheckedBody(line, why);
+  if (!body) return std::nullopt;
+  const json j = json::parse(*body, nullptr, false);
   if (!j.is_object()) return fail("damaged: not a JSON object");
   const auto v = j.find("v");
   if (v == j.end() || !v->is_number_integer()) return fail("damaged: no format");

@@ -52,6 +52,14 @@ struct MarkChange {
 // The format the lines are written in; a line of a later one is skipped, not misread.
 inline constexpr int kSyncFormat = 1;
 
+// Device ids are what NewMarkId makes: lower-case hex, 8 to 64 digits.
+bool IsDeviceId(std::string_view id);
+// "<crc32 hex> <body>" without the line break: a line that shows when it was torn or damaged.
+std::string CheckedLine(std::string_view body);
+// The body of such a line; nullopt with `why` ("damaged: ...") when its checksum is missing or
+// does not match.
+std::optional<std::string_view> CheckedBody(std::string_view line, std::string* why);
+
 // "<crc32 hex> <json>" without the line break; the checksum covers the JSON.
 std::string EncodeChange(const MarkChange& change);
 // The change of a line; nullopt with `why` for a damaged line, a line of a later format or one
@@ -92,6 +100,11 @@ inline constexpr uintmax_t kMaxSyncFileBytes = 64u << 20;
 inline constexpr size_t kMaxSyncLineBytes = 256u << 10;
 // The log starts again from a snapshot once it grows past this.
 inline constexpr uintmax_t kSyncLogCompactBytes = 4u << 20;
+
+// A regular file of at most `maxBytes`, read whole; opened without following a link and without
+// waiting on a FIFO. nullopt with `why` (empty when the file is simply not there).
+std::optional<std::string> ReadSyncFile(const std::filesystem::path& path, std::string* why,
+                                        uintmax_t maxBytes = kMaxSyncFileBytes);
 
 // A device's files read back: its changes in order, and a line for each thing refused.
 struct DeviceRead {

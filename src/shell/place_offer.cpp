@@ -1,0 +1,68 @@
+#include "shell/place_offer.hpp"
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/toast.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/main/reader_position.hpp"
+#include "shell/mark_sync_service.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/interface_strings.hpp"
+#include "store/verse_reference.hpp"
+
+namespace lectio {
+namespace {
+
+// Long enough to read and reach.
+constexpr float kOfferSeconds = 10;
+
+// The verse of the shown text at a reference place: the first where it splits the reference's
+// verse; the reference numbering where the text lacks it (the nearest verse is then opened).
+VersePlace OwnVerse(const DBBible::Info& info, const VersePlace& reference) {
+  const std::vector<VersePlace> own = VersesAtReference(info, reference);
+  return own.empty() ? reference : own.front();
+}
+
+void Take(engine::Engine& engine, const VersePlace& reference) {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  MainUI* main = engine.FindObjectOfType<MainUI>(true);
+  if (!store || !main) return;
+  const VersePlace at = OwnVerse(store->info, reference);
+  main->JumpToIndex(store->info.GetNearestIndex(at.book, at.chapter, at.verse));
+}
+
+}  // namespace
+
+void PlaceOffer::Frame(engine::Engine& engine) {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (!store || store->info.GetCount_ByBible() <= 0) return;
+  const reader_store::Position stored = reader_store::Stored();
+  const VersePlace own{stored.book, stored.chapter, stored.verse};
+  if (own != own_) {
+    own_ = own;
+    const std::vector<VersePlace> reference = ReferencePlaces(store->info, own);
+    if (!reference.empty()) MarkSyncService::ReadingAt(reference.front());
+  }
+  std::optional<SyncedPlace> offer = MarkSyncService::TakePlaceOffer();
+  if (!offer) return;
+  const VersePlace at = OwnVerse(store->info, offer->place);
+  VerseReference ref;
+  ref.outcome = VerseReference::Outcome::Found;
+  ref.book = at.book;
+  ref.chapter = at.chapter;
+  ref.verse = at.verse;
+  const std::string place = ReferenceCaption(ref, store->info);
+  const std::string text = FillIn(Tr("Continue at {place} (read on {device})"), {{"place", place}, {"device", offer->name}});
+  ui::Toast::Show(
+      engine, text,
+      [&engine, offer = *offer](bool yes) {
+        // Taken or let go, it is not offered again; taken, the reader's new place is newer.
+        MarkSyncService::PlaceAnswered(offer);
+        if (yes) Take(engine, offer.place);
+      },
+      kOfferSeconds);
+}
+
+}  // namespace lectio
