@@ -35,7 +35,8 @@ struct Service {
   std::atomic<bool> marksChanged{true};
   std::set<std::string> told;
   std::vector<std::string> notices;
-  std::optional<VersePlace> here;  // where the reader reads, by reference place
+  std::optional<VersePlace> here;    // where the reader reads, by reference place
+  std::optional<VersePlace> opened;  // ... and where it opened
   std::optional<SyncedPlace> offer;
 };
 Service& TheService() {
@@ -82,12 +83,14 @@ void Report(Service& service, const SyncOutcome& out) {
 // place of another device handed to the reader to offer.
 void SyncPlace(Service& service, PlaceSync& places) {
   if (!SyncPlaceOn(prefs::PlayerPrefs::Store())) return;
-  std::optional<VersePlace> here;
+  std::optional<VersePlace> here, opened;
   {
     std::lock_guard lock(service.mutex);
     here = service.here;
+    opened = service.opened;
   }
-  PlaceSync::Outcome out = places.Run(here);
+  PlaceSync::Outcome out = places.Run(here, opened);
+  if (service.stop) return;  // the last write at the end: the reader is gone
   SyncOutcome said;
   said.problems = std::move(out.problems);
   Report(service, said);
@@ -120,6 +123,8 @@ void Loop(Service& service, fs::path folder, std::string device) {
       if (!more.changed && !more.poked) break;
     }
   }
+  // A move just before the end is kept too.
+  SyncPlace(service, places);
 }
 
 }  // namespace
@@ -163,6 +168,7 @@ void MarkSyncService::ReadingAt(const VersePlace& reference) {
     std::lock_guard lock(service.mutex);
     if (service.here == reference) return;
     service.here = reference;
+    if (!service.opened) service.opened = reference;
   }
   if (service.thread.joinable()) service.watch->Poke();
 }

@@ -27,7 +27,7 @@ VersePlace OwnVerse(const DBBible::Info& info, const VersePlace& reference) {
 
 void Take(engine::Engine& engine, const VersePlace& reference) {
   const DBBibleManager* store = DBBibleManager::Instance();
-  MainUI* main = engine.FindObjectOfType<MainUI>(true);
+  MainUI* main = engine.FindObjectOfType<MainUI>();  // the one on show (portrait or landscape)
   if (!store || !main) return;
   const VersePlace at = OwnVerse(store->info, reference);
   main->JumpToIndex(store->info.GetNearestIndex(at.book, at.chapter, at.verse));

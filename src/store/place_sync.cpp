@@ -157,7 +157,7 @@ bool WritePlaceFile(const fs::path& folder, const SyncedPlace& place, std::strin
 PlaceSync::PlaceSync(prefs::PreferenceStore& prefs, fs::path root, std::string device)
     : prefs_(prefs), root_(std::move(root)), device_(std::move(device)) {}
 
-PlaceSync::Outcome PlaceSync::Run(std::optional<VersePlace> here) {
+PlaceSync::Outcome PlaceSync::Run(std::optional<VersePlace> here, std::optional<VersePlace> opened) {
   Outcome out;
   const fs::path ownFolder = root_ / device_;
   if (!ownRead_) {
@@ -192,8 +192,11 @@ PlaceSync::Outcome PlaceSync::Run(std::optional<VersePlace> here) {
       out.offer = latest;
     }
   }
-  // Written only when this device moved: opening where it last read is no newer reading.
-  if (here && (!own_ || own_->place != *here)) {
+  // Written only when the reader moved here: opening where it last read (or, the first time,
+  // wherever it opens) is no newer reading, and must not hide a later place of another device
+  // from the next start.
+  if (!opened_) opened_ = opened ? opened : here;
+  if (here && (own_ ? own_->place != *here : *here != *opened_)) {
     SyncedPlace mine{device_, SyncDeviceName(prefs_), clock_.Tick(NowMs()), *here};
     std::string error;
     if (WritePlaceFile(ownFolder, mine, &error)) own_ = std::move(mine);

@@ -70,14 +70,16 @@ class PlaceSync {
     std::optional<SyncedPlace> offer;   // another device read later than this one, elsewhere
     std::vector<std::string> problems;  // one line each
   };
-  // `here`: where this device reads now (nullopt: not known yet). Written when it moved.
-  Outcome Run(std::optional<VersePlace> here);
+  // `here`: where this device reads now, `opened`: where the reader opened (nullopt: not known
+  // yet). Written once the reader moved.
+  Outcome Run(std::optional<VersePlace> here, std::optional<VersePlace> opened);
  private:
   prefs::PreferenceStore& prefs_;
   std::filesystem::path root_;
   std::string device_;
   std::optional<SyncedPlace> own_;
   bool ownRead_ = false;
+  std::optional<VersePlace> opened_;  // where the reader opened
   std::string offered_;  // "<device> <clock>" of the last offer made this run of the reader
   HybridClock clock_;
 };

@@ -31,7 +31,7 @@ struct Device {
   }
   void Restart() { places = std::make_unique<PlaceSync>(*prefs, root, id); }
   PlaceSync::Outcome Run(VersePlace here) {
-    PlaceSync::Outcome out = places->Run(here);
+    PlaceSync::Outcome out = places->Run(here, {});
     EXPECT_TRUE(out.problems.empty()) << out.problems.front();
     return out;
   }
@@ -46,8 +46,9 @@ TEST(PlaceSync, ADeviceThatReadLaterIsOfferedOnceAndNotAfterItWasAnswered) {
   const fs::path root = dir / kSyncSubfolder;
   Device a(root, kA, "laptop"), b(root, kB, "desk");
   EXPECT_FALSE(b.Run(kGenesis).offer);
-  EXPECT_FALSE(a.Run(kGenesis).offer) << "the same verse is nothing to offer";
+  EXPECT_FALSE(a.Run(kGenesis).offer);
   EXPECT_FALSE(a.Run(kJohn).offer);
+  EXPECT_FALSE(fs::exists(root / kB / kPlaceFileName)) << "opening is not reading";
 
   const PlaceSync::Outcome seen = b.Run(kGenesis);
   ASSERT_TRUE(seen.offer);
@@ -83,6 +84,7 @@ TEST(PlaceSync, AnOlderPlaceOfAnotherDeviceIsNotOffered) {
   testing::ScratchFolder dir;
   const fs::path root = dir / kSyncSubfolder;
   Device a(root, kA, "laptop"), b(root, kB, "desk");
+  EXPECT_FALSE(a.Run(kGenesis).offer);
   EXPECT_FALSE(a.Run(kJohn).offer);
   // b was read later (it saw a's place first): opening again at its own verse offers nothing.
   const PlaceSync::Outcome first = b.Run(kGenesis);
@@ -124,7 +126,7 @@ TEST(PlaceSync, APlaceFileThatCannotBeTakenGetsOneClearLine) {
     std::ofstream(root / kA / kPlaceFileName, std::ios::binary) << c.text;
     auto prefs = PreferenceStore::InMemory();
     PlaceSync b(*prefs, root, kB);
-    const PlaceSync::Outcome out = b.Run(kGenesis);
+    const PlaceSync::Outcome out = b.Run(kGenesis, {});
     EXPECT_FALSE(out.offer);
     ASSERT_EQ(out.problems.size(), 1u);
     EXPECT_NE(out.problems[0].find(kPlaceFileName), std::string::npos) << out.problems[0];
