@@ -82,6 +82,7 @@ class MergedMarks {
   // Takes a change in; true when it became the mark's winner. A change seen before changes
   // nothing.
   bool Apply(const MarkChange& change);
+  bool Apply(MarkChange&& change);
   const std::map<std::string, MarkChange>& winners() const { return winners_; }
   // Earlier versions of a mark's note, oldest first.
   std::vector<NoteVersion> NoteVersions(std::string_view id) const;

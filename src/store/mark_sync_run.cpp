@@ -131,8 +131,8 @@ bool WriteApplied(sqlite3* db, const std::vector<MarkChange>& records, std::stri
   for (const MarkChange& c : records) {
     const std::string line = EncodeChange(c);
     sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, c.mark.id.data(), static_cast<int>(c.mark.id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, line.data(), static_cast<int>(line.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 1, c.mark.id.data(), static_cast<int>(c.mark.id.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, line.data(), static_cast<int>(line.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_DONE) {
       error = std::string("the sync table: ") + sqlite3_errmsg(db);
       ok = false;
@@ -245,14 +245,15 @@ SyncOutcome MarkSync::Run() {
     readBytes += f.bytes;
     DeviceRead read = ReadDevice(f.path);
     for (std::string& p : read.problems) out.problems.push_back(std::move(p));
+    const int64_t wall = NowMs();
     for (MarkChange& c : read.changes) {
-      clock_.Observe(c.hlc, NowMs());
+      clock_.Observe(c.hlc, wall);
       if (f.own) {
         ownSeq = std::max(ownSeq, c.seq);
         auto [at, fresh] = ownLatest.try_emplace(c.mark.id, c);
         if (!fresh && c.seq > at->second.seq) at->second = c;
       }
-      merged.Apply(c);
+      merged.Apply(std::move(c));  // read once: the merge keeps it
     }
   }
   if (listed > 16 * kMaxSyncDevices) tooMany = true;
