@@ -1,5 +1,6 @@
 #include "shell/place_offer.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,22 @@ namespace {
 constexpr float kOfferSeconds = 10;
 
 // The verse of the shown text at a reference place: the first where it splits the reference's
-// verse; the reference numbering where the text lacks it (the nearest verse is then opened).
+// verse; where it lacks it (a psalm's title it does not count), the nearest verse it has.
 VersePlace OwnVerse(const DBBible::Info& info, const VersePlace& reference) {
   const std::vector<VersePlace> own = VersesAtReference(info, reference);
-  return own.empty() ? reference : own.front();
+  if (!own.empty() || info.GetCount_ByBible() <= 0) return own.empty() ? reference : own.front();
+  const auto& row = info.dataList().bibleList[static_cast<size_t>(info.GetNearestIndex(reference.book, reference.chapter, reference.verse))];
+  return {row.book, row.chapter, row.verse};
+}
+
+// Where a verse of the shown text is read, by reference place: a verse that holds a psalm's
+// title and its first verse is read at that first verse.
+std::optional<VersePlace> ReadAt(const DBBible::Info& info, const VersePlace& own) {
+  const std::vector<VersePlace> reference = ReferencePlaces(info, own);
+  for (const VersePlace& p : reference)
+    if (p.verse > 0) return p;
+  if (reference.empty()) return std::nullopt;
+  return reference.front();
 }
 
 void Take(engine::Engine& engine, const VersePlace& reference) {
@@ -42,8 +55,7 @@ void PlaceOffer::Frame(engine::Engine& engine) {
   const VersePlace own{stored.book, stored.chapter, stored.verse};
   if (own != own_) {
     own_ = own;
-    const std::vector<VersePlace> reference = ReferencePlaces(store->info, own);
-    if (!reference.empty()) MarkSyncService::ReadingAt(reference.front());
+    if (const std::optional<VersePlace> at = ReadAt(store->info, own)) MarkSyncService::ReadingAt(*at);
   }
   std::optional<SyncedPlace> offer = MarkSyncService::TakePlaceOffer();
   if (!offer) return;

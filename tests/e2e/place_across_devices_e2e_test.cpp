@@ -6,6 +6,7 @@
 
 #include "reader_run.hpp"
 #include "store/place_sync.hpp"
+#include "support/require.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace lectio::e2e {
@@ -47,6 +48,35 @@ TEST(PlaceAcrossDevices, TheOtherDeviceOffersThePlaceReadFurtherAndATapGoesThere
   const json went = ReadDump(after);
   EXPECT_EQ(CaptionedKey(went), "1|1|5");
   EXPECT_TRUE(ShowsVerse(went, "1|1|5"));
+}
+
+// Places go by reference place: the Synodal's Psalm 22:1, read in Russian, is the KJV's Psalm
+// 23:1 in English.
+TEST(PlaceAcrossDevices, APlaceReadInOneNumberingIsTheSameVerseInAnother) {
+  LECTIO_REQUIRE(TextsImported("data_bible_english.lar") && TextsImported("data_bible_russian.lar"),
+                 "the imported English and Russian texts");
+  testing::ScratchFolder laptop, desk, shared;
+  NameDevice(laptop.path(), "laptop");
+  const std::string env = "LECTIO_SYNC_DIR='" + shared.path().string() + "'";
+  ReaderRun run = RunReader(laptop.path(), "wait 200\nkey Ctrl+L\nwait 5\ntext Пс 22:1\nwait 5\nkey Return\nwait 300\nkey Ctrl+Q\n",
+                            "--lang 30", env);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.summary["book"], 19);
+  ASSERT_EQ(run.summary["chapter"], 22);
+
+  const fs::path offered = desk / "offered.json", after = desk / "after.json";
+  run = RunReader(desk.path(), "wait 300\ndump " + offered.string() + "\nkey Ctrl+Q\n", "--lang 10", env);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json notice = DumpedLabel(ReadDump(offered), "", "(read on laptop)");
+  ASSERT_TRUE(notice.is_object()) << "no offer of the laptop's place";
+  EXPECT_NE(notice["text"].get<std::string>().find(" 23:1 "), std::string::npos) << notice["text"];
+  const std::string tap = "tap " + std::to_string(notice["centre"][0].get<int>()) + " " +
+                          std::to_string(notice["centre"][1].get<int>()) + "\n";
+  run = RunReader(desk.path(), "wait 300\n" + tap + "wait 60\ndump " + after.string() + "\nkey Ctrl+Q\n", "--lang 10", env);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.summary["book"], 19);
+  EXPECT_EQ(run.summary["chapter"], 23);
+  EXPECT_EQ(run.summary["verse"], 1);
 }
 
 }  // namespace
