@@ -59,6 +59,11 @@ void PlaceOffer::Frame(engine::Engine& engine) {
   }
   std::optional<SyncedPlace> offer = MarkSyncService::TakePlaceOffer();
   if (!offer) return;
+  // Read there already (the offer was made before the sync knew where this reader opened).
+  if (ReadAt(store->info, own) == offer->place) {
+    MarkSyncService::PlaceAnswered(*offer);
+    return;
+  }
   const VersePlace at = OwnVerse(store->info, offer->place);
   VerseReference ref;
   ref.outcome = VerseReference::Outcome::Found;
