@@ -513,36 +513,23 @@ bool Wins(const MarkChange& a, const MarkChange& b) {
   return a.seq > b.seq;
 }
 
-bool MergedMarks::Apply(const MarkChange& change) {
-  uint64_t& seen = seen_[change.device];
-  seen = std::max(seen, change.seq);
-  auto [it, inserted] = winners_.try_emplace(change.mark.id, change);
-  if (inserted) return true;
-  MarkChange& held = it->second;
-  if (held == change) return false;
-  if (Wins(change, held)) {
-    KeepNote(held, change);
-    held = change;
-    return true;
-  }
-  KeepNote(change, held);
-  return false;
-}
+bool MergedMarks::Apply(const MarkChange& change) { return Take(change); }
+bool MergedMarks::Apply(MarkChange&& change) { return Take(std::move(change)); }
 
-bool MergedMarks::Apply(MarkChange&& change) {
+template <typename Change>
+bool MergedMarks::Take(Change&& change) {
   uint64_t& seen = seen_[change.device];
   seen = std::max(seen, change.seq);
   const auto it = winners_.lower_bound(change.mark.id);
   if (it == winners_.end() || it->first != change.mark.id) {
-    std::string id = change.mark.id;
-    winners_.emplace_hint(it, std::move(id), std::move(change));
+    winners_.emplace_hint(it, change.mark.id, std::forward<Change>(change));
     return true;
   }
   MarkChange& held = it->second;
   if (held == change) return false;
   if (Wins(change, held)) {
     KeepNote(held, change);
-    held = std::move(change);
+    held = std::forward<Change>(change);
     return true;
   }
   KeepNote(change, held);
@@ -643,24 +630,30 @@ bool DeviceLog::Append(const std::vector<MarkChange>& changes, std::string* erro
   return ok;
 }
 
-bool DeviceLog::Compact(const std::vector<MarkChange>& latest, std::string* error) {
+bool ReplaceSyncFile(const fs::path& folder, const char* name, std::string_view text, std::string* error) {
   std::error_code ec;
-  fs::create_directories(folder_, ec);
-  std::string text;
-  for (const MarkChange& c : latest) text += EncodeChange(c) + "\n";
-  std::string tmpl = (folder_ / ".snapshot.XXXXXX").string();
+  fs::create_directories(folder, ec);
+  std::string tmpl = (folder / ("." + std::string(name) + ".XXXXXX")).string();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) {
-    *error = Errno("cannot write", folder_);
+    *error = Errno("cannot write in", folder);
     return false;
   }
   const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
   ::close(fd);
-  if (!written || ::rename(tmpl.c_str(), (folder_ / kSnapshotName).c_str()) != 0) {
-    *error = Errno("cannot write the snapshot in", folder_);
+  // Renamed whole into place: a reader elsewhere sees the old file or the new, never half.
+  if (!written || ::rename(tmpl.c_str(), (folder / name).c_str()) != 0) {
+    *error = Errno("cannot write", folder / name);
     ::unlink(tmpl.c_str());
     return false;
   }
+  return true;
+}
+
+bool DeviceLog::Compact(const std::vector<MarkChange>& latest, std::string* error) {
+  std::string text;
+  for (const MarkChange& c : latest) text += EncodeChange(c) + "\n";
+  if (!ReplaceSyncFile(folder_, kSnapshotName, text, error)) return false;
   // The snapshot holds every change the log did; a crash before the log is emptied only means
   // changes read twice, which change nothing.
   const int log = ::open((folder_ / kLogName).c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);

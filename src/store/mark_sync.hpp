@@ -90,6 +90,8 @@ class MergedMarks {
   const std::map<std::string, uint64_t>& seen() const { return seen_; }
 
  private:
+  template <typename Change>
+  bool Take(Change&& change);
   void KeepNote(const MarkChange& loser, const MarkChange& winner);
   std::map<std::string, MarkChange> winners_;
   std::map<std::string, std::vector<NoteVersion>, std::less<>> notes_;
@@ -106,6 +108,10 @@ inline constexpr uintmax_t kSyncLogCompactBytes = 4u << 20;
 // waiting on a FIFO. nullopt with `why` (empty when the file is simply not there).
 std::optional<std::string> ReadSyncFile(const std::filesystem::path& path, std::string* why,
                                         uintmax_t maxBytes = kMaxSyncFileBytes);
+
+// Writes `text` as <folder>/<name> whole (a file beside it, made durable, then renamed), so a
+// reader elsewhere never sees half of it.
+bool ReplaceSyncFile(const std::filesystem::path& folder, const char* name, std::string_view text, std::string* error);
 
 // A device's files read back: its changes in order, and a line for each thing refused.
 struct DeviceRead {

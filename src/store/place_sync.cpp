@@ -1,10 +1,7 @@
 #include "store/place_sync.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -127,31 +124,7 @@ bool WritePlaceFile(const fs::path& folder, const SyncedPlace& place, std::strin
     *error = folder.string() + ": not a folder this device can write";
     return false;
   }
-  const std::string text = EncodePlace(place) + "\n";
-  std::string tmpl = (folder / ".place.XXXXXX").string();
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  // Renamed whole into place: a reader elsewhere sees the old place or the new, never half.
-  if (!ok || ::rename(tmpl.c_str(), (folder / kPlaceFileName).c_str()) != 0) {
-    *error = "cannot write " + (folder / kPlaceFileName).string() + ": " + std::strerror(ok ? errno : saved);
-    ::unlink(tmpl.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceSyncFile(folder, kPlaceFileName, EncodePlace(place) + "\n", error);
 }
 
 PlaceSync::PlaceSync(prefs::PreferenceStore& prefs, fs::path root, std::string device)
