@@ -118,23 +118,28 @@ std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why, 
 namespace {
 
 // The lines of one file into `out`; the last line without its line break is a write still under
-// way (or torn by a crash) and is left alone.
-void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out) {
+// way (or torn by a crash) and is left alone. With `at`, the whole lines read before are passed
+// over when the file still begins with them (it was appended to, as a device does; a file
+// started again or replaced otherwise is read from its start).
+void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out, ReadPoint::File* at) {
   std::string why;
   const std::optional<std::string> data = ReadSyncFile(path, &why);
   if (!data) {
     if (!why.empty()) out.problems.push_back(why);
+    if (at) *at = {};
     return;
   }
+  size_t from = 0;
+  if (at && at->known && at->end <= data->size() && Crc(std::string_view(*data).substr(0, at->end)) == at->crc) from = at->end;
   size_t later = 0, damaged = 0, foreign = 0;
-  std::string_view rest(*data);
-  size_t lineNo = 0;
+  std::string_view rest = std::string_view(*data).substr(from);
+  size_t whole = from;  // the end of the last whole line
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
     if (end == std::string_view::npos) break;
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end + 1);
-    ++lineNo;
+    whole += end + 1;
     if (line.empty()) continue;
     if (line.size() > kMaxSyncLineBytes) {
       ++damaged;
@@ -152,6 +157,11 @@ void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out)
       continue;
     }
     out.changes.push_back(std::move(*change));
+  }
+  if (at) {
+    const uint32_t before = from > 0 ? at->crc : 0;
+    *at = {true, whole,
+           static_cast<uint32_t>(crc32(before, reinterpret_cast<const Bytef*>(data->data() + from), static_cast<uInt>(whole - from)))};
   }
   const std::string name = path.string();
   if (later) out.problems.push_back(name + ": " + std::to_string(later) + " lines of a later format skipped (a newer Lectio wrote them)");
@@ -552,7 +562,7 @@ std::vector<MergedMarks::NoteVersion> MergedMarks::NoteVersions(std::string_view
   return it == notes_.end() ? std::vector<NoteVersion>{} : it->second;
 }
 
-DeviceRead ReadDevice(const fs::path& folder) {
+DeviceRead ReadDevice(const fs::path& folder, ReadPoint* point) {
   DeviceRead out;
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(folder, ec);
@@ -566,8 +576,8 @@ DeviceRead ReadDevice(const fs::path& folder) {
     out.problems.push_back(folder.string() + ": not a device's folder; left unread");
     return out;
   }
-  ReadLines(folder / kSnapshotName, device, out);
-  ReadLines(folder / kLogName, device, out);
+  ReadLines(folder / kSnapshotName, device, out, point ? &point->snapshot : nullptr);
+  ReadLines(folder / kLogName, device, out, point ? &point->log : nullptr);
   return out;
 }
 

@@ -118,9 +118,20 @@ struct DeviceRead {
   std::vector<MarkChange> changes;
   std::vector<std::string> problems;
 };
+// How far a device's files were read: the whole lines read of each and their checksum.
+struct ReadPoint {
+  struct File {
+    bool known = false;
+    size_t end = 0;
+    uint32_t crc = 0;
+  };
+  File snapshot, log;
+};
 // Reads a device folder (snapshot, then log). A folder that is a symbolic link, a file that is
-// not a regular file or is too large, and damaged lines are refused, each with one line.
-DeviceRead ReadDevice(const std::filesystem::path& deviceFolder);
+// not a regular file or is too large, and damaged lines are refused, each with one line. With
+// `point`, only the lines after those read last time (and it is moved on): a file still
+// beginning with them was appended to; any other is read again from its start.
+DeviceRead ReadDevice(const std::filesystem::path& deviceFolder, ReadPoint* point = nullptr);
 
 // This device's own files: appends a change as one line and makes it durable; a torn last line
 // (a crash in mid-write) is cut off before the next append.

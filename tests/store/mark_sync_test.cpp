@@ -194,6 +194,47 @@ TEST(MarkSyncFiles, ATornLastLineIsNeverReadAndIsCutBeforeTheNextAppend) {
   EXPECT_EQ(ReadDevice(device).changes, read.changes);
 }
 
+// Read again, a device's files give only what was appended since; a file that no longer begins
+// with what was read (replaced, started again) is read whole.
+TEST(MarkSyncFiles, AReadGoesOnFromWhereTheLastStoppedWhileTheFilesOnlyGrew) {
+  testing::ScratchFolder dir;
+  const std::string id = "0123456789abcdef";
+  const fs::path device = dir.path() / "lectio-sync" / id;
+  auto notes = [](const DeviceRead& r) {
+    std::vector<std::string> out;
+    for (const MarkChange& c : r.changes) out.push_back(c.mark.note);
+    return out;
+  };
+  using Notes = std::vector<std::string>;
+  std::string error;
+  ReadPoint point;
+  ASSERT_TRUE(DeviceLog(device).Append({Change(id, 1, 10, "a", "one"), Change(id, 2, 20, "b", "two")}, &error)) << error;
+  EXPECT_EQ(notes(ReadDevice(device, &point)), (Notes{"one", "two"}));
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{});
+
+  // Appended, with half a line at the end (still being written): the whole new line alone.
+  const std::string third = EncodeChange(Change(id, 3, 30, "c", "three")) + "\n";
+  const std::string fourth = EncodeChange(Change(id, 4, 40, "d", "four")) + "\n";
+  { std::ofstream(device / "log.jsonl", std::ios::app | std::ios::binary) << third << fourth.substr(0, 20); }
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"three"});
+  { std::ofstream(device / "log.jsonl", std::ios::app | std::ios::binary) << fourth.substr(20); }
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"four"});
+
+  // Replaced by a copy (a sync engine renames its own into place): nothing new.
+  const std::string text = Slurp(device / "log.jsonl");
+  Spill(device / "copy", text);
+  fs::rename(device / "copy", device / "log.jsonl");
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{});
+  // Replaced by other lines, as long or longer: read from its start.
+  Spill(device / "log.jsonl", EncodeChange(Change(id, 5, 50, "e", std::string(text.size(), 'x'))) + "\n");
+  EXPECT_EQ(notes(ReadDevice(device, &point)).size(), 1u);
+  // Started again from a snapshot: the snapshot, and the empty log.
+  ASSERT_TRUE(DeviceLog(device).Compact({Change(id, 5, 50, "e", "five")}, &error)) << error;
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"five"});
+  ASSERT_TRUE(DeviceLog(device).Append({Change(id, 6, 60, "f", "six")}, &error)) << error;
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"six"});
+}
+
 TEST(MarkSyncFiles, HostileFoldersAreRefusedWithOneLineEach) {
   testing::ScratchFolder dir;
   const fs::path root = dir.path() / "lectio-sync";
