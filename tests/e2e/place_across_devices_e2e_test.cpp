@@ -31,6 +31,17 @@ TEST(PlaceAcrossDevices, TheOtherDeviceOffersThePlaceReadFurtherAndATapGoesThere
   ReaderRun run = RunReader(laptop.path(), read + "wait 300\nkey Ctrl+Q\n", "--lang 10", env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
+  // A machine that keeps its place to itself is offered nothing.
+  testing::ScratchFolder own;
+  {
+    auto store = prefs::PreferenceStore::Open(own / "prefs.sqlite");
+    store->SetInt(kKeyForSyncPlace, 0);
+    ASSERT_TRUE(store->Flush(10));
+  }
+  run = RunReader(own.path(), open + "wait 300\ndump " + (own / "none.json").string() + "\nkey Ctrl+Q\n", "--lang 10", env);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(DumpedLabel(ReadDump(own / "none.json"), "", "(read on laptop)").is_null());
+
   // Offered on the desk; quit before it is answered, it is offered again at the next start.
   const fs::path offered = desk / "offered.json", after = desk / "after.json";
   run = RunReader(desk.path(), open + "wait 300\ndump " + offered.string() + "\nkey Ctrl+Q\n", "--lang 10", env);
