@@ -23,7 +23,7 @@ std::vector<MarkChange> Remote(uint64_t from = 0, const char* note = "A note of 
   for (int n = 0; n < kChanges; ++n) {
     MarkChange c;
     c.device = kRemote;
-    c.seq = from + static_cast<uint64_t>(n + 1);
+    c.seq = from + static_cast<uint64_t>(n) + 1;
     c.hlc = (uint64_t{1700000000000} << HybridClock::kCounterBits) + from + static_cast<uint64_t>(n);
     c.mark.id = "remote-" + std::to_string(n);
     c.mark.kind = kMarkKinds[n % 4];

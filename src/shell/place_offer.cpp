@@ -7,10 +7,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/ui/toast.hpp"
 #include "screens/main/main_ui.hpp"
-#include "screens/main/reader_position.hpp"
 #include "shell/mark_sync_service.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/interface_strings.hpp"
+#include "store/reader_model.hpp"
 #include "store/verse_reference.hpp"
 
 namespace lectio {
@@ -51,7 +51,9 @@ void Take(engine::Engine& engine, const VersePlace& reference) {
 void PlaceOffer::Frame(engine::Engine& engine) {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store || store->info.GetCount_ByBible() <= 0) return;
-  const reader_store::Position stored = reader_store::Stored();
+  const ReaderModel* model = engine.FindObjectOfType<ReaderModel>();
+  if (!model) return;
+  const ReaderModel::Place& stored = model->place();
   const VersePlace own{stored.book, stored.chapter, stored.verse};
   if (own != own_) {
     own_ = own;
