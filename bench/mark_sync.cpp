@@ -102,7 +102,8 @@ void BM_SyncRunTakingRemoteChangesOfKnownMarks(benchmark::State& state) {
     auto marks = std::make_unique<MarkStore>(prefs.get());
     MarkSync sync(*marks, folder, "1e1e1e1e1e1e1e1e");
     if (sync.Run().added != static_cast<size_t>(kChanges)) state.SkipWithError("not every mark was taken");
-    if (!DeviceLog(remote).Append(Remote(kChanges, "Another note, written later."), &error)) state.SkipWithError(error.c_str());
+    if (!DeviceLog(remote).Append(Remote(kChanges, "Another note, written later."), &error))
+      state.SkipWithError(error.c_str());
     state.ResumeTiming();
     const SyncOutcome out = sync.Run();
     if (out.changed != static_cast<size_t>(kChanges / 4)) state.SkipWithError("not every change was taken");

@@ -179,7 +179,9 @@ std::optional<SyncedPlace> MarkSyncService::TakePlaceOffer() {
   return std::exchange(service.offer, std::nullopt);
 }
 
-void MarkSyncService::PlaceAnswered(const SyncedPlace& offer) { RememberPlaceAnswered(prefs::PlayerPrefs::Store(), offer); }
+void MarkSyncService::PlaceAnswered(const SyncedPlace& offer) {
+  RememberPlaceAnswered(prefs::PlayerPrefs::Store(), offer);
+}
 
 std::vector<std::string> MarkSyncService::TakeNotices() {
   Service& service = TheService();

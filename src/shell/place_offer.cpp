@@ -24,7 +24,9 @@ constexpr float kOfferSeconds = 10;
 VersePlace OwnVerse(const DBBible::Info& info, const VersePlace& reference) {
   const std::vector<VersePlace> own = VersesAtReference(info, reference);
   if (!own.empty() || info.GetCount_ByBible() <= 0) return own.empty() ? reference : own.front();
-  const auto& row = info.dataList().bibleList[static_cast<size_t>(info.GetNearestIndex(reference.book, reference.chapter, reference.verse))];
+  const auto& row =
+      info.dataList()
+          .bibleList[static_cast<size_t>(info.GetNearestIndex(reference.book, reference.chapter, reference.verse))];
   return {row.book, row.chapter, row.verse};
 }
 
@@ -73,7 +75,8 @@ void PlaceOffer::Frame(engine::Engine& engine) {
   ref.chapter = at.chapter;
   ref.verse = at.verse;
   const std::string place = ReferenceCaption(ref, store->info);
-  const std::string text = FillIn(Tr("Continue at {place} (read on {device})"), {{"place", place}, {"device", offer->name}});
+  const std::string text =
+      FillIn(Tr("Continue at {place} (read on {device})"), {{"place", place}, {"device", offer->name}});
   ui::Toast::Show(
       engine, text,
       [&engine, offer = *offer](bool yes) {

@@ -97,7 +97,8 @@ std::optional<std::string> ReadSyncFile(const fs::path& path, std::string* why, 
   struct stat s {};
   if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || static_cast<uintmax_t>(s.st_size) > maxBytes) {
     *why = path.string() + ": larger than " +
-           (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes) + " bytes") + ", left unread";
+           (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes) + " bytes") +
+           ", left unread";
     ::close(fd);
     return std::nullopt;
   }
@@ -130,7 +131,8 @@ void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out,
     return;
   }
   size_t from = 0;
-  if (at && at->known && at->end <= data->size() && Crc(std::string_view(*data).substr(0, at->end)) == at->crc) from = at->end;
+  if (at && at->known && at->end <= data->size() && Crc(std::string_view(*data).substr(0, at->end)) == at->crc)
+    from = at->end;
   size_t later = 0, damaged = 0, foreign = 0;
   std::string_view rest = std::string_view(*data).substr(from);
   size_t whole = from;  // the end of the last whole line
@@ -161,7 +163,8 @@ void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out,
   if (at) {
     const uint32_t before = from > 0 ? at->crc : 0;
     *at = {true, whole,
-           static_cast<uint32_t>(crc32(before, reinterpret_cast<const Bytef*>(data->data() + from), static_cast<uInt>(whole - from)))};
+           static_cast<uint32_t>(
+               crc32(before, reinterpret_cast<const Bytef*>(data->data() + from), static_cast<uInt>(whole - from)))};
   }
   const std::string name = path.string();
   if (later) out.problems.push_back(name + ": " + std::to_string(later) + " lines of a later format skipped (a newer Lectio wrote them)");
@@ -204,7 +207,8 @@ bool IsUtf8(std::string_view s) {
       if ((d & 0xC0) != 0x80) return false;
       cp = cp << 6 | (d & 0x3F);
     }
-    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
     i += n + 1;
   }
   return true;
@@ -322,8 +326,9 @@ namespace {
 // is left to the library, which also says what is wrong.
 class FlatReader {
   static constexpr int kFields = 14;
-  static constexpr std::string_view kKeys[kFields] = {"changed", "colour", "created", "deleted", "device", "first", "hlc",
-                                                      "id",      "kind",   "last",    "note",    "seq",    "text",  "v"};
+  static constexpr std::string_view kKeys[kFields] = {"changed", "colour", "created", "deleted", "device",
+                                                      "first",   "hlc",    "id",      "kind",    "last",
+                                                      "note",    "seq",    "text",    "v"};
 
  public:
   explicit FlatReader(std::string_view s) : s_(s) {}
@@ -458,7 +463,8 @@ class FlatReader {
   }
   bool Bool(bool& out) {
     Space();
-    for (const auto& [word, value] : {std::pair{std::string_view("true"), true}, std::pair{std::string_view("false"), false}}) {
+    for (const auto& [word, value] :
+         {std::pair{std::string_view("true"), true}, std::pair{std::string_view("false"), false}}) {
       if (s_.substr(at_, word.size()) == word) {
         at_ += word.size();
         out = value;

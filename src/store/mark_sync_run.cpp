@@ -123,7 +123,9 @@ bool WriteApplied(sqlite3* db, const std::vector<MarkChange>& records, std::stri
     return false;
   }
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "INSERT INTO mark_sync (id, line) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET line = excluded.line", -1, &s, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(
+          db, "INSERT INTO mark_sync (id, line) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET line = excluded.line",
+          -1, &s, nullptr) != SQLITE_OK) {
     error = std::string("the sync table: ") + sqlite3_errmsg(db);
     return false;
   }

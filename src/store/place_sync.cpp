@@ -18,7 +18,9 @@ using nlohmann::json;
 // Stored as "<device> <clock>".
 std::string OfferKey(const SyncedPlace& p) { return p.device + " " + std::to_string(p.hlc); }
 
-bool Fits(const VersePlace& p) { return p.book > 0 && p.book < 1000 && p.chapter > 0 && p.chapter < (1 << 15) && p.verse >= 0 && p.verse <= 0xFF; }
+bool Fits(const VersePlace& p) {
+  return p.book > 0 && p.book < 1000 && p.chapter > 0 && p.chapter < (1 << 15) && p.verse >= 0 && p.verse <= 0xFF;
+}
 
 }  // namespace
 
@@ -107,7 +109,7 @@ std::optional<SyncedPlace> ReadPlaceFile(const fs::path& folder, std::string* pr
   std::optional<SyncedPlace> place = DecodePlace(std::string_view(*data).substr(0, end), &why);
   if (!place) {
     *problem = path.string() + (why.starts_with("format") ? ": a later format (a newer Lectio wrote it), left unread"
-                                                           : ": " + why + ", left unread");
+                                                          : ": " + why + ", left unread");
     return std::nullopt;
   }
   if (place->device != folder.filename().string()) {

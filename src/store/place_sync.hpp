@@ -73,6 +73,7 @@ class PlaceSync {
   // `here`: where this device reads now, `opened`: where the reader opened (nullopt: not known
   // yet). Written once the reader moved.
   Outcome Run(std::optional<VersePlace> here, std::optional<VersePlace> opened);
+
  private:
   prefs::PreferenceStore& prefs_;
   std::filesystem::path root_;
@@ -80,7 +81,7 @@ class PlaceSync {
   std::optional<SyncedPlace> own_;
   bool ownRead_ = false;
   std::optional<VersePlace> opened_;  // where the reader opened
-  std::string offered_;  // "<device> <clock>" of the last offer made this run of the reader
+  std::string offered_;               // "<device> <clock>" of the last offer made this run of the reader
   HybridClock clock_;
 };
 

@@ -38,7 +38,8 @@ TEST(PlaceAcrossDevices, TheOtherDeviceOffersThePlaceReadFurtherAndATapGoesThere
     store->SetInt(kKeyForSyncPlace, 0);
     ASSERT_TRUE(store->Flush(10));
   }
-  run = RunReader(own.path(), open + "wait 300\ndump " + (own / "none.json").string() + "\nkey Ctrl+Q\n", "--lang 10", env);
+  run = RunReader(own.path(), open + "wait 300\ndump " + (own / "none.json").string() + "\nkey Ctrl+Q\n", "--lang 10",
+                  env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(DumpedLabel(ReadDump(own / "none.json"), "", "(read on laptop)").is_null());
 
@@ -54,7 +55,8 @@ TEST(PlaceAcrossDevices, TheOtherDeviceOffersThePlaceReadFurtherAndATapGoesThere
 
   const std::string tap = "tap " + std::to_string(notice["centre"][0].get<int>()) + " " +
                           std::to_string(notice["centre"][1].get<int>()) + "\n";
-  run = RunReader(desk.path(), open + "wait 300\n" + tap + "wait 60\ndump " + after.string() + "\nkey Ctrl+Q\n", "--lang 10", env);
+  run = RunReader(desk.path(), open + "wait 300\n" + tap + "wait 60\ndump " + after.string() + "\nkey Ctrl+Q\n",
+                  "--lang 10", env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const json went = ReadDump(after);
   EXPECT_EQ(CaptionedKey(went), "1|1|5");
@@ -69,8 +71,9 @@ TEST(PlaceAcrossDevices, APlaceReadInOneNumberingIsTheSameVerseInAnother) {
   testing::ScratchFolder laptop, desk, shared;
   NameDevice(laptop.path(), "laptop");
   const std::string env = "LECTIO_SYNC_DIR='" + shared.path().string() + "'";
-  ReaderRun run = RunReader(laptop.path(), "wait 200\nkey Ctrl+L\nwait 5\ntext Пс 22:1\nwait 5\nkey Return\nwait 300\nkey Ctrl+Q\n",
-                            "--lang 30", env);
+  ReaderRun run =
+      RunReader(laptop.path(), "wait 200\nkey Ctrl+L\nwait 5\ntext Пс 22:1\nwait 5\nkey Return\nwait 300\nkey Ctrl+Q\n",
+                "--lang 30", env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.summary["book"], 19);
   ASSERT_EQ(run.summary["chapter"], 22);
@@ -83,7 +86,8 @@ TEST(PlaceAcrossDevices, APlaceReadInOneNumberingIsTheSameVerseInAnother) {
   EXPECT_NE(notice["text"].get<std::string>().find(" 23:1 "), std::string::npos) << notice["text"];
   const std::string tap = "tap " + std::to_string(notice["centre"][0].get<int>()) + " " +
                           std::to_string(notice["centre"][1].get<int>()) + "\n";
-  run = RunReader(desk.path(), "wait 300\n" + tap + "wait 60\ndump " + after.string() + "\nkey Ctrl+Q\n", "--lang 10", env);
+  run = RunReader(desk.path(), "wait 300\n" + tap + "wait 60\ndump " + after.string() + "\nkey Ctrl+Q\n", "--lang 10",
+                  env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.summary["book"], 19);
   EXPECT_EQ(run.summary["chapter"], 23);

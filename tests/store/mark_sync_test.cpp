@@ -88,18 +88,34 @@ TEST(MarkSyncLine, RoundTripsAndRefusesDamagedOrLaterLines) {
 // The lines as the JSON library writes them, for the same change.
 std::string LibraryLine(const MarkChange& c) {
   const Mark& m = c.mark;
-  const nlohmann::json j = {{"v", kSyncFormat}, {"device", c.device}, {"seq", c.seq}, {"hlc", c.hlc}, {"id", m.id},
+  const nlohmann::json j = {{"v", kSyncFormat},
+                            {"device", c.device},
+                            {"seq", c.seq},
+                            {"hlc", c.hlc},
+                            {"id", m.id},
                             {"kind", MarkKindName(m.kind)},
                             {"first", {m.first.book, m.first.chapter, m.first.verse}},
                             {"last", {m.last.book, m.last.chapter, m.last.verse}},
-                            {"text", m.text}, {"colour", m.colour}, {"note", m.note}, {"created", m.created},
-                            {"changed", m.changed}, {"deleted", m.deleted}};
+                            {"text", m.text},
+                            {"colour", m.colour},
+                            {"note", m.note},
+                            {"created", m.created},
+                            {"changed", m.changed},
+                            {"deleted", m.deleted}};
   return CheckedLine(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 TEST(MarkSyncLine, LinesAreTheLibrarysBytesAndAnyWayOfWritingThemReadsTheSame) {
-  const char* notes[] = {"", "plain", "tab\there, new\nline, \r \b \f", "\x01\x1f\x7f control", "back\\slash \"quoted\" /",
-                         "사랑 — ∑ 😀", "bad \xff\xfe bytes", "overlong \xc0\xaf", "surrogate \xed\xa0\x80", "cut \xe2\x82"};
+  const char* notes[] = {"",
+                         "plain",
+                         "tab\there, new\nline, \r \b \f",
+                         "\x01\x1f\x7f control",
+                         "back\\slash \"quoted\" /",
+                         "사랑 — ∑ 😀",
+                         "bad \xff\xfe bytes",
+                         "overlong \xc0\xaf",
+                         "surrogate \xed\xa0\x80",
+                         "cut \xe2\x82"};
   for (const char* note : notes) {
     SCOPED_TRACE(note);
     MarkChange c = Change("0123456789abcdef", 3, 99, "m1", note, true);
@@ -208,7 +224,8 @@ TEST(MarkSyncFiles, AReadGoesOnFromWhereTheLastStoppedWhileTheFilesOnlyGrew) {
   using Notes = std::vector<std::string>;
   std::string error;
   ReadPoint point;
-  ASSERT_TRUE(DeviceLog(device).Append({Change(id, 1, 10, "a", "one"), Change(id, 2, 20, "b", "two")}, &error)) << error;
+  ASSERT_TRUE(DeviceLog(device).Append({Change(id, 1, 10, "a", "one"), Change(id, 2, 20, "b", "two")}, &error))
+      << error;
   EXPECT_EQ(notes(ReadDevice(device, &point)), (Notes{"one", "two"}));
   EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{});
 
