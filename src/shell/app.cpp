@@ -31,11 +31,12 @@
 #include "screens/kit/appearance.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "shell/input_script.hpp"
+#include "shell/mark_sync_service.hpp"
+#include "shell/place_offer.hpp"
+#include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
 #include "shell/main/sc_main.hpp"
-#include "shell/mark_sync_service.hpp"
-#include "shell/scene_base.hpp"
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
 #include "store/db_bible_manager.hpp"
@@ -266,6 +267,7 @@ class StoreNotices {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }
+    place_.Frame(engine);
   }
 
  private:
@@ -273,6 +275,7 @@ class StoreNotices {
   bool reloading_ = false;
   uint64_t shape_ = ~uint64_t{0};
   bool mainShown_ = false;
+  PlaceOffer place_;
 };
 
 // The UI follows the screen: the running scene's controller rescales the UI camera.
