@@ -19,6 +19,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/main/parallel_chapter.hpp"
+#include "screens/main/selection_shade.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
@@ -94,6 +95,7 @@ engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
       label->gameObject().AddComponent<ui::BoxCollider>();
       label->gameObject().AddComponent<ui::DragScrollView>();
       label->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+      label->gameObject().AddComponent<SelectionShade>();
       kit::Node(label)->MeasureWrapped();
       return label;
     };
@@ -261,6 +263,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterText->gameObject().AddComponent<ChapterViewWheel>();
   chapterScroll->scrollWheelFactor = 0;  // the wheel scrolls by lines (ChapterViewWheel)
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
+  chapterText->gameObject().AddComponent<SelectionShade>();
   ui->chapterContentLabel = chapterView->text = chapterText;
   // Two texts verse by verse, in place of the chapter text while a second text is loaded.
   GameObject* twoObj = kit::Object(e, "ParallelChapter", chapterPanelObj);

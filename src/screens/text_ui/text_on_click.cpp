@@ -1,6 +1,7 @@
 #include "screens/text_ui/text_on_click.hpp"
 
 #include "diagnostics/orv_debug.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
@@ -19,6 +20,11 @@ void Text_OnClick::OnClick() {
   if (link.empty() && infiScrollItem && !label->parsed().links.empty()) link = label->parsed().links.front();
   OrvDebug::DebugLog(link);
   if (link.empty()) return;
+  // Shift+click runs a selection of verses from the one chosen before to this one.
+  if (engine().input().pointerShift()) {
+    if (TextUI* panel = textUI ? textUI.get() : TextUI::Instance()) panel->ExtendSelection(link);
+    return;
+  }
   if (infiScrollItem) {
     label->autoResizeBoxCollider = true;
     label->ResizeCollider();

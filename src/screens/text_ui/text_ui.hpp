@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/engine/game_object.hpp"
+#include "screens/text_ui/verse_selection.hpp"
+#include "store/mark_store.hpp"
 
 namespace lectio {
 
@@ -51,8 +53,10 @@ class TextUI : public engine::Component {
   engine::Ref<MainUI> MainUI_H, MainUI_V;
   ListScreen SearchUI_V, SearchUI_H, BookMarkUI_V, BookMarkUI_H;
 
-  // The key given to the last Setup, kept when the panel hides.
+  // The key given to the last Setup, kept when the panel hides; with a range, its first verse.
   std::string value;
+  // The verses selected in the shown text; the panel acts on them while they are a range.
+  VerseSelection selection;
 
   // The panel of the loaded scene, searched for until found; null (logged) when there is none.
   static TextUI* Instance();
@@ -62,6 +66,24 @@ class TextUI : public engine::Component {
   // Opens the panel for a verse chosen from a list (bookmarks, search results): it always opens
   // and underlines the verse, even one still underlined from an earlier open.
   void OpenVerseFromList(const std::string& key);
+
+  // Shift+click or Shift+arrow on a verse: the selection runs from its anchor (without one, the
+  // verse the panel was last opened for) to it, and the panel opens on the range. A verse of
+  // another book starts the selection anew.
+  void ExtendSelection(const std::string& key);
+  // From the keyboard (`openPanel` false) the panel stays as it is, so the keys go on selecting.
+  void ExtendSelectionToRow(int row, bool openPanel = true);
+  // Opens the panel on the selected range (Enter after Shift+arrows); nothing without one.
+  void OpenSelection();
+  // Selects the rows first..last of the shown text (a passage chosen in the search) and opens
+  // the panel on them.
+  void SelectRows(int first, int last);
+  // Drops a range (a plain click, Escape) and the underline the panel gave it; false when there
+  // was none.
+  bool ClearRange();
+  // Whether the verse `key` is inside the selected range.
+  bool Selected(std::string_view key) const;
+  bool hasRange() const { return selection.isRange(); }
 
   void Setup(const std::string& value_);
   void OnClick_Close();
@@ -87,6 +109,15 @@ class TextUI : public engine::Component {
 
  private:
   bool CheckKey() const;
+  // The selected range by reference place; false without one.
+  bool RangePlaces(VersePlace* first, VersePlace* last) const;
+  // Whether a mark of `kind` covers what the panel acts on (the range exactly, or the verse).
+  bool Has(MarkKind kind) const;
+  // Adds or removes a mark of `kind` over the range.
+  void PutOnRange(MarkKind kind, bool add);
+  // Takes the underline the panel put on what it showed (the verse, or the range) away.
+  void DropPanelUnderline();
+  void ShowRange();
   void ShowMarkCaptions();
   int ResolveRow() const;
   std::string VerseText() const;
