@@ -176,6 +176,9 @@ class Info {
   // One verse in the chapter text's form (the chapter view of two texts, where each verse stands
   // beside its partner).
   std::string GetChapterVerse(int itemDataIndex) const;
+  // The small marker after a verse that ends a run of verses under a note: a link to
+  // kNoteLinkPrefix and the verse's key, a click on which opens the note. Empty without one.
+  std::string GetNoteMarker(int itemDataIndex) const;
   // The word for "all" that ends the main screen's position line.
   static std::string GetALL_OfMainUI();
 
@@ -254,6 +257,8 @@ int GetVerseCountByBookWithChapter(const Data& d, int b_, int c_);
 
 // The verse key of a record: book "|" chapter "|" verse.
 std::string VerseKey(const Bible& verse);
+// The links of note markers: this, then the verse key ("note:43|3|16").
+inline constexpr std::string_view kNoteLinkPrefix = "note:";
 // A verse key split at every "|" (empty parts count as parts).
 std::vector<std::string_view> SplitVerseKey(std::string_view key);
 // The book, chapter and verse of a key of three decimal parts; false for any other key.

@@ -57,6 +57,11 @@ struct Marks {
   const DBBible::Info* text;
   bool high(const Bible& r) const { return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse}); }
   bool under(const Bible& r) const { return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse}); }
+  // A note's marker stands after the last verse of the run it covers.
+  bool noteEnds(const Bible& r) const {
+    return cover->CoversVerse(MarkKind::Note, text, {r.book, r.chapter, r.verse}) &&
+           !cover->CoversVerse(MarkKind::Note, text, {r.book, r.chapter, r.verse + 1});
+  }
 };
 
 // One row of a verse form inside the verse's highlight and underline; `body` writes the row with
@@ -89,6 +94,13 @@ bool ParseInt(std::string_view s, int* out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+void AppendNoteMarker(std::string& out, const std::string& key) {
+  out += "[url=";
+  out += kNoteLinkPrefix;
+  out += key;
+  out += "][sup][8B5536]\u270E[-][/sup][/url] ";
+}
+
 // One verse of the chapter text under its own number, so the number shown is always the verse
 // its link names, even after a verse the text lacks; `key` is scratch space.
 void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, const Marks& marks) {
@@ -107,6 +119,7 @@ void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, cons
   out += "[/url] ";
   if (u) out += kUnderClose;
   if (h) out += kHighClose;
+  if (marks.noteEnds(r)) AppendNoteMarker(out, key);
 }
 
 }  // namespace
@@ -247,6 +260,16 @@ std::string Info::GetChpaterContent(int b, int c) const {
     ++counter;
     AppendChapterVerse(out, key, r, marks);
   }
+  return out;
+}
+
+std::string Info::GetNoteMarker(int itemDataIndex) const {
+  if (itemDataIndex < 0 || itemDataIndex >= GetCount_ByBible()) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  std::string out, key;
+  if (!Marks(this).noteEnds(r)) return out;
+  AppendKey(key, r);
+  AppendNoteMarker(out, key);
   return out;
 }
 

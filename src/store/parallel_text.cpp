@@ -150,10 +150,10 @@ std::string RangeReference(const Info& text, int firstRow, int lastRow) {
                                                                   {"chapter", std::to_string(a.chapter)},
                                                                   {"verse", std::to_string(a.verse)},
                                                                   {"to", std::to_string(z.verse)}});
-  return FillIn(Tr("range", "{book} {chapter}:{verse}-{toChapter}:{to}"), {{"book", book},
+  return FillIn(Tr("range", "{book} {chapter}:{verse}-{to_chapter}:{to}"), {{"book", book},
                                                                             {"chapter", std::to_string(a.chapter)},
                                                                             {"verse", std::to_string(a.verse)},
-                                                                            {"toChapter", std::to_string(z.chapter)},
+                                                                            {"to_chapter", std::to_string(z.chapter)},
                                                                             {"to", std::to_string(z.verse)}});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/label.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/db_bible.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace lectio {
@@ -20,6 +21,11 @@ void Text_OnClick::OnClick() {
   if (link.empty() && infiScrollItem && !label->parsed().links.empty()) link = label->parsed().links.front();
   OrvDebug::DebugLog(link);
   if (link.empty()) return;
+  // A note's marker opens the note.
+  if (link.starts_with(DBBible::kNoteLinkPrefix)) {
+    if (TextUI* panel = textUI ? textUI.get() : TextUI::Instance()) panel->OpenNote(link.substr(DBBible::kNoteLinkPrefix.size()));
+    return;
+  }
   // Shift+click runs a selection of verses from the one chosen before to this one.
   if (engine().input().pointerShift()) {
     if (TextUI* panel = textUI ? textUI.get() : TextUI::Instance()) panel->ExtendSelection(link);

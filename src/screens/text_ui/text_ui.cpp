@@ -9,6 +9,7 @@
 #include "platform/host/native_dialog.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
 #include "screens/main/main_ui.hpp"
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
@@ -100,6 +101,10 @@ void TextUI::Start() {
   SetText(lbCopy, S::GetCopy_OfTextUI());
   SetText(lbShareText, S::GetShereText_OfTextUI());
   for (auto& label : lbSelect) SetText(label, S::GetSelect_OfSelectUI());
+  SetText(lbNoteTitle, Tr("Note"));
+  SetText(lbNoteSave, Tr("Save"));
+  SetText(lbNoteRemove, Tr("Remove"));
+  SetText(lbNoteCancel, Tr("Cancel"));
 }
 
 void TextUI::OpenVerse(const std::string& key) {
@@ -216,7 +221,10 @@ bool TextUI::Has(MarkKind kind) const {
     case MarkKind::Highlight: return Contains(kKeyForHightLight, value);
     case MarkKind::Underline: return Contains(kKeyForUnderLine, value);
     case MarkKind::Bookmark: return Contains(kKeyForBookMark, value);
-    case MarkKind::Note: break;
+    case MarkKind::Note: {
+      VersePlace a, b;
+      return MarkStore::KeyRange(value, &a, &b) && MarkStore::Get().FindAt(MarkKind::Note, a, b).has_value();
+    }
   }
   return false;
 }
@@ -261,6 +269,7 @@ void TextUI::Setup(const std::string& value_) {
 void TextUI::ShowMarkCaptions() {
   SetText(lbBookMark, Has(MarkKind::Bookmark) ? S::GetBookMarkDel_OfTextUI() : S::GetBookMarkAdd_OfTextUI());
   SetText(lbHighLight, Has(MarkKind::Highlight) ? S::GetHightLightDel_OfTextUI() : S::GetHightLightAdd_OfTextUI());
+  SetText(lbNote, Has(MarkKind::Note) ? Tr("Edit note") : Tr("Add note"));
 }
 
 bool TextUI::CheckKey() const {
@@ -449,6 +458,96 @@ void TextUI::OnClick_ShareText() {
   const std::string text = VerseText();
   if (text.empty()) return;
   shareText("BIBLE", text);
+}
+
+void TextUI::OnClick_Note() {
+  if (!CheckKey()) return;
+  VersePlace first, last;
+  if (!RangePlaces(&first, &last) && !MarkStore::KeyRange(value, &first, &last)) return;
+  noteFirst_ = first;
+  noteLast_ = last;
+  const std::optional<Mark> mark = MarkStore::Get().FindAt(MarkKind::Note, first, last);
+  noteId_ = mark ? mark->id : std::string();
+  ShowNoteCard(mark ? mark->note : std::string());
+}
+
+void TextUI::OpenNote(const std::string& key) {
+  VersePlace first, last;
+  if (!MarkStore::KeyRange(key, &first, &last)) return;
+  // The note whose run ends at this verse; of several, the newest.
+  std::optional<Mark> found;
+  for (const Mark& m : MarkStore::Get().List(MarkKind::Note))
+    if (m.first <= last && m.last >= first && m.last <= last) found = m;
+  if (!found) return;
+  noteFirst_ = found->first;
+  noteLast_ = found->last;
+  noteId_ = found->id;
+  ShowNoteCard(found->note);
+}
+
+void TextUI::ShowNoteCard(const std::string& text) {
+  if (!noteCard) return;
+  const DBBibleManager* store = DBBibleManager::Instance();
+  const int a = RowOfKey(MarkStore::KeyOf(noteFirst_)), z = RowOfKey(MarkStore::KeyOf(noteLast_));
+  SetText(lbNotePlace, store && a >= 0 && z >= 0 ? DBBible::RangeReference(store->info, a, z) : std::string());
+  if (btNoteRemove) btNoteRemove->SetActive(!noteId_.empty());
+  noteCard->SetActive(true);
+  if (ui::TextField* field = noteField.get()) {
+    field->SetText(text);
+    if (text.empty()) field->ShowPrompt(Tr("Write your note here"));
+    field->Focus();
+  }
+}
+
+void TextUI::OnClick_SaveNote() {
+  ui::TextField* field = noteField.get();
+  if (!field) return;
+  const std::string text = field->promptShown() ? std::string() : field->text();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    OnClick_RemoveNote();
+    return;
+  }
+  if (text.size() > kMaxNoteBytes) {
+    ShowMessage("Note Too Long");
+    return;
+  }
+  Mark mark;
+  mark.id = noteId_;
+  mark.kind = MarkKind::Note;
+  mark.first = noteFirst_;
+  mark.last = noteLast_;
+  mark.note = text;
+  std::string error;
+  const std::optional<Mark> stored = MarkStore::Get().Add(mark, &error);
+  if (!stored) {
+    engine::Log::Warning("Note not stored: " + error);
+    ShowMessage("Note Too Long");
+    return;
+  }
+  noteId_ = stored->id;
+  NoteChanged("Add Note");
+}
+
+void TextUI::OnClick_RemoveNote() {
+  if (!noteId_.empty()) MarkStore::Get().Remove(noteId_);
+  const bool had = !noteId_.empty();
+  noteId_.clear();
+  if (had) NoteChanged("Delete Note");
+  else OnClick_CloseNote();
+}
+
+void TextUI::OnClick_CloseNote() {
+  if (noteField) noteField->Blur();
+  if (noteCard) noteCard->SetActive(false);
+}
+
+void TextUI::NoteChanged(const std::string& message) {
+  OnClick_CloseNote();
+  ShowMarkMessage(message);
+  if (gameObject().activeSelf()) ShowMarkCaptions();
+  for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()})
+    if (screen) screen->JumpToIndex2(screen->_index);
+  RefreshLists();
 }
 
 void TextUI::shareText(std::string_view subject_, std::string_view body_) {

@@ -21,6 +21,7 @@ namespace lectio {
 
 namespace ui {
 class Label;
+class TextField;
 }
 class MainUI;
 
@@ -50,6 +51,11 @@ class TextUI : public engine::Component {
   // Scene references.
   engine::Ref<ui::Label> lbTitle, lbClose, lbMove, lbCopy, lbShareText, lbCurVerse, lbBookMark, lbHighLight;
   std::vector<engine::Ref<ui::Label>> lbSelect;
+  // The note button ("Add note" / "Edit note") and the note's card: where it stands, the
+  // multi-line field, its buttons (Remove only for a note that is stored).
+  engine::Ref<ui::Label> lbNote, lbNoteTitle, lbNotePlace, lbNoteSave, lbNoteRemove, lbNoteCancel;
+  engine::Ref<engine::GameObject> noteCard, btNoteRemove;
+  engine::Ref<ui::TextField> noteField;
   engine::Ref<MainUI> MainUI_H, MainUI_V;
   ListScreen SearchUI_V, SearchUI_H, BookMarkUI_V, BookMarkUI_H;
 
@@ -94,6 +100,17 @@ class TextUI : public engine::Component {
   void OnClick_BookMark();
   void OnClick_UnderLine();
   void OnClick_ShareText();
+  // Opens the note's card on what the panel acts on (the verse or the range), with its note.
+  void OnClick_Note();
+  // A click on a note's marker after verse `key`: the card on the note that ends there.
+  void OpenNote(const std::string& key);
+  // Stores the field's text as the note (an empty one removes it); a note longer than a note
+  // holds is refused with a message and the card stays open.
+  void OnClick_SaveNote();
+  void OnClick_RemoveNote();
+  void OnClick_CloseNote();
+  // The note being edited: its id (empty for a new one) and range.
+  const std::string& noteId() const { return noteId_; }
   // Moves both reader screens to a row, as Move does, and closes the search and bookmark lists.
   void MoveTo(int row);
   // Sends a text to whatever shares texts on this platform; an empty subject becomes "BIBLE".
@@ -118,6 +135,11 @@ class TextUI : public engine::Component {
   // Takes the underline the panel put on what it showed (the verse, or the range) away.
   void DropPanelUnderline();
   void ShowRange();
+  void ShowNoteCard(const std::string& text);
+  void NoteChanged(const std::string& message);
+
+  VersePlace noteFirst_, noteLast_;
+  std::string noteId_;
   void ShowMarkCaptions();
   int ResolveRow() const;
   std::string VerseText() const;
