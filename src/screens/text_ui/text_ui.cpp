@@ -162,11 +162,15 @@ void TextUI::ExtendSelectionToRow(int row, bool openPanel) {
   ShowRange();
 }
 
-void TextUI::SelectRows(int first, int last) {
+void TextUI::SelectRows(int first, int last, bool openPanel) {
   if (BookOfRow(first) < 0 || BookOfRow(first) != BookOfRow(last)) return;
   if (gameObject().activeSelf() || selection.isRange()) DropPanelUnderline();
   selection.Clear();
   selection.ExtendTo(std::max(first, last), std::min(first, last));
+  if (!openPanel && !gameObject().activeSelf()) {
+    JumpBoth(selection.first(), true);
+    return;
+  }
   if (!selection.isRange()) {
     OpenVerseFromList(KeyOfRow(first));
     return;

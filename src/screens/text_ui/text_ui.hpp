@@ -81,9 +81,9 @@ class TextUI : public engine::Component {
   void ExtendSelectionToRow(int row, bool openPanel = true);
   // Opens the panel on the selected range (Enter after Shift+arrows); nothing without one.
   void OpenSelection();
-  // Selects the rows first..last of the shown text (a passage chosen in the search) and opens
-  // the panel on them.
-  void SelectRows(int first, int last);
+  // Selects the rows first..last of the shown text (a passage chosen in the search), opening the
+  // panel on them when asked.
+  void SelectRows(int first, int last, bool openPanel = true);
   // Drops a range (a plain click, Escape) and the underline the panel gave it; false when there
   // was none.
   bool ClearRange();

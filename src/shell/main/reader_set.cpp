@@ -12,6 +12,9 @@
 #include "screens/menu/menu_layout.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/search/search_layout.hpp"
+#include "screens/search/search_ui.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/verse_reference.hpp"
 #include "screens/select_book/select_book_layout.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_layout.hpp"
@@ -69,6 +72,15 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
     if (panel) panel->OpenVerseFromList(key);
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
+  // A typed passage of several verses is gone to with all of it selected.
+  if (auto* search = out.search->GetComponent<SearchUI>()) {
+    search->onPassageChosen = [panel](const std::vector<VersePassage>& passages) {
+      const DBBibleManager* store = DBBibleManager::Instance();
+      if (!panel || !store || passages.empty()) return;
+      const std::vector<int> rows = PassageRows(passages.front(), store->info);
+      if (rows.size() > 1) panel->SelectRows(rows.front(), rows.back(), false);
+    };
+  }
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
   ui->searchUI = out.search;
