@@ -3,6 +3,7 @@
 // their markers, a typed passage chosen in the search.
 #include <gtest/gtest.h>
 
+#include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/modal.hpp"
 #include "platform/ui/text_field.hpp"
@@ -60,8 +61,8 @@ class VerseRangeTest : public testing::BootedReader {
     return out;
   }
 
-  // Taps the middle of the first line piece of the link `link` in a label, Shift held when asked.
-  void TapLink(ui::Label* label, const std::string& link, bool shift) {
+  // The screen point in the middle of the first line piece of the link `link` in a label.
+  engine::Vec2 LinkPoint(ui::Label* label, const std::string& link) {
     label->ProcessText();
     const auto& links = label->parsed().links;
     for (const auto& box : label->layout().links) {
@@ -69,16 +70,32 @@ class VerseRangeTest : public testing::BootedReader {
       const engine::Vec2 origin = label->textOrigin();
       const engine::Vec3 world =
           label->gameObject().TransformPoint({origin.x + box.x + box.w * 0.5f, origin.y - box.y - box.h * 0.5f, 0});
-      const engine::Vec2 at = ui::UICamera::Main()->WorldToScreen(world);
-      engine::PointerEvent down{engine::PointerEvent::Type::Down, at};
-      down.shift = shift;
-      engine_.input().QueuePointer(down);
-      Frames(1);
-      engine_.input().QueuePointer({engine::PointerEvent::Type::Up, at});
-      Frames(2);
-      return;
+      return ui::UICamera::Main()->WorldToScreen(world);
     }
     ADD_FAILURE() << "no link " << link;
+    return {};
+  }
+  // Taps it, Shift held when asked.
+  void TapLink(ui::Label* label, const std::string& link, bool shift) {
+    const engine::Vec2 at = LinkPoint(label, link);
+    engine::PointerEvent down{engine::PointerEvent::Type::Down, at};
+    down.shift = shift;
+    engine_.input().QueuePointer(down);
+    Frames(1);
+    engine_.input().QueuePointer({engine::PointerEvent::Type::Up, at});
+    Frames(2);
+  }
+  // Presses at `from`, waits `holdFrames`, moves to `to` in steps and lets go.
+  void Drag(engine::Vec2 from, engine::Vec2 to, int holdFrames) {
+    engine_.input().QueuePointer({engine::PointerEvent::Type::Down, from});
+    Frames(1 + holdFrames);
+    for (int i = 1; i <= 8; ++i) {
+      const float t = static_cast<float>(i) / 8;
+      engine_.input().QueuePointer({engine::PointerEvent::Type::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+      Frames(1);
+    }
+    engine_.input().QueuePointer({engine::PointerEvent::Type::Up, to});
+    Frames(2);
   }
   void Key(const std::string& name, bool shift = false) {
     engine_.input().QueueKeyDown(name, false, shift);
@@ -119,6 +136,23 @@ TEST_F(VerseRangeTest, ShiftClickInTheChapterViewSelectsARangeThatIsCopiedAsOneB
   Frames(2);
   EXPECT_EQ(Shaded(), 0);
   EXPECT_EQ(Ranges(MarkKind::Underline), (std::vector<std::pair<VersePlace, VersePlace>>{{{1, 1, 2}, {1, 1, 2}}}));
+}
+
+// Holding a verse and then dragging selects; a drag at once still scrolls and selects nothing.
+TEST_F(VerseRangeTest, AHoldThenADragOverVersesSelectsThem) {
+  ChapterMode();
+  const engine::Vec2 first = LinkPoint(Chapter(), "1|1|1"), third = LinkPoint(Chapter(), "1|1|3");
+  Drag(first, third, 0);
+  EXPECT_FALSE(panel_->hasRange());
+  EXPECT_FALSE(Open());
+  Drag(first, third, 40);
+  ASSERT_TRUE(panel_->hasRange());
+  EXPECT_EQ(panel_->selection.first(), 0);
+  EXPECT_EQ(panel_->selection.last(), 2);
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(panel_->lbCurVerse->text(), "Genesis 1:1-3");
+  // The chapter view scrolls again after the selection.
+  EXPECT_TRUE(Chapter()->gameObject().GetComponent<ui::DragScrollView>()->enabled());
 }
 
 TEST_F(VerseRangeTest, HighlightAndBookmarkCoverTheRangeAsOneMark) {

@@ -20,6 +20,7 @@
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/main/parallel_chapter.hpp"
 #include "screens/main/selection_shade.hpp"
+#include "screens/main/verse_drag_select.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
@@ -264,6 +265,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterScroll->scrollWheelFactor = 0;  // the wheel scrolls by lines (ChapterViewWheel)
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
   chapterText->gameObject().AddComponent<SelectionShade>();
+  chapterText->gameObject().AddComponent<VerseDragSelect>();
   ui->chapterContentLabel = chapterView->text = chapterText;
   // Two texts verse by verse, in place of the chapter text while a second text is loaded.
   GameObject* twoObj = kit::Object(e, "ParallelChapter", chapterPanelObj);

@@ -126,13 +126,20 @@ void TextUI::OpenVerseFromList(const std::string& key) {
   RefreshLists();
 }
 
-void TextUI::ExtendSelection(const std::string& key) {
+void TextUI::ExtendSelection(const std::string& key, bool openPanel) {
   const int row = RowOfKey(key);
   if (row < 0) {
     engine::Log::Warning("No verse " + key + " in this text");
     return;
   }
-  ExtendSelectionToRow(row);
+  ExtendSelectionToRow(row, openPanel);
+}
+
+void TextUI::BeginSelection(const std::string& key) {
+  const int row = RowOfKey(key);
+  if (row < 0) return;
+  ClearRange();
+  selection.Set(row);
 }
 
 void TextUI::ExtendSelectionToRow(int row, bool openPanel) {

@@ -76,7 +76,9 @@ class TextUI : public engine::Component {
   // Shift+click or Shift+arrow on a verse: the selection runs from its anchor (without one, the
   // verse the panel was last opened for) to it, and the panel opens on the range. A verse of
   // another book starts the selection anew.
-  void ExtendSelection(const std::string& key);
+  void ExtendSelection(const std::string& key, bool openPanel = true);
+  // A selection begun by holding a verse: it starts there, a range dropped.
+  void BeginSelection(const std::string& key);
   // From the keyboard (`openPanel` false) the panel stays as it is, so the keys go on selecting.
   void ExtendSelectionToRow(int row, bool openPanel = true);
   // Opens the panel on the selected range (Enter after Shift+arrows); nothing without one.
