@@ -11,6 +11,7 @@
 #include "platform/ui/ui_camera.hpp"
 #include "screens/booted_reader.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/main/selection_shade.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -240,7 +241,7 @@ TEST_F(VerseRangeTest, ANoteOnARangeIsStoredMarkedAndFoundByTheSearch) {
   engine_.input().QueueText("and second");
   Frames(2);
   EXPECT_EQ(field->text(), "Zephyr first\nand second");
-  panel_->OnClick_SaveNote();
+  engine_.input().QueueKeyDown("Return", true);  // Ctrl+Enter saves
   Frames(2);
   EXPECT_FALSE(panel_->noteCard->activeSelf());
   EXPECT_EQ(Toast(), "Note saved");
@@ -260,6 +261,21 @@ TEST_F(VerseRangeTest, ANoteOnARangeIsStoredMarkedAndFoundByTheSearch) {
   EXPECT_EQ(field->text(), "Zephyr first\nand second");
   EXPECT_EQ(panel_->noteId(), notes[0].id);
   panel_->OnClick_CloseNote();
+
+  // The pager's row of that verse carries the marker too.
+  PlayerPrefs::SetInt("MenuType", 0);
+  screen_->JumpToIndex(1);
+  Frames(3);
+  bool marked = false;
+  std::vector<MainUIScrollItem*> rows;
+  screen_->gameObject().GetComponentsInChildren(rows, true);
+  for (MainUIScrollItem* row : rows)
+    if (row->lbText && row->lbText->text().find("[url=1|1|2]") != std::string::npos)
+      marked = row->lbText->text().find("[url=note:1|1|2]") != std::string::npos;
+  EXPECT_TRUE(marked);
+  PlayerPrefs::SetInt("MenuType", 1);
+  screen_->JumpToIndex(1);
+  Frames(3);
 
   // The search finds the note by its words, in its own section.
   auto* search = screen_->searchUI->GetComponent<SearchUI>();

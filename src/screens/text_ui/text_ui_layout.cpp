@@ -55,6 +55,7 @@ void BuildNoteCard(engine::Engine& e, GameObject* parent, GameObject* banner, Te
   field.height = 320;
   ui->noteField = kit::MakeTextField(e, "NoteField", card, field, 18);
   ui->noteField->multiLine = true;
+  ui->noteField->onSubmit = [ui] { ui->OnClick_SaveNote(); };  // Ctrl+Enter
   GameObject* buttons = &kit::Row(e, "Buttons", card, kGap)->gameObject();
   auto remove = kit::MakeButton(e, "btRemove", buttons, "", kAction, [ui] { ui->OnClick_RemoveNote(); });
   ui->lbNoteRemove = remove.label;
