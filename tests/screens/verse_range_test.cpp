@@ -296,6 +296,34 @@ TEST_F(VerseRangeTest, ANoteOnARangeIsStoredMarkedAndFoundByTheSearch) {
   EXPECT_EQ(Chapter()->text().find("[url=note:"), std::string::npos);
 }
 
+// A note saved after steps in the pager leaves the reader on the verse it shows.
+TEST_F(VerseRangeTest, SavingANoteKeepsTheReaderWhereItStands) {
+  Mark note;
+  note.kind = MarkKind::Note;
+  note.first = note.last = {1, 1, 1};
+  note.note = "first";
+  ASSERT_TRUE(MarkStore::Get().Add(note));
+  Key("Right");
+  Key("Right");
+  Frames(30);
+  ASSERT_EQ(screen_->_v, 3);
+  panel_->OpenNote("1|1|1");
+  ASSERT_TRUE(panel_->noteCard->activeSelf());
+  panel_->noteField->SetText("second");
+  panel_->OnClick_SaveNote();
+  Frames(2);
+  EXPECT_EQ(MarkStore::Get().List(MarkKind::Note).at(0).note, "second");
+  EXPECT_EQ(screen_->_v, 3);
+  // And so does dropping a range.
+  panel_->SelectRows(0, 1, false);
+  Key("Right");
+  Key("Right");
+  Frames(30);
+  ASSERT_EQ(screen_->_v, 3);
+  EXPECT_TRUE(panel_->ClearRange());
+  EXPECT_EQ(screen_->_v, 3);
+}
+
 TEST_F(VerseRangeTest, ANoteLongerThanANoteHoldsIsRefusedAndKeptInTheField) {
   panel_->OpenVerse("1|1|1");
   panel_->OnClick_Note();

@@ -205,9 +205,19 @@ bool TextUI::ClearRange() {
   if (!selection.isRange()) return false;
   PutOnRange(MarkKind::Underline, false);
   selection.Set(selection.anchor());
-  for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()})
-    if (screen) screen->JumpToIndex2(screen->_index);
+  RedrawBoth();
   return true;
+}
+
+// Both readers draw again where they stand: the verse their captions name (a pager step moves
+// it without a jump).
+void TextUI::RedrawBoth() {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()}) {
+    if (!screen) continue;
+    const int row = store ? store->info.FindRow(screen->_b, screen->_c, screen->_v) : -1;
+    screen->JumpToIndex2(row >= 0 ? row : screen->_index);
+  }
 }
 
 bool TextUI::Selected(std::string_view key) const {
@@ -556,8 +566,7 @@ void TextUI::NoteChanged(const std::string& message) {
   OnClick_CloseNote();
   ShowMarkMessage(message);
   if (gameObject().activeSelf()) ShowMarkCaptions();
-  for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()})
-    if (screen) screen->JumpToIndex2(screen->_index);
+  RedrawBoth();
   RefreshLists();
 }
 

@@ -137,6 +137,7 @@ class TextUI : public engine::Component {
   // Takes the underline the panel put on what it showed (the verse, or the range) away.
   void DropPanelUnderline();
   void ShowRange();
+  void RedrawBoth();
   void ShowNoteCard(const std::string& text);
   void NoteChanged(const std::string& message);
 
