@@ -227,7 +227,7 @@ TEST_F(VerseRangeTest, ANoteOnARangeIsStoredMarkedAndFoundByTheSearch) {
   ChapterMode();
   panel_->OpenVerse("1|1|1");
   panel_->ExtendSelection("1|1|2");
-  EXPECT_EQ(panel_->lbNote->text(), "Add note");
+  EXPECT_EQ(panel_->lbNote->text(), "Add Note");
   panel_->OnClick_Note();
   Frames(2);
   ASSERT_TRUE(panel_->noteCard->activeSelf());
@@ -245,6 +245,7 @@ TEST_F(VerseRangeTest, ANoteOnARangeIsStoredMarkedAndFoundByTheSearch) {
   Frames(2);
   EXPECT_FALSE(panel_->noteCard->activeSelf());
   EXPECT_EQ(Toast(), "Note saved");
+  EXPECT_EQ(panel_->lbNote->text(), "Edit Note");
   const std::vector<Mark> notes = MarkStore::Get().List(MarkKind::Note);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].note, "Zephyr first\nand second");
