@@ -12,7 +12,7 @@ namespace {
 using engine::GameObject;
 using namespace kit::colors;
 
-constexpr float kMaxWidth = 1100;  // on a wide window the sheet stays a sheet, centred
+constexpr float kMaxWidth = 1300;  // on a wide window the sheet stays a sheet, centred
 constexpr float kGap = 12;
 
 // The looks of the panel's parts, from the theme.
@@ -20,7 +20,7 @@ constexpr ui::BoxStyle kCardBox = kit::theme.Box(kBand, 28, 0);
 constexpr ui::CaptionStyle kTitle = kit::theme.Ink(30);
 constexpr ui::CaptionStyle kVerse{34, kAccent};
 constexpr ui::ButtonStyle kClose = kit::theme.CardButton().Sized(150, 60, 26);
-constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(180, 76, 26);
+constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(200, 76, 26);
 
 // Lays its children out side by side on a wide window and one under the other on a tall one.
 class AxisByShape : public engine::Component {
@@ -111,7 +111,8 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
       {"btBookMark", [ui] { ui->OnClick_BookMark(); }, &ui->lbBookMark},
       {"btNote", [ui] { ui->OnClick_Note(); }, &ui->lbNote},
   };
-  GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(3)->gameObject(),
+  // The marking buttons have the longer captions: their row gets the larger share.
+  GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(2)->gameObject(),
                          &kit::Row(e, "Actions2", &actions->gameObject(), kGap)->Stretch(3)->gameObject()};
   for (int i = 0; i < 6; ++i) {
     auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], "", kAction, buttons[i].click);
