@@ -546,14 +546,14 @@ void TextUI::OnClick_SaveNote() {
     return;
   }
   noteId_ = stored->id;
-  NoteChanged("Add Note");
+  NoteChanged("Note Saved");
 }
 
 void TextUI::OnClick_RemoveNote() {
   if (!noteId_.empty()) MarkStore::Get().Remove(noteId_);
   const bool had = !noteId_.empty();
   noteId_.clear();
-  if (had) NoteChanged("Delete Note");
+  if (had) NoteChanged("Note Removed");
   else OnClick_CloseNote();
 }
 
