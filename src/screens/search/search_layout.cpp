@@ -11,7 +11,7 @@ namespace lectio {
 using engine::GameObject;
 
 GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                              int depth, OpenVerse openVerse) {
+                              int depth, const OpenVerse& openVerse) {
   // The passage's first line goes to the passage; every other link opens its verse.
   auto screen = std::make_shared<engine::Ref<SearchUI>>();
   const OpenVerse open = [screen, openVerse](const std::string& key) {
