@@ -147,9 +147,9 @@ std::string RangeReference(const Info& text, int firstRow, int lastRow) {
                   {{"book", book}, {"chapter", std::to_string(a.chapter)}, {"verse", std::to_string(a.verse)}});
   if (a.chapter == z.chapter)
     return FillIn(Tr("range", "{book} {chapter}:{verse}-{to}"), {{"book", book},
-                                                                  {"chapter", std::to_string(a.chapter)},
-                                                                  {"verse", std::to_string(a.verse)},
-                                                                  {"to", std::to_string(z.verse)}});
+                                                                 {"chapter", std::to_string(a.chapter)},
+                                                                 {"verse", std::to_string(a.verse)},
+                                                                 {"to", std::to_string(z.verse)}});
   return FillIn(Tr("range", "{book} {chapter}:{verse}-{to_chapter}:{to}"), {{"book", book},
                                                                             {"chapter", std::to_string(a.chapter)},
                                                                             {"verse", std::to_string(a.verse)},
@@ -171,10 +171,10 @@ std::string RangeCopyText(const Info& text, int firstRow, int lastRow, std::stri
     const Bible& r = list[static_cast<size_t>(row)];
     out += '\n';
     if (chapters)
-      out += FillIn(Tr("range", "{chapter}:{verse} {text}"),
-                    {{"chapter", std::to_string(r.chapter)}, {"verse", std::to_string(r.verse)}, {"text", std::string(r.text)}});
-    else
-      out += std::to_string(r.verse) + " " + std::string(r.text);
+      out += FillIn(
+          Tr("range", "{chapter}:{verse} {text}"),
+          {{"chapter", std::to_string(r.chapter)}, {"verse", std::to_string(r.verse)}, {"text", std::string(r.text)}});
+    else out += std::to_string(r.verse) + " " + std::string(r.text);
   }
   return out;
 }

@@ -71,13 +71,13 @@ TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
 // The reader's own KJV in a window: John 3:16 in the chapter view, a click on verse 16 and a
 // Shift+click on verse 18, Copy. The verses are checked against lectio-cli's chapter lines.
 TEST(ClipboardE2E, ARangeCopiedFromTheChapterViewReadsItsReferenceThenItsVersesNumbered) {
-  for (const char* tool : {"Xvfb", "xclip"})
-    LECTIO_REQUIRE(!host::FindProgram(tool).empty(), tool);
+  for (const char* tool : {"Xvfb", "xclip"}) LECTIO_REQUIRE(!host::FindProgram(tool).empty(), tool);
   LECTIO_REQUIRE(std::filesystem::exists(std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux" /
                                          "data_bible_english.lar"),
                  "the imported KJV");
   lectio::testing::ScratchFolder dir;
-  const std::string open = "resize 1280 800\nwait 30\nkey Ctrl+L\ntext John 3:16\nkey Return\nwait 10\nkey M\nwait 10\n";
+  const std::string open =
+      "resize 1280 800\nwait 30\nkey Ctrl+L\ntext John 3:16\nkey Return\nwait 10\nkey M\nwait 10\n";
   const fs::path probe = dir / "probe.json", panel = dir / "panel.json";
   RunReader(dir.path(), open + "dump " + probe.string() + "\n", "--lang 10");
   const json chapter = DumpedLabel(ReadDump(probe), "chapterContentLabel");

@@ -181,7 +181,8 @@ TEST_F(SearchE2E, PlacesOfEveryLanguageThroughTheField) {
         continue;
       }
       const std::string key = std::to_string(p.b) + "|" + std::to_string(p.c) + "|" + std::to_string(p.v ? p.v : 1);
-      EXPECT_TRUE(contents.starts_with("[url=passage:" + key + "][8B5536]")) << lp.language << " " << p.typed << ": " << contents;
+      EXPECT_TRUE(contents.starts_with("[url=passage:" + key + "][8B5536]"))
+          << lp.language << " " << p.typed << ": " << contents;
     }
   }
 }

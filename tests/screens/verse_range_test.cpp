@@ -26,8 +26,11 @@ using prefs::PlayerPrefs;
 class VerseRangeTest : public testing::BootedReader {
  protected:
   void SetUp() override {
-    Boot({{1, 1, 1, "Alpha one one."}, {1, 1, 2, "Alpha one two."}, {1, 1, 3, "Alpha one three."},
-          {1, 2, 1, "Alpha two one."}, {2, 1, 1, "Beta one one."}},
+    Boot({{1, 1, 1, "Alpha one one."},
+          {1, 1, 2, "Alpha one two."},
+          {1, 1, 3, "Alpha one three."},
+          {1, 2, 1, "Alpha two one."},
+          {2, 1, 1, "Beta one one."}},
          {{1, "Genesis"}, {2, "Exodus"}});
     ASSERT_TRUE(Loaded());
     Frames(5);
@@ -92,7 +95,8 @@ class VerseRangeTest : public testing::BootedReader {
     Frames(1 + holdFrames);
     for (int i = 1; i <= 8; ++i) {
       const float t = static_cast<float>(i) / 8;
-      engine_.input().QueuePointer({engine::PointerEvent::Type::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+      engine_.input().QueuePointer(
+          {engine::PointerEvent::Type::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
       Frames(1);
     }
     engine_.input().QueuePointer({engine::PointerEvent::Type::Up, to});

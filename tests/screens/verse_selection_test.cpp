@@ -16,7 +16,7 @@ TEST(VerseSelection, AnchorAndFocusMakeARangeEitherWay) {
     bool range;
   } cases[] = {
       {{}, -1, -1, false},
-      {{{Set, 4}}, 4, 4, false},                            // one verse is a place to extend from
+      {{{Set, 4}}, 4, 4, false},  // one verse is a place to extend from
       {{{Set, 4}, {Extend, 7}}, 4, 7, true},
       {{{Set, 4}, {Extend, 2}}, 2, 4, true},                // backwards
       {{{Set, 4}, {Extend, 7}, {Extend, 4}}, 4, 4, false},  // back to the anchor

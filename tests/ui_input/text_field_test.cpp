@@ -370,14 +370,12 @@ TEST(TextField, UpDownHomeAndEndMoveByLines) {
     bool shift;
     size_t caret, selected;
   } steps[] = {
-      {"Up", false, 2, 0},    // the same place a line up
-      {"End", false, 6, 0},   // the end of that line
-      {"Down", false, 9, 0},  // the last line is shorter: its end
-      {"Home", false, 7, 0},
-      {"Up", true, 0, 7},     // with Shift the lines between are selected
-      {"Up", false, 0, 0},    // on the first line Up goes to its start
-      {"Down", false, 7, 0},
-      {"Down", false, 9, 0},  // on the last line Down goes to its end
+      {"Up", false, 2, 0},                           // the same place a line up
+      {"End", false, 6, 0},                          // the end of that line
+      {"Down", false, 9, 0},                         // the last line is shorter: its end
+      {"Home", false, 7, 0}, {"Up", true, 0, 7},     // with Shift the lines between are selected
+      {"Up", false, 0, 0},                           // on the first line Up goes to its start
+      {"Down", false, 7, 0}, {"Down", false, 9, 0},  // on the last line Down goes to its end
   };
   for (const auto& step : steps) {
     s.Key(step.key, false, step.shift);

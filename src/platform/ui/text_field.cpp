@@ -477,18 +477,22 @@ void TextField::RefreshLines(float left, float top, float room, float height) {
       const size_t from = std::max<size_t>(line.firstChar, selectionStart());
       const size_t to = std::min<size_t>(line.firstChar + line.charCount, selectionEnd());
       // A selected line break shows as a sliver at the line's end.
-      const bool brk = selectionEnd() > line.firstChar + line.charCount && selectionStart() <= line.firstChar + line.charCount;
+      const bool brk =
+          selectionEnd() > line.firstChar + line.charCount && selectionStart() <= line.firstChar + line.charCount;
       if (from > to || (from == to && !brk)) continue;
       const std::u32string_view v(shown);
       const float x0 = Advance(v.substr(line.firstChar, from - line.firstChar));
-      const float x1 = Advance(v.substr(line.firstChar, to - line.firstChar)) + (brk ? static_cast<float>(label->fontSize()) * 0.3f : 0);
+      const float x1 = Advance(v.substr(line.firstChar, to - line.firstChar)) +
+                       (brk ? static_cast<float>(label->fontSize()) * 0.3f : 0);
       if (used == lineSelections_.size()) {
-        auto* piece = build::Rect(engine(), "Selection", &gameObject(), {}, 1, 1, selection->color(), 0, selection->depth());
+        auto* piece =
+            build::Rect(engine(), "Selection", &gameObject(), {}, 1, 1, selection->color(), 0, selection->depth());
         piece->SetPivot(Pivot::TopLeft);
         lineSelections_.emplace_back(piece);
       }
       Widget* piece = lineSelections_[used++].get();
-      piece->SetDimensions(std::max(1, static_cast<int>(std::lround(x1 - x0))), static_cast<int>(std::lround(lineHeight)));
+      piece->SetDimensions(std::max(1, static_cast<int>(std::lround(x1 - x0))),
+                           static_cast<int>(std::lround(lineHeight)));
       piece->gameObject().SetLocalPosition({left + padding + x0, textTop - line.top, 0});
       piece->gameObject().SetActive(true);
     }

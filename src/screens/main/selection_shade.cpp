@@ -38,8 +38,8 @@ void SelectionShade::LateUpdate() {
       if (box.index < 0 || static_cast<size_t>(box.index) >= links.size()) continue;
       if (!panel->Selected(links[static_cast<size_t>(box.index)])) continue;
       if (static_cast<size_t>(used) == boxes_.size())
-        boxes_.push_back(kit::Rect(engine(), "Selected", &gameObject(), {}, 4, 4, kit::colors::kSelection, 0,
-                                   label->depth() - 1));
+        boxes_.push_back(
+            kit::Rect(engine(), "Selected", &gameObject(), {}, 4, 4, kit::colors::kSelection, 0, label->depth() - 1));
       ui::Sprite* shade = boxes_[static_cast<size_t>(used++)].get();
       // A line's height, so the pieces of one verse join into one block.
       const float h = std::max(box.h, layout.lineHeight + static_cast<float>(label->spacingY()));

@@ -23,7 +23,8 @@ void Text_OnClick::OnClick() {
   if (link.empty()) return;
   // A note's marker opens the note.
   if (link.starts_with(DBBible::kNoteLinkPrefix)) {
-    if (TextUI* panel = textUI ? textUI.get() : TextUI::Instance()) panel->OpenNote(link.substr(DBBible::kNoteLinkPrefix.size()));
+    if (TextUI* panel = textUI ? textUI.get() : TextUI::Instance())
+      panel->OpenNote(link.substr(DBBible::kNoteLinkPrefix.size()));
     return;
   }
   // Shift+click runs a selection of verses from the one chosen before to this one.

@@ -15,8 +15,8 @@
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
-#include "store/parallel_text.hpp"
 #include "store/mark_store.hpp"
+#include "store/parallel_text.hpp"
 #include "store/verse_marks.hpp"
 
 namespace lectio {
@@ -228,7 +228,8 @@ bool TextUI::Selected(std::string_view key) const {
 bool TextUI::RangePlaces(VersePlace* first, VersePlace* last) const {
   if (!selection.isRange()) return false;
   VersePlace a, b, c, d;
-  if (!MarkStore::KeyRange(KeyOfRow(selection.first()), &a, &b) || !MarkStore::KeyRange(KeyOfRow(selection.last()), &c, &d))
+  if (!MarkStore::KeyRange(KeyOfRow(selection.first()), &a, &b) ||
+      !MarkStore::KeyRange(KeyOfRow(selection.last()), &c, &d))
     return false;
   *first = a;
   *last = d;

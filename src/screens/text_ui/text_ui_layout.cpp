@@ -1,9 +1,9 @@
 #include "screens/text_ui/text_ui_layout.hpp"
 
 #include "platform/ui/modal.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/toast.hpp"
 #include "screens/kit/ui_kit.hpp"
-#include "platform/ui/text_field.hpp"
 #include "screens/text_ui/text_ui.hpp"
 
 namespace lectio {
@@ -61,7 +61,8 @@ void BuildNoteCard(engine::Engine& e, GameObject* parent, GameObject* banner, Te
   ui->lbNoteRemove = remove.label;
   ui->btNoteRemove = remove.object;
   kit::Spacer(e, buttons);
-  ui->lbNoteCancel = kit::MakeButton(e, "btCancel", buttons, "", kClose.Sized(180, 76, 26), [ui] { ui->OnClick_CloseNote(); }).label;
+  ui->lbNoteCancel =
+      kit::MakeButton(e, "btCancel", buttons, "", kClose.Sized(180, 76, 26), [ui] { ui->OnClick_CloseNote(); }).label;
   ui->lbNoteSave = kit::MakeButton(e, "btSave", buttons, "", kAction, [ui] { ui->OnClick_SaveNote(); }).label;
 }
 

@@ -4,8 +4,8 @@
 
 #include "platform/ui/modal.hpp"
 #include "screens/bookmark/book_mark_layout.hpp"
-#include "screens/history/history_ui.hpp"
 #include "screens/help/help_layout.hpp"
+#include "screens/history/history_ui.hpp"
 #include "screens/main/desktop_keys.hpp"
 #include "screens/main/main_layout.hpp"
 #include "screens/main/main_ui.hpp"
@@ -13,8 +13,6 @@
 #include "screens/menu/menu_ui.hpp"
 #include "screens/search/search_layout.hpp"
 #include "screens/search/search_ui.hpp"
-#include "store/db_bible_manager.hpp"
-#include "store/verse_reference.hpp"
 #include "screens/select_book/select_book_layout.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_layout.hpp"
@@ -24,6 +22,8 @@
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "screens/setting/setting_layout.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/verse_reference.hpp"
 
 namespace lectio {
 

@@ -411,9 +411,9 @@ void Window::Handle(const SDL_Event& e) {
       }
       if (e.button.button != SDL_BUTTON_LEFT) break;
       {
-        engine::PointerEvent pe{e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
-                                                              : engine::PointerEvent::Type::Up,
-                                toPixels(e.button.x, e.button.y)};
+        engine::PointerEvent pe{
+            e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down : engine::PointerEvent::Type::Up,
+            toPixels(e.button.x, e.button.y)};
         pe.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
         input.QueuePointer(pe);
       }
