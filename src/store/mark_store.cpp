@@ -262,6 +262,11 @@ struct MarkStore::State {
   std::map<RangeKey, size_t> byRange;
   std::shared_ptr<const MarkCover> cover;
   bool indexDirty = true;
+  // The marks list's orders: every live mark's position by place (then kind), and a tag each
+  // (kind, colour) so a filter walks bytes, not marks; rebuilt after a change.
+  std::vector<uint32_t> byPlace;
+  std::vector<uint8_t> tags;
+  bool ordersDirty = true;
   std::optional<std::string> lastRaw[3];  // each list as last read into the table
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
@@ -281,7 +286,7 @@ struct MarkStore::State {
       byId[marks[i].id] = i;
       byRange[RangeOf(marks[i])] = i;
     }
-    indexDirty = true;
+    indexDirty = ordersDirty = true;
   }
   // Ranges sorted by their start, with the furthest end reached so far: a verse is covered when
   // the furthest end among the ranges starting at or before it reaches it.
@@ -334,7 +339,7 @@ struct MarkStore::State {
         old.kind = m.kind;
       }
       byRange[RangeOf(old)] = at;
-      indexDirty = true;
+      indexDirty = ordersDirty = true;
       return false;
     }
     // Oldest first, as the table reads them back: a mark made earlier goes before later ones.
@@ -348,7 +353,7 @@ struct MarkStore::State {
     marks.push_back(m);
     byId[m.id] = marks.size() - 1;
     byRange[RangeOf(m)] = marks.size() - 1;
-    indexDirty = true;
+    indexDirty = ordersDirty = true;
     return true;
   }
   // After a batch appended out of order: one sort, as the table orders them (by time, then arrival).
@@ -359,6 +364,33 @@ struct MarkStore::State {
     Reindex();
   }
   bool batch = false;  // AddAll: appended in arrival order, sorted once at the end
+
+  static uint8_t TagOf(const Mark& m) {
+    const auto colours = HighlightColourNames();
+    const auto c = std::find(colours.begin(), colours.end(), m.colour);
+    const unsigned colour = c == colours.end() ? 0u : static_cast<unsigned>(c - colours.begin()) + 1u;
+    return static_cast<uint8_t>((colour << 3) | (static_cast<unsigned>(m.kind) & 7u));
+  }
+  void BuildOrders() {
+    if (!ordersDirty) return;
+    tags.resize(marks.size());
+    struct At {
+      VersePlace first, last;
+      int32_t kind;
+      uint32_t i;
+      auto operator<=>(const At&) const = default;
+    };
+    std::vector<At> at;
+    at.reserve(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      tags[i] = TagOf(marks[i]);
+      at.push_back({marks[i].first, marks[i].last, static_cast<int32_t>(marks[i].kind), static_cast<uint32_t>(i)});
+    }
+    std::sort(at.begin(), at.end());
+    byPlace.resize(at.size());
+    for (size_t p = 0; p < at.size(); ++p) byPlace[p] = at[p].i;
+    ordersDirty = false;
+  }
 };
 
 std::string_view MarkKindName(MarkKind kind) {
@@ -707,6 +739,32 @@ std::vector<Mark> MarkStore::Page(MarkKind kind, size_t first, size_t count) {
   return out;
 }
 
+MarkStore::QueryPage MarkStore::Query(const MarkQuery& query, size_t first, size_t count) {
+  std::lock_guard lock(mutex_);
+  Refresh(*state_, Prefs());
+  State& s = *state_;
+  s.BuildOrders();
+  QueryPage page;
+  unsigned colour = 0;
+  if (!query.colour.empty()) {
+    const auto colours = HighlightColourNames();
+    const auto c = std::find(colours.begin(), colours.end(), query.colour);
+    if (c == colours.end()) return page;
+    colour = static_cast<unsigned>(c - colours.begin()) + 1u;
+  }
+  const unsigned kind = query.kind ? static_cast<unsigned>(*query.kind) : 8u;
+  const size_t n = s.marks.size();
+  for (size_t p = 0; p < n; ++p) {
+    const size_t i = query.order == MarkOrder::Place ? s.byPlace[p] : query.order == MarkOrder::Newest ? n - 1 - p : p;
+    const unsigned tag = s.tags[i];
+    if (kind != 8u && (tag & 7u) != kind) continue;
+    if (colour != 0 && (tag >> 3) != colour) continue;
+    if (page.total >= first && page.marks.size() < count) page.marks.push_back(s.marks[i]);
+    ++page.total;
+  }
+  return page;
+}
+
 std::optional<Mark> MarkStore::Find(std::string_view id) {
   std::lock_guard lock(mutex_);
   Refresh(*state_, Prefs());
@@ -966,6 +1024,7 @@ void MarkStore::Preload() {
   std::lock_guard lock(mutex_);
   LoadIfDue(*state_, Prefs());
   state_->BuildCover();
+  state_->BuildOrders();
 }
 
 void MarkStore::SetQueryOnly(bool queryOnly) {

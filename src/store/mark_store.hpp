@@ -79,6 +79,15 @@ class MarkCover {
   Index kinds[4];
 };
 
+// What the marks list shows: one kind or all, one highlight colour or any, in the order added
+// (oldest first), by place in the Bible (then kind) or newest first.
+enum class MarkOrder { Added, Place, Newest };
+struct MarkQuery {
+  std::optional<MarkKind> kind;
+  std::string colour;  // empty: any
+  MarkOrder order = MarkOrder::Added;
+};
+
 class MarkStore {
  public:
   // The process-wide marks over the process-wide preference store; read again from the file when
@@ -98,6 +107,12 @@ class MarkStore {
   size_t Count(std::optional<MarkKind> kind = {});
   // `count` live marks of `kind` from position `first` on, oldest first.
   std::vector<Mark> Page(MarkKind kind, size_t first, size_t count);
+  // `count` of the live marks `query` shows from position `first` on, and how many it shows in all.
+  struct QueryPage {
+    std::vector<Mark> marks;
+    size_t total = 0;
+  };
+  QueryPage Query(const MarkQuery& query, size_t first, size_t count);
   std::optional<Mark> Find(std::string_view id);
   // The live mark of `kind` over exactly this range (reference places), if any.
   std::optional<Mark> FindAt(MarkKind kind, const VersePlace& first, const VersePlace& last);
