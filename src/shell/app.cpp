@@ -29,6 +29,7 @@
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
 #include "shell/mark_sync_service.hpp"
+#include "screens/setting/marks_settings.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
@@ -375,6 +376,11 @@ int RunApp(const AppOptions& options) {
   }
   // Marks from other machines: read beside the first frames, then whenever their files change.
   MarkSyncService::Start();
+  // The settings start or stop it when the sync folder changes.
+  MarksSettings::SetSyncRestart([] {
+    MarkSyncService::Stop();
+    MarkSyncService::Start();
+  });
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.
