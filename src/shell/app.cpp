@@ -377,10 +377,7 @@ int RunApp(const AppOptions& options) {
   // Marks from other machines: read beside the first frames, then whenever their files change.
   MarkSyncService::Start();
   // The settings start or stop it when the sync folder changes.
-  MarksSettings::SetSyncRestart([] {
-    MarkSyncService::Stop();
-    MarkSyncService::Start();
-  });
+  MarksSettings::SetSyncRestart(&MarkSyncService::Restart);
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.

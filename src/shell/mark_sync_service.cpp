@@ -124,6 +124,11 @@ void MarkSyncService::Stop() {
   MarkStore::Get().SetChangeHook(nullptr);
 }
 
+void MarkSyncService::Restart() {
+  Stop();
+  Start();
+}
+
 std::vector<std::string> MarkSyncService::TakeNotices() {
   Service& service = TheService();
   std::lock_guard lock(service.mutex);

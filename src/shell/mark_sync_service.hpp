@@ -14,6 +14,8 @@ class MarkSyncService {
   static void Start();
   // Ends the thread (at exit).
   static void Stop();
+  // Stops and starts again, for a sync folder that changed (set, changed or turned off).
+  static void Restart();
   // Lines for the reader, each problem said once; taken, they are gone.
   static std::vector<std::string> TakeNotices();
 };

@@ -143,10 +143,13 @@ void MarksSettings::SetSyncRestart(std::function<void()> restart) { SyncRestart(
 
 void MarksSettings::Start() { ShowCaptions(); }
 
+// A chooser still open is ended: the worker must not outlive the section.
 void MarksSettings::OnDestroy() {
   if (const int pid = chooser_.load(); pid > 0) ::kill(pid, SIGTERM);
   if (worker_.joinable()) worker_.join();
 }
+
+MarksSettings::~MarksSettings() { OnDestroy(); }
 
 void MarksSettings::Open() {
   ShowCaptions();
@@ -184,12 +187,13 @@ void Launch(std::thread& worker, std::atomic<bool>& busy, engine::Ref<MarksSetti
   if (worker.joinable()) worker.join();
   worker = std::thread([&busy, self, work = std::move(work), show = std::move(show)] {
     Said said = work();
-    busy = false;
+    // Posted before the section is free again, so whoever waits for it finds the answer queued.
     host::Activity::Current().runOnUiThread([self, said = std::move(said), show] {
       MarksSettings* s = self.get();
       if (!s) return;
       show(*s, said ? said() : std::string());
     });
+    busy = false;
   });
 }
 

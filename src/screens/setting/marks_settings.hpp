@@ -42,6 +42,7 @@ class MarksSettings : public engine::Component {
 
   void Start() override;
   void OnDestroy() override;
+  ~MarksSettings() override;
 
  private:
   void ShowCaptions();
