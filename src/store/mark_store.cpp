@@ -339,7 +339,10 @@ struct MarkStore::State {
         old.kind = m.kind;
       }
       byRange[RangeOf(old)] = at;
-      indexDirty = ordersDirty = true;
+      indexDirty = true;
+      // Only a new colour keeps the list's orders: the tag changes.
+      if (moved) ordersDirty = true;
+      else if (!ordersDirty) tags[at] = TagOf(old);
       return false;
     }
     // Oldest first, as the table reads them back: a mark made earlier goes before later ones.
@@ -353,7 +356,8 @@ struct MarkStore::State {
     marks.push_back(m);
     byId[m.id] = marks.size() - 1;
     byRange[RangeOf(m)] = marks.size() - 1;
-    indexDirty = ordersDirty = true;
+    indexDirty = true;
+    if (!ordersDirty) PlaceNewest();
     return true;
   }
   // After a batch appended out of order: one sort, as the table orders them (by time, then arrival).
@@ -370,6 +374,17 @@ struct MarkStore::State {
     const auto c = std::find(colours.begin(), colours.end(), m.colour);
     const unsigned colour = c == colours.end() ? 0u : static_cast<unsigned>(c - colours.begin()) + 1u;
     return static_cast<uint8_t>((colour << 3) | (static_cast<unsigned>(m.kind) & 7u));
+  }
+  // The mark just appended, into the orders as they stand (no sort of them all).
+  void PlaceNewest() {
+    const auto i = static_cast<uint32_t>(marks.size() - 1);
+    tags.push_back(TagOf(marks[i]));
+    const auto key = [&](uint32_t j) {
+      const Mark& o = marks[j];
+      return std::make_tuple(o.first, o.last, static_cast<int32_t>(o.kind), j);
+    };
+    const auto at = std::upper_bound(byPlace.begin(), byPlace.end(), i, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    byPlace.insert(at, i);
   }
   void BuildOrders() {
     if (!ordersDirty) return;
@@ -728,13 +743,13 @@ size_t MarkStore::Count(std::optional<MarkKind> kind) {
 std::vector<Mark> MarkStore::Page(MarkKind kind, size_t first, size_t count) {
   std::lock_guard lock(mutex_);
   Refresh(*state_, Prefs());
+  State& s = *state_;
+  s.BuildOrders();
   std::vector<Mark> out;
   size_t seen = 0;
-  for (const Mark& m : state_->marks) {
-    if (m.kind != kind) continue;
-    if (seen++ < first) continue;
-    if (out.size() >= count) break;
-    out.push_back(m);
+  for (size_t i = 0; i < s.marks.size() && out.size() < count; ++i) {
+    if ((s.tags[i] & 7u) != static_cast<unsigned>(kind)) continue;
+    if (seen++ >= first) out.push_back(s.marks[i]);
   }
   return out;
 }

@@ -88,6 +88,16 @@ TEST_F(MarksListTest, FiltersAndOrdersPickAndSortTheMarks) {
   ASSERT_TRUE(store.Remove("d"));
   ASSERT_TRUE(store.Add(Made("g", MarkKind::Bookmark, {43, 3, 18}, {43, 3, 18}, 700)));
   EXPECT_EQ(Ids(store.Query({MarkKind::Bookmark, "", MarkOrder::Place}, 0, 30).marks), (std::vector<std::string>{"g", "b"}));
+  // Added or given another colour after a query: the next one shows it in its place.
+  ASSERT_TRUE(store.Add(Made("h", MarkKind::Highlight, {43, 3, 17}, {43, 3, 17}, 800, "blue")));
+  Mark green = *store.Find("a");
+  green.colour = "green";
+  ASSERT_TRUE(store.Add(green));
+  EXPECT_EQ(Ids(store.Query({std::nullopt, "", MarkOrder::Place}, 0, 30).marks),
+            (std::vector<std::string>{"c", "f", "a", "h", "e", "g", "b"}));
+  EXPECT_EQ(Ids(store.Query({MarkKind::Highlight, "green", MarkOrder::Place}, 0, 30).marks), (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(store.Query({std::nullopt, "yellow", MarkOrder::Place}, 0, 30).total, 0u);
+  EXPECT_EQ(Ids(store.Page(MarkKind::Highlight, 1, 5)), (std::vector<std::string>{"c", "h"}));
 }
 
 TEST_F(MarksListTest, ARowNamesTheRangeTheFirstWordsTheKindAndTheNotesFirstLine) {
