@@ -38,7 +38,7 @@ struct MarkedReader : bench::ReaderRig {
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::Open(file));
     const auto start = std::chrono::steady_clock::now();
     // As the reader starts: the marks table read beside the texts and the window.
-    std::thread preload([] { MarkStore::Get().Preload(); });
+    std::thread preload(PreloadMarks);
     ui::sdl::WindowOptions options = bench::PhoneWindow(std::getenv("DISPLAY") != nullptr);
     Boot(options);
     window->Frame(bench::kDt);

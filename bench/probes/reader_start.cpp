@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   prefs::PlayerPrefs::Save();
   TextPrefetch::StartForLanguageInForce();
   // The marks table too, as the reader reads it: beside the texts.
-  std::thread marks([] { MarkStore::Get().Preload(); });
+  std::thread marks(PreloadMarks);
   RegisterScenes(engine);
   ui::UIInputRouter router(engine);
   ui::LayoutPass layout(engine);

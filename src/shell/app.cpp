@@ -30,6 +30,7 @@
 #include "shell/input_script.hpp"
 #include "shell/mark_sync_service.hpp"
 #include "screens/setting/marks_settings.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
@@ -338,6 +339,15 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
 
 }  // namespace
 
+void PreloadMarks() {
+  if (!MarkStore::Get().Preload()) return;
+  // Frames drawn meanwhile showed the verses without the table's marks: shown again now.
+  host::Activity::Current().runOnUiThread([] {
+    if (TextUI* panel = TextUI::Instance()) panel->MarksChanged();
+  });
+  ui::sdl::WakeWaitingWindow();
+}
+
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene("scIntro", BuildIntroScene);
   engine.RegisterScene("scMain", BuildMainScene);
@@ -370,7 +380,7 @@ int RunApp(const AppOptions& options) {
   // The marks table too: a large one is read beside the texts, not in the first frame.
   std::thread marks;
   try {
-    marks = std::thread([] { MarkStore::Get().Preload(); });
+    marks = std::thread(PreloadMarks);
   } catch (const std::system_error&) {
     // Read at the first lookup instead.
   }

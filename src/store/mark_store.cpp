@@ -267,6 +267,7 @@ struct MarkStore::State {
   std::vector<uint32_t> byPlace;
   std::vector<uint8_t> tags;
   bool ordersDirty = true;
+  bool preloading = false;  // the table is being read beside (Preload): lookups wait for nothing
   std::optional<std::string> lastRaw[3];  // each list as last read into the table
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
@@ -658,6 +659,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
 
 // The table read when the store changed or read its file late (or could not be read yet).
 void LoadIfDue(MarkStore::State& s, PreferenceStore& prefs) {
+  // Being read beside: until it is, what is made now shows, and is laid over the table then.
+  if (s.preloading && prefs.serial() == s.serial && prefs.lateReads() == s.lateReads) return;
   if (prefs.serial() != s.serial || prefs.lateReads() != s.lateReads) {
     if (prefs.serial() != s.serial) {
       s.unloadedOps.clear();
@@ -1035,11 +1038,49 @@ void MarkStore::SetChangeHook(std::function<void()> hook) {
   state_->changeHook = std::move(hook);
 }
 
-void MarkStore::Preload() {
+bool MarkStore::Preload() {
+  PreferenceStore& prefs = Prefs();
+  {
+    std::lock_guard lock(mutex_);
+    State& s = *state_;
+    if (s.preloading) return false;
+    if (prefs.serial() == s.serial && prefs.lateReads() == s.lateReads && s.loaded) return false;
+    if (prefs.serial() != s.serial) {
+      s.unloadedOps.clear();
+      s.marks.clear();
+      s.Reindex();
+    }
+    s.serial = prefs.serial();
+    s.lateReads = prefs.lateReads();
+    for (bool& known : s.listsKnown) known = false;
+    s.loaded = false;
+    s.preloading = true;
+  }
+  // Read and indexed without the lock, so a frame that looks a mark up meanwhile does not wait.
+  State fresh;
+  const bool ok = prefs.ReadTables([&](sqlite3* db) { return ReadMarks(db, fresh.marks); });
+  if (ok) {
+    fresh.Reindex();
+    fresh.BuildCover();
+    fresh.BuildOrders();
+  }
   std::lock_guard lock(mutex_);
-  LoadIfDue(*state_, Prefs());
-  state_->BuildCover();
-  state_->BuildOrders();
+  State& s = *state_;
+  s.preloading = false;
+  if (!ok || s.loaded || prefs.serial() != s.serial || prefs.lateReads() != s.lateReads) return false;
+  s.marks = std::move(fresh.marks);
+  s.byId = std::move(fresh.byId);
+  s.byRange = std::move(fresh.byRange);
+  s.cover = std::move(fresh.cover);
+  s.indexDirty = false;
+  s.byPlace = std::move(fresh.byPlace);
+  s.tags = std::move(fresh.tags);
+  s.ordersDirty = false;
+  for (const Mark& m : s.unloadedOps) s.Apply(m);
+  s.unloadedOps.clear();
+  s.loaded = true;
+  for (bool& known : s.listsKnown) known = false;
+  return true;
 }
 
 void MarkStore::SetQueryOnly(bool queryOnly) {

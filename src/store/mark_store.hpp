@@ -142,8 +142,10 @@ class MarkStore {
   static void EditList(std::string_view listKey, const std::string& entry, bool add);
 
   // Reads the table now, without the stored lists (they wait for the text they are numbered in):
-  // a thread at start, so the first verse shown does not wait for a large table.
-  void Preload();
+  // a thread at start, so the first verse shown does not wait for a large table. Lookups
+  // meanwhile do not wait: they see the marks made since. True when the marks shown changed
+  // (the table was read and taken), so the screens show them again.
+  bool Preload();
 
   // A query (lectio-cli list, export): reading the stored lists into the table changes the
   // marks shown but is not saved.

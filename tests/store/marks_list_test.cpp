@@ -1,6 +1,9 @@
 // The marks list: its filters and orders over the marks table, and its rows.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/prefs/preference_store.hpp"
 #include "store/db_bible.hpp"
 #include "store/mark_store.hpp"
@@ -151,6 +154,35 @@ TEST_F(MarksListTest, AHundredThousandMarksGiveAPageAndTheirCount) {
   const MarkStore::QueryPage newest = MarkStore::Get().Query({std::nullopt, "blue", MarkOrder::Newest}, 0, 30);
   EXPECT_EQ(newest.total, static_cast<size_t>(kCount - kCount / 5));
   EXPECT_EQ(newest.marks.front().created, 1000 + kCount - 1);
+}
+
+}  // namespace
+}  // namespace lectio
+
+namespace lectio {
+namespace {
+
+TEST(MarksPreload, TheTableReadBesideIsTakenOnceWithWhatWasMadeMeanwhile) {
+  storetest::ScratchDir dir;
+  const std::filesystem::path file = dir.path() / "prefs.sqlite";
+  {
+    auto store = prefs::PreferenceStore::Open(file);
+    MarkStore marks(store.get());
+    for (int v = 1; v <= 3; ++v) ASSERT_TRUE(marks.Add(Made("m" + std::to_string(v), MarkKind::Bookmark, {1, 1, v}, {1, 1, v}, v)));
+    ASSERT_TRUE(store->Save());
+  }
+  auto store = prefs::PreferenceStore::Open(file);
+  MarkStore marks(store.get());
+  std::atomic<bool> done{false};
+  std::thread beside([&] {
+    EXPECT_TRUE(marks.Preload());
+    done = true;
+  });
+  beside.join();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(marks.Preload());  // read already
+  EXPECT_EQ(Ids(marks.List()), (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_EQ(marks.Query({MarkKind::Bookmark, "", MarkOrder::Newest}, 0, 1).marks.front().id, "m3");
 }
 
 }  // namespace
