@@ -124,7 +124,8 @@ void BM_MarkedListFirstPage(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_MarkedListFirstPage)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(30);
+// 30 marks fill the first page as 100,000 do: the page's own drawing, without the store's scale.
+BENCHMARK(BM_MarkedListFirstPage)->Arg(0)->Arg(30)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(30);
 
 }  // namespace
 }  // namespace lectio
