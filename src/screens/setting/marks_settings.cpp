@@ -197,6 +197,10 @@ void Launch(std::thread& worker, std::atomic<bool>& busy, engine::Ref<MarksSetti
   });
 }
 
+void ShowSaid(MarksSettings& s, const std::string& text) {
+  if (!text.empty()) s.ShowNotice(text);
+}
+
 }  // namespace
 
 void MarksSettings::OnClick_Export() {
@@ -214,9 +218,7 @@ void MarksSettings::OnClick_Export() {
            fs::create_directories(docs, ec);
            return Exported(ExportFileIn(docs));
          },
-         [](MarksSettings& s, const std::string& text) {
-           if (!text.empty()) s.ShowNotice(text);
-         });
+         ShowSaid);
 }
 
 void MarksSettings::OnClick_Import() {
@@ -238,9 +240,7 @@ void MarksSettings::OnClick_Import() {
              };
            return Imported(file);
          },
-         [](MarksSettings& s, const std::string& text) {
-           if (!text.empty()) s.ShowNotice(text);
-         });
+         ShowSaid);
 }
 
 void MarksSettings::OnClick_ChooseFolder() {

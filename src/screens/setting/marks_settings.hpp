@@ -39,6 +39,8 @@ class MarksSettings : public engine::Component {
   // Whether a chooser or the file work is running.
   bool busy() const { return busy_; }
   const std::string& notice() const { return notice_; }
+  // Says `text` in the section and in a toast.
+  void ShowNotice(const std::string& text);
 
   void Start() override;
   void OnDestroy() override;
@@ -46,7 +48,6 @@ class MarksSettings : public engine::Component {
 
  private:
   void ShowCaptions();
-  void ShowNotice(const std::string& text);
   std::thread worker_;
   std::atomic<bool> busy_{false};
   std::atomic<int> chooser_{0};
