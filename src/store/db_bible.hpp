@@ -155,6 +155,12 @@ class Info {
   // True when chapter b:c has verses and none of them holds a word: a chapter the text lacks,
   // which the importer keeps as an empty verse so the numbering of chapters stays whole.
   bool ChapterIsBlank(int b, int c) const;
+  // The title of psalm (chapter) b:c, which the text keeps apart from its first verse; empty
+  // when it has none.
+  std::string_view ChapterTitle(int b, int c) const;
+  // The heading over the verse of `row` (a psalm's title over its first verse, a stanza's letter);
+  // empty when it has none.
+  std::string_view RowTitle(int row) const;
   std::string GetBookName(int b) const;
   std::string GetMenuName(int index) const;
   int GetCurBookCount(int b, int c, int v) const;
@@ -232,6 +238,8 @@ class Info {
   template <typename Bibles, typename Names>
   bool SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::shared_ptr<const Names>& bibleName);
   void Reindex();
+  // Takes a verse set's titles (its rows with one) before its verses are appended.
+  void AddTitles(const std::vector<std::pair<uint32_t, std::string_view>>& titles);
   void AppendReference(std::string& out, const Bible& r, std::string_view separator) const;
   // The bookmark row form of a record (GetText2 without the row lookup).
   std::string Text2Of(const Bible& r) const;
@@ -252,6 +260,8 @@ class Info {
   mutable std::mutex indexMutex_;
   std::unique_ptr<TextSearch> search_;
   size_t cutVerses_ = 0;  // verses cut at set-up (their stored text is longer than what is shown)
+  // The rows with a heading over their verse, ascending, with the heading.
+  std::vector<std::pair<int, std::string_view>> titles_;
 };
 
 // The single pass over the lists that each navigation query is defined by; kept to check the
