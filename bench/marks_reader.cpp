@@ -29,11 +29,12 @@ struct MarkedReader : bench::ReaderRig {
   MainUI* screen = nullptr;
   double startupMs = 0;
   uintmax_t dbBytes = 0;
+  fs::path folder;
 
   explicit MarkedReader(int marks) {
-    const fs::path file = fs::temp_directory_path() /
-                          ("lectio-bench-marks-reader-" + std::to_string(getpid()) + "-" + std::to_string(marks)) /
-                          "prefs.sqlite";
+    folder = fs::temp_directory_path() /
+             ("lectio-bench-marks-reader-" + std::to_string(getpid()) + "-" + std::to_string(marks));
+    const fs::path file = folder / "prefs.sqlite";
     dbBytes = bench::WriteMarksPrefs(file, marks);
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::Open(file));
     const auto start = std::chrono::steady_clock::now();
@@ -50,6 +51,8 @@ struct MarkedReader : bench::ReaderRig {
   ~MarkedReader() {
     window.reset();
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    std::error_code ec;
+    fs::remove_all(folder, ec);
   }
   BookMarkUI* List() { return engine.FindObjectOfType<BookMarkUI>(false); }
 };

@@ -222,6 +222,8 @@ void BM_ReaderStartWithMarks(benchmark::State& state) {
   PrefsFile() = file;
   WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15);
   PrefsFile() = before;
+  std::error_code ec;
+  fs::remove_all(file.parent_path(), ec);
   state.counters["db_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ReaderStartWithMarks)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
