@@ -246,17 +246,17 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
 }
 
 #define LECTIO_SECOND_SETUP(Lang, MenuLang)                                                                    \
-  bool Info::SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible,                                \
-                                std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                 \
+  bool Info::SetupSecond_##Lang(const std::shared_ptr<const Data_Bible_##Lang>& bible,                                \
+                                const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) {                 \
     return SetupVerses(bible, bibleName);                                                                      \
   }
 LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)
 #undef LECTIO_SECOND_SETUP
 
 #define LECTIO_SETUP(Lang, MenuLang)                                                                            \
-  bool Info::Setup_##Lang(std::shared_ptr<const Data_Bible_Menus_##MenuLang> menus,                            \
-                          std::shared_ptr<const Data_Bible_##Lang> bible,                                      \
-                          std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                       \
+  bool Info::Setup_##Lang(const std::shared_ptr<const Data_Bible_Menus_##MenuLang>& menus,                            \
+                          const std::shared_ptr<const Data_Bible_##Lang>& bible,                                      \
+                          const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) {                       \
     return Setup(menus, bible, bibleName);                                                                     \
   }
 LECTIO_TEXT_LANGUAGES(LECTIO_SETUP)
