@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "made_up_marks.hpp"
-#include "reader_rig.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "reader_rig.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "store/mark_store.hpp"
 
@@ -97,7 +97,12 @@ void BM_MarkedVerseStep(benchmark::State& state) {
   if (!r) return;
   KeysToFrame(state, r, "Right", "Left", 40);
 }
-BENCHMARK(BM_MarkedVerseStep)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+BENCHMARK(BM_MarkedVerseStep)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(60);
 
 void BM_MarkedChapterDrawn(benchmark::State& state) {
   MarkedReader* r = ReaderWith(state, static_cast<int>(state.range(0)));
@@ -108,7 +113,12 @@ void BM_MarkedChapterDrawn(benchmark::State& state) {
   r->Key("M");
   r->Settle(60);
 }
-BENCHMARK(BM_MarkedChapterDrawn)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(40);
+BENCHMARK(BM_MarkedChapterDrawn)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(40);
 
 // Ctrl+B to the list's first page drawn, then every kind by place drawn; closed untimed.
 void BM_MarkedListFirstPage(benchmark::State& state) {
@@ -128,7 +138,13 @@ void BM_MarkedListFirstPage(benchmark::State& state) {
   }
 }
 // 30 marks fill the first page as 100,000 do: the page's own drawing, without the store's scale.
-BENCHMARK(BM_MarkedListFirstPage)->Arg(0)->Arg(30)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(30);
+BENCHMARK(BM_MarkedListFirstPage)
+    ->Arg(0)
+    ->Arg(30)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(30);
 
 }  // namespace
 }  // namespace lectio

@@ -394,7 +394,6 @@ struct MarkStore::State {
       VersePlace first, last;
       int32_t kind;
       uint32_t i;
-      auto operator<=>(const At&) const = default;
     };
     std::vector<At> at;
     at.reserve(marks.size());
@@ -402,7 +401,9 @@ struct MarkStore::State {
       tags[i] = TagOf(marks[i]);
       at.push_back({marks[i].first, marks[i].last, static_cast<int32_t>(marks[i].kind), static_cast<uint32_t>(i)});
     }
-    std::sort(at.begin(), at.end());
+    std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
+      return std::tie(a.first, a.last, a.kind, a.i) < std::tie(b.first, b.last, b.kind, b.i);
+    });
     byPlace.resize(at.size());
     for (size_t p = 0; p < at.size(); ++p) byPlace[p] = at[p].i;
     ordersDirty = false;

@@ -136,8 +136,7 @@ TEST_F(MarksSettingsTest, WithoutAChooserTheDocumentsFolderHoldsTheFiles) {
   // Nothing to import yet: the notice says where to put a file.
   marks_->OnClick_Import();
   Settle();
-  EXPECT_EQ(marks_->notice(),
-            "No marks file found: put lectio-marks.jsonl or lectio-marks.xml in " + docs().string());
+  EXPECT_EQ(marks_->notice(), "No marks file found: put lectio-marks.jsonl or lectio-marks.xml in " + docs().string());
 
   AddMark(16, "kept");
   marks_->OnClick_Export();
@@ -176,7 +175,8 @@ TEST_F(MarksSettingsTest, TheSyncFolderStartsAndStopsTheSyncAtOnce) {
   auto logSize = [&] {
     uintmax_t size = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(device, ec), end; !ec && it != end; it.increment(ec)) size += fs::file_size(it->path(), ec);
+    for (fs::directory_iterator it(device, ec), end; !ec && it != end; it.increment(ec))
+      size += fs::file_size(it->path(), ec);
     return size;
   };
   for (int i = 0; i < 300 && logSize() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -39,8 +39,9 @@ class MarksListTest : public ::testing::Test {
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     storetest::SetupEnglish(info,
                             {{1, 1, 1, "In the beginning God created the heaven and the earth."},
-                             {43, 3, 16, "For God so loved the world, that he gave his only begotten Son, that whosoever "
-                                         "believeth in him should not perish"},
+                             {43, 3, 16,
+                              "For God so loved the world, that he gave his only begotten Son, that whosoever "
+                              "believeth in him should not perish"},
                              {43, 3, 17, "For God sent not his Son into the world to condemn the world."},
                              {43, 3, 18, "He that believeth on him is not condemned."},
                              {43, 4, 1, "When therefore the Lord knew."}},
@@ -90,7 +91,8 @@ TEST_F(MarksListTest, FiltersAndOrdersPickAndSortTheMarks) {
   // A change shows in the next query.
   ASSERT_TRUE(store.Remove("d"));
   ASSERT_TRUE(store.Add(Made("g", MarkKind::Bookmark, {43, 3, 18}, {43, 3, 18}, 700)));
-  EXPECT_EQ(Ids(store.Query({MarkKind::Bookmark, "", MarkOrder::Place}, 0, 30).marks), (std::vector<std::string>{"g", "b"}));
+  EXPECT_EQ(Ids(store.Query({MarkKind::Bookmark, "", MarkOrder::Place}, 0, 30).marks),
+            (std::vector<std::string>{"g", "b"}));
   // Added or given another colour after a query: the next one shows it in its place.
   ASSERT_TRUE(store.Add(Made("h", MarkKind::Highlight, {43, 3, 17}, {43, 3, 17}, 800, "blue")));
   Mark green = *store.Find("a");
@@ -98,7 +100,8 @@ TEST_F(MarksListTest, FiltersAndOrdersPickAndSortTheMarks) {
   ASSERT_TRUE(store.Add(green));
   EXPECT_EQ(Ids(store.Query({std::nullopt, "", MarkOrder::Place}, 0, 30).marks),
             (std::vector<std::string>{"c", "f", "a", "h", "e", "g", "b"}));
-  EXPECT_EQ(Ids(store.Query({MarkKind::Highlight, "green", MarkOrder::Place}, 0, 30).marks), (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(Ids(store.Query({MarkKind::Highlight, "green", MarkOrder::Place}, 0, 30).marks),
+            (std::vector<std::string>{"c", "a"}));
   EXPECT_EQ(store.Query({std::nullopt, "yellow", MarkOrder::Place}, 0, 30).total, 0u);
   EXPECT_EQ(Ids(store.Page(MarkKind::Highlight, 1, 5)), (std::vector<std::string>{"c", "h"}));
 }
@@ -115,12 +118,13 @@ TEST_F(MarksListTest, ARowNamesTheRangeTheFirstWordsTheKindAndTheNotesFirstLine)
   };
   for (const auto& r : ranges) EXPECT_EQ(info.RangeName(r.first, r.last), r.name);
 
-  const Mark highlight = Made("h", MarkKind::Highlight, {43, 3, 16}, {43, 3, 18}, 1, "yellow",
-                              "Love [b]first[/b]\nsecond line");
+  const Mark highlight =
+      Made("h", MarkKind::Highlight, {43, 3, 16}, {43, 3, 18}, 1, "yellow", "Love [b]first[/b]\nsecond line");
   const std::string row = info.MarkListRow(highlight);
   // The link opens the range's first verse; a long verse is cut at a word; the note's tags are
   // text, and only its first line shows.
-  EXPECT_TRUE(row.starts_with("[url=43|3|16][99ff00][John 3:16-18][-] For God so loved the world, that he gave his only"))
+  EXPECT_TRUE(
+      row.starts_with("[url=43|3|16][99ff00][John 3:16-18][-] For God so loved the world, that he gave his only"))
       << row;
   EXPECT_NE(row.find("…[/url] · Highlight: yellow"), std::string::npos) << row;
   EXPECT_NE(row.find("\n    ✎ Love [\u200Bb]first[\u200B/b]"), std::string::npos) << row;
@@ -168,7 +172,8 @@ TEST(MarksPreload, TheTableReadBesideIsTakenOnceWithWhatWasMadeMeanwhile) {
   {
     auto store = prefs::PreferenceStore::Open(file);
     MarkStore marks(store.get());
-    for (int v = 1; v <= 3; ++v) ASSERT_TRUE(marks.Add(Made("m" + std::to_string(v), MarkKind::Bookmark, {1, 1, v}, {1, 1, v}, v)));
+    for (int v = 1; v <= 3; ++v)
+      ASSERT_TRUE(marks.Add(Made("m" + std::to_string(v), MarkKind::Bookmark, {1, 1, v}, {1, 1, v}, v)));
     ASSERT_TRUE(store->Save());
   }
   auto store = prefs::PreferenceStore::Open(file);

@@ -69,13 +69,15 @@ std::vector<std::string> FileChooserArguments(const std::string& program, const 
   return argv;
 }
 
-int RunForOutput(const std::vector<std::string>& argv, std::string* output, size_t maxBytes, std::atomic<int>* running) {
+int RunForOutput(const std::vector<std::string>& argv, std::string* output, size_t maxBytes,
+                 std::atomic<int>* running) {
   if (argv.empty()) return -1;
   const std::string program = FindProgram(argv[0]);
   if (program.empty()) return -1;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;

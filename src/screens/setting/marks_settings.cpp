@@ -65,12 +65,14 @@ Said Imported(const fs::path& path) {
   DBBible::Info english;
   MarkBounds bounds;
   std::string loadError;
-  if (LoadStoreMapped(ArchiveFolder(language::English), language::English, english, &loadError, nullptr, false, std::nullopt))
+  if (LoadStoreMapped(ArchiveFolder(language::English), language::English, english, &loadError, nullptr, false,
+                      std::nullopt))
     bounds.text = &english;
   const MarkFileRead read = ReadMarksFile(path, bounds);
   if (!read.error.empty())
     return [path, error = read.error] {
-      return FillIn(Tr("Nothing was imported from {path}: {error}"), {{"path", Plain(path.string())}, {"error", Plain(error)}});
+      return FillIn(Tr("Nothing was imported from {path}: {error}"),
+                    {{"path", Plain(path.string())}, {"error", Plain(error)}});
     };
   const MarkImportSummary s = ImportMarks(MarkStore::Get(), read);
   engine::Log::Info("Marks imported from " + path.string() + ": added " + std::to_string(s.added) + ", merged " +
@@ -181,7 +183,7 @@ void MarksSettings::ShowNotice(const std::string& text) {
 namespace {
 
 // The worker: one piece of work at a time, its answer shown on the UI thread.
-void Launch(std::thread& worker, std::atomic<bool>& busy, engine::Ref<MarksSettings> self,
+void Launch(std::thread& worker, std::atomic<bool>& busy, const engine::Ref<MarksSettings>& self,
             std::function<Said()> work, std::function<void(MarksSettings&, const std::string&)> show) {
   if (busy.exchange(true)) return;
   if (worker.joinable()) worker.join();
@@ -205,42 +207,44 @@ void ShowSaid(MarksSettings& s, const std::string& text) {
 
 void MarksSettings::OnClick_Export() {
   std::atomic<int>* chooser = &chooser_;
-  Launch(worker_, busy_, this,
-         [chooser, request = MarksFileRequest(host::ChooserMode::Save)]() mutable -> Said {
-           const fs::path docs = host::DocumentsFolder();
-           if (!host::FileChooserProgram().empty()) {
-             request.start = docs / "lectio-marks.jsonl";
-             const host::ChooserAnswer a = host::RunFileChooser(request, chooser);
-             if (!a.chosen) return a.error.empty() ? Said() : ChooserFailed(a.error);
-             return Exported(a.path);
-           }
-           std::error_code ec;
-           fs::create_directories(docs, ec);
-           return Exported(ExportFileIn(docs));
-         },
-         ShowSaid);
+  Launch(
+      worker_, busy_, this,
+      [chooser, request = MarksFileRequest(host::ChooserMode::Save)]() mutable -> Said {
+        const fs::path docs = host::DocumentsFolder();
+        if (!host::FileChooserProgram().empty()) {
+          request.start = docs / "lectio-marks.jsonl";
+          const host::ChooserAnswer a = host::RunFileChooser(request, chooser);
+          if (!a.chosen) return a.error.empty() ? Said() : ChooserFailed(a.error);
+          return Exported(a.path);
+        }
+        std::error_code ec;
+        fs::create_directories(docs, ec);
+        return Exported(ExportFileIn(docs));
+      },
+      ShowSaid);
 }
 
 void MarksSettings::OnClick_Import() {
   std::atomic<int>* chooser = &chooser_;
-  Launch(worker_, busy_, this,
-         [chooser, request = MarksFileRequest(host::ChooserMode::Open)]() mutable -> Said {
-           const fs::path docs = host::DocumentsFolder();
-           if (!host::FileChooserProgram().empty()) {
-             request.start = docs;
-             const host::ChooserAnswer a = host::RunFileChooser(request, chooser);
-             if (!a.chosen) return a.error.empty() ? Said() : ChooserFailed(a.error);
-             return Imported(a.path);
-           }
-           const fs::path file = NewestMarksFile(docs);
-           if (file.empty())
-             return [docs] {
-               return FillIn(Tr("No marks file found: put lectio-marks.jsonl or lectio-marks.xml in {folder}"),
-                             {{"folder", Plain(docs.string())}});
-             };
-           return Imported(file);
-         },
-         ShowSaid);
+  Launch(
+      worker_, busy_, this,
+      [chooser, request = MarksFileRequest(host::ChooserMode::Open)]() mutable -> Said {
+        const fs::path docs = host::DocumentsFolder();
+        if (!host::FileChooserProgram().empty()) {
+          request.start = docs;
+          const host::ChooserAnswer a = host::RunFileChooser(request, chooser);
+          if (!a.chosen) return a.error.empty() ? Said() : ChooserFailed(a.error);
+          return Imported(a.path);
+        }
+        const fs::path file = NewestMarksFile(docs);
+        if (file.empty())
+          return [docs] {
+            return FillIn(Tr("No marks file found: put lectio-marks.jsonl or lectio-marks.xml in {folder}"),
+                          {{"folder", Plain(docs.string())}});
+          };
+        return Imported(file);
+      },
+      ShowSaid);
 }
 
 void MarksSettings::OnClick_ChooseFolder() {
@@ -259,18 +263,19 @@ void MarksSettings::OnClick_ChooseFolder() {
   request.mode = host::ChooserMode::Folder;
   request.title = Tr("Sync folder");
   request.start = SyncFolderSetting(PlayerPrefs::Store());
-  Launch(worker_, busy_, this,
-         [chooser, chosen, r = std::move(request)]() mutable -> Said {
-           if (r.start.empty()) r.start = host::DocumentsFolder();
-           const host::ChooserAnswer a = host::RunFileChooser(r, chooser);
-           if (!a.chosen) return a.error.empty() ? Said() : ChooserFailed(a.error);
-           *chosen = a.path;
-           return [] { return std::string(); };
-         },
-         [chosen](MarksSettings& s, const std::string& text) {
-           if (!text.empty()) s.ShowNotice(text);
-           else if (!chosen->empty()) s.SetSyncFolder(*chosen);
-         });
+  Launch(
+      worker_, busy_, this,
+      [chooser, chosen, r = std::move(request)]() mutable -> Said {
+        if (r.start.empty()) r.start = host::DocumentsFolder();
+        const host::ChooserAnswer a = host::RunFileChooser(r, chooser);
+        if (!a.chosen) return a.error.empty() ? Said() : ChooserFailed(a.error);
+        *chosen = a.path;
+        return [] { return std::string(); };
+      },
+      [chosen](MarksSettings& s, const std::string& text) {
+        if (!text.empty()) s.ShowNotice(text);
+        else if (!chosen->empty()) s.SetSyncFolder(*chosen);
+      });
 }
 
 void MarksSettings::OnClick_UseTypedFolder() {

@@ -22,7 +22,7 @@ class MarksSettings : public engine::Component {
  public:
   engine::Ref<engine::GameObject> sheet;  // the section's card, opened from the settings
   engine::Ref<ui::Label> lbTitle, lbExport, lbImport, lbSyncFolder, lbChooseFolder, lbSyncOff, lbUseFolder, lbNotice;
-  engine::Ref<ui::TextField> folderField;         // the path typed where no folder chooser is
+  engine::Ref<ui::TextField> folderField;  // the path typed where no folder chooser is
   engine::Ref<engine::GameObject> folderFieldRow;
 
   // Run after the sync folder changed, to start or stop the sync (set by the shell).
