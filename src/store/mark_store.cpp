@@ -991,25 +991,38 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
   // Removals first, so a mark taking the range of one removed never meets it.
   std::stable_partition(take.begin(), take.end(), [](const Mark& m) { return m.deleted; });
   std::vector<std::string> lists[2][3];  // [add][kind]
+  // A replaced mark is only flagged here and the indexes kept up one entry at a time: erasing
+  // and indexing again for each would make thousands of changes cost their square.
+  std::vector<bool> gone(s.marks.size(), false);
   for (const Mark& m : take) {
     auto it = s.byId.find(m.id);
     bool listed = false;  // already in its list where it stays
     if (it != s.byId.end()) {
-      const Mark& old = s.marks[it->second];
+      const size_t at = it->second;
+      const Mark& old = s.marks[at];
       listed = !m.deleted && RangeOf(old) == RangeOf(m);
       if (!listed && HasList(old.kind) && old.first == old.last)
         if (std::string key = KeyOf(old.first); !key.empty()) lists[0][static_cast<int>(old.kind)].push_back(std::move(key));
-      s.marks.erase(s.marks.begin() + static_cast<long>(it->second));
-      s.Reindex();
+      if (auto r = s.byRange.find(RangeOf(old)); r != s.byRange.end() && r->second == at) s.byRange.erase(r);
+      s.byId.erase(it);
+      gone[at] = true;
     }
     if (m.deleted) continue;
     if (s.byRange.count(RangeOf(m))) continue;  // the caller keeps one live mark per range
     s.marks.push_back(m);
+    gone.push_back(false);
     s.byId[m.id] = s.marks.size() - 1;
     s.byRange[RangeOf(m)] = s.marks.size() - 1;
     if (!listed && HasList(m.kind) && m.first == m.last)
       if (std::string key = KeyOf(m.first); !key.empty()) lists[1][static_cast<int>(m.kind)].push_back(std::move(key));
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < s.marks.size(); ++i)
+    if (!gone[i]) {
+      if (kept != i) s.marks[kept] = std::move(s.marks[i]);
+      ++kept;
+    }
+  s.marks.resize(kept);
   std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
   s.Reindex();
   for (int k = 0; k < 3; ++k) {
