@@ -41,7 +41,7 @@ void DesktopKeys::Update() {
         return;
       } else if (key.name == "B" && ui->bookMarkUI) {
         ui->bookMarkUI->SetActive(true);
-        if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
+        if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OpenOnBookmarks();
         return;
       } else if (key.name == "G") {
         ui->OnClick_OpenSelectBookUI();
