@@ -162,6 +162,11 @@ void MarkSyncService::Stop() {
   MarkStore::Get().SetChangeHook(nullptr);
 }
 
+void MarkSyncService::Restart() {
+  Stop();
+  Start();
+}
+
 void MarkSyncService::ReadingAt(const VersePlace& reference) {
   Service& service = TheService();
   {

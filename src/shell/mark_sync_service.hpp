@@ -17,6 +17,8 @@ class MarkSyncService {
   static void Start();
   // Ends the thread (at exit).
   static void Stop();
+  // Stops and starts again, for a sync folder that changed (set, changed or turned off).
+  static void Restart();
   // Where the reader reads now (a reference place), from the UI thread: kept in step with the
   // other devices when it moved.
   static void ReadingAt(const VersePlace& reference);

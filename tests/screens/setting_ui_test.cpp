@@ -7,8 +7,9 @@
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "screens/kit/appearance.hpp"
-#include "screens/setting/setting_layout.hpp"
+#include "screens/setting/marks_settings.hpp"
 #include "screens/setting/setting_ui.hpp"
+#include "screens/setting/setting_layout.hpp"
 #include "shell/user.hpp"
 #include "store/interface_strings.hpp"
 #include "store/reader_settings.hpp"
@@ -226,7 +227,7 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       ASSERT_TRUE(screen->GetComponent<SettingUI>()->firstTextCell);
       screen->GetComponent<SettingUI>()->firstTextCell->SetActive(true);
       ui::LayoutPass::Run(e);
-      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 18u);  // with the appearance cell
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 19u);  // with the appearance cell
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
@@ -242,6 +243,18 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
         for (const std::string& problem : ui::CheckLayoutBounds(sheetRoot->gameObject())) ADD_FAILURE() << problem;
         sheet->SetActive(false);
       }
+      // The marks section, with the typed folder's row and a notice of two lines shown.
+      MarksSettings* marks = screen->GetComponent<SettingUI>()->marksSettings.get();
+      ASSERT_TRUE(marks);
+      marks->Open();
+      marks->folderFieldRow->SetActive(true);
+      marks->lbNotice->SetText("Marks imported: 3 added, 1 merged, 2 skipped\nLine 4 was refused: no such book");
+      e.Step(1.0 / 60);
+      ui::LayoutPass::Run(e);
+      auto* marksRoot = marks->sheet->GetComponentInChildren<ui::LayoutRoot>();
+      ASSERT_TRUE(marksRoot);
+      for (const std::string& problem : ui::CheckLayoutBounds(marksRoot->gameObject())) ADD_FAILURE() << problem;
+      marks->sheet->SetActive(false);
       // Each caption heads its own choices: in portrait the orientation caption sits between the
       // last language and the first orientation, not with the language caption at the top.
       const SettingUI* s = screen->GetComponent<SettingUI>();

@@ -23,7 +23,7 @@ struct Palette {
   engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
   engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
   engine::Color focus{0.106f, 0.376f, 0.776f, 1};   // the keyboard's focus ring
-  engine::Color selection{0.729f, 0.835f, 0.949f, 1};                  // selected text and verses, under ink
+  engine::Color selection{0.804f, 0.867f, 0.949f, 1};  // behind selected text
   engine::Color chosen{0.878f, 0.792f, 0.698f, 1};                     // a choice in effect, under ink
   engine::Color found{0.988f, 0.839f, 0.541f, 1};                      // a picker's row that a search found
   engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};    // a button under the pointer

@@ -4,6 +4,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
 #include "screens/kit/appearance.hpp"
+#include "screens/setting/marks_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
@@ -61,7 +62,12 @@ void SettingUI::Start() {
     label->SetText(installed ? "" : Strings::GetNotInstalled_OfSettingUI());
     label->gameObject().SetActive(!installed);
   }
+  SetText(lbMarks, Tr("Marks"));
   MarkCurrentChoices();
+}
+
+void SettingUI::OnClick_OpenMarks() {
+  if (marksSettings) marksSettings->Open();
 }
 
 LanguageCode SettingUI::CurrentLanguageChoice() {
