@@ -254,6 +254,11 @@ int GetVerseCountByBookWithChapter(const Data& d, int b_, int c_);
 
 // The verse key of a record: book "|" chapter "|" verse.
 std::string VerseKey(const Bible& verse);
+
+// Strict UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF
+// (a query that is not finds nothing: it would match inside other characters' bytes).
+bool IsValidUtf8(std::string_view s);
+
 // A verse key split at every "|" (empty parts count as parts).
 std::vector<std::string_view> SplitVerseKey(std::string_view key);
 // The book, chapter and verse of a key of three decimal parts; false for any other key.
