@@ -143,6 +143,31 @@ void BM_StartupToFirstVerse(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstVerse)->Iterations(1);
 
+// A card's first opening in the run, from the key to the frame that shows it shown by the X
+// server (the first is the one that may build what the card needs); the card is closed again.
+// Each card's figure is its own process's first: run one at a time (--benchmark_filter).
+void BM_FirstCardOpen(benchmark::State& state, const char* key) {
+  Reader& r = TheReader();
+  if (!Ready(state, r)) return;
+  r.DrawUntilStill();
+  StepCpu cpu;
+  for (auto _ : state) {
+    cpu.Start();
+    r.Key(key, true);
+    r.DrawNext();
+    r.Shown();
+    cpu.Stop();
+    state.PauseTiming();
+    r.Key("Escape");
+    r.DrawUntilStill();
+    state.ResumeTiming();
+  }
+  cpu.Report(state);
+}
+BENCHMARK_CAPTURE(BM_FirstCardOpen, search, "F")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstCardOpen, bookmarks, "B")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstCardOpen, history, "H")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // A key forward, then back; each is timed up to the frame that draws it, and what it set going
 // (the pager's spring) settles over untimed frames before the next.
 void KeyAndDraw(benchmark::State& state, const char* forward, const char* back, bool ctrl, int settleFrames) {
