@@ -23,7 +23,7 @@ std::vector<MarkChange> Remote() {
   for (int n = 0; n < kChanges; ++n) {
     MarkChange c;
     c.device = kRemote;
-    c.seq = static_cast<uint64_t>(n + 1);
+    c.seq = static_cast<uint64_t>(n) + 1;
     c.hlc = (uint64_t{1700000000000} << HybridClock::kCounterBits) + static_cast<uint64_t>(n);
     c.mark.id = "remote-" + std::to_string(n);
     c.mark.kind = kMarkKinds[n % 4];

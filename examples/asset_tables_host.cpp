@@ -41,7 +41,7 @@ bool ReadFile(const fs::path& file, std::string* out) {
 // Two 32x32 squares side by side on one 64x32 texture, the atlas and the material naming them.
 bool WriteDemo(const fs::path& dir) {
   fs::create_directories(dir);
-  std::vector<uint32_t> pixels(64 * 32);
+  std::vector<uint32_t> pixels(size_t{64} * 32);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = x < 32 ? 0xFFB5462E : 0xFF2E6FB5;
   const fs::path png = dir / "icons.png";

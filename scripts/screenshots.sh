@@ -194,8 +194,38 @@ SCRIPT
   LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/desktop-$size.sqlite" "$build/lectio" --headless --lang 10 \
     --script "$tmp/script.txt" >/dev/null 2>&1
 done
-# The first start in a real window on a 1920x1080 desktop (Xvfb): the window as it opens.
-printf 'wait 120\nshot docs/desktop-first-start.png\nkey Ctrl+Q\n' > "$tmp/script.txt"
+# The keyboard's focus ring, on the verse panel's highlight button (Enter opens the panel, Tab
+# walks its buttons).
+cat > "$tmp/script.txt" <<SCRIPT
+resize 1280 720
+wait 120
+key Return
+wait 30
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+wait 20
+shot docs/focus-ring.png
+SCRIPT
+LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/focus-ring.sqlite" "$build/lectio" --headless --lang 10 \
+  --script "$tmp/script.txt" >/dev/null 2>&1
+# The first start on a 1920x1080 desktop (Xvfb) under a window manager (openbox): the whole
+# screen once the window has opened, framed and placed as the window manager shows it.
+printf 'wait 120\ndump %s\nwait 100000\n' "$tmp/started.json" > "$tmp/script.txt"
+cat > "$tmp/first-start.sh" <<SH
+openbox >/dev/null 2>&1 &
+wm=\$!
+for _ in \$(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 LECTIO_ASSETS="$tmp/assets" LECTIO_PREFS="$tmp/first-start.sqlite" SDL_VIDEODRIVER=x11 \
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/lectio" --lang 10 --script "$tmp/script.txt" >/dev/null 2>&1
-ls docs/parallel-*.png docs/desktop-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png
+  "$build/lectio" --lang 10 --script "$tmp/script.txt" >/dev/null 2>&1 &
+reader=\$!
+for _ in \$(seq 200); do [ -s "$tmp/started.json" ] && break; sleep 0.1; done
+sleep 0.5
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > docs/desktop-first-start.png
+kill \$reader \$wm
+wait
+SH
+xvfb-run -a -s "-screen 0 1920x1080x24" sh "$tmp/first-start.sh"
+ls docs/focus-ring.png docs/parallel-*.png docs/desktop-*.png docs/reader-*.png docs/panel-*.png docs/settings-*.png docs/search-*.png docs/bookmarks-*.png docs/pickers-*.png

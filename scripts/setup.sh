@@ -7,9 +7,9 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libfontconfig-dev libunibreak-dev
 libsqlite3-dev sqlite3 nlohmann-json3-dev libexpat1-dev zlib1g-dev libcurl4-openssl-dev libzstd-dev libzip-dev
 libsword-dev sword-text-kjv diatheke unzip zip fonts-noto-cjk fonts-noto-core
-nginx-light xvfb xauth xclip xdotool libxtst-dev openssl ca-certificates
+nginx-light xvfb xauth xclip xdotool openbox wmctrl x11-apps netpbm libxtst-dev openssl ca-certificates
 dpkg-dev file desktop-file-utils appstream gettext
-clang libclang-rt-14-dev unicode-data libutf8proc-dev libicu-dev syncthing"
+clang clang-format clang-tidy libclang-rt-14-dev unicode-data libutf8proc-dev libicu-dev syncthing"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -33,3 +33,9 @@ if(TARGET tests_store)
   pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
   target_link_libraries(tests_store PRIVATE PkgConfig::ICU)
 endif()
+# The place across what a real window manager does to the window (Xvfb, openbox, xdotool,
+# wmctrl on the real clock); it needs the imported English text.
+if(TARGET lectio)
+  add_test(NAME desktop_window_place COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_place.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(desktop_window_place PROPERTIES LABELS "window;e2e" SKIP_RETURN_CODE 77 TIMEOUT 900)
+endif()

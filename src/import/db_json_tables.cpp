@@ -14,7 +14,7 @@ namespace json_tables {
 
 std::string GetDataPath(const std::string& DatabaseName) {
   // "{0}/{1}": the persistent folder, a slash and the name.
-  const std::string path = app_paths::PersistentDataFolder().string() + "/" + DatabaseName;
+  std::string path = app_paths::PersistentDataFolder().string() + "/" + DatabaseName;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     engine::Log::Info("Database not in Persistent path");

@@ -183,6 +183,14 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
     if (&root->engine() != &engine || !root->isActiveAndEnabled()) continue;
     for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) layout.push_back(problem);
   }
+  // The control in the focus ring, by object path, so a keyboard-only script can see where Tab went.
+  nlohmann::ordered_json ring = nullptr;
+  if (const ui::UIInputRouter* router = ui::UIInputRouter::Current(); router && router->focusedControl()) {
+    std::string path;
+    for (const engine::GameObject* up = router->focusedControl(); up; up = up->parent())
+      path = path.empty() ? up->name() : up->name() + "/" + path;
+    ring = path;
+  }
   std::ofstream out(file);
   // Pixels per design unit: a label's font times this is its size on screen.
   const ui::UICamera* camera = ui::UICamera::Main();
@@ -190,6 +198,7 @@ bool DumpScreenText(engine::Engine& engine, const std::string& file) {
   out << nlohmann::ordered_json{{"labels", labels},
                                 {"fields", fields},
                                 {"layout", layout},
+                                {"ring", ring},
                                 {"scale", camera ? camera->scale() : 1.0f},
                                 {"window", {device.screenWidth, device.screenHeight}}}
              .dump(1)

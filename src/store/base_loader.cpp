@@ -93,7 +93,7 @@ std::string BaseLoader::GetRelativePath() const {
     }
     case RuntimePlatform::Android:
     case RuntimePlatform::IPhonePlayer: {
-      const std::string folder = ReadOnlyAssetFolder();
+      std::string folder = ReadOnlyAssetFolder();
       OrvDebug::DebugLog("@@Relative Path : mobile " + folder);
       return folder;
     }
@@ -148,6 +148,7 @@ engine::Routine BaseLoader::Load(std::string assetBundleName, std::string assetN
 
 engine::Routine BaseLoader::LoadAll(std::vector<std::string> assetNames) {
   std::vector<std::shared_ptr<archives::AssetRequest>> requests;
+  requests.reserve(assetNames.size());
   for (const std::string& name : assetNames) requests.push_back(Request(ArchiveNameOf(name), name));
   for (size_t i = 0; i < assetNames.size(); ++i) {
     if (!requests[i]) continue;

@@ -209,6 +209,7 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
     for (const auto& m : menus->_dataList) dataList_.menuList.push_back({m.index, m.menu_name});
     if (bible) {
       sources_.push_back(bible);
+      AddTitles(bible->_sparseText);
       dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
       for (const auto& r : bible->_dataList) {
         if (r.text.size() > kMaxVerseBytes) ++cutVerses_;
@@ -230,6 +231,7 @@ template <typename Bibles, typename Names>
 bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::shared_ptr<const Names>& bibleName) {
   if (bible) {
     sources_.push_back(bible);
+    AddTitles(bible->_sparseText);
     dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
     for (const auto& r : bible->_dataList)
       dataList_.bibleList.push_back(
@@ -244,17 +246,17 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
 }
 
 #define LECTIO_SECOND_SETUP(Lang, MenuLang)                                                                    \
-  bool Info::SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible,                                \
-                                std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                 \
+  bool Info::SetupSecond_##Lang(const std::shared_ptr<const Data_Bible_##Lang>& bible,                                \
+                                const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) {                 \
     return SetupVerses(bible, bibleName);                                                                      \
   }
 LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)
 #undef LECTIO_SECOND_SETUP
 
 #define LECTIO_SETUP(Lang, MenuLang)                                                                            \
-  bool Info::Setup_##Lang(std::shared_ptr<const Data_Bible_Menus_##MenuLang> menus,                            \
-                          std::shared_ptr<const Data_Bible_##Lang> bible,                                      \
-                          std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName) {                       \
+  bool Info::Setup_##Lang(const std::shared_ptr<const Data_Bible_Menus_##MenuLang>& menus,                            \
+                          const std::shared_ptr<const Data_Bible_##Lang>& bible,                                      \
+                          const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) {                       \
     return Setup(menus, bible, bibleName);                                                                     \
   }
 LECTIO_TEXT_LANGUAGES(LECTIO_SETUP)
@@ -284,6 +286,30 @@ int Info::GetCount_ByMenu() const { return static_cast<int>(dataList_.menuList.s
 int Info::GetIndex_ForJumpToIndex(int b, int c, int v) const {
   const auto* k = Verses().FindVerse(b, c, v);
   return k ? k->row : GetCount_ByBible();
+}
+
+void Info::AddTitles(const std::vector<std::pair<uint32_t, std::string_view>>& titles) {
+  const size_t base = dataList_.bibleList.size();
+  for (const auto& [row, title] : titles) titles_.emplace_back(static_cast<int>(base + row), title);
+}
+
+std::string_view Info::ChapterTitle(int b, int c) const {
+  if (titles_.empty()) return {};
+  const auto [first, count] = ChapterRows(b, c);
+  if (count == 0) return {};
+  // The title rides on the chapter's first verse.
+  const auto& list = dataList_.bibleList;
+  for (int row = first; row < first + count && row < static_cast<int>(list.size()); ++row) {
+    const Bible& r = list[static_cast<size_t>(row)];
+    if (r.book == b && r.chapter == c) return RowTitle(row);
+  }
+  return {};
+}
+
+std::string_view Info::RowTitle(int row) const {
+  const auto at = std::lower_bound(titles_.begin(), titles_.end(), row,
+                                   [](const std::pair<int, std::string_view>& t, int want) { return t.first < want; });
+  return at != titles_.end() && at->first == row ? at->second : std::string_view();
 }
 
 int Info::FindRow(int b, int c, int v) const {

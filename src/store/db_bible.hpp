@@ -71,11 +71,14 @@ inline constexpr std::string_view kSearchMarkClose = "[-]";
 inline constexpr size_t kMaxVerseBytes = 16u << 10;
 
 // The texts the store reads, each with the menu set it takes (Korean has its own), for the
-// set-up operations defined alike for each.
+// set-up operations defined alike for each. Kept as written: the formatter never settles on a
+// list of macro calls.
+// clang-format off
 #define LECTIO_TEXT_LANGUAGES(X)                                                                            \
   X(English, English) X(Korean, Korean) X(Japanese, English) X(German, English) X(French, English)         \
   X(Russian, English) X(Spanish, English) X(Chinese_S, English) X(Chinese_T, English) X(Italian, English) \
   X(Portuguese, English) X(Arabic, English)
+// clang-format on
 
 class Info {
  public:
@@ -88,43 +91,43 @@ class Info {
 
   // --- set-up: appends menus, verses and book names in that order, nothing filtered. A missing
   // data set stops the set-up there (what came before stays appended) and gives false. ---
-  bool Setup_English(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_English> bible,
-                     std::shared_ptr<const Data_Bible_BookName_English> bibleName);
-  bool Setup_Korean(std::shared_ptr<const Data_Bible_Menus_Korean> menus, std::shared_ptr<const Data_Bible_Korean> bible,
-                    std::shared_ptr<const Data_Bible_BookName_Korean> bibleName);
-  bool Setup_Japanese(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                      std::shared_ptr<const Data_Bible_Japanese> bible,
-                      std::shared_ptr<const Data_Bible_BookName_Japanese> bibleName);
-  bool Setup_German(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_German> bible,
-                    std::shared_ptr<const Data_Bible_BookName_German> bibleName);
-  bool Setup_French(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_French> bible,
-                    std::shared_ptr<const Data_Bible_BookName_French> bibleName);
-  bool Setup_Russian(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                     std::shared_ptr<const Data_Bible_Russian> bible,
-                     std::shared_ptr<const Data_Bible_BookName_Russian> bibleName);
-  bool Setup_Spanish(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                     std::shared_ptr<const Data_Bible_Spanish> bible,
-                     std::shared_ptr<const Data_Bible_BookName_Spanish> bibleName);
-  bool Setup_Chinese_S(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                       std::shared_ptr<const Data_Bible_Chinese_S> bible,
-                       std::shared_ptr<const Data_Bible_BookName_Chinese_S> bibleName);
-  bool Setup_Chinese_T(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                       std::shared_ptr<const Data_Bible_Chinese_T> bible,
-                       std::shared_ptr<const Data_Bible_BookName_Chinese_T> bibleName);
-  bool Setup_Italian(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                     std::shared_ptr<const Data_Bible_Italian> bible,
-                     std::shared_ptr<const Data_Bible_BookName_Italian> bibleName);
-  bool Setup_Portuguese(std::shared_ptr<const Data_Bible_Menus_English> menus,
-                        std::shared_ptr<const Data_Bible_Portuguese> bible,
-                        std::shared_ptr<const Data_Bible_BookName_Portuguese> bibleName);
-  bool Setup_Arabic(std::shared_ptr<const Data_Bible_Menus_English> menus, std::shared_ptr<const Data_Bible_Arabic> bible,
-                    std::shared_ptr<const Data_Bible_BookName_Arabic> bibleName);
+  bool Setup_English(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_English>& bible,
+                     const std::shared_ptr<const Data_Bible_BookName_English>& bibleName);
+  bool Setup_Korean(const std::shared_ptr<const Data_Bible_Menus_Korean>& menus, const std::shared_ptr<const Data_Bible_Korean>& bible,
+                    const std::shared_ptr<const Data_Bible_BookName_Korean>& bibleName);
+  bool Setup_Japanese(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                      const std::shared_ptr<const Data_Bible_Japanese>& bible,
+                      const std::shared_ptr<const Data_Bible_BookName_Japanese>& bibleName);
+  bool Setup_German(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_German>& bible,
+                    const std::shared_ptr<const Data_Bible_BookName_German>& bibleName);
+  bool Setup_French(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_French>& bible,
+                    const std::shared_ptr<const Data_Bible_BookName_French>& bibleName);
+  bool Setup_Russian(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                     const std::shared_ptr<const Data_Bible_Russian>& bible,
+                     const std::shared_ptr<const Data_Bible_BookName_Russian>& bibleName);
+  bool Setup_Spanish(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                     const std::shared_ptr<const Data_Bible_Spanish>& bible,
+                     const std::shared_ptr<const Data_Bible_BookName_Spanish>& bibleName);
+  bool Setup_Chinese_S(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                       const std::shared_ptr<const Data_Bible_Chinese_S>& bible,
+                       const std::shared_ptr<const Data_Bible_BookName_Chinese_S>& bibleName);
+  bool Setup_Chinese_T(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                       const std::shared_ptr<const Data_Bible_Chinese_T>& bible,
+                       const std::shared_ptr<const Data_Bible_BookName_Chinese_T>& bibleName);
+  bool Setup_Italian(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                     const std::shared_ptr<const Data_Bible_Italian>& bible,
+                     const std::shared_ptr<const Data_Bible_BookName_Italian>& bibleName);
+  bool Setup_Portuguese(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                        const std::shared_ptr<const Data_Bible_Portuguese>& bible,
+                        const std::shared_ptr<const Data_Bible_BookName_Portuguese>& bibleName);
+  bool Setup_Arabic(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_Arabic>& bible,
+                    const std::shared_ptr<const Data_Bible_BookName_Arabic>& bibleName);
 
   // --- set-up of a text shown beside the first: verses and book names only (the menus and every
   // caption come from the first text). False when a set is missing. ---
 #define LECTIO_SECOND_SETUP(Lang, MenuLang)                                 \
-  bool SetupSecond_##Lang(std::shared_ptr<const Data_Bible_##Lang> bible, \
-                          std::shared_ptr<const Data_Bible_BookName_##Lang> bibleName);
+  bool SetupSecond_##Lang(const std::shared_ptr<const Data_Bible_##Lang>& bible, \
+                          const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName);
   LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)
 #undef LECTIO_SECOND_SETUP
 
@@ -149,6 +152,12 @@ class Info {
   // True when chapter b:c has verses and none of them holds a word: a chapter the text lacks,
   // which the importer keeps as an empty verse so the numbering of chapters stays whole.
   bool ChapterIsBlank(int b, int c) const;
+  // The title of psalm (chapter) b:c, which the text keeps apart from its first verse; empty
+  // when it has none.
+  std::string_view ChapterTitle(int b, int c) const;
+  // The heading over the verse of `row` (a psalm's title over its first verse, a stanza's letter);
+  // empty when it has none.
+  std::string_view RowTitle(int row) const;
   std::string GetBookName(int b) const;
   std::string GetMenuName(int index) const;
   int GetCurBookCount(int b, int c, int v) const;
@@ -214,6 +223,8 @@ class Info {
   template <typename Bibles, typename Names>
   bool SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::shared_ptr<const Names>& bibleName);
   void Reindex();
+  // Takes a verse set's titles (its rows with one) before its verses are appended.
+  void AddTitles(const std::vector<std::pair<uint32_t, std::string_view>>& titles);
   void AppendReference(std::string& out, const Bible& r, std::string_view separator) const;
   // The bookmark row form of a record (GetText2 without the row lookup).
   std::string Text2Of(const Bible& r) const;
@@ -234,6 +245,8 @@ class Info {
   mutable std::mutex indexMutex_;
   std::unique_ptr<TextSearch> search_;
   size_t cutVerses_ = 0;  // verses cut at set-up (their stored text is longer than what is shown)
+  // The rows with a heading over their verse, ascending, with the heading.
+  std::vector<std::pair<int, std::string_view>> titles_;
 };
 
 // The single pass over the lists that each navigation query is defined by; kept to check the

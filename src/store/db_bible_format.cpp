@@ -21,6 +21,9 @@ constexpr std::string_view kHighOpen = "[b][FF0000]";
 constexpr std::string_view kHighClose = "[-][/b]";
 constexpr std::string_view kUnderOpen = "[u][FFFF00]";
 constexpr std::string_view kUnderClose = "[-][/u]";
+// A heading's colour: the reader's brown, 7:1 on the paper page.
+constexpr std::string_view kTitleOpen = "[7A4A2E]";
+constexpr std::string_view kTitleClose = "[-]";
 
 void AppendInt(std::string& out, long v) {
   char buf[24];
@@ -109,6 +112,16 @@ void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, cons
   if (h) out += kHighClose;
 }
 
+// A psalm's title or a stanza's letter on a line of its own above its verse, set apart from the
+// verse's words.
+void AppendTitle(std::string& out, std::string_view title) {
+  if (title.empty()) return;
+  out += kTitleOpen;
+  out += title;
+  out += kTitleClose;
+  out += '\n';
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitVerseKey(std::string_view key) {
@@ -149,6 +162,7 @@ std::string Info::GetText(int itemDataIndex) const {
   const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
   std::string out, key;
   out.reserve(r.text.size() + 48);
+  AppendTitle(out, RowTitle(itemDataIndex));
   AppendMarkedRow(out, key, r, Marks(this), [&] { AppendLink(out, key, [&] { out += r.text; }); });
   return out;
 }
@@ -245,6 +259,10 @@ std::string Info::GetChpaterContent(int b, int c) const {
     const Bible& r = list[i];
     if (r.book != b || r.chapter != c) continue;
     ++counter;
+    if (const std::string_view title = RowTitle(static_cast<int>(i)); !title.empty()) {
+      if (!out.empty()) out += '\n';
+      AppendTitle(out, title);
+    }
     AppendChapterVerse(out, key, r, marks);
   }
   return out;

@@ -312,7 +312,7 @@ std::string DecodedStoreName(std::string_view language) {
 
 bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const archives::RecordTable*, 3>& tables,
                        const ArchiveStamps& stamps, std::string* error) {
-  auto fail = [&](std::string why) {
+  auto fail = [&](const std::string& why) {
     if (error) *error = "cannot write " + file.string() + ": " + why;
     return false;
   };

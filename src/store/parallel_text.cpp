@@ -96,7 +96,7 @@ namespace {
 std::string Paired(const Info& first, const Info* second, int b, int c, int v, std::string (Info::*text)(int) const,
                    std::string_view firstAbbreviation, std::string_view secondAbbreviation) {
   std::string out;
-  auto append = [&out](std::string line, std::string_view abbreviation) {
+  auto append = [&out](const std::string& line, std::string_view abbreviation) {
     if (!out.empty()) out += '\n';
     out += line;
     if (!abbreviation.empty()) {

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "store/language_sets.hpp"
+#include "store/reader_keys.hpp"
 
 namespace lectio {
 
@@ -16,24 +17,26 @@ LanguageCode ReaderSettings::DeviceLanguage() {
 LanguageCode ReaderSettings::Language() {
   // Only the exact value 1 follows the device. Codes outside the platform's numbering read as
   // their default.
-  constexpr int kFirstCode = 0, kLastCode = 42;
-  if (PlayerPrefs::GetInt("Lang_Auto", 1) == 1)
-    return PlayerPrefs::GetIntInRange("Language", DeviceLanguage(), kFirstCode, kLastCode);
-  return PlayerPrefs::GetIntInRange("Lang", language::English, kFirstCode, kLastCode);
+  using namespace reader_keys;
+  if (PlayerPrefs::GetInt(kLangAuto.name, kLangAuto.fallback) == 1)
+    return PlayerPrefs::GetIntInRange(kDeviceLanguage.name, DeviceLanguage(), kDeviceLanguage.min, kDeviceLanguage.max);
+  return PlayerPrefs::GetIntInRange(kLang.name, kLang.fallback, kLang.min, kLang.max);
 }
 
 int ReaderSettings::MenuType() {
   // Out-of-range values are corrected in the store (not forced to disk).
-  if (PlayerPrefs::GetInt("MenuType", 0) < 0) PlayerPrefs::SetInt("MenuType", 0);
-  if (PlayerPrefs::GetInt("MenuType", 0) >= 2) PlayerPrefs::SetInt("MenuType", 1);
-  return PlayerPrefs::GetInt("MenuType", 0);
+  using reader_keys::kMenuType;
+  if (PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback) < kMenuType.min) PlayerPrefs::SetInt(kMenuType.name, kMenuType.min);
+  if (PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback) > kMenuType.max) PlayerPrefs::SetInt(kMenuType.name, kMenuType.max);
+  return PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback);
 }
 
-void ReaderSettings::SetMenuType(int menuType) { PlayerPrefs::SetInt("MenuType", menuType); }
+void ReaderSettings::SetMenuType(int menuType) { PlayerPrefs::SetInt(reader_keys::kMenuType.name, menuType); }
 
 std::optional<LanguageCode> ReaderSettings::SecondLanguage() {
-  constexpr int kLastCode = 42;
-  const int stored = PlayerPrefs::GetInt(kSecondLanguageKey, -1);
+  using reader_keys::kSecondLanguage;
+  constexpr int kLastCode = reader_keys::kLang.max;
+  const int stored = PlayerPrefs::GetInt(kSecondLanguage.name, kSecondLanguage.fallback);
   if (stored < 0 || stored > kLastCode) return std::nullopt;
   if (&LanguageSetsFor(stored) == &LanguageSetsFor(Language())) return std::nullopt;
   return stored;

@@ -1,12 +1,14 @@
 #pragma once
 // The language in force and the reading mode, read from the preference store at every ask so a
-// settings change is seen by the next query. `User` in the shell answers with these; the layers
+// settings change is seen by the next query (the keys are reader_keys'; the reader's screens ask
+// its ReaderModel instead). `User` in the shell answers with these; the layers
 // below it ask here.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/language_code.hpp"
+#include "store/reader_keys.hpp"
 
 namespace lectio {
 
@@ -22,7 +24,7 @@ struct ReaderSettings {
   static std::optional<LanguageCode> SecondLanguage();
   // Stores the choice and forces it to disk; nullopt stores none.
   static void SetSecondLanguage(std::optional<LanguageCode> code);
-  static constexpr const char* kSecondLanguageKey = "SecondLang";
+  static constexpr const char* kSecondLanguageKey = reader_keys::kSecondLanguage.name.data();
 
   // The installed text chosen by its module name ("ASV"), where the catalogue of texts offers
   // more than one a language: the first text within the language in force ("FirstText") and
@@ -34,8 +36,8 @@ struct ReaderSettings {
   // Stores the second text by module and, for readers that know only languages, its language
   // in "SecondLang"; an empty module stores none in both. Forced to disk.
   static void SetSecondText(std::string_view module, std::optional<LanguageCode> language);
-  static constexpr const char* kFirstTextKey = "FirstText";
-  static constexpr const char* kSecondTextKey = "SecondText";
+  static constexpr const char* kFirstTextKey = reader_keys::kFirstText.data();
+  static constexpr const char* kSecondTextKey = reader_keys::kSecondText.data();
 };
 
 }  // namespace lectio

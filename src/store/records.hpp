@@ -46,18 +46,24 @@ class DataSet : public Data {
  public:
   using RecordType = Record;
   std::vector<Record> _dataList;
+  // A text field few rows fill (a psalm's title), when the record declares one and the table
+  // has it: the rows that fill it, in row order, with their text. Kept apart from the records
+  // so that the many rows without it cost nothing.
+  std::vector<std::pair<uint32_t, std::string_view>> _sparseText;
 };
 
 // --- record classes ---
 // Each lists its fields (name and member) in declared order; decoding maps them by name.
 
 // Fields a record reads when the table has them and leaves at their default when it has not:
-// the verse's reference places (see store/verse_identity.hpp), which older archives lack.
+// the verse's reference places (see store/verse_identity.hpp), which older archives lack, and
+// the psalm titles, read into the set's sparse text.
 #define LECTIO_VERSE_REFERENCE_FIELD(Name)                                                 \
   template <typename F>                                                                    \
   static void OptionalFields(F&& f) {                                                      \
     f("reference", &Name::reference);                                                      \
-  }
+  }                                                                                        \
+  static constexpr std::string_view kSparseTextField = "title";
 
 #define LECTIO_VERSE_RECORD(Name)                                                          \
   struct Name {                                                                            \
@@ -254,6 +260,15 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table> table, std::stri
     }
   });
   if (!missing.empty()) return fail("field " + missing + " is missing or of another type");
+  int sparseField = -1;
+  if constexpr (requires { Set::RecordType::kSparseTextField; }) {
+    const int field = table->FieldIndex(Set::RecordType::kSparseTextField);
+    if (field >= 0 && table->fields()[static_cast<size_t>(field)].type == archives::FieldType::String) {
+      sparseField = field;
+      const auto column = table->StringColumn(field);
+      for (size_t i = 0; i < column.size(); ++i) textBytes += std::string_view(column[i]).size();
+    }
+  }
   const size_t rows = table->RowCount();
   if (rows > kMaxDataSetRows)
     return fail(std::to_string(rows) + " rows, more than a data set may hold (" + std::to_string(kMaxDataSetRows) + ")");
@@ -282,6 +297,13 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table> table, std::stri
       auto column = table->IntColumn(field);
       for (size_t i = 0; i < rows; ++i) set->_dataList[i].*member = column[i];
     });
+  }
+  if (sparseField >= 0) {
+    const auto column = table->StringColumn(sparseField);
+    for (size_t i = 0; i < rows && i < column.size(); ++i) {
+      const std::string_view text(column[i]);
+      if (!text.empty()) set->_sparseText.emplace_back(static_cast<uint32_t>(i), text);
+    }
   }
   set->owner_ = std::move(table);
   return set;

@@ -375,7 +375,7 @@ TEST_F(BundleLoaderTest, StallingTricklingAndEndlessBodiesFailWithinTheLimits) {
   RawServer server([&](const std::string& path, int fd) {
     if (path == "/BundleTable.txt") return RawServer::Respond(fd, Table({{"s.lar", version}}));
     const std::string body(good.begin(), good.end());
-    const ServedScope served(archivesServed);
+    const ServedScope served{archivesServed};
     if (mode == "good") return RawServer::Respond(fd, body);
     if (mode == "stall") {
       RawServer::Respond(fd, body.substr(0, 10), body.size());
@@ -432,7 +432,7 @@ TEST_F(BundleLoaderTest, AStallingTableFailsWithinTheLimits) {
   std::atomic<bool> clientHungUp{false};
   std::atomic<int> tablesServed{0};
   RawServer server([&](const std::string&, int fd) {
-    const ServedScope served(tablesServed);
+    const ServedScope served{tablesServed};
     RawServer::Respond(fd, "{", 100);
     clientHungUp = HungUp(fd, 3000);
   });

@@ -175,7 +175,7 @@ TEST_F(DesktopReaderE2E, BothViewsCaptionsAndStoreAgreeOnTheVerse) {
 TEST_F(DesktopReaderE2E, OneFontSizeForBothSetsAndTheFirstStepShows) {
   Play(DumpAs("fresh") + "key Ctrl+=\nwait 10\n" + DumpAs("first") + "key Ctrl+=\nwait 10\nresize 1280 720\nwait 40\n" +
        "key Ctrl+=\nwait 10\nresize 720 1280\nwait 40\n" + DumpAs("back") + "key M\nwait 20\n" + DumpAs("chapter"));
-  auto rowFont = [this](const json& dump) {
+  auto rowFont = [](const json& dump) {
     for (const auto& l : dump["labels"])
       if (l["path"].get<std::string>().find("/VerseMode/") != std::string::npos) return l["font"].get<int>();
     return -1;

@@ -10,6 +10,7 @@
 
 #include "e2e/reader_run.hpp"
 #include "platform/host/activity.hpp"
+#include "platform/prefs/preference_store.hpp"
 #include "support/require.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/x_display.hpp"
@@ -22,11 +23,16 @@ using namespace e2e;
 using nlohmann::json;
 using std::chrono::milliseconds;
 
+// What a list needs before the reader starts: nothing, forty bookmarks, or a long history.
+enum class Seed { Nothing, Bookmarks, History };
+
 struct WheelCase {
   const char* name;
   const char* open;      // script lines that open the list (on a 720x1280 window)
   const char* list;      // a piece of the path of a label inside the list
   bool rest = true;      // the window rests before the turn; else the pointer moves up to it
+  bool realText = false;  // the imported English text (the made-up one has no long chapter or book)
+  Seed seed = Seed::Nothing;
 };
 
 void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
@@ -43,14 +49,43 @@ const WheelCase kCases[] = {
      "chapterContentLabel"},
     {"ChapterViewWhileMoving", "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
      "chapterContentLabel", false},
+    // The Psalms' 150 chapters; the 89 verses of Numbers 7 (a grid of five columns: down one row, right one).
+    {"ChapterGridAtRest", "key Ctrl+G\nwait 30\ntext Psalms\nwait 10\nkey Return\nwait 60\n", "_chapter/", true, true},
+    {"ChapterGridWhileMoving", "key Ctrl+G\nwait 30\ntext Psalms\nwait 10\nkey Return\nwait 60\n", "_chapter/", false, true},
+    {"VerseGridAtRest", "key Ctrl+G\nwait 30\ntext Numbers\nwait 10\nkey Return\nwait 30\nkey Down\nkey Right\nkey Return\nwait 60\n",
+     "_verse/", true, true},
+    {"VerseGridWhileMoving", "key Ctrl+G\nwait 30\ntext Numbers\nwait 10\nkey Return\nwait 30\nkey Down\nkey Right\nkey Return\nwait 60\n",
+     "_verse/", false, true},
+    {"BookmarkListAtRest", "key Ctrl+B\nwait 60\n", "_bookmark/", true, false, Seed::Bookmarks},
+    {"BookmarkListWhileMoving", "key Ctrl+B\nwait 60\n", "_bookmark/", false, false, Seed::Bookmarks},
+    {"HistoryAtRest", "key Ctrl+H\nwait 60\n", "_history/", true, false, Seed::History},
+    {"HistoryWhileMoving", "key Ctrl+H\nwait 60\n", "_history/", false, false, Seed::History},
 };
+
+constexpr const char* kOsisBooks[] = {"Gen", "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "Ruth", "1Sam", "2Sam",
+                                      "1Kgs", "2Kgs", "1Chr", "2Chr", "Ezra", "Neh", "Esth", "Job", "Ps", "Prov"};
 
 class WheelWindow : public ::testing::TestWithParam<WheelCase> {};
 
 TEST_P(WheelWindow, TheListUnderThePointerScrollsAtOnce) {
   LECTIO_REQUIRE(!host::FindProgram("Xvfb").empty(), "Xvfb");
   const WheelCase& c = GetParam();
+  if (c.realText) LECTIO_REQUIRE(TextsImported("data_bible_english.lar"), "the imported English text");
+  const fs::path assets = c.realText ? fs::path(LECTIO_TEST_BINARY_DIR) / "assets" : SampleAssets();
   lectio::testing::ScratchFolder dir;
+  if (c.seed == Seed::Bookmarks) {
+    std::ofstream marks(dir / "marks.jsonl");
+    for (int b = 1; b <= 40; ++b) marks << "{\"kind\":\"bookmark\",\"ref\":\"" << kOsisBooks[b % 20] << ".1." << 1 + b / 20 << "\"}\n";
+    marks.close();
+    ASSERT_EQ(RunCli(dir.path(), {"marks", "import", (dir / "marks.jsonl").string()}, SampleEnv()).exitCode, 0);
+  } else if (c.seed == Seed::History) {
+    std::string places;
+    for (int b = 1; b <= 60; ++b) places += (places.empty() ? "" : ";") + std::to_string(b) + "|1|1";
+    auto store = prefs::PreferenceStore::Open(dir / "prefs.sqlite");
+    store->SetString("History", places);
+    store->SetInt("HistoryIndex", 59);
+    ASSERT_TRUE(store->Save());
+  }
   const fs::path ready = dir / "ready.json";
   std::ofstream(dir / "script.txt") << "resize 720 1280\nwait 100\n" << c.open << "dump " << ready.string() << "\n";
 
@@ -58,7 +93,7 @@ TEST_P(WheelWindow, TheListUnderThePointerScrollsAtOnce) {
   ASSERT_TRUE(display.ok());
   lectio::testing::ChildOptions options;
   options.env = {"DISPLAY=" + display.name(), "LECTIO_PREFS=" + (dir / "prefs.sqlite").string(),
-                 "LECTIO_ASSETS=" + SampleAssets().string(), "SDL_VIDEODRIVER=x11"};
+                 "LECTIO_ASSETS=" + assets.string(), "SDL_VIDEODRIVER=x11"};
   options.out = dir / "out.txt";
   options.err = dir / "err.txt";
   lectio::testing::ChildProcess reader(kReader, {"--lang", "10", "--script", (dir / "script.txt").string()}, options);

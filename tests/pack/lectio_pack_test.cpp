@@ -14,6 +14,7 @@
 #include "pack/fixture_modules.hpp"
 #include "platform/archives/archive.hpp"
 #include "platform/archives/asset_bundle_manager.hpp"
+#include "store/db_bible.hpp"
 #include "store/store_files.hpp"
 #include "store/text_catalogue.hpp"
 #include "store/verse_identity.hpp"
@@ -492,6 +493,73 @@ TEST(PackByLanguage, FindsAnItalianModuleByItsConfLanguage) {
     EXPECT_EQ(names->StringAt(0, names->FieldIndex("book_name")), "Genesi");
     EXPECT_NE(Line(run.out, "Italian: 66 books").find("[LxIta, KJV versification"), std::string::npos) << run.out;
   }
+  fs::remove_all(dir);
+}
+
+// A psalm's title goes apart from its verse however the module marks it: as the psalm's title kept
+// in the verse, as a heading before it, or inside the pre-verse milestone; the store shows it
+// over its verse. A heading after the verse's words, or outside the Psalms, goes as before.
+TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
+  const FixtureModule psalms{
+      "LxPsa", "KJV", "OSIS", "en", "",
+      {{"Gen", 1, 1, "<title subType=\"x-preverse\" type=\"section\">Not a psalm</title>Made-up opening."},
+       {"Ps", 3, 1, "<title canonical=\"true\" type=\"psalm\">A made-up <w lemma=\"x\">title</w></title> First words."},
+       {"Ps", 3, 2, "Second words."},
+       {"Ps", 4, 1, "<title subType=\"x-preverse\" type=\"section\">Another made-up title</title> Its words."},
+       {"Ps", 5, 1,
+        "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv1\"/><title canonical=\"true\" type=\"psalm\">A "
+        "third title</title> <lg sID=\"g1\"/><div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv1\"/>Third words."},
+       {"Ps", 6, 1, "Words before <title type=\"psalm\">a late title</title> and after."},
+       {"Ps", 7, 1,
+        "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv3\"/><title type=\"x-s\">An editor's heading</title>"
+        "<div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv3\"/>Seventh words."},
+       {"Ps", 119, 9,
+        "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv2\"/><title><foreign>BETH</foreign></title>"
+        "<div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv2\"/>A stanza's words."}}};
+  const fs::path dir = MakeScratch();
+  WriteModule(psalms, dir / "src" / psalms.name);
+  ASSERT_TRUE(ZipFolder(dir / "src" / psalms.name, dir / "zips" / "LxPsa.zip"));
+  WriteFile(dir / "languages.json", R"({"menus": {"English": ")" + std::string(LECTIO_SOURCE_DIR) +
+                                        R"(/data/menus/english.csv"}, "languages": [{"language": "English", "module": "LxPsa"}]})");
+  const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / "zips").string(),
+                                    "--config", (dir / "languages.json").string(), "--level", "1"},
+                                   dir, IsolatedSword(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DBBible::Info info;
+  std::string error;
+  ASSERT_TRUE(LoadStore(dir / "out", 10, info, &error)) << error;
+  auto text = [&](int b, int c, int v) {
+    const int row = info.FindRow(b, c, v);
+    return row < 0 ? std::string("(none)") : std::string(info.dataList().bibleList[static_cast<size_t>(row)].text);
+  };
+  auto title = [&](int b, int c, int v) { return std::string(info.RowTitle(info.FindRow(b, c, v))); };
+  const struct {
+    int b, c, v;
+    std::string text, title;
+  } cases[] = {
+      {19, 3, 1, "First words.", "A made-up title"},
+      {19, 3, 2, "Second words.", ""},
+      {19, 4, 1, "Its words.", "Another made-up title"},
+      {19, 5, 1, "Third words.", "A third title"},
+      {19, 6, 1, "Words before and after.", ""},
+      {19, 7, 1, "Seventh words.", ""},
+      {19, 119, 9, "A stanza's words.", "BETH"},
+      {1, 1, 1, "Made-up opening.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.b) + " " + std::to_string(c.c) + ":" + std::to_string(c.v));
+    EXPECT_EQ(text(c.b, c.c, c.v), c.text);
+    EXPECT_EQ(title(c.b, c.c, c.v), c.title);
+  }
+  EXPECT_EQ(info.ChapterTitle(19, 3), "A made-up title");
+  EXPECT_EQ(info.ChapterTitle(19, 119), "");
+  // Over its verse, on a line of its own, in the chapter and in the verse's row.
+  EXPECT_TRUE(info.GetChpaterContent(19, 3).starts_with("[7A4A2E]A made-up title[-]\n[sup]")) << info.GetChpaterContent(19, 3);
+  EXPECT_NE(info.GetChpaterContent(19, 119).find("\n[7A4A2E]BETH[-]\n[sup][00FF00]9[-]"), std::string::npos)
+      << info.GetChpaterContent(19, 119);
+  EXPECT_TRUE(info.GetText(info.FindRow(19, 4, 1)).starts_with("[7A4A2E]Another made-up title[-]\n[url=19|4|1]"))
+      << info.GetText(info.FindRow(19, 4, 1));
+  EXPECT_EQ(info.GetText(info.FindRow(19, 3, 2)), "[url=19|3|2]Second words.[/url]");
   fs::remove_all(dir);
 }
 

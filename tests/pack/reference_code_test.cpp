@@ -53,17 +53,46 @@ TEST(ReferenceCode, ABridgeGrowsTheRunOnlyWhereItContinuesIt) {
   }
 }
 
+// The title that opens a psalm verse's entry, as the modules mark one; an editor's heading, a
+// title after the verse's words or a section heading outside the milestone is none.
+TEST(PsalmTitleMarkup, TakesTheTitleThatOpensTheEntry) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(<title canonical="true" type="psalm">A <w lemma="x">made-up</w> title</title> Words.)",
+       R"(A <w lemma="x">made-up</w> title)"},
+      {R"(<title subType="x-preverse" type="section">Made up</title> Words.)", "Made up"},
+      {R"(<div type="x-milestone" subType="x-preverse" sID="p1"/><title>STANZA</title><div type="x-milestone" )"
+       R"(subType="x-preverse" eID="p1"/>Words.)",
+       "STANZA"},
+      {R"( <chapter osisID="Ps.3"/> <title type="psalm">After a tag</title>Words.)", "After a tag"},
+      {R"(<div type="x-milestone" subType="x-preverse" sID="p1"/><title type="x-s">An editor's</title>Words.)", ""},
+      {R"(<div type="x-milestone" subType="x-preverse" sID="p1"/><div type="x-milestone" subType="x-preverse" )"
+       R"(eID="p1"/><title>Outside</title>Words.)",
+       ""},
+      {R"(<title type="section">A section</title>Words.)", ""},
+      {R"(Words first <title type="psalm">late</title>)", ""},
+      {R"(<title type="psalm">Never closed)", ""},
+      {"", ""},
+  };
+  for (const auto& [raw, title] : cases) {
+    SCOPED_TRACE(raw);
+    EXPECT_EQ(PsalmTitleMarkup(raw), title);
+  }
+}
+
 TEST(NumberingFixes, ARangeTakesConsecutivePlacesAndOneVerseARun) {
   using namespace testing;
   const fs::path dir = fs::path(LECTIO_TEST_BINARY_DIR) / "pack-scratch" / "numbering";
   fs::create_directories(dir);
   const fs::path file = dir / "numbering.json";
-  WriteFile(file, R"({"LxMod": [["Job 39:1-3", "Job 38:39"], ["Job 39:3", "Job 38:41-42"]]})");
+  WriteFile(file, R"({"LxMod": [["Job 39:1-3", "Job 38:39"], ["Job 39:3", "Job 38:41-42"], ["Ps 3:1", "Ps 3:0"]]})");
   std::string error;
   const auto fixes = LoadNumberingFixes(file, &error);
   ASSERT_TRUE(fixes) << error;
   const auto& list = fixes->at("LxMod");
-  ASSERT_EQ(list.size(), 4u);
+  ASSERT_EQ(list.size(), 5u);
+  // A psalm's title numbered as its verse 1 is the KJV's unnumbered verse 0: no place.
+  EXPECT_TRUE(list[4].kjv.empty());
+  EXPECT_EQ(FixedReference(list[4]), kNoReference);
   EXPECT_EQ(FixedReference(list[0]), PackReference(38, 39, 1));
   EXPECT_EQ(list[2].kjv, (std::vector<std::pair<int, int>>{{38, 41}}));
   EXPECT_EQ(FixedReference(list[3]), PackReference(38, 41, 2));  // the later pair wins for 39:3
@@ -73,7 +102,8 @@ TEST(NumberingFixes, ARangeTakesConsecutivePlacesAndOneVerseARun) {
 
   for (const char* bad : {R"([1])", R"({"M": [["Job 39:1"]]})", R"({"M": [["Job 39:1", "Ps 1:1"]]})",
                           R"({"M": [["Job 39:1-2", "Job 38:1-2"]]})", R"({"M": [["Bel 1:1", "Bel 1:1"]]})",
-                          R"({"M": [["Job 39", "Job 38:1"]]})", R"({"M": [["Job 39:2-1", "Job 38:1"]]})"}) {
+                          R"({"M": [["Job 39", "Job 38:1"]]})", R"({"M": [["Job 39:2-1", "Job 38:1"]]})",
+                          R"({"M": [["Ps 3:1-2", "Ps 3:0"]]})", R"({"M": [["Ps 3:1", "Ps 3:0-1"]]})"}) {
     SCOPED_TRACE(bad);
     WriteFile(file, bad);
     error.clear();

@@ -250,6 +250,23 @@ TEST_F(VerseCheckTool, EveryDifferenceIsOfAListedKindInTheListedNumberOfVerses) 
                          "escaped markup 1, headings 1\n"),
             std::string::npos)
       << run.out;
+  // The language's further text is checked as its first one is.
+  EXPECT_NE(run.out.find("English 2 (LxOther): LxOther, 31102 verses, 31102 equal\n"), std::string::npos) << run.out;
+}
+
+// A further text the catalogue lists but whose module is gone is skipped, or failed where required.
+TEST_F(VerseCheckTool, AFurtherTextWithoutItsModuleSkipsUnlessRequired) {
+  WriteConfig("LxChk");
+  fs::create_directories(dir_ / "first-zip");
+  fs::copy_file(dir_ / "zips" / "LxChk.zip", dir_ / "first-zip" / "LxChk.zip", fs::copy_options::overwrite_existing);
+  const RunResult skipped = Check(kAllKnown, "0", "first-zip");
+  EXPECT_EQ(skipped.exitCode, 0) << skipped.out;
+  EXPECT_NE(skipped.out.find("English 2 (LxOther): no module found; skipped\n"), std::string::npos) << skipped.out;
+  const RunResult required = Check(kAllKnown, "1", "first-zip");
+  EXPECT_EQ(required.exitCode, 1) << required.out;
+  EXPECT_NE(required.out.find("English 2 (LxOther): no module found; LECTIO_REQUIRE_TEXTS=1 needs the real texts\n"),
+            std::string::npos)
+      << required.out;
 }
 
 TEST_F(VerseCheckTool, AnUnlistedKindOrAnotherCountFails) {

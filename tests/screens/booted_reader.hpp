@@ -32,7 +32,7 @@ class BootedReader : public ::testing::Test {
             const std::vector<std::pair<const char*, int>>& stored = {}) {
     storetest::WriteAllLanguages(dir_.path(), {}, {}, verses, names);
     env_.emplace("LECTIO_ASSETS", dir_.path().string());
-    prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
+    prefs::PlayerPrefs::Use(MakeStore());
     prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
     prefs::PlayerPrefs::SetInt("Lang", 10);
     for (const auto& [key, value] : stored) prefs::PlayerPrefs::SetInt(key, value);
@@ -47,6 +47,9 @@ class BootedReader : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+
+  // The preference store the reader runs on (a test may watch it).
+  virtual std::unique_ptr<prefs::PreferenceStore> MakeStore() { return prefs::PreferenceStore::InMemory(); }
 
   static bool Loaded() {
     auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);

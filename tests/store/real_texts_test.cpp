@@ -8,7 +8,9 @@
 
 #include "store/db_bible.hpp"
 #include "store/parallel_text.hpp"
+#include "store/language_sets.hpp"
 #include "store/store_files.hpp"
+#include "store/text_catalogue.hpp"
 #include "store/verse_identity.hpp"
 #include "support/require.hpp"
 
@@ -118,6 +120,101 @@ TEST(RealTexts, VersesPairAcrossNumberingSystems) {
   EXPECT_EQ(DBBible::PairedRealText(texts[10], &texts[30], 19, 23, 1),
             texts[10].GetRealText(texts[10].FindRow(19, 23, 1)) + "\n" +
                 texts[30].GetRealText(texts[30].FindRow(19, 22, 1)));
+}
+
+// Psalm titles as the modules mark them are titles over their verse: none dropped, none inside
+// the verse's words (Korean keeps them in the verse, Japanese as headings before it).
+TEST(RealTexts, PsalmTitlesStandOverTheirVerse) {
+  const struct {
+    int code;
+    int titles;  // headings over the verses of the Psalms
+    int stanzas;  // of those, over a later verse than the first (Psalm 119's letters)
+    std::string psalm23, firstWords;
+  } cases[] = {
+      {23, 116, 0, "다윗의 시", "여호와는 나의 목자시니"},
+      {22, 131, 21, "ダビデの歌", "主はわたしの牧者であって"},
+      {10, 137, 21, "A Psalm of David.", "The LORD is my shepherd"},
+      {28, 115, 0, "Salmo de Davi:", "O SENHOR é meu pastor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    DBBible::Info info;
+    std::string error;
+    LECTIO_REQUIRE(LoadStore(kRealArchives, c.code, info, &error), "the imported texts: " + error);
+    int titles = 0, stanzas = 0;
+    const auto& list = info.dataList().bibleList;
+    for (size_t row = 0; row < list.size(); ++row) {
+      const std::string_view title = info.RowTitle(static_cast<int>(row));
+      if (title.empty()) continue;
+      EXPECT_EQ(list[row].book, 19);
+      ++titles;
+      if (list[row].verse != 1) ++stanzas;
+      EXPECT_FALSE(list[row].text.starts_with(title)) << list[row].chapter << ":" << list[row].verse;
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(stanzas, c.stanzas);
+    EXPECT_EQ(info.ChapterTitle(19, 23), c.psalm23);
+    EXPECT_TRUE(TextAt(info, 19, 23, 1).starts_with(c.firstWords)) << TextAt(info, 19, 23, 1);
+  }
+}
+
+// A language's further text, read as lectio-cli --text reads it.
+bool LoadFurtherText(std::string_view module, DBBible::Info& info, std::string* error) {
+  const std::vector<TextEntry> texts = ReadTextCatalogue(kRealArchives, error);
+  const TextEntry* entry = FindTextByModule(texts, module);
+  if (!entry) {
+    *error = "no text " + std::string(module) + " in the catalogue";
+    return false;
+  }
+  const auto menus = ReadDataSet(kRealArchives, LanguageSetsFor(entry->Language()).menuSet, error);
+  const auto verses = menus ? ReadDataSet(kRealArchives, entry->VerseSet(), error) : nullptr;
+  const auto names = verses ? ReadDataSet(kRealArchives, entry->BookNameSet(), error) : nullptr;
+  return names && SetupLanguage(info, entry->language, menus, verses, names);
+}
+
+// The German numbering (GerBoLut), which libsword does not map, beside the KJV: chapters divided
+// as the Hebrew Bible divides them, psalm titles numbered as verses.
+TEST(RealTexts, TheGermanNumberingPairsWithTheKjv) {
+  DBBible::Info kjv, luther;
+  std::string error;
+  LECTIO_REQUIRE(LoadStore(kRealArchives, 10, kjv, &error), "the imported texts: " + error);
+  LECTIO_REQUIRE(LoadFurtherText("GerBoLut", luther, &error), "the imported GerBoLut: " + error);
+  using P = VersePlace;
+  const struct {
+    bool fromKjv;
+    P verse;
+    std::vector<P> partners;
+  } cases[] = {
+      {true, {39, 4, 1}, {{39, 3, 19}}},  // "For, behold, the day cometh"
+      {false, {39, 3, 19}, {{39, 4, 1}}},
+      {true, {39, 4, 6}, {{39, 3, 24}}},
+      {true, {39, 3, 18}, {{39, 3, 18}}},
+      {true, {29, 2, 28}, {{29, 3, 1}}},
+      {false, {29, 4, 21}, {{29, 3, 21}}},
+      {true, {19, 23, 1}, {{19, 23, 1}}},  // its title is in the verse, as the KJV's counting has it
+      {true, {19, 3, 1}, {{19, 3, 2}}},
+      {false, {19, 3, 1}, {}},  // a title numbered as a verse: the KJV's unnumbered verse 0
+      {false, {19, 51, 2}, {}},
+      {true, {19, 51, 1}, {{19, 51, 3}}},
+      {false, {37, 2, 23}, {{37, 2, 22}, {37, 2, 23}}},  // one verse beside two
+      {true, {37, 2, 22}, {{37, 2, 23}}},
+      {false, {19, 13, 6}, {{19, 13, 5}, {19, 13, 6}}},
+      {true, {64, 1, 14}, {{64, 1, 14}, {64, 1, 15}}},
+      {true, {1, 31, 55}, {{1, 32, 1}}},
+      {true, {66, 13, 1}, {{66, 13, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fromKjv ? "KJV " : "GerBoLut ") + std::to_string(c.verse.book) + " " +
+                 std::to_string(c.verse.chapter) + ":" + std::to_string(c.verse.verse));
+    const DBBible::Info &first = c.fromKjv ? kjv : luther, &second = c.fromKjv ? luther : kjv;
+    ASSERT_GE(first.FindRow(c.verse.book, c.verse.chapter, c.verse.verse), 0);
+    std::vector<P> partners;
+    for (int row : DBBible::PartnerRows(first, second, c.verse.book, c.verse.chapter, c.verse.verse)) {
+      const DBBible::Bible& r = second.dataList().bibleList[static_cast<size_t>(row)];
+      partners.push_back({r.book, r.chapter, r.verse});
+    }
+    EXPECT_EQ(partners, c.partners);
+  }
 }
 
 }  // namespace

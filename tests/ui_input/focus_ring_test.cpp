@@ -85,6 +85,31 @@ TEST(FocusRing, AnOpenCardKeepsTheRingInsideAndAFieldTakesTheKeyboard) {
   EXPECT_TRUE(s.clicks.empty());
 }
 
+// A sheet that lets taps through to what is behind it still has the keys: Tab and the access
+// keys stay on it.
+TEST(FocusRing, ASheetThatLetsTapsThroughKeepsTheRingAndAccessKeysInside) {
+  RingScene s;
+  LayoutPass layout(s.engine);
+  build::MakeButton(s.engine, "behind", s.root, {0, 500, 0}, 200, 80, "[99ff00]S[-]earch", 30,
+                    [&s] { s.clicks.push_back("behind"); }, {0.5f, 0.3f, 0.2f, 1}, {1, 1, 1, 1});
+  build::CardStyle style;
+  auto card = build::ModalCard(s.engine, "sheet", s.root, 10, style);
+  card.modal->blocksTaps = false;
+  s.MakeButton("first", {-200, 0, 0}, &card.card->gameObject());
+  s.MakeButton("second", {200, 0, 0}, &card.card->gameObject());
+  card.screen->SetActive(true);
+  s.Frame(2);
+  std::vector<std::string> visited;
+  for (int i = 0; i < 3; ++i) {
+    s.Key("Tab");
+    visited.push_back(s.Focused());
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"first", "second", "first"}));
+  s.engine.input().QueueKeyDown("S", false, false, true);
+  s.Frame();
+  EXPECT_TRUE(s.clicks.empty()) << "Alt+S reached the button behind the sheet";
+}
+
 TEST(FocusRing, AltAndACaptionsColouredLetterClicksItOrWalksThoseThatShareIt) {
   RingScene s;
   auto button = [&](const char* name, Vec3 at, const char* caption) {

@@ -15,7 +15,7 @@ std::optional<long long> InRange(const std::string& text, long long max) {
 }
 
 // Past these a value means no limit at all, or one the transfer library cannot count to.
-constexpr long long kMaxSeconds = 7 * 24 * 3600;
+constexpr long long kMaxSeconds = 7LL * 24 * 3600;
 constexpr long long kMaxBodyBytes = 4ll << 30;
 
 }  // namespace

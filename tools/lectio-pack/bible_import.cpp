@@ -75,6 +75,38 @@ size_t ElementEnd(std::string_view text, const Tag& open) {
   return 0;
 }
 
+}  // namespace
+
+std::string_view PsalmTitleMarkup(std::string_view raw) {
+  bool preverse = false;  // inside the milestone that marks what comes before the verse
+  for (size_t i = 0; i < raw.size();) {
+    if (IsSpace(raw[i])) {
+      ++i;
+      continue;
+    }
+    const Tag tag = raw[i] == '<' ? ParseTag(raw, i) : Tag{};
+    if (!tag.end) return {};  // the verse's words come first
+    const std::string_view open = raw.substr(i, tag.end - i);
+    if (tag.name == "div" && open.find("subType=\"x-preverse\"") != std::string_view::npos)
+      preverse = open.find(" sID=") != std::string_view::npos;
+    if (tag.name == "title" && !tag.closing && !tag.empty) {
+      // Inside the milestone an untyped title is a stanza's letter; a typed one other than the
+      // psalm's own is an editor's heading ("x-s"), which goes as before.
+      const bool untyped = open.find(" type=") == std::string_view::npos;
+      const bool psalm = (preverse && untyped) || open.find("type=\"psalm\"") != std::string_view::npos ||
+                         open.find("subType=\"x-preverse\"") != std::string_view::npos;
+      const size_t end = ElementEnd(raw, tag);
+      if (!psalm || !end) return {};
+      const size_t close = raw.rfind("</", end - 1);
+      return raw.substr(tag.end, close - tag.end);
+    }
+    i = tag.end;
+  }
+  return {};
+}
+
+namespace {
+
 bool IsReferenceSystem(const std::string& system) { return system == "KJV" || system == "KJVA"; }
 
 }  // namespace
@@ -267,8 +299,19 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std
     const CanonBook* canon = FindCanonBook(book->getOSISName());
     int empty = 0, linkedCount = 0;
     std::vector<VerseRecord> records;
+    const bool psalms = std::string_view(book->getOSISName()) == "Ps";
     ForEachVerseOfBook(module, *key, *book, [&](int c, int v, sword::VerseKey* previous) {
       std::string text = RepairText(StripLeftoverMarkup(NormalizeText(module.stripText())), chinese);
+      std::string title;
+      if (psalms) {
+        // Its words through the module's own filters, without the element the heading filter drops.
+        const std::string markup(PsalmTitleMarkup(module.getRawEntry()));
+        if (!markup.empty())
+          title = RepairText(StripLeftoverMarkup(NormalizeText(module.stripText(markup.c_str()))), chinese);
+        // A title the filters keep (marked canonical) would otherwise open the verse.
+        if (!title.empty() && text.starts_with(title)) text = NormalizeText(std::string_view(text).substr(title.size()));
+        if (!title.empty()) ++stats.psalmTitles;
+      }
       const int reference = ReferenceCode(stats.versification, book->getOSISName(), c, v);
       // A verse bridged with the one before it shares its entry; the text is shown only once,
       // and that verse covers this one's places too.
@@ -283,7 +326,8 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std
         }
       }
       if (text.empty()) ++empty;
-      if (v == 1 || !text.empty()) records.push_back({canon ? canon->number : 0, c, v, std::move(text), reference});
+      if (v == 1 || !text.empty())
+        records.push_back({canon ? canon->number : 0, c, v, std::move(text), reference, std::move(title)});
     });
     const bool hasText = std::any_of(records.begin(), records.end(), [](const VerseRecord& r) {
       return !r.text.empty();

@@ -21,6 +21,9 @@ struct VerseRecord {
   std::string text;
   // Its places in the reference numbering (the KJV's), coded as store/verse_identity.hpp says.
   int reference = 0;
+  // The heading over the verse in the Psalms: a psalm's title (on its first verse) or a stanza's
+  // letter; no part of the verse's text.
+  std::string title = {};
 };
 
 struct BookNameRecord {
@@ -41,6 +44,7 @@ struct ImportStats {
   int untranslatedNames = 0;   // book names left in English: no name of the language's own and none from the locale
   int renumberedVerses = 0;    // verses whose first reference place is not their own number
   int unplacedVerses = 0;      // of those, verses the reference numbering has no place for
+  int psalmTitles = 0;         // psalm titles and stanza letters the module marks, kept apart from the verses
 };
 
 struct ImportedBible {
@@ -67,6 +71,12 @@ std::string StripLeftoverMarkup(std::string_view text);
 // text (`chinese`) the word-segmentation spaces between Han characters go, as no Chinese reader
 // writes them.
 std::string RepairText(std::string_view text, bool chinese);
+
+// The markup inside the title element that opens a psalm verse's raw entry (before any of the
+// verse's words): one marked as the psalm's title (type="psalm"), as a heading before the verse
+// (subType="x-preverse"), or an untyped one inside the pre-verse milestone (the letter over a
+// stanza of Psalm 119). Empty when the entry opens with none, or with an editor's heading.
+std::string_view PsalmTitleMarkup(std::string_view raw);
 
 // The reference code (store/verse_identity.hpp) of verse chapter:verse of book `osis` in the
 // versification `system`, by libsword's mapping to the KJV's: the run of KJV verses it maps to,

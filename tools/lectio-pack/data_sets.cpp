@@ -25,9 +25,13 @@ void AddRow(RecordTable& table, Lookup&& valueOf) {
 }  // namespace
 
 RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseRecord>& verses) {
-  // The reference places ride beside the declared fields; readers that do not know them skip them.
+  // The reference places and psalm titles ride beside the declared fields; readers that do not
+  // know them skip them.
   std::vector<Field> fields = layout.verseFields;
   fields.push_back({std::string(kReferenceField), archives::FieldType::Int32});
+  // Only a text with titles carries the column: each row of it costs the reader an offset.
+  if (std::any_of(verses.begin(), verses.end(), [](const VerseRecord& v) { return !v.title.empty(); }))
+    fields.push_back({std::string(kTitleField), archives::FieldType::String});
   RecordTable table(VerseSetName(layout.language), std::move(fields));
   for (const VerseRecord& v : verses) {
     AddRow(table, [&](const std::string& name) -> RecordTable::Value {
@@ -35,6 +39,7 @@ RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseReco
       if (name == "chapter") return v.chapter;
       if (name == "verse") return v.verse;
       if (name == kReferenceField) return v.reference;
+      if (name == kTitleField) return v.title;
       return v.text;
     });
   }

@@ -20,6 +20,7 @@ inline constexpr std::string_view kPlatformFolder = "Linux";
 // set the text's numbering system (the module's versification) in every row.
 inline constexpr std::string_view kReferenceField = "reference";
 inline constexpr std::string_view kVersificationField = "versification";
+inline constexpr std::string_view kTitleField = "title";
 
 archives::RecordTable VerseTable(const LanguageLayout& layout, const std::vector<VerseRecord>& verses);
 archives::RecordTable BookNameTable(const LanguageLayout& layout, const std::vector<BookNameRecord>& names,

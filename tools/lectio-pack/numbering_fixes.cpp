@@ -73,14 +73,17 @@ std::optional<NumberingFixes> LoadNumberingFixes(const std::filesystem::path& fi
         return fail(module + ": each entry is [\"OSIS C:V\", \"OSIS C:V\"]");
       const std::optional<Span> from = ParseSpan(pair[0].get<std::string>());
       const std::optional<Span> to = ParseSpan(pair[1].get<std::string>());
-      if (!from || !to || from->book != to->book || (from->first != from->last && to->first != to->last))
+      if (!from || !to || from->book != to->book || (from->first != from->last && to->first != to->last) ||
+          (to->first == 0 && (from->first != from->last || to->last != 0)))
         return fail(module + ": " + pair.dump() + " is no pair of verses of one book");
+      // Verse 0 is a psalm's title, which the KJV leaves unnumbered: no place.
+      const bool title = to->last == 0;
       for (int v = from->first; v <= from->last; ++v) {
         NumberingFix fix{from->book, from->chapter, v, {}};
         if (from->first != from->last) {
           fix.kjv.push_back({to->chapter, to->first + (v - from->first)});
         } else {
-          for (int k = to->first; k <= to->last; ++k) fix.kjv.push_back({to->chapter, k});
+          for (int k = to->first; k <= to->last && !title; ++k) fix.kjv.push_back({to->chapter, k});
         }
         fixes[module].push_back(std::move(fix));
       }

@@ -1,11 +1,13 @@
 #pragma once
 // Where a module's text does not follow the numbering its conf declares (SpaRV declares the KJV's
 // but divides a few chapters as the Spanish Bible does: its Job 39:1 is the KJV's 38:39), a
-// reviewed table gives those verses their KJV places instead of libsword's mapping.
+// reviewed table gives those verses their KJV places instead of libsword's mapping. So does a
+// numbering libsword has no mapping for (GerBoLut's German one: its Malachi 3:19 is the KJV's 4:1).
 //
 // data/numbering.json: {"MODULE": [["OSIS C:V[-W]", "OSIS C:V[-W]"], ...]}. A range of the
 // module's verses takes consecutive KJV verses from the place given; one verse takes the whole
-// run given. A later pair overrides an earlier one for the same verse.
+// run given; a verse given KJV verse 0 (a psalm's title, which the KJV leaves unnumbered) has no
+// place. A later pair overrides an earlier one for the same verse.
 #include <filesystem>
 #include <map>
 #include <optional>

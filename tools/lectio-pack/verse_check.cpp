@@ -239,14 +239,15 @@ std::vector<ArchivedVerse> ReadVerseArchive(const std::filesystem::path& file, c
   if (!table) return verses;
   const int book = table->FieldIndex("book"), chapter = table->FieldIndex("chapter"),
             verse = table->FieldIndex("verse"), text = table->FieldIndex("text"),
-            reference = table->FieldIndex(kReferenceField);
+            reference = table->FieldIndex(kReferenceField), title = table->FieldIndex(kTitleField);
   if (book < 0 || chapter < 0 || verse < 0 || text < 0) {
     *error = file.string() + ": " + asset + " lacks a book, chapter, verse or text field";
     return verses;
   }
   for (size_t r = 0; r < table->RowCount(); ++r) {
     verses.push_back({table->IntAt(r, book), table->IntAt(r, chapter), table->IntAt(r, verse),
-                      std::string(table->StringAt(r, text)), reference < 0 ? 0 : table->IntAt(r, reference)});
+                      std::string(table->StringAt(r, text)), reference < 0 ? 0 : table->IntAt(r, reference),
+                      title < 0 ? std::string() : std::string(table->StringAt(r, title))});
   }
   return verses;
 }
@@ -299,6 +300,17 @@ bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse
         places[{holder->book, holder->chapter, holder->verse}].insert(mine.begin(), mine.end());
       }
       seen.insert({canon->number, c, v});
+      // A psalm's heading the module marks is kept, in libsword's rendering of its words.
+      if (std::string_view(canon->osis) == "Ps") {
+        const std::string markup(PsalmTitleMarkup(module->getRawEntry()));
+        const std::string title =
+            markup.empty() ? std::string() : NormalizeText(RestoreStandIns(module->renderText(markup.c_str()).c_str()));
+        const std::string& archivedTitle = at == byKey.end() ? std::string() : at->second->title;
+        if (!title.empty()) ++report->titles;
+        if (title != archivedTitle)
+          report->unexplained.push_back(std::string(canon->osis) + " " + std::to_string(c) + ":" + std::to_string(v) +
+                                        " title\n  archive:  " + archivedTitle + "\n  libsword: " + title);
+      }
       static const std::string kNone;
       const std::string& mine = at == byKey.end() ? kNone : at->second->text;
       if (mine == rendered) {

@@ -31,6 +31,7 @@ struct ArchivedVerse {
   int book, chapter, verse;
   std::string text;
   int reference = 0;  // its reference code (store/verse_identity.hpp); 0 in archives without one
+  std::string title;  // the heading over it (a psalm's title); empty in archives without one
 };
 
 // The verse records of one verse archive; empty with a reason in `error` when unreadable.
@@ -45,6 +46,7 @@ struct CheckReport {
   long renumbered = 0;                    // verses whose first KJV place is not their own number
   std::vector<std::string> misplaced;     // one line per verse whose places differ from libsword's
   long fixedPlaces = 0;                   // verses placed by the module's numbering table
+  long titles = 0;                        // psalm titles and stanza letters, each as the module has it
 };
 
 // Every verse of the 66 books the module has against the archive's record of it, its text and

@@ -18,6 +18,7 @@
 #include "source_select.hpp"
 #include "tool_options.hpp"
 #include "verse_check.hpp"
+#include "store/text_catalogue.hpp"
 
 namespace fs = std::filesystem;
 using namespace lectio::pack;
@@ -131,37 +132,20 @@ int main(int argc, char** argv) {
     }
   };
 
-  ModuleLibrary library(options->zips);
-  for (const LanguageSource& source : config->languages) {
-    if (options->only && !options->only->contains(source.language)) continue;
-    const SelectedSource selected = SelectSource(library, source, false, options->zips);
-    for (const SourceMessage& message : selected.messages) std::cout << message.text << "\n";
-    if (selected.failed()) {
-      ++failed;
-      continue;
-    }
-    const bool configured = source.module || !source.fallbacks.empty();
-    if (!selected.found()) {
-      if (configured) {
-        missing(source.language + ": no module found");
-      } else {
-        std::cout << source.language << ": no text imported, nothing to compare\n";
-      }
-      continue;
-    }
-    const std::string& module = selected.lookup.moduleName;
-    const std::string asset = VerseSetName(source.language);
+  // One text against its module: `label` starts each line, `asset` names its verse set.
+  auto checkText = [&](const std::string& label, const ModuleLookup& lookup, const std::string& asset) {
+    const std::string& module = lookup.moduleName;
     const fs::path archive = options->archives / ArchiveFileName(asset);
     std::error_code ec;
     if (!fs::is_regular_file(archive, ec)) {
-      missing(source.language + ": " + archive.string() + " was not written");
-      continue;
+      missing(label + ": " + archive.string() + " was not written");
+      return;
     }
     const std::vector<ArchivedVerse> archived = ReadVerseArchive(archive, asset, &error);
     if (archived.empty()) {
-      std::cout << source.language << ": " << (error.empty() ? archive.string() + " holds no verses" : error) << "\n";
+      std::cout << label << ": " << (error.empty() ? archive.string() + " holds no verses" : error) << "\n";
       ++failed;
-      continue;
+      return;
     }
     const auto listed = known->find(module);
     const std::map<std::string, long> expected = listed == known->end() ? std::map<std::string, long>{} : listed->second;
@@ -169,16 +153,17 @@ int main(int argc, char** argv) {
     for (const auto& [kind, count] : expected) kinds.insert(kind);
     CheckReport report;
     const auto fixed = fixes->find(module);
-    if (!CompareWithStock(selected.lookup, archived, kinds, &report, &error,
+    if (!CompareWithStock(lookup, archived, kinds, &report, &error,
                           fixed == fixes->end() ? std::vector<NumberingFix>{} : fixed->second)) {
-      std::cout << source.language << ": " << error << "\n";
+      std::cout << label << ": " << error << "\n";
       ++failed;
-      continue;
+      return;
     }
     ++checked;
     std::ostringstream line;
-    line << source.language << ": " << module << ", " << report.verses << " verses, " << report.equal << " equal";
+    line << label << ": " << module << ", " << report.verses << " verses, " << report.equal << " equal";
     for (const auto& [kind, count] : report.explained) line << ", " << kind << " " << count;
+    if (report.titles) line << "; " << report.titles << " psalm headings";
     std::cout << line.str() << "\n";
     std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, "
               << report.misplaced.size() << " not where libsword's mapping puts them";
@@ -201,6 +186,44 @@ int main(int argc, char** argv) {
       }
     }
     failed += ok ? 0 : 1;
+  };
+
+  ModuleLibrary library(options->zips);
+  const std::vector<lectio::TextEntry> catalogue = lectio::ReadTextCatalogue(options->archives);
+  for (const LanguageSource& source : config->languages) {
+    if (options->only && !options->only->contains(source.language)) continue;
+    const SelectedSource selected = SelectSource(library, source, false, options->zips);
+    for (const SourceMessage& message : selected.messages) std::cout << message.text << "\n";
+    if (selected.failed()) {
+      ++failed;
+      continue;
+    }
+    const bool configured = source.module || !source.fallbacks.empty();
+    if (!selected.found()) {
+      if (configured) {
+        missing(source.language + ": no module found");
+      } else {
+        std::cout << source.language << ": no text imported, nothing to compare\n";
+      }
+      continue;
+    }
+    checkText(source.language, selected.lookup, VerseSetName(source.language));
+    // The language's further texts, numbered in the catalogue beside its own.
+    for (const lectio::TextEntry& entry : catalogue) {
+      if (entry.language != source.language || entry.slot < 2) continue;
+      const std::string what = source.language + " " + std::to_string(entry.slot) + " (" + entry.module + ")";
+      ModuleLookup lookup = library.Find(entry.module);
+      if (lookup.status == ModuleLookup::Status::Unreadable) {
+        std::cout << what << ": " << lookup.origin << "\n";
+        ++failed;
+        continue;
+      }
+      if (lookup.status != ModuleLookup::Status::Found) {
+        missing(what + ": no module found");
+        continue;
+      }
+      checkText(what, lookup, entry.VerseSet());
+    }
   }
   if (failed) return 1;
   return checked == 0 && skipped > 0 ? kSkipped : 0;

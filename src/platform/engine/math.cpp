@@ -14,7 +14,7 @@ bool Color::FromHex(const char* hex, int length, Color* out) {
   if (length != 6 && length != 8) return false;
   float v[4] = {1, 1, 1, 1};
   for (int i = 0; i < length / 2; ++i) {
-    const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+    const int hi = HexDigit(hex[2 * static_cast<size_t>(i)]), lo = HexDigit(hex[2 * static_cast<size_t>(i) + 1]);
     if (hi < 0 || lo < 0) return false;
     v[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
   }

@@ -239,7 +239,7 @@ std::optional<fs::path> PrivateFolder() {
 // it (a read-only folder or mount, a full disk). A private copy of the file and its log reads
 // the same rows; nothing is written next to the original.
 ConnectResult ReadCopy(const fs::path& path, std::string why) {
-  ConnectResult r = Failure(Outcome::Failed, why);
+  ConnectResult r = Failure(Outcome::Failed, std::move(why));
   auto folder = PrivateFolder();
   if (!folder) return r;
   std::error_code ec;
@@ -465,6 +465,7 @@ class Store final : public PreferenceStore {
     Change& c = Entry(key);
     c.view = ApplyEdits(std::move(base), {edit});
     c.edits.push_back(std::move(edit));
+    ++revision_;
   }
 
   bool HasKey(std::string_view key) const override {
@@ -548,6 +549,8 @@ class Store final : public PreferenceStore {
     std::lock_guard lock(mutex_);
     return lateReads_;
   }
+
+  uint64_t revision() const override { return revision_.load(std::memory_order_acquire); }
 
   void HoldWritesAfterLateRead() override {
     std::lock_guard lock(mutex_);
@@ -644,6 +647,7 @@ class Store final : public PreferenceStore {
     c.edits.clear();
     c.view = value;
     c.value = std::move(value);
+    ++revision_;
   }
 
   bool AllSaved() const {
@@ -714,6 +718,7 @@ class Store final : public PreferenceStore {
 
   // Edits not yet saved show on top of the values the file gave back.
   void RefreshViews() {
+    ++revision_;
     for (auto& [key, c] : queued_) {
       if (c.replaces) continue;
       auto s = saved_.find(key);
@@ -1052,6 +1057,7 @@ class Store final : public PreferenceStore {
   bool holdAfterLateRead_ = false;
   bool holding_ = false;  // read late, and the reader does not show the stored values yet
   uint64_t lateReads_ = 0;
+  std::atomic<uint64_t> revision_{0};
 
   std::thread writer_;
   bool stop_ = false;

@@ -82,6 +82,10 @@ class PreferenceStore {
   // Counts the reads of the stored values that came late (after Open, once a lock ended); a
   // reader that showed defaults meanwhile shows the stored values again when it changes.
   virtual uint64_t lateReads() const = 0;
+  // Counts the changes of the values as read: every set, delete or edit, and values the file gave
+  // back (a late read, another process's save). Cheap, lock-free: a reader that keeps its own copy
+  // of some values checks it once a frame instead of reading them.
+  virtual uint64_t revision() const = 0;
   // A reader that shows defaults while the file is unread asks for this: after a late read,
   // nothing is written until ReleaseLateRead(), and then every value set meanwhile over a key the
   // file holds is dropped (it was set on defaults); edits still apply to the stored texts.

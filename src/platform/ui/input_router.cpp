@@ -213,7 +213,9 @@ std::vector<GameObject*> UIInputRouter::FocusOrder() const {
   for (const BoxCollider* c : BoxCollider::Active()) {
     if (&c->engine() != &engine_ || !c->isActiveAndEnabled()) continue;
     GameObject& obj = c->gameObject();
-    if (obj.destroyed() || (modal && !Modal::AcceptsTap(obj)) || !HasFocusable(obj)) continue;
+    // The keys belong to the card on top, even to a sheet that lets taps through to what is
+    // behind it: Tab never walks off it.
+    if (obj.destroyed() || (modal && !Modal::TakesInput(obj)) || !HasFocusable(obj)) continue;
     const Widget* w = RepresentativeWidget(obj);
     if (!w) continue;
     const auto corners = w->worldCorners();
@@ -289,7 +291,7 @@ bool UIInputRouter::AccessKey(char32_t letter) {
     for (Label* l : found) {
       if (!l->isActiveAndEnabled() || AccessKeyOf(l->text()) != letter) continue;
       GameObject& obj = l->gameObject();
-      if (modal && !Modal::AcceptsTap(obj)) continue;
+      if (modal && !Modal::TakesInput(obj)) continue;
       const auto corners = l->worldCorners();
       const float top = std::max(corners[0].y, corners[2].y);
       if (std::abs(top) > halfH + 1) continue;

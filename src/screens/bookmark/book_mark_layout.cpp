@@ -8,7 +8,7 @@ namespace lectio {
 using engine::GameObject;
 
 GameObject* BuildBookMarkScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                                int depth, OpenVerse openVerse) {
+                                int depth, const OpenVerse& openVerse) {
   PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse);
   Attach<BookMarkUI>(p, mainUI);
   return p.screen;

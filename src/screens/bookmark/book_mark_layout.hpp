@@ -5,6 +5,6 @@
 namespace lectio {
 
 engine::GameObject* BuildBookMarkScreen(engine::Engine& e, engine::GameObject* set, const char* name, bool portrait,
-                                        MainUI* mainUI, int depth, OpenVerse openVerse);
+                                        MainUI* mainUI, int depth, const OpenVerse& openVerse);
 
 }  // namespace lectio

@@ -138,6 +138,13 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   return p;
 }
 
+bool OpenPageLink(ui::Label& contents, const std::string& key) {
+  auto* tap = contents.gameObject().GetComponent<PageLinkTap>();
+  if (!tap || !tap->open || key.empty()) return false;
+  tap->open(key);
+  return true;
+}
+
 void SetPageButton(const kit::ButtonParts& button, bool usable) {
   if (!button.button || !button.object) return;
   // The whole button fades (alpha passes down to its caption): no page that way.

@@ -59,4 +59,8 @@ Screen* Attach(const PageParts& p, MainUI* mainUI) {
 // Shows a page button as usable or dimmed (no page that way).
 void SetPageButton(const kit::ButtonParts& button, bool usable);
 
+// Opens verse `key` of a page label built by BuildPageCard as a click on its link does; false
+// when the label has no way to open one.
+bool OpenPageLink(ui::Label& contents, const std::string& key);
+
 }  // namespace lectio

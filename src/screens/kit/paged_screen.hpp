@@ -2,6 +2,7 @@
 // What the two paged text screens (the keyword search and the bookmark list) share: the parts of
 // their card, the page they show, and the buttons and keys that page it.
 #include <string>
+#include <vector>
 
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/input.hpp"
@@ -41,11 +42,22 @@ class PagedScreen : public engine::Component {
   // `text` as the page of `count` entries in all: the page label, "current / total", the page
   // buttons, and the view back at the top when `toTop`.
   void ShowPageText(const std::string& text, int count, bool toTop);
-  // PageUp / PageDown (without Ctrl) page on the desktop; false for any other key.
+  // PageUp / PageDown (without Ctrl) page on the desktop; Down and Up choose an entry of the
+  // page and Enter opens it, while no text field has the keyboard. False for any other key.
   bool PageKey(const engine::KeyEvent& key);
 
   int CurPage = 0;
   int AllPage = 0;
+
+ private:
+  // The verses the page links to, in reading order, each once.
+  std::vector<std::string> PageEntries() const;
+  bool ChooseKey(const engine::KeyEvent& key);
+  // The mark at the start of the chosen entry's line, the entry scrolled into sight.
+  void ShowChosen();
+
+  int chosen_ = -1;  // index into PageEntries(); -1 while none is chosen
+  engine::Ref<engine::GameObject> chosenMark_;
 };
 
 }  // namespace lectio

@@ -7,7 +7,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "store/reader_settings.hpp"
+#include "store/reader_model.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
@@ -56,9 +56,11 @@ void DesktopKeys::Update() {
       return;
     }
     if (key.name == "Return" || key.name == "Keypad Enter" || key.name == "Menu" || key.name == "Application") {
-      // The verse the captions name, in either reading mode.
+      // The verse the captions name, in either reading mode. Enter always opens the panel: on a
+      // verse still underlined from before (the last run quit with the panel open) it must not
+      // take the underline away and show nothing, as a second tap on the verse does.
       if (TextUI* panel = TextUI::Instance())
-        panel->OpenVerse(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
+        panel->OpenVerseFromList(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
       return;
     }
     // Back and forward in the places jumped to: Alt+Left/Right and the mouse's back and forward
@@ -76,7 +78,7 @@ void DesktopKeys::Update() {
     else if (key.name == "PageDown") ui->Click_NextJumpChapter();
     else if (key.name == "PageUp") ui->Click_PrevJumpChapter();
     else if (key.name == "M") ToggleReadingMode();
-    else if (ReaderSettings::MenuType() == 1) ChapterKey(key.name, key.shift);
+    else if (ui->Model().chapterReading()) ChapterKey(key.name, key.shift);
   }
 }
 
@@ -92,7 +94,7 @@ void DesktopKeys::ChapterKey(const std::string& name, bool shift) {
 }
 
 void DesktopKeys::ToggleReadingMode() {
-  ReaderSettings::SetMenuType(ReaderSettings::MenuType() == 1 ? 0 : 1);
+  reader_->Model().SetMenuType(reader_->Model().chapterReading() ? 0 : 1);
   reader_->ReadingModeChanged();
 }
 

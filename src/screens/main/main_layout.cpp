@@ -80,7 +80,7 @@ constexpr float kTextInset = 48;
 // labels that forward drags to the pager, laid out by the row as
 //   column(centred, padded) { verse text; [second text] }
 // each text as tall as its lines, shrinking in proportion when together they do not fit.
-engine::Template VerseRow(std::shared_ptr<const RowSize> size) {
+engine::Template VerseRow(const std::shared_ptr<const RowSize>& size) {
   return [size](engine::Engine& e, GameObject* parent) {
     GameObject* row = kit::Object(e, "VerseRow", parent);
     row->AddComponent<ui::Widget>();

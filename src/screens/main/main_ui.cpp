@@ -27,7 +27,7 @@
 #include "screens/setting/setting_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
-#include "store/reader_settings.hpp"
+#include "store/reader_model.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
@@ -38,11 +38,34 @@ using kit::Show;
 using reader_store::Next;
 using reader_store::Prev;
 
-bool ChapterReading() { return ReaderSettings::MenuType() == 1; }
-
 }  // namespace
 
 const DBBibleManager* MainUI::Store() { return DBBibleManager::Instance(); }
+
+ReaderModel& MainUI::Model() const {
+  if (!model) {
+    auto* own = gameObject().AddComponent<ReaderModel>();
+    own->Load();
+    const_cast<MainUI*>(this)->model = engine::Ref<ReaderModel>(own);
+  }
+  return *model;
+}
+
+bool MainUI::ChapterReading() const { return Model().chapterReading(); }
+
+// The view follows the reading mode when it changes, whichever set changed it; the font size
+// is taken when a hidden set shows again (OnEnable).
+void MainUI::Start() {
+  modelListener_ = Model().Listen([this](ReaderModel::Setting setting) {
+    if (setting == ReaderModel::Setting::ReadingMode) ApplyReadingMode();
+  });
+  ApplyReadingMode();
+}
+
+void MainUI::OnDestroy() {
+  if (model && modelListener_) model->Forget(modelListener_);
+  modelListener_ = 0;
+}
 
 // Start-up: the stored font size and position, the verse list filled and at the stored verse.
 void MainUI::Start_Bible() {
@@ -54,7 +77,7 @@ void MainUI::Start_Bible() {
   const float scale = camera ? camera->gameObject().localScale().x : 1.0f;
   BannerHeight = static_cast<float>(static_cast<int>(kit::theme.bannerHeight * scale));
   OrvDebug::DebugLog("시작  ");
-  fontSize = reader_store::FontSize();
+  fontSize = Model().fontSize();
   if (chapterContentLabel) chapterContentLabel->SetFontSize(fontSize);
   KeepReadableMeasure();
   const int total = info.GetCount_ByBible();
@@ -65,7 +88,7 @@ void MainUI::Start_Bible() {
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
     OrvDebug::DebugLog(std::to_string(listPanel->clipOffset().y));
   }
-  const reader_store::Opening opening = reader_store::OpeningIn(info);
+  const reader_store::Opening opening = reader_store::OpeningIn(info, Model().place());
   pager->Fill(total, opening.row);
   SetPosition(opening.at.book, opening.at.chapter, opening.at.verse);
   _index = opening.row;
@@ -75,8 +98,6 @@ void MainUI::Start_Bible() {
   UpdateButton(ShownRow(opening.row));
   SetChapterContent();
 }
-
-void MainUI::Update() { ApplyReadingMode(); }
 
 void MainUI::ApplyReadingMode() {
   Show(VerseMode, !ChapterReading());
@@ -258,17 +279,17 @@ void MainUI::ShowBook(int value) {
   if (const DBBibleManager* store = Store(); store && captions)
     captions->ShowBook(store->info.GetBookName(Prev(value)));
   _b = value;
-  reader_store::SetBook(value);
+  Model().SetBook(value);
 }
 void MainUI::ShowChapter(int value) {
   if (captions) captions->ShowChapter(value);
   _c = value;
-  reader_store::SetChapter(value);
+  Model().SetChapter(value);
 }
 void MainUI::ShowVerse(int value) {
   if (captions) captions->ShowVerse(value);
   _v = value;
-  reader_store::SetVerse(value);
+  Model().SetVerse(value);
 }
 
 // Verse, chapter and book steps
@@ -285,7 +306,7 @@ void MainUI::OnClick_MoveChapterModeScroll_Pre() { ChapterScrollStep(false); }
 
 void MainUI::ChapterScrollStep(bool next) {
   if (!chapterView || !chapterView->TapPasses(next, isBound)) return;
-  fontSize = reader_store::FontSize();
+  fontSize = Model().fontSize();
   chapterView->ScrollStep(next, fontSize, isBound);
 }
 
@@ -304,13 +325,13 @@ void MainUI::SetFontSize(int size, MainUIScrollItem::EventType event) {
   if (chapterView) chapterView->SetFont(fontSize);
   // The new size laid the text out again from its top: the captioned verse stays in view.
   if (started_ && _v > 1) ShowCaptionedVerse(false);
-  reader_store::SetFontSize(fontSize);
+  Model().SetFontSize(fontSize);
 }
 
 // A screen set shown again (after a turn) takes the size the other set stored meanwhile.
 void MainUI::OnEnable() {
-  if (!started_ || !prefs::PlayerPrefs::HasKey("FontSize")) return;
-  const int stored = reader_store::FontSize();
+  if (!started_) return;
+  const int stored = Model().fontSize();
   if (stored == fontSize && chapterContentLabel && chapterContentLabel->fontSize() == stored) return;
   fontSize = stored;
   KeepReadableMeasure();

@@ -36,6 +36,7 @@ class ChapterView;
 class ReaderCaptions;
 class VersePager;
 class ReaderNavigation;
+class ReaderModel;
 
 class MainUI : public engine::Component, public IReaderScreen {
  public:
@@ -74,12 +75,18 @@ class MainUI : public engine::Component, public IReaderScreen {
   engine::Ref<TextUI> textUI;
   // This set's bookmark list, for the desktop's Ctrl+B, and its history list (Ctrl+H).
   engine::Ref<engine::GameObject> bookMarkUI, historyUI;
+  // The shell's reader model, shared by both screen sets: the place, reading mode and font size
+  // come from it and go to it.
+  engine::Ref<ReaderModel> model;
 
   // IReaderScreen
   void Start_Bible() override;
 
-  void Update() override;
+  void Start() override;
   void OnEnable() override;
+  void OnDestroy() override;
+  // The model given, or one of this screen's own read from the store (a screen built alone).
+  ReaderModel& Model() const;
   // The chapter view got a new size: back to its top, the current verse in view.
   void ChapterViewResized();
   // Shows the view of the stored reading mode: the verse pager or the chapter view.
@@ -168,8 +175,10 @@ class MainUI : public engine::Component, public IReaderScreen {
   void ChapterScrollStep(bool next);
   void SetFontSize(int size, MainUIScrollItem::EventType event);
   static const DBBibleManager* Store();
+  bool ChapterReading() const;
 
   bool started_ = false;
+  int modelListener_ = 0;
 };
 
 }  // namespace lectio

@@ -5,7 +5,6 @@
 
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
-#include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "screens/main/main_ui.hpp"
@@ -18,7 +17,8 @@ namespace lectio {
 
 void MainUIScrollItem::Start() {
   if (lbText) {
-    lbText->SetFontSize(prefs::PlayerPrefs::GetIntInRange("FontSize", MainUI::kDefaultFontSize, MainUI::kMinFontSize, MainUI::kMaxFontSize));
+    const MainUI* reader = gameObject().GetComponentInParent<MainUI>();
+    lbText->SetFontSize(reader ? reader->Model().fontSize() : MainUI::kDefaultFontSize);
     lbText->autoResizeBoxCollider = true;
     lbText->ResizeCollider();
   }

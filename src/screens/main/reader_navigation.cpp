@@ -6,7 +6,7 @@
 #include "screens/main/reader_history.hpp"
 #include "screens/main/verse_pager.hpp"
 #include "store/db_bible_manager.hpp"
-#include "store/reader_settings.hpp"
+#include "store/reader_model.hpp"
 
 namespace lectio {
 
@@ -27,7 +27,7 @@ void ReaderNavigation::StepVerse(int by) {
   if (step.row < 0) return;
   if (step.jump) {
     ui->JumpToIndex2(step.row);
-    if (ReaderSettings::MenuType() == 1) ui->ShowCaptionedVerse(true);
+    if (ui->Model().chapterReading()) ui->ShowCaptionedVerse(true);
     return;
   }
   pager->Spring(step, by);

@@ -1,7 +1,9 @@
 #pragma once
 // What the reader keeps in the preference store: the captioned verse ("BookIndex",
-// "ChapterIndex", "VerseIndex") and the font size ("FontSize").
+// "ChapterIndex", "VerseIndex") and the font size ("FontSize"), kept through the ReaderModel.
 #include <limits>
+
+#include "store/reader_model.hpp"
 
 namespace lectio {
 
@@ -11,26 +13,11 @@ class Info;
 
 namespace reader_store {
 
-inline constexpr int kMinFontSize = 25, kMaxFontSize = 70;
-// Until "FontSize" is first stored the verse rows and the chapter text both show this size, so
-// the first A+ (to 50) shows.
-inline constexpr int kDefaultFontSize = 45;
+inline constexpr int kMinFontSize = reader_keys::kFontSize.min, kMaxFontSize = reader_keys::kFontSize.max;
+inline constexpr int kDefaultFontSize = reader_keys::kFontSize.fallback;
 
-// The stored font size, within the range (stored values may be anything).
-int FontSize();
-// Stores and saves.
-void SetFontSize(int size);
+using Position = ReaderModel::Place;
 
-struct Position {
-  int book = 1, chapter = 1, verse = 1;
-};
-
-// The stored position, 1:1:1 where nothing is stored.
-Position Stored();
-// Each writes one number without saving: a caller saves once for the whole verse (Save).
-void SetBook(int value);
-void SetChapter(int value);
-void SetVerse(int value);
 // Saves what was written soon, off the frame.
 void Save();
 
@@ -44,10 +31,10 @@ struct Opening {
   Position at;   // the verse of that row (the stored one on an empty text)
 };
 
-// Where the reader opens in `info` for the stored position: a position this text does not have
+// Where the reader opens in `info` for the stored position `stored`: a position this text does not have
 // (another text, or a torn older store) opens at the nearest verse it has rather than past the
 // end, with a warning in the log.
-Opening OpeningIn(const DBBible::Info& info);
+Opening OpeningIn(const DBBible::Info& info, const Position& stored);
 
 }  // namespace reader_store
 }  // namespace lectio

@@ -1,6 +1,9 @@
 #include "screens/menu/menu_ui_scroll_item.hpp"
 
 #include "platform/ui/label.hpp"
+#include "screens/main/main_ui.hpp"
+#include "screens/menu/menu_ui.hpp"
+#include "store/reader_model.hpp"
 #include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
@@ -8,6 +11,15 @@
 #include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace lectio {
+namespace {
+
+// The reader model of the menu's reader; null for a menu built without one.
+ReaderModel* ModelOf(const engine::GameObject& row) {
+  const MenuUI* menu = row.GetComponentInParent<MenuUI>();
+  return menu && menu->mianUI ? &menu->mianUI->Model() : nullptr;
+}
+
+}  // namespace
 
 void MenuUIScrollItem::Refresh() {
   if (!thisScrollItem) return;
@@ -18,7 +30,9 @@ void MenuUIScrollItem::Refresh() {
   // The title names the screen; its rows say only what they open.
   if (lbSelectText) lbSelectText->SetText(std::string());
   // The reading mode in force stands out among the two mode rows.
-  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == ReaderSettings::MenuType());
+  const ReaderModel* model = ModelOf(gameObject());
+  const int mode = model ? model->menuType() : ReaderSettings::MenuType();
+  ShowCurrent(button.get(), lbText.get(), lbSelectText.get(), look, (d == 0 || d == 1) && d == mode);
 }
 
 void MenuUIScrollItem::OnClick_() {
@@ -29,7 +43,8 @@ void MenuUIScrollItem::OnClick_() {
   } else if (d == 2) {
     thisScrollItem->SendCustomEvent(EventType::Open_BookMarkUI, ItemValue(2));
   } else {
-    ReaderSettings::SetMenuType(d);
+    if (ReaderModel* model = ModelOf(gameObject())) model->SetMenuType(d);
+    else ReaderSettings::SetMenuType(d);
     thisScrollItem->SendCustomEvent(EventType::SelectBook, ItemValue(0));
   }
 }

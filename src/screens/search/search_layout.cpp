@@ -9,7 +9,7 @@ namespace lectio {
 using engine::GameObject;
 
 GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
-                              int depth, OpenVerse openVerse) {
+                              int depth, const OpenVerse& openVerse) {
   PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
   auto* ui = Attach<SearchUI>(p, mainUI);
   ui->lbKeywordForSearch = p.keyword;

@@ -24,6 +24,7 @@
 #include "store/interface_strings.hpp"
 #include "store/language_sets.hpp"
 #include "store/load_assets.hpp"
+#include "store/reader_model.hpp"
 #include "store/reader_settings.hpp"
 
 namespace lectio {
@@ -129,6 +130,9 @@ void BuildMainScene(engine::Engine& e) {
   ui::text::FontLibrary::SetDefaultLanguage(FontLanguage(ReaderSettings::Language()));
   e.CreateObject("DebugSetting")->AddComponent<DebugSetting>();
   e.CreateObject("User")->AddComponent<User>();
+  // The reader's settings, read once for the scene; both screen sets share them.
+  auto* model = e.CreateObject("ReaderModel")->AddComponent<ReaderModel>();
+  model->Load();
   e.CreateObject("UIUtils")->AddComponent<UIUtils>();
 
   GameObject* camera = e.CreateObject("UI Root");
@@ -142,6 +146,8 @@ void BuildMainScene(engine::Engine& e) {
   ReaderSet landscape = BuildReaderSet(e, root, false, textUI);
   ReaderSet portrait = BuildReaderSet(e, root, true, textUI);
   textUI->gameObject().SetParent(root);  // drawn above both sets
+  landscape.mainUI->model = engine::Ref<ReaderModel>(model);
+  portrait.mainUI->model = engine::Ref<ReaderModel>(model);
   textUI->MainUI_H = landscape.mainUI;
   textUI->MainUI_V = portrait.mainUI;
   textUI->SearchUI_V = SearchList(portrait.search);

@@ -571,7 +571,7 @@ void SurfaceRenderer::AddDamage(std::vector<Box>& boxes, const Box& b) {
   constexpr size_t kMaxDamageBoxes = 4;
   auto waste = [](const Box& x, const Box& y) { return x.Join(y).area() - x.area() - y.area(); };
   for (Box& d : boxes) {
-    if (!d.Meet(b).empty() || waste(d, b) <= 64 * 64) {
+    if (!d.Meet(b).empty() || waste(d, b) <= 64L * 64) {
       d = d.Join(b);
       return;
     }
