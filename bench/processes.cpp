@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "frame_shown.hpp"
+#include "made_up_marks.hpp"
 #include "probes/probe_clock.hpp"
 #include "store_common.hpp"
 
@@ -43,6 +44,12 @@ const fs::path& WorkDir() {
   return dir;
 }
 
+// The preference file the processes are started with (a row may give its own).
+fs::path& PrefsFile() {
+  static fs::path file = WorkDir() / "prefs.sqlite";
+  return file;
+}
+
 struct Run {
   double ms = 0;        // spawn to exit
   std::string output;   // what it printed
@@ -60,7 +67,7 @@ Run Spawn(const std::vector<std::string>& argv) {
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).substr(0, 19) != "LECTIO_PROBE_T0_NS=" && std::string_view(*e).substr(0, 13) != "LECTIO_PREFS=")
       env.emplace_back(*e);
-  env.push_back("LECTIO_PREFS=" + (WorkDir() / "prefs.sqlite").string());
+  env.push_back("LECTIO_PREFS=" + PrefsFile().string());
   const long long t0 = probe::NowNs();
   env.push_back("LECTIO_PROBE_T0_NS=" + std::to_string(t0));
   std::vector<char*> args, envp;
@@ -252,6 +259,22 @@ void BM_ReaderStartTwoTexts(benchmark::State& state) {
   WindowProbe(state, {Bin("bench/probe_reader_start"), "10", "15"}, 15, true);
 }
 BENCHMARK(BM_ReaderStartTwoTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same start with no marks and with 100,000 stored (the argument), in files of their own;
+// db_MiB is the preference file's size.
+void BM_ReaderStartWithMarks(benchmark::State& state) {
+  const int marks = static_cast<int>(state.range(0));
+  const fs::path file = WorkDir() / ("marks-" + std::to_string(marks)) / "prefs.sqlite";
+  const uintmax_t bytes = bench::WriteMarksPrefs(file, marks);
+  const fs::path before = PrefsFile();
+  PrefsFile() = file;
+  WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15, true);
+  PrefsFile() = before;
+  std::error_code ec;
+  fs::remove_all(file.parent_path(), ec);
+  state.counters["db_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ReaderStartWithMarks)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 }  // namespace lectio

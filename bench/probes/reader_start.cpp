@@ -17,8 +17,11 @@
 #include "screens/kit/ui_kit.hpp"
 #include "shell/scene_base.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/mark_store.hpp"
 #include "store/reader_settings.hpp"
 #include "store/text_prefetch.hpp"
+
+#include <thread>
 
 int main(int argc, char** argv) {
   using namespace lectio;
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
   prefs::PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, argc > 2 ? std::atoi(argv[2]) : -1);
   prefs::PlayerPrefs::Save();
   TextPrefetch::StartForLanguageInForce();
+  // The marks table too, as the reader reads it: beside the texts.
+  std::thread marks(PreloadMarks);
   RegisterScenes(engine);
   ui::UIInputRouter router(engine);
   ui::LayoutPass layout(engine);
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
   ui::sdl::Window window(engine, options);
   if (!window.ok()) {
     std::fprintf(stderr, "probe_reader_start: %s\n", window.error().c_str());
+    marks.join();
     return 1;
   }
   window.SetResizeHandler([&engine] {
@@ -50,7 +56,10 @@ int main(int argc, char** argv) {
   int afterLoad = -1;  // frames run since the texts came in
   for (int frame = 0; frame < 100000; ++frame) {
     const long drawn = window.drawnFrames();
-    if (!window.Frame(-1)) return 1;
+    if (!window.Frame(-1)) {
+      marks.join();
+      return 1;
+    }
     host::Activity::Current().RunUiThreadTasks();
     const bool drew = window.drawnFrames() > drawn;
     if (drew) {
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
     window.WaitForNextFrame(afterLoad >= 0);
   }
   const double verseMs = lastDrawnMs;
+  marks.join();
   const long kib = probe::ResidentKiB();
   std::printf("%.3f %.3f %ld\n", verseMs, firstFrameMs, kib);
   return 0;

@@ -29,6 +29,9 @@
 #include "platform/ui/sdl/window.hpp"
 #include "shell/input_script.hpp"
 #include "shell/mark_sync_service.hpp"
+#include "screens/setting/marks_settings.hpp"
+#include "screens/text_ui/text_ui.hpp"
+#include "shell/place_offer.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
@@ -265,6 +268,7 @@ class StoreNotices {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
     }
+    place_.Frame(engine);
   }
 
  private:
@@ -272,6 +276,7 @@ class StoreNotices {
   bool reloading_ = false;
   uint64_t shape_ = ~uint64_t{0};
   engine::Ref<scMain> main_;
+  PlaceOffer place_;
 };
 
 // The UI follows the screen: the running scene's controller rescales the UI camera.
@@ -347,6 +352,15 @@ int RunFrames(engine::Engine& engine, const AppOptions& options) {
 
 }  // namespace
 
+void PreloadMarks() {
+  if (!MarkStore::Get().Preload()) return;
+  // Frames drawn meanwhile showed the verses without the table's marks: shown again now.
+  host::Activity::Current().runOnUiThread([] {
+    if (TextUI* panel = TextUI::Instance()) panel->MarksChanged();
+  });
+  ui::sdl::WakeWaitingWindow();
+}
+
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene("scIntro", BuildIntroScene);
   engine.RegisterScene("scMain", BuildMainScene);
@@ -379,12 +393,14 @@ int RunApp(const AppOptions& options) {
   // The marks table too: a large one is read beside the texts, not in the first frame.
   std::thread marks;
   try {
-    marks = std::thread([] { MarkStore::Get().Preload(); });
+    marks = std::thread(PreloadMarks);
   } catch (const std::system_error&) {
     // Read at the first lookup instead.
   }
   // Marks from other machines: read beside the first frames, then whenever their files change.
   MarkSyncService::Start();
+  // The settings start or stop it when the sync folder changes.
+  MarksSettings::SetSyncRestart(&MarkSyncService::Restart);
   RegisterScenes(engine);
   // Messages the lower layers write in English (the preference store's notices, the text
   // field's paste notes) are shown in the reader's language.

@@ -12,6 +12,9 @@ class Engine;
 // Registers "scIntro" and "scMain" with their builders.
 void RegisterScenes(engine::Engine& engine);
 
+// Reads the marks table (on a thread beside the start) and has the screens show its marks once
+// read; the frames before do not wait for it.
+void PreloadMarks();
 // Returns the process exit code.
 int RunApp(const AppOptions& options);
 

@@ -65,8 +65,9 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
     ScriptEvent e{};
     e.line = number;
     bool ok = true;
-    if (verb == "tap") {
+    if (verb == "tap" || verb == "Shift+tap") {
       e.kind = ScriptEvent::Kind::Tap;
+      e.shift = verb != "tap";
       ok = static_cast<bool>(in >> e.from.x >> e.from.y);
     } else if (verb == "drag") {
       e.kind = ScriptEvent::Kind::Drag;
@@ -186,10 +187,13 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
     return [type, at](engine::Engine& eng) { eng.input().QueuePointer({type, at}); };
   };
   switch (e.kind) {
-    case ScriptEvent::Kind::Tap:
-      engine.input().QueuePointer({PointerEvent::Type::Down, e.from});
+    case ScriptEvent::Kind::Tap: {
+      PointerEvent down{PointerEvent::Type::Down, e.from};
+      down.shift = e.shift;
+      engine.input().QueuePointer(down);
       pending_.push_back(pointer(PointerEvent::Type::Up, e.from));
       break;
+    }
     case ScriptEvent::Kind::Drag: {
       engine.input().QueuePointer({PointerEvent::Type::Down, e.from});
       const int steps = std::max(1, static_cast<int>(std::lround(e.ms / 1000.0 / frameSeconds)));

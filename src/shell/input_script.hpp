@@ -28,6 +28,7 @@ struct ScriptEvent {
   int ms = 0, frames = 0, width = 0, height = 0;  // frames: wait frames, or wheel notches
   std::string text;  // key name, typed text or file name
   int line = 0;
+  bool shift = false;  // a tap with Shift held
 };
 
 // Largest values a script line may give; beyond them the line is refused.

@@ -17,6 +17,7 @@
 #include "screens/text_ui/text_ui.hpp"
 #include "store/mark_store.hpp"
 #include "store/mark_sync_run.hpp"
+#include "store/place_sync.hpp"
 
 namespace lectio {
 namespace fs = std::filesystem;
@@ -31,8 +32,12 @@ struct Service {
   std::thread thread;
   std::unique_ptr<host::FolderWatch> watch;
   std::atomic<bool> stop{false};
+  std::atomic<bool> marksChanged{true};
   std::set<std::string> told;
   std::vector<std::string> notices;
+  std::optional<VersePlace> here;    // where the reader reads, by reference place
+  std::optional<VersePlace> opened;  // ... and where it opened
+  std::optional<SyncedPlace> offer;
 };
 Service& TheService() {
   static auto* service = new Service;  // reached from the thread until it ends
@@ -74,23 +79,52 @@ void Report(Service& service, const SyncOutcome& out) {
   }
 }
 
+// The reading place: the other devices' read, this one's written when it moved, and a later
+// place of another device handed to the reader to offer.
+void SyncPlace(Service& service, PlaceSync& places) {
+  if (!SyncPlaceOn(prefs::PlayerPrefs::Store())) return;
+  std::optional<VersePlace> here, opened;
+  {
+    std::lock_guard lock(service.mutex);
+    here = service.here;
+    opened = service.opened;
+  }
+  PlaceSync::Outcome out = places.Run(here, opened);
+  if (service.stop) return;  // the last write at the end: the reader is gone
+  SyncOutcome said;
+  said.problems = std::move(out.problems);
+  Report(service, said);
+  if (out.offer) {
+    {
+      std::lock_guard lock(service.mutex);
+      service.offer = std::move(out.offer);
+    }
+    ui::sdl::WakeWaitingWindow();
+  }
+}
+
 void Loop(Service& service, fs::path folder, std::string device) {
   MarkSync sync(MarkStore::Get(), std::move(folder), std::move(device));
+  PlaceSync places(prefs::PlayerPrefs::Store(), sync.root(), sync.device());
   host::FolderWatch& watch = *service.watch;
-  if (!watch.ok()) {
-    Report(service, sync.Run());
-    return;
-  }
+  bool filesChanged = true;
   while (!service.stop) {
-    Report(service, sync.Run());
+    // A move of the reader alone reads no mark file: only the marks changed here or a device
+    // folder changing does.
+    if (service.marksChanged.exchange(false) || filesChanged) Report(service, sync.Run());
+    SyncPlace(service, places);
+    if (!watch.ok()) break;
     WatchFolders(watch, sync);
     if (service.stop) break;
-    watch.Wait(-1);
+    filesChanged = watch.Wait(-1).changed;
     while (!service.stop) {
       const host::FolderWatch::Woke more = watch.Wait(kQuietMs);
+      filesChanged = filesChanged || more.changed;
       if (!more.changed && !more.poked) break;
     }
   }
+  // A move just before the end is kept too.
+  SyncPlace(service, places);
 }
 
 }  // namespace
@@ -105,8 +139,12 @@ void MarkSyncService::Start() {
   if (!service.watch->ok()) engine::Log::Warning("Sync: " + service.watch->error() + "; marks sync at start only");
   std::string device = SyncDeviceId(store);
   host::FolderWatch* watch = service.watch.get();
-  MarkStore::Get().SetChangeHook([watch] { watch->Poke(); });
+  MarkStore::Get().SetChangeHook([watch, &service] {
+    service.marksChanged = true;
+    watch->Poke();
+  });
   service.stop = false;
+  service.marksChanged = true;
   try {
     service.thread = std::thread(Loop, std::ref(service), std::move(folder), std::move(device));
   } catch (const std::system_error& e) {
@@ -122,6 +160,32 @@ void MarkSyncService::Stop() {
   service.watch->Poke();
   service.thread.join();
   MarkStore::Get().SetChangeHook(nullptr);
+}
+
+void MarkSyncService::Restart() {
+  Stop();
+  Start();
+}
+
+void MarkSyncService::ReadingAt(const VersePlace& reference) {
+  Service& service = TheService();
+  {
+    std::lock_guard lock(service.mutex);
+    if (service.here == reference) return;
+    service.here = reference;
+    if (!service.opened) service.opened = reference;
+  }
+  if (service.thread.joinable()) service.watch->Poke();
+}
+
+std::optional<SyncedPlace> MarkSyncService::TakePlaceOffer() {
+  Service& service = TheService();
+  std::lock_guard lock(service.mutex);
+  return std::exchange(service.offer, std::nullopt);
+}
+
+void MarkSyncService::PlaceAnswered(const SyncedPlace& offer) {
+  RememberPlaceAnswered(prefs::PlayerPrefs::Store(), offer);
 }
 
 std::vector<std::string> MarkSyncService::TakeNotices() {

@@ -18,6 +18,12 @@
 #include "store/records.hpp"
 #include "store/text_search.hpp"
 
+namespace lectio {
+struct Mark;
+struct MarkQuery;
+struct VersePlace;
+}  // namespace lectio
+
 namespace lectio::DBBible {
 
 struct Bible {
@@ -185,6 +191,9 @@ class Info {
   // One verse in the chapter text's form (the chapter view of two texts, where each verse stands
   // beside its partner).
   std::string GetChapterVerse(int itemDataIndex) const;
+  // The small marker after a verse that ends a run of verses under a note: a link to
+  // kNoteLinkPrefix and the verse's key, a click on which opens the note. Empty without one.
+  std::string GetNoteMarker(int itemDataIndex) const;
   // The word for "all" that ends the main screen's position line.
   static std::string GetALL_OfMainUI();
 
@@ -213,6 +222,18 @@ class Info {
   // The same page from the marks table: every bookmark, oldest first, each at its first verse
   // in this text's numbering.
   std::string GetStringByBookMarks(int startPage_, int pageCount_) const;
+
+  // --- the marks list: the page `startPage_` of the marks `query` shows, one row each: the range
+  // as a link to its first verse, the first words of that verse, what kind of mark it is, and
+  // the note's first line on a line of its own (the bookmarks in the order added: the bookmark
+  // page's rows, with the note's line); `total` gets how many the query shows in all ---
+  std::string GetStringByMarks(const MarkQuery& query, int startPage_, int pageCount_, size_t* total) const;
+  std::string MarkListRow(const Mark& mark) const;
+  // A bookmark's verse row (GetText2 of its first verse here).
+  std::string BookmarkRow(const Mark& mark) const;
+  // A range of reference places in this text's names and numbering: "John 3:16", "John 3:16-18",
+  // "John 3:36-4:2".
+  std::string RangeName(const VersePlace& first, const VersePlace& last) const;
 
  private:
   struct Index;
@@ -272,6 +293,8 @@ std::string VerseKey(const Bible& verse);
 // (a query that is not finds nothing: it would match inside other characters' bytes).
 bool IsValidUtf8(std::string_view s);
 
+// The links of note markers: this, then the verse key ("note:43|3|16").
+inline constexpr std::string_view kNoteLinkPrefix = "note:";
 // A verse key split at every "|" (empty parts count as parts).
 std::vector<std::string_view> SplitVerseKey(std::string_view key);
 // The book, chapter and verse of a key of three decimal parts; false for any other key.

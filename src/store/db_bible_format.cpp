@@ -10,6 +10,7 @@
 #include "store/db_bible.hpp"
 #include "store/interface_strings.hpp"
 #include "store/mark_store.hpp"
+#include "store/mark_strings.hpp"
 #include "store/text_search.hpp"
 #include "store/verse_identity.hpp"
 #include "store/verse_marks.hpp"
@@ -60,6 +61,11 @@ struct Marks {
   const DBBible::Info* text;
   bool high(const Bible& r) const { return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse}); }
   bool under(const Bible& r) const { return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse}); }
+  // A note's marker stands after the last verse of the run it covers.
+  bool noteEnds(const Bible& r) const {
+    return cover->CoversVerse(MarkKind::Note, text, {r.book, r.chapter, r.verse}) &&
+           !cover->CoversVerse(MarkKind::Note, text, {r.book, r.chapter, r.verse + 1});
+  }
 };
 
 // One row of a verse form inside the verse's highlight and underline; `body` writes the row with
@@ -92,6 +98,13 @@ bool ParseInt(std::string_view s, int* out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+void AppendNoteMarker(std::string& out, const std::string& key) {
+  out += "[url=";
+  out += kNoteLinkPrefix;
+  out += key;
+  out += "][sup][8B5536]\u270E[-][/sup][/url] ";
+}
+
 // One verse of the chapter text under its own number, so the number shown is always the verse
 // its link names, even after a verse the text lacks; `key` is scratch space.
 void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, const Marks& marks) {
@@ -110,6 +123,28 @@ void AppendChapterVerse(std::string& out, std::string& key, const Bible& r, cons
   out += "[/url] ";
   if (u) out += kUnderClose;
   if (h) out += kHighClose;
+  if (marks.noteEnds(r)) AppendNoteMarker(out, key);
+}
+
+// `text` up to its first line break, at most `maxChars` characters (then "…"), with every
+// bracket followed by a zero-width space, which starts no tag: user text shown as it is.
+std::string ShownLine(std::string_view text, size_t maxChars) {
+  text = text.substr(0, text.find('\n'));
+  std::string out;
+  size_t chars = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if ((ch & 0xC0) != 0x80 && chars++ == maxChars) break;
+    out += text[i];
+    if (text[i] == '[') out += "\u200B";
+  }
+  if (i < text.size()) {
+    // Cut at the last word break in the second half, when there is one.
+    const size_t space = out.rfind(' ');
+    if (space != std::string::npos && space > out.size() / 2) out.resize(space);
+    out += "…";
+  }
+  return out;
 }
 
 // A psalm's title or a stanza's letter on a line of its own above its verse, set apart from the
@@ -220,19 +255,7 @@ std::vector<std::string> Info::GetNoteEntries(const TextQuery& query) const {
     const Mark& m = notes[static_cast<size_t>(i)];
     const std::vector<VersePlace> own = VersesAtReference(*this, m.first);
     const VersePlace at = own.empty() ? m.first : own.front();
-    std::string line = m.note.substr(0, m.note.find('\n'));
-    constexpr size_t kMaxLine = 200;
-    if (line.size() > kMaxLine) {
-      size_t cut = kMaxLine;
-      while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-      line = line.substr(0, cut) + "…";
-    }
-    // A bracket followed by a zero-width space starts no tag.
-    std::string shown;
-    for (const char ch : line) {
-      shown += ch;
-      if (ch == '[') shown += "\u200B";
-    }
+    const std::string shown = ShownLine(m.note, 200);
     const std::string key = std::to_string(at.book) + "|" + std::to_string(at.chapter) + "|" + std::to_string(at.verse);
     out.push_back("[url=" + key + "]" +
                   FillIn(Tr("copied", "[{book} {chapter} : {verse}] {text}"), {{"book", GetBookName(BookPosition(at.book))},
@@ -265,6 +288,16 @@ std::string Info::GetChpaterContent(int b, int c) const {
     }
     AppendChapterVerse(out, key, r, marks);
   }
+  return out;
+}
+
+std::string Info::GetNoteMarker(int itemDataIndex) const {
+  if (itemDataIndex < 0 || itemDataIndex >= GetCount_ByBible()) return {};
+  const Bible& r = dataList_.bibleList[static_cast<size_t>(itemDataIndex)];
+  std::string out, key;
+  if (!Marks(this).noteEnds(r)) return out;
+  AppendKey(key, r);
+  AppendNoteMarker(out, key);
   return out;
 }
 
@@ -449,15 +482,98 @@ std::string Info::GetStringByBookMarks(int startPage_, int pageCount_) const {
   const long first = std::max(0L, static_cast<long>(startPage_) * pageCount_);
   std::string out;
   for (const Mark& mark : MarkStore::Get().Page(MarkKind::Bookmark, static_cast<size_t>(first), static_cast<size_t>(std::max(pageCount_, 0)))) {
-    const std::vector<VersePlace> own = VersesAtReference(*this, mark.first);
-    const VersePlace at = own.empty() ? mark.first : own.front();
-    const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
-    if (row < GetCount_ByBible()) {
-      out += GetText2(row);
+    out += BookmarkRow(mark);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string Info::BookmarkRow(const Mark& mark) const {
+  const std::vector<VersePlace> own = VersesAtReference(*this, mark.first);
+  const VersePlace at = own.empty() ? mark.first : own.front();
+  const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
+  if (row < GetCount_ByBible()) return GetText2(row);
+  Bible lacking;
+  lacking.book = at.book, lacking.chapter = at.chapter, lacking.verse = at.verse;
+  return Text2Of(lacking);
+}
+
+}  // namespace lectio::DBBible
+
+namespace lectio::DBBible {
+namespace {
+
+VersePlace OwnPlace(const Info& text, const VersePlace& reference, bool last) {
+  const std::vector<VersePlace> own = VersesAtReference(text, reference);
+  if (own.empty()) return reference;
+  return last ? own.back() : own.front();
+}
+
+}  // namespace
+
+std::string Info::RangeName(const VersePlace& first, const VersePlace& last) const {
+  const VersePlace a = OwnPlace(*this, first, false);
+  const VersePlace b = OwnPlace(*this, last, true);
+  const auto one = [&](const VersePlace& p) {
+    return FillIn(Tr("range", "{book} {chapter}:{verse}"), {{"book", GetBookName(BookPosition(p.book))},
+                                                             {"chapter", std::to_string(p.chapter)},
+                                                             {"verse", std::to_string(p.verse)}});
+  };
+  if (!(a < b)) return one(a);
+  if (b.book != a.book) return one(a) + "–" + one(b);
+  const bool sameChapter = b.chapter == a.chapter;
+  return FillIn(sameChapter ? Tr("range", "{book} {chapter}:{verse}-{last}")
+                            : Tr("range", "{book} {chapter}:{verse}-{lastChapter}:{last}"),
+                {{"book", GetBookName(BookPosition(a.book))},
+                 {"chapter", std::to_string(a.chapter)},
+                 {"verse", std::to_string(a.verse)},
+                 {"lastChapter", std::to_string(b.chapter)},
+                 {"last", std::to_string(b.verse)}});
+}
+
+std::string Info::MarkListRow(const Mark& mark) const {
+  const VersePlace at = OwnPlace(*this, mark.first, false);
+  const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
+  const std::string_view text = row < GetCount_ByBible() ? std::string_view(dataList_.bibleList[static_cast<size_t>(row)].text)
+                                                         : std::string_view();
+  std::string key;
+  AppendInt(key, at.book);
+  key += '|';
+  AppendInt(key, at.chapter);
+  key += '|';
+  AppendInt(key, at.verse);
+  std::string out;
+  AppendLink(out, key, [&] {
+    out += "[99ff00][";
+    out += RangeName(mark.first, mark.last);
+    out += "][-] ";
+    out += ShownLine(text, 60);
+  });
+  std::string kind = MarkKindCaption(mark.kind);
+  if (mark.kind == MarkKind::Highlight && !mark.colour.empty()) kind = CaptionAndValue(kind, ColourCaption(mark.colour));
+  out += " · ";
+  out += kind;
+  if (!mark.note.empty()) {
+    out += "\n    ✎ ";
+    out += ShownLine(mark.note, 80);
+  }
+  return out;
+}
+
+std::string Info::GetStringByMarks(const MarkQuery& query, int startPage_, int pageCount_, size_t* total) const {
+  const long first = std::max(0L, static_cast<long>(startPage_) * pageCount_);
+  const MarkStore::QueryPage page =
+      MarkStore::Get().Query(query, static_cast<size_t>(first), static_cast<size_t>(std::max(pageCount_, 0)));
+  if (total) *total = page.total;
+  // The bookmarks in the order added are the verse rows of the reader, with the note below.
+  const bool verseRows = query.kind == MarkKind::Bookmark && query.colour.empty() && query.order == MarkOrder::Added;
+  std::string out;
+  for (const Mark& mark : page.marks) {
+    if (!verseRows) {
+      out += MarkListRow(mark);
     } else {
-      Bible lacking;
-      lacking.book = at.book, lacking.chapter = at.chapter, lacking.verse = at.verse;
-      out += Text2Of(lacking);
+      out += BookmarkRow(mark);
+      if (!mark.note.empty()) out += "\n    ✎ " + ShownLine(mark.note, 80);
     }
     out += '\n';
   }

@@ -262,6 +262,12 @@ struct MarkStore::State {
   std::map<RangeKey, size_t> byRange;
   std::shared_ptr<const MarkCover> cover;
   bool indexDirty = true;
+  // The marks list's orders: every live mark's position by place (then kind), and a tag each
+  // (kind, colour) so a filter walks bytes, not marks; rebuilt after a change.
+  std::vector<uint32_t> byPlace;
+  std::vector<uint8_t> tags;
+  bool ordersDirty = true;
+  bool preloading = false;  // the table is being read beside (Preload): lookups wait for nothing
   std::optional<std::string> lastRaw[3];  // each list as last read into the table
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
@@ -281,7 +287,7 @@ struct MarkStore::State {
       byId[marks[i].id] = i;
       byRange[RangeOf(marks[i])] = i;
     }
-    indexDirty = true;
+    indexDirty = ordersDirty = true;
   }
   // Ranges sorted by their start, with the furthest end reached so far: a verse is covered when
   // the furthest end among the ranges starting at or before it reaches it.
@@ -335,6 +341,9 @@ struct MarkStore::State {
       }
       byRange[RangeOf(old)] = at;
       indexDirty = true;
+      // Only a new colour keeps the list's orders: the tag changes.
+      if (moved) ordersDirty = true;
+      else if (!ordersDirty) tags[at] = TagOf(old);
       return false;
     }
     // Oldest first, as the table reads them back: a mark made earlier goes before later ones.
@@ -349,6 +358,7 @@ struct MarkStore::State {
     byId[m.id] = marks.size() - 1;
     byRange[RangeOf(m)] = marks.size() - 1;
     indexDirty = true;
+    if (!ordersDirty) PlaceNewest();
     return true;
   }
   // After a batch appended out of order: one sort, as the table orders them (by time, then arrival).
@@ -359,6 +369,45 @@ struct MarkStore::State {
     Reindex();
   }
   bool batch = false;  // AddAll: appended in arrival order, sorted once at the end
+
+  static uint8_t TagOf(const Mark& m) {
+    const auto colours = HighlightColourNames();
+    const auto c = std::find(colours.begin(), colours.end(), m.colour);
+    const unsigned colour = c == colours.end() ? 0u : static_cast<unsigned>(c - colours.begin()) + 1u;
+    return static_cast<uint8_t>((colour << 3) | (static_cast<unsigned>(m.kind) & 7u));
+  }
+  // The mark just appended, into the orders as they stand (no sort of them all).
+  void PlaceNewest() {
+    const auto i = static_cast<uint32_t>(marks.size() - 1);
+    tags.push_back(TagOf(marks[i]));
+    const auto key = [&](uint32_t j) {
+      const Mark& o = marks[j];
+      return std::make_tuple(o.first, o.last, static_cast<int32_t>(o.kind), j);
+    };
+    const auto at = std::upper_bound(byPlace.begin(), byPlace.end(), i, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    byPlace.insert(at, i);
+  }
+  void BuildOrders() {
+    if (!ordersDirty) return;
+    tags.resize(marks.size());
+    struct At {
+      VersePlace first, last;
+      int32_t kind;
+      uint32_t i;
+    };
+    std::vector<At> at;
+    at.reserve(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      tags[i] = TagOf(marks[i]);
+      at.push_back({marks[i].first, marks[i].last, static_cast<int32_t>(marks[i].kind), static_cast<uint32_t>(i)});
+    }
+    std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
+      return std::tie(a.first, a.last, a.kind, a.i) < std::tie(b.first, b.last, b.kind, b.i);
+    });
+    byPlace.resize(at.size());
+    for (size_t p = 0; p < at.size(); ++p) byPlace[p] = at[p].i;
+    ordersDirty = false;
+  }
 };
 
 std::string_view MarkKindName(MarkKind kind) {
@@ -611,6 +660,8 @@ void SyncList(MarkStore::State& s, PreferenceStore& prefs, int k) {
 
 // The table read when the store changed or read its file late (or could not be read yet).
 void LoadIfDue(MarkStore::State& s, PreferenceStore& prefs) {
+  // Being read beside: until it is, what is made now shows, and is laid over the table then.
+  if (s.preloading && prefs.serial() == s.serial && prefs.lateReads() == s.lateReads) return;
   if (prefs.serial() != s.serial || prefs.lateReads() != s.lateReads) {
     if (prefs.serial() != s.serial) {
       s.unloadedOps.clear();
@@ -696,15 +747,41 @@ size_t MarkStore::Count(std::optional<MarkKind> kind) {
 std::vector<Mark> MarkStore::Page(MarkKind kind, size_t first, size_t count) {
   std::lock_guard lock(mutex_);
   Refresh(*state_, Prefs());
+  State& s = *state_;
+  s.BuildOrders();
   std::vector<Mark> out;
   size_t seen = 0;
-  for (const Mark& m : state_->marks) {
-    if (m.kind != kind) continue;
-    if (seen++ < first) continue;
-    if (out.size() >= count) break;
-    out.push_back(m);
+  for (size_t i = 0; i < s.marks.size() && out.size() < count; ++i) {
+    if ((s.tags[i] & 7u) != static_cast<unsigned>(kind)) continue;
+    if (seen++ >= first) out.push_back(s.marks[i]);
   }
   return out;
+}
+
+MarkStore::QueryPage MarkStore::Query(const MarkQuery& query, size_t first, size_t count) {
+  std::lock_guard lock(mutex_);
+  Refresh(*state_, Prefs());
+  State& s = *state_;
+  s.BuildOrders();
+  QueryPage page;
+  unsigned colour = 0;
+  if (!query.colour.empty()) {
+    const auto colours = HighlightColourNames();
+    const auto c = std::find(colours.begin(), colours.end(), query.colour);
+    if (c == colours.end()) return page;
+    colour = static_cast<unsigned>(c - colours.begin()) + 1u;
+  }
+  const unsigned kind = query.kind ? static_cast<unsigned>(*query.kind) : 8u;
+  const size_t n = s.marks.size();
+  for (size_t p = 0; p < n; ++p) {
+    const size_t i = query.order == MarkOrder::Place ? s.byPlace[p] : query.order == MarkOrder::Newest ? n - 1 - p : p;
+    const unsigned tag = s.tags[i];
+    if (kind != 8u && (tag & 7u) != kind) continue;
+    if (colour != 0 && (tag >> 3) != colour) continue;
+    if (page.total >= first && page.marks.size() < count) page.marks.push_back(s.marks[i]);
+    ++page.total;
+  }
+  return page;
 }
 
 std::optional<Mark> MarkStore::Find(std::string_view id) {
@@ -914,25 +991,38 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
   // Removals first, so a mark taking the range of one removed never meets it.
   std::stable_partition(take.begin(), take.end(), [](const Mark& m) { return m.deleted; });
   std::vector<std::string> lists[2][3];  // [add][kind]
+  // A replaced mark is only flagged here and the indexes kept up one entry at a time: erasing
+  // and indexing again for each would make thousands of changes cost their square.
+  std::vector<bool> gone(s.marks.size(), false);
   for (const Mark& m : take) {
     auto it = s.byId.find(m.id);
     bool listed = false;  // already in its list where it stays
     if (it != s.byId.end()) {
-      const Mark& old = s.marks[it->second];
+      const size_t at = it->second;
+      const Mark& old = s.marks[at];
       listed = !m.deleted && RangeOf(old) == RangeOf(m);
       if (!listed && HasList(old.kind) && old.first == old.last)
         if (std::string key = KeyOf(old.first); !key.empty()) lists[0][static_cast<int>(old.kind)].push_back(std::move(key));
-      s.marks.erase(s.marks.begin() + static_cast<long>(it->second));
-      s.Reindex();
+      if (auto r = s.byRange.find(RangeOf(old)); r != s.byRange.end() && r->second == at) s.byRange.erase(r);
+      s.byId.erase(it);
+      gone[at] = true;
     }
     if (m.deleted) continue;
     if (s.byRange.count(RangeOf(m))) continue;  // the caller keeps one live mark per range
     s.marks.push_back(m);
+    gone.push_back(false);
     s.byId[m.id] = s.marks.size() - 1;
     s.byRange[RangeOf(m)] = s.marks.size() - 1;
     if (!listed && HasList(m.kind) && m.first == m.last)
       if (std::string key = KeyOf(m.first); !key.empty()) lists[1][static_cast<int>(m.kind)].push_back(std::move(key));
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < s.marks.size(); ++i)
+    if (!gone[i]) {
+      if (kept != i) s.marks[kept] = std::move(s.marks[i]);
+      ++kept;
+    }
+  s.marks.resize(kept);
   std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.created < b.created; });
   s.Reindex();
   for (int k = 0; k < 3; ++k) {
@@ -962,10 +1052,49 @@ void MarkStore::SetChangeHook(std::function<void()> hook) {
   state_->changeHook = std::move(hook);
 }
 
-void MarkStore::Preload() {
+bool MarkStore::Preload() {
+  PreferenceStore& prefs = Prefs();
+  {
+    std::lock_guard lock(mutex_);
+    State& s = *state_;
+    if (s.preloading) return false;
+    if (prefs.serial() == s.serial && prefs.lateReads() == s.lateReads && s.loaded) return false;
+    if (prefs.serial() != s.serial) {
+      s.unloadedOps.clear();
+      s.marks.clear();
+      s.Reindex();
+    }
+    s.serial = prefs.serial();
+    s.lateReads = prefs.lateReads();
+    for (bool& known : s.listsKnown) known = false;
+    s.loaded = false;
+    s.preloading = true;
+  }
+  // Read and indexed without the lock, so a frame that looks a mark up meanwhile does not wait.
+  State fresh;
+  const bool ok = prefs.ReadTables([&](sqlite3* db) { return ReadMarks(db, fresh.marks); });
+  if (ok) {
+    fresh.Reindex();
+    fresh.BuildCover();
+    fresh.BuildOrders();
+  }
   std::lock_guard lock(mutex_);
-  LoadIfDue(*state_, Prefs());
-  state_->BuildCover();
+  State& s = *state_;
+  s.preloading = false;
+  if (!ok || s.loaded || prefs.serial() != s.serial || prefs.lateReads() != s.lateReads) return false;
+  s.marks = std::move(fresh.marks);
+  s.byId = std::move(fresh.byId);
+  s.byRange = std::move(fresh.byRange);
+  s.cover = std::move(fresh.cover);
+  s.indexDirty = false;
+  s.byPlace = std::move(fresh.byPlace);
+  s.tags = std::move(fresh.tags);
+  s.ordersDirty = false;
+  for (const Mark& m : s.unloadedOps) s.Apply(m);
+  s.unloadedOps.clear();
+  s.loaded = true;
+  for (bool& known : s.listsKnown) known = false;
+  return true;
 }
 
 void MarkStore::SetQueryOnly(bool queryOnly) {

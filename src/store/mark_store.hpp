@@ -79,6 +79,15 @@ class MarkCover {
   Index kinds[4];
 };
 
+// What the marks list shows: one kind or all, one highlight colour or any, in the order added
+// (oldest first), by place in the Bible (then kind) or newest first.
+enum class MarkOrder { Added, Place, Newest };
+struct MarkQuery {
+  std::optional<MarkKind> kind;
+  std::string colour;  // empty: any
+  MarkOrder order = MarkOrder::Added;
+};
+
 class MarkStore {
  public:
   // The process-wide marks over the process-wide preference store; read again from the file when
@@ -98,6 +107,12 @@ class MarkStore {
   size_t Count(std::optional<MarkKind> kind = {});
   // `count` live marks of `kind` from position `first` on, oldest first.
   std::vector<Mark> Page(MarkKind kind, size_t first, size_t count);
+  // `count` of the live marks `query` shows from position `first` on, and how many it shows in all.
+  struct QueryPage {
+    std::vector<Mark> marks;
+    size_t total = 0;
+  };
+  QueryPage Query(const MarkQuery& query, size_t first, size_t count);
   std::optional<Mark> Find(std::string_view id);
   // The live mark of `kind` over exactly this range (reference places), if any.
   std::optional<Mark> FindAt(MarkKind kind, const VersePlace& first, const VersePlace& last);
@@ -127,8 +142,10 @@ class MarkStore {
   static void EditList(std::string_view listKey, const std::string& entry, bool add);
 
   // Reads the table now, without the stored lists (they wait for the text they are numbered in):
-  // a thread at start, so the first verse shown does not wait for a large table.
-  void Preload();
+  // a thread at start, so the first verse shown does not wait for a large table. Lookups
+  // meanwhile do not wait: they see the marks made since. True when the marks shown changed
+  // (the table was read and taken), so the screens show them again.
+  bool Preload();
 
   // A query (lectio-cli list, export): reading the stored lists into the table changes the
   // marks shown but is not saved.

@@ -52,6 +52,14 @@ struct MarkChange {
 // The format the lines are written in; a line of a later one is skipped, not misread.
 inline constexpr int kSyncFormat = 1;
 
+// Device ids are what NewMarkId makes: lower-case hex, 8 to 64 digits.
+bool IsDeviceId(std::string_view id);
+// "<crc32 hex> <body>" without the line break: a line that shows when it was torn or damaged.
+std::string CheckedLine(std::string_view body);
+// The body of such a line; nullopt with `why` ("damaged: ...") when its checksum is missing or
+// does not match.
+std::optional<std::string_view> CheckedBody(std::string_view line, std::string* why);
+
 // "<crc32 hex> <json>" without the line break; the checksum covers the JSON.
 std::string EncodeChange(const MarkChange& change);
 // The change of a line; nullopt with `why` for a damaged line, a line of a later format or one
@@ -74,6 +82,7 @@ class MergedMarks {
   // Takes a change in; true when it became the mark's winner. A change seen before changes
   // nothing.
   bool Apply(const MarkChange& change);
+  bool Apply(MarkChange&& change);
   const std::map<std::string, MarkChange>& winners() const { return winners_; }
   // Earlier versions of a mark's note, oldest first.
   std::vector<NoteVersion> NoteVersions(std::string_view id) const;
@@ -81,6 +90,8 @@ class MergedMarks {
   const std::map<std::string, uint64_t>& seen() const { return seen_; }
 
  private:
+  template <typename Change>
+  bool Take(Change&& change);
   void KeepNote(const MarkChange& loser, const MarkChange& winner);
   std::map<std::string, MarkChange> winners_;
   std::map<std::string, std::vector<NoteVersion>, std::less<>> notes_;
@@ -93,14 +104,34 @@ inline constexpr size_t kMaxSyncLineBytes = 256u << 10;
 // The log starts again from a snapshot once it grows past this.
 inline constexpr uintmax_t kSyncLogCompactBytes = 4u << 20;
 
+// A regular file of at most `maxBytes`, read whole; opened without following a link and without
+// waiting on a FIFO. nullopt with `why` (empty when the file is simply not there).
+std::optional<std::string> ReadSyncFile(const std::filesystem::path& path, std::string* why,
+                                        uintmax_t maxBytes = kMaxSyncFileBytes);
+
+// Writes `text` as <folder>/<name> whole (a file beside it, made durable, then renamed), so a
+// reader elsewhere never sees half of it.
+bool ReplaceSyncFile(const std::filesystem::path& folder, const char* name, std::string_view text, std::string* error);
+
 // A device's files read back: its changes in order, and a line for each thing refused.
 struct DeviceRead {
   std::vector<MarkChange> changes;
   std::vector<std::string> problems;
 };
+// How far a device's files were read: the whole lines read of each and their checksum.
+struct ReadPoint {
+  struct File {
+    bool known = false;
+    size_t end = 0;
+    uint32_t crc = 0;
+  };
+  File snapshot, log;
+};
 // Reads a device folder (snapshot, then log). A folder that is a symbolic link, a file that is
-// not a regular file or is too large, and damaged lines are refused, each with one line.
-DeviceRead ReadDevice(const std::filesystem::path& deviceFolder);
+// not a regular file or is too large, and damaged lines are refused, each with one line. With
+// `point`, only the lines after those read last time (and it is moved on): a file still
+// beginning with them was appended to; any other is read again from its start.
+DeviceRead ReadDevice(const std::filesystem::path& deviceFolder, ReadPoint* point = nullptr);
 
 // This device's own files: appends a change as one line and makes it durable; a torn last line
 // (a crash in mid-write) is cut off before the next append.

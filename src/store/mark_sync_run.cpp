@@ -123,7 +123,9 @@ bool WriteApplied(sqlite3* db, const std::vector<MarkChange>& records, std::stri
     return false;
   }
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO mark_sync (id, line) VALUES (?1, ?2)", -1, &s, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(
+          db, "INSERT INTO mark_sync (id, line) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET line = excluded.line",
+          -1, &s, nullptr) != SQLITE_OK) {
     error = std::string("the sync table: ") + sqlite3_errmsg(db);
     return false;
   }
@@ -131,8 +133,8 @@ bool WriteApplied(sqlite3* db, const std::vector<MarkChange>& records, std::stri
   for (const MarkChange& c : records) {
     const std::string line = EncodeChange(c);
     sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, c.mark.id.data(), static_cast<int>(c.mark.id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, line.data(), static_cast<int>(line.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 1, c.mark.id.data(), static_cast<int>(c.mark.id.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, line.data(), static_cast<int>(line.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_DONE) {
       error = std::string("the sync table: ") + sqlite3_errmsg(db);
       ok = false;
@@ -195,8 +197,10 @@ SyncOutcome MarkSync::Run() {
     return out;
   }
 
-  // Every device's files, this one's too: they are where its changes are durable.
-  MergedMarks merged;
+  // Every device's files, this one's too: they are where its changes are durable. This one's
+  // are read whole each time; another's from where the last run stopped, its earlier changes
+  // being merged already (a change taken twice changes nothing).
+  MergedMarks& merged = merged_;
   std::unordered_map<std::string, MarkChange> ownLatest;
   uint64_t ownSeq = 0;
   size_t devices = 0;
@@ -243,16 +247,17 @@ SyncOutcome MarkSync::Run() {
       }
     }
     readBytes += f.bytes;
-    DeviceRead read = ReadDevice(f.path);
+    DeviceRead read = ReadDevice(f.path, f.own ? nullptr : &points_[f.path.filename().string()]);
     for (std::string& p : read.problems) out.problems.push_back(std::move(p));
+    const int64_t wall = NowMs();
     for (MarkChange& c : read.changes) {
-      clock_.Observe(c.hlc, NowMs());
+      clock_.Observe(c.hlc, wall);
       if (f.own) {
         ownSeq = std::max(ownSeq, c.seq);
         auto [at, fresh] = ownLatest.try_emplace(c.mark.id, c);
         if (!fresh && c.seq > at->second.seq) at->second = c;
       }
-      merged.Apply(c);
+      merged.Apply(std::move(c));  // read once: the merge keeps it
     }
   }
   if (listed > 16 * kMaxSyncDevices) tooMany = true;

@@ -67,6 +67,8 @@ class MarkSync {
   bool appliedRead_ = false;
   std::map<std::string, MarkChange> applied_;  // the change last applied to each mark
   std::set<std::string> notesKept_;            // note versions handed to the store already
+  MergedMarks merged_;                         // every change read or made, merged
+  std::map<std::string, ReadPoint> points_;    // how far each other device's files were read
   HybridClock clock_;
 };
 

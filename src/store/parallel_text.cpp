@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "store/interface_strings.hpp"
 #include "store/verse_identity.hpp"
 
 namespace lectio::DBBible {
@@ -122,6 +123,60 @@ std::string PairedRealText(const Info& first, const Info* second, int b, int c, 
 std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v,
                            std::string_view firstAbbreviation, std::string_view secondAbbreviation) {
   return Paired(first, second, b, c, v, &Info::GetCopyText, firstAbbreviation, secondAbbreviation);
+}
+
+namespace {
+
+bool RunOfOneBook(const Info& text, int firstRow, int lastRow) {
+  const int count = text.GetCount_ByBible();
+  if (firstRow < 0 || lastRow < firstRow || lastRow >= count) return false;
+  const auto& list = text.dataList().bibleList;
+  return list[static_cast<size_t>(firstRow)].book == list[static_cast<size_t>(lastRow)].book;
+}
+
+}  // namespace
+
+std::string RangeReference(const Info& text, int firstRow, int lastRow) {
+  if (!RunOfOneBook(text, firstRow, lastRow)) return {};
+  const auto& list = text.dataList().bibleList;
+  const Bible& a = list[static_cast<size_t>(firstRow)];
+  const Bible& z = list[static_cast<size_t>(lastRow)];
+  const std::string book = text.GetBookName(a.book - 1);
+  if (firstRow == lastRow)
+    return FillIn(Tr("range", "{book} {chapter}:{verse}"),
+                  {{"book", book}, {"chapter", std::to_string(a.chapter)}, {"verse", std::to_string(a.verse)}});
+  if (a.chapter == z.chapter)
+    return FillIn(Tr("range", "{book} {chapter}:{verse}-{to}"), {{"book", book},
+                                                                 {"chapter", std::to_string(a.chapter)},
+                                                                 {"verse", std::to_string(a.verse)},
+                                                                 {"to", std::to_string(z.verse)}});
+  return FillIn(Tr("range", "{book} {chapter}:{verse}-{to_chapter}:{to}"), {{"book", book},
+                                                                            {"chapter", std::to_string(a.chapter)},
+                                                                            {"verse", std::to_string(a.verse)},
+                                                                            {"to_chapter", std::to_string(z.chapter)},
+                                                                            {"to", std::to_string(z.verse)}});
+}
+
+std::string RangeCopyText(const Info& text, int firstRow, int lastRow, std::string_view abbreviation) {
+  std::string out = RangeReference(text, firstRow, lastRow);
+  if (out.empty()) return out;
+  if (!abbreviation.empty()) {
+    out += " (";
+    out += abbreviation;
+    out += ')';
+  }
+  const auto& list = text.dataList().bibleList;
+  const bool chapters = list[static_cast<size_t>(firstRow)].chapter != list[static_cast<size_t>(lastRow)].chapter;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const Bible& r = list[static_cast<size_t>(row)];
+    out += '\n';
+    if (chapters)
+      out += FillIn(
+          Tr("range", "{chapter}:{verse} {text}"),
+          {{"chapter", std::to_string(r.chapter)}, {"verse", std::to_string(r.verse)}, {"text", std::string(r.text)}});
+    else out += std::to_string(r.verse) + " " + std::string(r.text);
+  }
+  return out;
 }
 
 }  // namespace lectio::DBBible

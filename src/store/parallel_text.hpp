@@ -46,4 +46,13 @@ std::string PairedRealText(const Info& first, const Info* second, int b, int c, 
 std::string PairedCopyText(const Info& first, const Info* second, int b, int c, int v,
                            std::string_view firstAbbreviation = {}, std::string_view secondAbbreviation = {});
 
+// A run of verses of one text, rows `firstRow` to `lastRow` of its verse list (one book): its
+// reference as readers write one ("John 3:16-18", "John 3:36-4:2"), empty when the rows are not
+// such a run.
+std::string RangeReference(const Info& text, int firstRow, int lastRow);
+// The copy and share text of such a run: its reference with the text's abbreviation in
+// brackets ("John 3:16-18 (KJV)"), then each verse on a line of its own under its number (with
+// its chapter when the run crosses one).
+std::string RangeCopyText(const Info& text, int firstRow, int lastRow, std::string_view abbreviation = {});
+
 }  // namespace lectio::DBBible

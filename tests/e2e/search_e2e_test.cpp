@@ -68,7 +68,7 @@ TEST_F(SearchE2E, APlaceTypedAndEnterShowsItInThePager) {
   EXPECT_EQ(run.summary["chapter"], 3);
   EXPECT_EQ(run.summary["verse"], 16);
   // While typed, the place is the first line of the results.
-  EXPECT_TRUE(Label(Dump("typed"), "lbContents").starts_with("[url=43|3|16][8B5536]Go to John 3:16[-][/url]"));
+  EXPECT_TRUE(Label(Dump("typed"), "lbContents").starts_with("[url=passage:43|3|16][8B5536]Go to John 3:16[-][/url]"));
   EXPECT_EQ(Label(Dump("moved"), "lbContents"), "") << "the search screen closed";
 }
 
@@ -181,7 +181,8 @@ TEST_F(SearchE2E, PlacesOfEveryLanguageThroughTheField) {
         continue;
       }
       const std::string key = std::to_string(p.b) + "|" + std::to_string(p.c) + "|" + std::to_string(p.v ? p.v : 1);
-      EXPECT_TRUE(contents.starts_with("[url=" + key + "][8B5536]")) << lp.language << " " << p.typed << ": " << contents;
+      EXPECT_TRUE(contents.starts_with("[url=passage:" + key + "][8B5536]"))
+          << lp.language << " " << p.typed << ": " << contents;
     }
   }
 }
@@ -246,7 +247,7 @@ TEST_F(SearchE2E, APassageShowsAllItsVersesAndEnterGoesToItsFirst) {
   const e2e::ReaderRun run =
       Play(std::string(kOpenSearch) + "text Jn 3:16-18; 4:1\nwait 2\ndump typed\nkey Return\nwait 10\n");
   const std::string contents = Label(Dump("typed"), "lbContents");
-  EXPECT_TRUE(contents.starts_with("[url=43|3|16][8B5536]Go to John 3:16-18; 4:1[-][/url]\n")) << contents;
+  EXPECT_TRUE(contents.starts_with("[url=passage:43|3|16][8B5536]Go to John 3:16-18; 4:1[-][/url]\n")) << contents;
   for (const char* key : {"43|3|16", "43|3|17", "43|3|18", "43|4|1"})
     EXPECT_NE(contents.find(std::string("[99ff00][url=") + key + "]"), std::string::npos) << key;
   EXPECT_EQ(contents.find("[url=43|3|19]"), std::string::npos);

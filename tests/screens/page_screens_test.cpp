@@ -1,7 +1,9 @@
 // The search and bookmark screens on a reader booted from made-up texts: their cards fit every
-// window size, and a bookmark naming no verse of the text still shows on its page.
+// window size, a bookmark naming no verse of the text still shows on its page, and the marks
+// list's buttons filter and sort it.
 #include <gtest/gtest.h>
 
+#include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
@@ -9,6 +11,8 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/search/search_ui.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/mark_store.hpp"
 #include "support/contrast.hpp"
 
 namespace lectio {
@@ -285,6 +289,97 @@ TEST_F(SearchOptionsTest, NoLetterCaseForKoreanJapaneseAndChinese) {
     search->OnClick_Search();
     EXPECT_EQ(search->foundCount(), c.matchCase ? 0 : 3) << c.language;
   }
+}
+
+}  // namespace
+}  // namespace lectio
+
+namespace lectio {
+namespace {
+
+class MarksListScreenTest : public testing::BootedReader {
+ protected:
+  void SetUp() override {
+    std::vector<storetest::Verse> verses;
+    for (int v = 1; v <= 40; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
+    Boot(verses);
+    ASSERT_TRUE(Loaded());
+    Frames(5);
+  }
+  void Key(const char* name, bool ctrl = false) {
+    engine_.input().QueueKeyDown(name, ctrl);
+    Frames(2);
+  }
+  static void Press(const kit::ButtonParts& button) {
+    ASSERT_TRUE(button.button);
+    for (auto& click : button.button->onClick) click();
+  }
+  BookMarkUI* Open() {
+    Key("B", true);
+    std::vector<BookMarkUI*> all;
+    for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
+    for (BookMarkUI* list : all)
+      if (list->gameObject().activeInHierarchy()) return list;
+    return nullptr;
+  }
+  static void Add(MarkKind kind, int verse, int64_t created, std::string colour = {}, std::string note = {}) {
+    Mark m;
+    m.kind = kind;
+    m.first = m.last = {1, 1, verse};
+    m.created = m.changed = created;
+    m.colour = std::move(colour);
+    m.note = std::move(note);
+    ASSERT_TRUE(MarkStore::Get().Add(m));
+  }
+};
+
+TEST_F(MarksListScreenTest, TheButtonsFilterAndSortAndCtrlBOpensOnTheBookmarksAgain) {
+  for (int v = 1; v <= 31; ++v) Add(MarkKind::Bookmark, 32 - v, v);  // the last verse first
+  Add(MarkKind::Highlight, 35, 100, "yellow");
+  Add(MarkKind::Highlight, 36, 101, "green");
+  Add(MarkKind::Note, 37, 102, {}, "Why it matters\nand more");
+  BookMarkUI* list = Open();
+  ASSERT_NE(list, nullptr);
+  const auto& info = DBBibleManager::Instance()->info;
+  EXPECT_EQ(list->lbPageState->text(), "1 / 2");
+  EXPECT_EQ(list->btKind.label->text(), "Bookmarks");
+  EXPECT_TRUE(list->lbContents->text().starts_with(info.GetText2(30) + "\n"));  // 1:1:31, made first
+  Key("PageDown");
+  EXPECT_EQ(list->lbPageState->text(), "2 / 2");
+
+  // A filter starts again at the first page.
+  Press(list->btKind);  // notes
+  EXPECT_EQ(list->btKind.label->text(), "Notes");
+  EXPECT_EQ(list->lbTitle->text(), "Marks");
+  EXPECT_EQ(list->lbPageState->text(), "1 / 1");
+  EXPECT_EQ(list->lbContents->text(),
+            "[url=1|1|37][99ff00][English Book1 1:37][-] A made-up verse about love, number 37.[/url] · Note\n    ✎ Why it matters\n");
+  Press(list->btKind);  // every kind
+  EXPECT_EQ(list->btKind.label->text(), "All marks");
+  EXPECT_EQ(list->lbPageState->text(), "1 / 2");
+  Press(list->btColour);
+  EXPECT_EQ(list->btColour.label->text(), "yellow");
+  EXPECT_EQ(list->lbContents->text(),
+            "[url=1|1|35][99ff00][English Book1 1:35][-] A made-up verse about love, number 35.[/url] · Highlight: yellow\n");
+  Press(list->btColour);  // green
+  Press(list->btOrder);   // by place
+  EXPECT_EQ(list->btOrder.label->text(), "By place");
+  EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|36]"));
+  for (int i = 0; i < 5; ++i) Press(list->btColour);  // round to any colour
+  EXPECT_EQ(list->btColour.label->text(), "Any colour");
+  EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|1][99ff00][English Book1 1:1][-]")) << list->lbContents->text();
+  Press(list->btOrder);  // newest first
+  EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|37]"));
+
+  // Closed and opened again with Ctrl+B: the bookmarks in the order added.
+  list->OnClick_Close();
+  Frames(2);
+  list = Open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->btKind.label->text(), "Bookmarks");
+  EXPECT_EQ(list->btColour.label->text(), "Any colour");
+  EXPECT_EQ(list->btOrder.label->text(), "Oldest first");
+  EXPECT_TRUE(list->lbContents->text().starts_with(info.GetText2(30) + "\n"));
 }
 
 }  // namespace

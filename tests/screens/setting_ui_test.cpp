@@ -6,6 +6,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/ui_camera.hpp"
+#include "screens/setting/marks_settings.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "screens/setting/setting_layout.hpp"
 #include "shell/user.hpp"
@@ -185,7 +186,7 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       ASSERT_TRUE(screen->GetComponent<SettingUI>()->firstTextCell);
       screen->GetComponent<SettingUI>()->firstTextCell->SetActive(true);
       ui::LayoutPass::Run(e);
-      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 17u);
+      EXPECT_EQ(screen->GetComponent<SettingUI>()->lbSelect.size(), 18u);
       auto* root = screen->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(root);
       for (const std::string& problem : ui::CheckLayoutBounds(root->gameObject())) ADD_FAILURE() << problem;
@@ -198,6 +199,19 @@ TEST_F(SettingUITest, LayoutFitsBothOrientationsInEveryCaptionLanguage) {
       auto* sheetRoot = sheet->GetComponentInChildren<ui::LayoutRoot>();
       ASSERT_TRUE(sheetRoot);
       for (const std::string& problem : ui::CheckLayoutBounds(sheetRoot->gameObject())) ADD_FAILURE() << problem;
+      sheet->SetActive(false);
+      // The marks section, with the typed folder's row and a notice of two lines shown.
+      MarksSettings* marks = screen->GetComponent<SettingUI>()->marksSettings.get();
+      ASSERT_TRUE(marks);
+      marks->Open();
+      marks->folderFieldRow->SetActive(true);
+      marks->lbNotice->SetText("Marks imported: 3 added, 1 merged, 2 skipped\nLine 4 was refused: no such book");
+      e.Step(1.0 / 60);
+      ui::LayoutPass::Run(e);
+      auto* marksRoot = marks->sheet->GetComponentInChildren<ui::LayoutRoot>();
+      ASSERT_TRUE(marksRoot);
+      for (const std::string& problem : ui::CheckLayoutBounds(marksRoot->gameObject())) ADD_FAILURE() << problem;
+      marks->sheet->SetActive(false);
       // Each caption heads its own choices: in portrait the orientation caption sits between the
       // last language and the first orientation, not with the language caption at the top.
       const SettingUI* s = screen->GetComponent<SettingUI>();

@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "store/mark_sync.hpp"
 #include "support/random_seed.hpp"
 #include "support/scratch_folder.hpp"
@@ -83,6 +85,73 @@ TEST(MarkSyncLine, RoundTripsAndRefusesDamagedOrLaterLines) {
   EXPECT_TRUE(why.starts_with("format")) << why;
 }
 
+// The lines as the JSON library writes them, for the same change.
+std::string LibraryLine(const MarkChange& c) {
+  const Mark& m = c.mark;
+  const nlohmann::json j = {{"v", kSyncFormat},
+                            {"device", c.device},
+                            {"seq", c.seq},
+                            {"hlc", c.hlc},
+                            {"id", m.id},
+                            {"kind", MarkKindName(m.kind)},
+                            {"first", {m.first.book, m.first.chapter, m.first.verse}},
+                            {"last", {m.last.book, m.last.chapter, m.last.verse}},
+                            {"text", m.text},
+                            {"colour", m.colour},
+                            {"note", m.note},
+                            {"created", m.created},
+                            {"changed", m.changed},
+                            {"deleted", m.deleted}};
+  return CheckedLine(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+TEST(MarkSyncLine, LinesAreTheLibrarysBytesAndAnyWayOfWritingThemReadsTheSame) {
+  const char* notes[] = {"",
+                         "plain",
+                         "tab\there, new\nline, \r \b \f",
+                         "\x01\x1f\x7f control",
+                         "back\\slash \"quoted\" /",
+                         "사랑 — ∑ 😀",
+                         "bad \xff\xfe bytes",
+                         "overlong \xc0\xaf",
+                         "surrogate \xed\xa0\x80",
+                         "cut \xe2\x82"};
+  for (const char* note : notes) {
+    SCOPED_TRACE(note);
+    MarkChange c = Change("0123456789abcdef", 3, 99, "m1", note, true);
+    c.mark.created = -5;
+    c.mark.changed = INT64_MAX;
+    EXPECT_EQ(EncodeChange(c), LibraryLine(c));
+    std::string why;
+    const std::optional<MarkChange> back = DecodeChange(EncodeChange(c), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(DecodeChange(EncodeChange(*back), nullptr), back);
+  }
+  // Written otherwise (spaces, another order, escapes the library does not write): the same change.
+  const MarkChange c = Change("0123456789abcdef", 3, 99, "m1", "é/x");
+  const std::string others[] = {
+      R"( { "v" : 1 , "seq":3, "device":"0123456789abcdef","hlc":99,"id":"m1","kind":"note","first":[43,3,16],)"
+      R"("last":[ 43 , 3 , 16 ],"text":"KJV","colour":"","note":"\u00e9\/x","created":0,"changed":0,"deleted":false } )",
+  };
+  for (const std::string& body : others) {
+    std::string why;
+    EXPECT_EQ(DecodeChange(CheckedLine(body), &why), c) << why;
+  }
+  // Twice the same key, a fraction: left to the library, which reads them as it always did.
+  const std::string line = EncodeChange(c).substr(9);
+  const std::string odd[] = {
+      std::string(line).replace(line.find("\"seq\":3"), 7, "\"seq\":3.0"),
+      std::string(line).replace(line.find("\"seq\":3"), 7, "\"seq\":3,\"seq\":4"),
+  };
+  for (const std::string& body : odd) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    std::string why;
+    const std::optional<MarkChange> read = DecodeChange(CheckedLine(body), &why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(read->seq, j["seq"].get<uint64_t>()) << body;
+  }
+}
+
 TEST(MarkSyncMerge, TheLaterClockWinsTiesGoByDeviceAndTombstonesStay) {
   MergedMarks m;
   EXPECT_TRUE(m.Apply(Change("aaaaaaaa", 1, 100, "x", "first")));
@@ -139,6 +208,48 @@ TEST(MarkSyncFiles, ATornLastLineIsNeverReadAndIsCutBeforeTheNextAppend) {
   ASSERT_TRUE(again.Compact(read.changes, &error)) << error;
   EXPECT_EQ(Slurp(device / "log.jsonl"), "");
   EXPECT_EQ(ReadDevice(device).changes, read.changes);
+}
+
+// Read again, a device's files give only what was appended since; a file that no longer begins
+// with what was read (replaced, started again) is read whole.
+TEST(MarkSyncFiles, AReadGoesOnFromWhereTheLastStoppedWhileTheFilesOnlyGrew) {
+  testing::ScratchFolder dir;
+  const std::string id = "0123456789abcdef";
+  const fs::path device = dir.path() / "lectio-sync" / id;
+  auto notes = [](const DeviceRead& r) {
+    std::vector<std::string> out;
+    for (const MarkChange& c : r.changes) out.push_back(c.mark.note);
+    return out;
+  };
+  using Notes = std::vector<std::string>;
+  std::string error;
+  ReadPoint point;
+  ASSERT_TRUE(DeviceLog(device).Append({Change(id, 1, 10, "a", "one"), Change(id, 2, 20, "b", "two")}, &error))
+      << error;
+  EXPECT_EQ(notes(ReadDevice(device, &point)), (Notes{"one", "two"}));
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{});
+
+  // Appended, with half a line at the end (still being written): the whole new line alone.
+  const std::string third = EncodeChange(Change(id, 3, 30, "c", "three")) + "\n";
+  const std::string fourth = EncodeChange(Change(id, 4, 40, "d", "four")) + "\n";
+  { std::ofstream(device / "log.jsonl", std::ios::app | std::ios::binary) << third << fourth.substr(0, 20); }
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"three"});
+  { std::ofstream(device / "log.jsonl", std::ios::app | std::ios::binary) << fourth.substr(20); }
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"four"});
+
+  // Replaced by a copy (a sync engine renames its own into place): nothing new.
+  const std::string text = Slurp(device / "log.jsonl");
+  Spill(device / "copy", text);
+  fs::rename(device / "copy", device / "log.jsonl");
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{});
+  // Replaced by other lines, as long or longer: read from its start.
+  Spill(device / "log.jsonl", EncodeChange(Change(id, 5, 50, "e", std::string(text.size(), 'x'))) + "\n");
+  EXPECT_EQ(notes(ReadDevice(device, &point)).size(), 1u);
+  // Started again from a snapshot: the snapshot, and the empty log.
+  ASSERT_TRUE(DeviceLog(device).Compact({Change(id, 5, 50, "e", "five")}, &error)) << error;
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"five"});
+  ASSERT_TRUE(DeviceLog(device).Append({Change(id, 6, 60, "f", "six")}, &error)) << error;
+  EXPECT_EQ(notes(ReadDevice(device, &point)), Notes{"six"});
 }
 
 TEST(MarkSyncFiles, HostileFoldersAreRefusedWithOneLineEach) {

@@ -320,3 +320,86 @@ TEST(TextField, APressElsewhereOrHidingLeavesTheField) {
 
 }  // namespace
 }  // namespace lectio::ui::testing
+
+namespace lectio::ui::testing {
+namespace {
+
+// A field of several lines: 400x200, 32 units a letter.
+struct NoteScene : FieldScene {
+  TextField* note = nullptr;
+  NoteScene() {
+    note = build::MakeTextField(engine, "Note", root, {0, -200, 0}, 400, 200, 32, 1, {1, 1, 1, 1}, {0, 0, 0, 1},
+                                {0.5f, 0.5f, 0.5f, 1});
+    note->multiLine = true;
+    note->onSubmit = [this] { ++submits; };
+    Frame();
+    note->Focus();
+    Frame();
+  }
+};
+
+TEST(TextField, AMultiLineFieldKeepsLineBreaksAndCtrlEnterSubmits) {
+  NoteScene s;
+  s.Type("one");
+  s.Key("Return");
+  s.Type("two");
+  EXPECT_EQ(s.note->text(), "one\ntwo");
+  EXPECT_EQ(s.submits, 0);
+  s.Key("Return", true);
+  EXPECT_EQ(s.submits, 1);
+  EXPECT_EQ(s.note->text(), "one\ntwo");
+  // Pasted and set text keep their lines ("\r\n" and "\r" are one break); a one-line field
+  // still makes them spaces.
+  Clipboard::SetText("a\r\nb\rc\td");
+  s.Key("V", true);
+  EXPECT_EQ(s.note->text(), "one\ntwoa\nb\nc d");
+  s.note->SetText("x\r\ny");
+  EXPECT_EQ(s.note->text(), "x\ny");
+  s.field->SetText("x\r\ny");
+  EXPECT_EQ(s.field->text(), "x y");
+}
+
+TEST(TextField, UpDownHomeAndEndMoveByLines) {
+  NoteScene s;
+  s.Type("abcdef");
+  s.Key("Return");
+  s.Type("ab");
+  EXPECT_EQ(s.note->caretIndex(), 9u);
+  const struct {
+    const char* key;
+    bool shift;
+    size_t caret, selected;
+  } steps[] = {
+      {"Up", false, 2, 0},                           // the same place a line up
+      {"End", false, 6, 0},                          // the end of that line
+      {"Down", false, 9, 0},                         // the last line is shorter: its end
+      {"Home", false, 7, 0}, {"Up", true, 0, 7},     // with Shift the lines between are selected
+      {"Up", false, 0, 0},                           // on the first line Up goes to its start
+      {"Down", false, 7, 0}, {"Down", false, 9, 0},  // on the last line Down goes to its end
+  };
+  for (const auto& step : steps) {
+    s.Key(step.key, false, step.shift);
+    EXPECT_EQ(s.note->caretIndex(), step.caret) << step.key;
+    EXPECT_EQ(s.note->selectionEnd() - s.note->selectionStart(), step.selected) << step.key;
+  }
+}
+
+TEST(TextField, AMultiLineFieldWrapsAtItsWidthAndScrollsToTheCaret) {
+  NoteScene s;
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  s.Type(words.c_str());
+  const Label* label = s.note->label.get();
+  const auto& layout = label->layout();
+  EXPECT_GT(layout.lines.size(), 5u);
+  EXPECT_LE(layout.width, 400.f);
+  // The caret stays inside the 200 high box; the text has moved up under its clip, past where
+  // its first line starts (the box's top less the padding).
+  const float caretY = s.note->caret->gameObject().localPosition().y;
+  EXPECT_LT(caretY, 100.f);
+  EXPECT_GT(caretY, -100.f);
+  EXPECT_GT(label->gameObject().localPosition().y, 100.f - s.note->padding + 32.f);
+}
+
+}  // namespace
+}  // namespace lectio::ui::testing

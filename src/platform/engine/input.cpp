@@ -47,7 +47,10 @@ void Input::BeginFrame() {
   for (const auto& e : pointer_) {
     if (e.type == PointerEvent::Type::Wheel) continue;
     pointerPos_ = e.position;
-    if (e.type == PointerEvent::Type::Down) pointerHeld_ = true;
+    if (e.type == PointerEvent::Type::Down) {
+      pointerHeld_ = true;
+      pointerShift_ = e.shift;
+    }
     if (e.type == PointerEvent::Type::Up) pointerHeld_ = false;
   }
 }

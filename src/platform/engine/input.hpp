@@ -22,6 +22,7 @@ struct PointerEvent {
   Vec2 position;     // window pixels, origin top-left
   Vec2 wheel{};      // Wheel: scroll amount (positive y: away from the user)
   int pointerId = 0;  // 0 mouse / first touch
+  bool shift = false;  // Down: Shift was held (a click that extends a selection)
 };
 
 struct KeyEvent {
@@ -67,6 +68,8 @@ class Input {
   const std::optional<engine::Rect>& textInputRequest() const { return textArea_; }
   bool pointerDown() const { return pointerHeld_; }
   Vec2 pointerPosition() const { return pointerPos_; }
+  // Whether Shift was held when the pointer last went down.
+  bool pointerShift() const { return pointerShift_; }
 
   // Events wait for the next frame.
   bool hasQueued() const { return !queuedKeys_.empty() || !queuedPointer_.empty() || !queuedText_.empty(); }
@@ -81,6 +84,7 @@ class Input {
   std::optional<engine::Rect> textArea_;
   uint64_t order_ = 0;
   bool pointerHeld_ = false;
+  bool pointerShift_ = false;
   Vec2 pointerPos_{};
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/panel.hpp"
 #include "platform/ui/text/font_library.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/ui_build.hpp"
 #include "platform/ui/ui_math.hpp"
 #include "platform/ui/widget.hpp"
 
@@ -55,6 +56,23 @@ std::u32string OneLine(std::u32string_view in) {
   return out;
 }
 
+// Several lines: "\r\n" and "\r" become one line break, other control characters spaces.
+std::u32string KeepLines(std::u32string_view in) {
+  std::u32string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    char32_t c = in[i];
+    if (c == '\r') {
+      if (i + 1 < in.size() && in[i + 1] == '\n') continue;
+      c = '\n';
+    }
+    if (c == 0x2028 || c == 0x2029 || c == 0x85) c = '\n';
+    const bool control = c != '\n' && (c < 0x20 || c == 0x7F);
+    out.push_back(control ? U' ' : c);
+  }
+  return out;
+}
+
 // Letters, digits and marks make words; spaces and punctuation stand between them.
 bool InWord(char32_t c) {
   if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -89,8 +107,10 @@ constexpr double kDoubleClickSeconds = 0.5;
 
 std::string TextField::text() const { return EncodeUtf8(value_); }
 
+std::u32string TextField::Clean(std::u32string_view text) const { return multiLine ? KeepLines(text) : OneLine(text); }
+
 void TextField::SetText(const std::string& utf8) {
-  value_ = OneLine(DecodeUtf8(utf8));
+  value_ = Clean(DecodeUtf8(utf8));
   if (value_.size() > kMaxChars) value_.resize(kMaxChars);
   caret_ = anchor_ = value_.size();
   promptShown_ = false;
@@ -178,14 +198,19 @@ void TextField::OnClick() {
   Focus();
   UIInputRouter* router = UIInputRouter::Current();
   if (!router || !label || !focused_ || !composition_.empty() || value_.empty()) return;
-  const float x = label->gameObject().InverseTransformPoint(router->lastWorldPosition()).x;
+  const engine::Vec3 local = label->gameObject().InverseTransformPoint(router->lastWorldPosition());
+  const float x = local.x;
   size_t best = 0;
-  float pen = 0, bestDistance = std::abs(x);
-  for (size_t i = 0; i < value_.size();) {
-    const size_t next = CharAfter(value_, i);
-    pen += Advance(std::u32string_view(value_).substr(i, next - i));
-    if (std::abs(x - pen) < bestDistance) bestDistance = std::abs(x - pen), best = next;
-    i = next;
+  if (multiLine) {
+    best = NearestChar({local.x, local.y});
+  } else {
+    float pen = 0, bestDistance = std::abs(x);
+    for (size_t i = 0; i < value_.size();) {
+      const size_t next = CharAfter(value_, i);
+      pen += Advance(std::u32string_view(value_).substr(i, next - i));
+      if (std::abs(x - pen) < bestDistance) bestDistance = std::abs(x - pen), best = next;
+      i = next;
+    }
   }
   const double now = engine().time().unscaledTime;
   const bool twice = lastClickAt_ >= 0 && now - lastClickAt_ < kDoubleClickSeconds && best == lastClickCaret_;
@@ -225,7 +250,11 @@ void TextField::OnKey(const engine::KeyEvent& key) {
   // The input method edits its own composition.
   if (!composition_.empty()) return;
   if (onKey && onKey(key)) return;
-  if (k == "Return" || k == "Keypad Enter") {
+  if ((k == "Return" || k == "Keypad Enter") && multiLine && !key.ctrl) {
+    Insert(U"\n");
+  } else if ((k == "Up" || k == "Down") && multiLine) {
+    MoveLine(k == "Up" ? -1 : 1, key.shift);
+  } else if (k == "Return" || k == "Keypad Enter") {
     if (onSubmit) onSubmit();
   } else if (k == "Backspace" || k == "Delete") {
     if (EraseSelection()) {
@@ -245,6 +274,12 @@ void TextField::OnKey(const engine::KeyEvent& key) {
     } else {
       MoveCaret(left ? CharBefore(value_, caret_) : CharAfter(value_, caret_), key.shift);
     }
+  } else if ((k == "Home" || k == "End") && multiLine && !key.ctrl) {
+    // The start or end of the caret's line.
+    size_t from = caret_, to = caret_;
+    while (from > 0 && value_[from - 1] != '\n') --from;
+    while (to < value_.size() && value_[to] != '\n') ++to;
+    MoveCaret(k == "Home" ? from : to, key.shift);
   } else if (k == "Home" || k == "End") {
     MoveCaret(k == "Home" ? 0 : value_.size(), key.shift);
   } else if (key.ctrl && k == "A") {
@@ -262,7 +297,7 @@ void TextField::OnText(const engine::TextEvent& text) {
   if (text.type == engine::TextEvent::Type::Compose) {
     // A composition begun over a selection replaces it, as typing does.
     if (composition_.empty() && !text.text.empty() && EraseSelection()) Changed();
-    composition_ = OneLine(DecodeUtf8(text.text));
+    composition_ = OneLine(DecodeUtf8(text.text));  // a composition is one line in every mode
     // A composition is text to come: it gets no more room than a commit would.
     if (composition_.size() > Room()) composition_.resize(Room());
     compositionCaret_ = std::clamp(text.cursor, 0, static_cast<int>(composition_.size()));
@@ -301,7 +336,7 @@ size_t TextField::Room() const {
 
 // Every way in (typed, an input method's commit, a paste) stops at the field's limit.
 void TextField::Insert(std::u32string_view text) {
-  std::u32string clean = OneLine(text);
+  std::u32string clean = Clean(text);
   if (clean.size() > Room()) clean.resize(Room());
   if (clean.empty()) {
     Refresh();
@@ -366,6 +401,10 @@ void TextField::Refresh() {
     size = std::max(fontSize_ / 2, static_cast<int>(static_cast<float>(fontSize_) * room / w));
   label->SetFontSize(size);
   label->SetStyledText(std::move(shown));
+  if (multiLine) {
+    RefreshLines(left, box ? box->localCorners()[1].y : 0, room, box ? static_cast<float>(box->height()) : 0);
+    return;
+  }
 
   const float before = prompt ? 0
                               : Advance(std::u32string_view(value_).substr(0, caret_)) +
@@ -392,6 +431,113 @@ void TextField::Refresh() {
       selection->gameObject().SetLocalPosition({left + from, centreY, 0});
     }
   }
+}
+
+// The label wraps at the field's width from its top left; the caret and the selection are placed
+// from its lines, and the text moves up to keep the caret's line in the box.
+void TextField::RefreshLines(float left, float top, float room, float height) {
+  if (label->overflowMethod() != Label::Overflow::ResizeHeight) label->SetOverflow(Label::Overflow::ResizeHeight);
+  if (label->pivot() != Pivot::TopLeft) label->SetPivot(Pivot::TopLeft);
+  if (label->width() != static_cast<int>(room)) label->SetDimensions(static_cast<int>(room), label->height());
+  const auto& layout = label->layout();
+  const bool prompt = promptShown_ || (value_.empty() && composition_.empty());
+  const size_t at = prompt ? 0 : caret_ + static_cast<size_t>(compositionCaret_);
+  const std::u32string& shown = label->parsed().text;
+  const float lineHeight = layout.lineHeight + static_cast<float>(label->spacingY());
+  // Where a character index stands: its line's top and its x.
+  auto place = [&](size_t index, float* x, float* y) {
+    *x = 0;
+    *y = 0;
+    for (const auto& line : layout.lines) {
+      if (index < line.firstChar) break;
+      *y = line.top;
+      const size_t from = line.firstChar, to = std::min<size_t>(index, line.firstChar + line.charCount);
+      *x = Advance(std::u32string_view(shown).substr(from, to - from));
+    }
+  };
+  float cx = 0, cy = 0;
+  place(at, &cx, &cy);
+  const float view = std::max(0.0f, height - 2 * padding);
+  if (cy + lineHeight - scrollY_ > view) scrollY_ = cy + lineHeight - view;
+  if (cy < scrollY_) scrollY_ = cy;
+  scrollY_ = std::clamp(scrollY_, 0.0f, std::max(0.0f, layout.height - view));
+  const float textTop = top - padding + scrollY_;
+  label->gameObject().SetLocalPosition({left + padding, textTop, 0});
+  caretX_ = padding + cx;
+  caretY_ = padding + cy - scrollY_ + lineHeight * 0.5f;
+  if (caret) {
+    caret->gameObject().SetLocalPosition({left + caretX_, top - caretY_, 0});
+    caret->gameObject().SetActive(focused_);
+  }
+  if (selection) selection->gameObject().SetActive(false);
+  size_t used = 0;
+  const bool show = focused_ && !prompt && composition_.empty() && anchor_ != caret_;
+  if (show && selection) {
+    for (const auto& line : layout.lines) {
+      const size_t from = std::max<size_t>(line.firstChar, selectionStart());
+      const size_t to = std::min<size_t>(line.firstChar + line.charCount, selectionEnd());
+      // A selected line break shows as a sliver at the line's end.
+      const bool brk =
+          selectionEnd() > line.firstChar + line.charCount && selectionStart() <= line.firstChar + line.charCount;
+      if (from > to || (from == to && !brk)) continue;
+      const std::u32string_view v(shown);
+      const float x0 = Advance(v.substr(line.firstChar, from - line.firstChar));
+      const float x1 = Advance(v.substr(line.firstChar, to - line.firstChar)) +
+                       (brk ? static_cast<float>(label->fontSize()) * 0.3f : 0);
+      if (used == lineSelections_.size()) {
+        auto* piece =
+            build::Rect(engine(), "Selection", &gameObject(), {}, 1, 1, selection->color(), 0, selection->depth());
+        piece->SetPivot(Pivot::TopLeft);
+        lineSelections_.emplace_back(piece);
+      }
+      Widget* piece = lineSelections_[used++].get();
+      piece->SetDimensions(std::max(1, static_cast<int>(std::lround(x1 - x0))),
+                           static_cast<int>(std::lround(lineHeight)));
+      piece->gameObject().SetLocalPosition({left + padding + x0, textTop - line.top, 0});
+      piece->gameObject().SetActive(true);
+    }
+  }
+  for (size_t i = used; i < lineSelections_.size(); ++i)
+    if (lineSelections_[i]) lineSelections_[i]->gameObject().SetActive(false);
+}
+
+size_t TextField::NearestChar(engine::Vec2 at) const {
+  const auto& layout = label->layout();
+  if (layout.lines.empty()) return 0;
+  // The label's origin is its top left; lines run downwards.
+  const float down = -at.y;
+  const auto* line = &layout.lines.front();
+  for (const auto& l : layout.lines)
+    if (down >= l.top) line = &l;
+  const std::u32string_view v(value_);
+  size_t best = line->firstChar;
+  float pen = 0, bestDistance = std::abs(at.x);
+  const size_t end = std::min<size_t>(line->firstChar + line->charCount, value_.size());
+  for (size_t i = line->firstChar; i < end;) {
+    const size_t next = CharAfter(value_, i);
+    pen += Advance(v.substr(i, next - i));
+    if (std::abs(at.x - pen) < bestDistance) bestDistance = std::abs(at.x - pen), best = next;
+    i = next;
+  }
+  return best;
+}
+
+void TextField::MoveLine(int by, bool extend) {
+  if (!label || promptShown_) return;
+  const auto& layout = label->layout();
+  const float lineHeight = layout.lineHeight + static_cast<float>(label->spacingY());
+  // The caret's point in the label, one line up or down.
+  const float x = caretX_ - padding;
+  const float y = -(caretY_ - padding + scrollY_ - lineHeight * 0.5f) - static_cast<float>(by) * lineHeight - 1;
+  if (by < 0 && caretY_ - padding + scrollY_ - lineHeight * 0.5f < 1) {
+    MoveCaret(0, extend);
+    return;
+  }
+  if (by > 0 && !layout.lines.empty() && -y > layout.lines.back().top + lineHeight) {
+    MoveCaret(value_.size(), extend);
+    return;
+  }
+  MoveCaret(NearestChar({x, y}), extend);
 }
 
 // Where the input method puts its candidate window: the field from the caret on, in window pixels.

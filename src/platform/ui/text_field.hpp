@@ -14,6 +14,10 @@
 // line breaks turned into spaces (an empty or cut paste is said in a toast), Enter runs onSubmit
 // and Escape leaves the field. While the input method composes, the editing keys are its own.
 //
+// Multi-line (`multiLine`): the text keeps its line breaks (typed with Enter, pasted, set) and
+// wraps at the field's width from its top; Up and Down move the caret a line, the box scrolls to
+// keep it in sight, and Ctrl+Enter runs onSubmit.
+//
 // The prompt: ShowPrompt puts a text in the field that shows in the prompt colour and stands as
 // the field's text until the field takes focus, which clears it; an empty field shows the prompt
 // again (focused or not) without taking it for its text. A prompt longer than the field is
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/game_object.hpp"
 #include "platform/ui/event_receiver.hpp"
@@ -40,8 +45,11 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   engine::Ref<Widget> selection;  // drawn behind the selected characters
   engine::Color textColor{0, 0, 0, 1};
   engine::Color promptColor{0.5f, 0.5f, 0.5f, 1};
-  // Room kept free at the left and right ends, in local units.
+  // Room kept free at the left and right ends (and above and below a multi-line text), in
+  // local units.
   float padding = 12;
+  // Set before the field starts.
+  bool multiLine = false;
   std::function<void()> onSubmit;  // Enter
   std::function<void()> onChange;  // the text changed by typing, pasting or deleting
   // Sees each key first (not while the input method composes); true when it took the key.
@@ -94,6 +102,13 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   // Width of `text` at `size` (0: the label's font size).
   float Advance(std::u32string_view text, int size = 0) const;
   void RequestTextArea();
+  // The text as it comes in, cleaned for the field's mode.
+  std::u32string Clean(std::u32string_view text) const;
+  // Multi-line: the caret's line and place; the character nearest a point of the label.
+  void RefreshLines(float left, float top, float room, float height);
+  size_t NearestChar(engine::Vec2 at) const;
+  // Up (-1) or Down (+1) a line, keeping the caret's place across.
+  void MoveLine(int by, bool extend);
 
   std::u32string value_, prompt_, composition_;
   size_t caret_ = 0;
@@ -106,6 +121,9 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   int fontSize_ = 0;     // the label's own size; a long prompt is drawn smaller
   float scroll_ = 0;     // how far the text is moved left to keep the caret in view
   float caretX_ = 0;     // caret, from the left edge of the box
+  float scrollY_ = 0;    // multi-line: how far the text is moved up
+  float caretY_ = 0;     // multi-line: the caret's centre, from the box's top, downwards
+  std::vector<engine::Ref<Widget>> lineSelections_;  // multi-line: the selection, a piece a line
 };
 
 }  // namespace lectio::ui

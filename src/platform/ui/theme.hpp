@@ -16,6 +16,7 @@ struct Palette {
   engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
   engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
   engine::Color focus{0.106f, 0.376f, 0.776f, 1};   // the keyboard's focus ring
+  engine::Color selection{0.804f, 0.867f, 0.949f, 1};  // behind selected text
 };
 
 // A button's look: its colours, its least size and its caption's font size.

@@ -9,8 +9,14 @@ using engine::GameObject;
 
 GameObject* BuildBookMarkScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
                                 int depth, const OpenVerse& openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse);
-  Attach<BookMarkUI>(p, mainUI);
+  PageParts p = BuildPageCard(e, set, name, portrait, depth, false, openVerse, true);
+  BookMarkUI* ui = Attach<BookMarkUI>(p, mainUI);
+  ui->btKind = p.kind;
+  ui->btColour = p.colour;
+  ui->btOrder = p.order;
+  p.kind.button->onClick.push_back([ui] { ui->OnClick_Kind(); });
+  p.colour.button->onClick.push_back([ui] { ui->OnClick_Colour(); });
+  p.order.button->onClick.push_back([ui] { ui->OnClick_Order(); });
   return p.screen;
 }
 

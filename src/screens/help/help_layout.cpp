@@ -26,6 +26,7 @@ std::string Chord(const char* modifier, const std::string& key) { return Key(mod
 std::vector<Shortcut> Shortcuts() {
   return {
       {"← / →", Tr("Previous or next verse")},
+      {Chord("Shift", "←") + " / " + Chord("Shift", "→"), Tr("Select verses")},
       {Key("Page Up") + " / " + Key("Page Down"), Tr("Previous or next chapter")},
       {"M", Tr("Verse by verse or the whole chapter")},
       {Chord("Ctrl", "G"), Tr("Choose a book, chapter and verse")},

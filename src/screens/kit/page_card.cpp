@@ -59,7 +59,7 @@ class PageLinkTap : public engine::Component, public ui::EventReceiver {
 }  // namespace
 
 PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bool portrait, int depth,
-                        bool withKeyword, const OpenVerse& openVerse) {
+                        bool withKeyword, const OpenVerse& openVerse, bool withFilters) {
   PageParts p{};
   const PageStyle look = PageStyle::For(portrait);
   ui::build::CardStyle style = ui::build::CardStyle::Of(kit::theme, ui::build::CardPlacement::Full);
@@ -107,6 +107,17 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
       for (const kit::ButtonParts* b : {&p.scope, &p.searchText, &p.matchCase, &p.wholeWords, &p.anyPart}) b->node->Stretch(1);
       countLine(&kit::Row(e, "CountRow", column, 0)->gameObject());
     }
+  }
+
+  if (withFilters) {
+    ui::LayoutNode* filters = kit::Row(e, "Filters", column, 16);
+    GameObject* row = &filters->gameObject();
+    ui::ButtonStyle filter = look.option;
+    if (portrait) filter.width = 170;
+    p.kind = kit::MakeButton(e, "btKind", row, "", filter, {});
+    p.colour = kit::MakeButton(e, "btColour", row, "", filter, {});
+    p.order = kit::MakeButton(e, "btOrder", row, "", filter, {});
+    for (const kit::ButtonParts* b : {&p.kind, &p.colour, &p.order}) b->node->Stretch(1);
   }
 
   // The page: a well that turns the wheel and drags anywhere into scrolling, and over it the

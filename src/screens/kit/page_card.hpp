@@ -28,15 +28,17 @@ struct PageParts {
   kit::ButtonParts scope{}, matchCase{};  // search: where to look, exact characters
   kit::ButtonParts wholeWords{}, anyPart{};  // search: whole words only, or inside words too
   kit::ButtonParts searchText{};         // search: which of two texts
+  kit::ButtonParts kind{}, colour{}, order{};  // marks: which kind, which colour, in what order
 };
 
 // The card of one paged screen:
 //   column { row { title ×1, close }; [row { keyword ×1, search }]; [row { count ×1, scope, text }];
-//            [row { ×1, match case, whole words, any part }]; page ×1; row { ◀, page state ×1, ▶ } }
+//            [row { ×1, match case, whole words, any part }]; [row { kind, colour, order }];
+//            page ×1; row { ◀, page state ×1, ▶ } }
 // with the keyword and its button inside the header row in landscape, and in portrait the count
 // on a line of its own below the options, which share their rows.
 PageParts BuildPageCard(engine::Engine& e, engine::GameObject* set, const char* name, bool portrait, int depth,
-                        bool withKeyword, const OpenVerse& openVerse);
+                        bool withKeyword, const OpenVerse& openVerse, bool withFilters = false);
 
 // The screen component on the card, with the parts both screens have and their buttons.
 template <typename Screen>

@@ -19,6 +19,7 @@ inline constexpr engine::Color kMuted = ui::kTheme.colors.muted;
 inline constexpr engine::Color kAccent = ui::kTheme.colors.accent;
 inline constexpr engine::Color kOnAccent = ui::kTheme.colors.onAccent;
 inline constexpr engine::Color kScrim = ui::kTheme.colors.scrim;
+inline constexpr engine::Color kSelection = ui::kTheme.colors.selection;
 }  // namespace colors
 
 using ui::build::AddClipPanel;

@@ -7,6 +7,7 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/db_bible_manager.hpp"
 #include "store/reader_model.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
@@ -40,7 +41,7 @@ void DesktopKeys::Update() {
         return;
       } else if (key.name == "B" && ui->bookMarkUI) {
         ui->bookMarkUI->SetActive(true);
-        if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OnClick_Search();
+        if (auto* list = ui->bookMarkUI->GetComponent<BookMarkUI>()) list->OpenOnBookmarks();
         return;
       } else if (key.name == "G") {
         ui->OnClick_OpenSelectBookUI();
@@ -56,10 +57,12 @@ void DesktopKeys::Update() {
       return;
     }
     if (key.name == "Return" || key.name == "Keypad Enter" || key.name == "Menu" || key.name == "Application") {
-      // The verse the captions name, in either reading mode. Enter always opens the panel: on a
-      // verse still underlined from before (the last run quit with the panel open) it must not
-      // take the underline away and show nothing, as a second tap on the verse does.
-      if (TextUI* panel = TextUI::Instance())
+      // The selected verses, or else the verse the captions name, in either reading mode. Enter
+      // always opens the panel: on a verse still underlined from before (the last run quit with
+      // the panel open) it must not take the underline away and show nothing, as a second tap on
+      // the verse does.
+      if (TextUI* panel = TextUI::Instance(); panel && panel->hasRange()) panel->OpenSelection();
+      else if (panel)
         panel->OpenVerseFromList(std::to_string(ui->_b) + "|" + std::to_string(ui->_c) + "|" + std::to_string(ui->_v));
       return;
     }
@@ -71,6 +74,21 @@ void DesktopKeys::Update() {
     }
     if (key.alt && key.name == "Right") {
       ui->GoForward();
+      continue;
+    }
+    // Shift+Right and Shift+Left extend the selected verses by one, the pager following.
+    if (key.shift && (key.name == "Right" || key.name == "Left")) {
+      TextUI* panel = TextUI::Instance();
+      const DBBibleManager* store = DBBibleManager::Instance();
+      if (!panel || !store) continue;
+      const int from = store->info.FindRow(ui->_b, ui->_c, ui->_v);
+      if (key.name == "Right") ui->Click_NextPage();
+      else ui->Click_PrevPage();
+      const int to = store->info.FindRow(ui->_b, ui->_c, ui->_v);
+      if (to >= 0 && to != from) {
+        if (!panel->hasRange()) panel->selection.Set(from);
+        panel->ExtendSelectionToRow(to, false);
+      }
       continue;
     }
     if (key.name == "Right") ui->Click_NextPage();

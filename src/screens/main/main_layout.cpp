@@ -13,12 +13,14 @@
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/desktop_keys.hpp"
-#include "screens/main/reader_captions.hpp"
-#include "screens/main/reader_navigation.hpp"
-#include "screens/main/verse_pager.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/main/parallel_chapter.hpp"
+#include "screens/main/reader_captions.hpp"
+#include "screens/main/reader_navigation.hpp"
+#include "screens/main/selection_shade.hpp"
+#include "screens/main/verse_drag_select.hpp"
+#include "screens/main/verse_pager.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
@@ -94,6 +96,7 @@ engine::Template VerseRow(const std::shared_ptr<const RowSize>& size) {
       label->gameObject().AddComponent<ui::BoxCollider>();
       label->gameObject().AddComponent<ui::DragScrollView>();
       label->gameObject().AddComponent<Text_OnClick>()->infiScrollItem = row->GetComponent<UIInfiniteScrollItem>();
+      label->gameObject().AddComponent<SelectionShade>();
       kit::Node(label)->MeasureWrapped();
       return label;
     };
@@ -261,6 +264,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterText->gameObject().AddComponent<ChapterViewWheel>();
   chapterScroll->scrollWheelFactor = 0;  // the wheel scrolls by lines (ChapterViewWheel)
   chapterText->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
+  chapterText->gameObject().AddComponent<SelectionShade>();
+  chapterText->gameObject().AddComponent<VerseDragSelect>();
   ui->chapterContentLabel = chapterView->text = chapterText;
   // Two texts verse by verse, in place of the chapter text while a second text is loaded.
   GameObject* twoObj = kit::Object(e, "ParallelChapter", chapterPanelObj);

@@ -45,7 +45,9 @@ std::string VerseText(const DBBibleManager& store, int row) {
       if (std::string note = MissingChapterNote(store, v.book, v.chapter, false); !note.empty()) return note;
     }
   }
-  return store.info.GetText(row);
+  std::string text = store.info.GetText(row);
+  if (std::string marker = store.info.GetNoteMarker(row); !marker.empty()) text += " " + marker;
+  return text;
 }
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "screens/kit/ui_kit.hpp"
+#include "screens/main/selection_shade.hpp"
+#include "screens/main/verse_drag_select.hpp"
 #include "screens/text_ui/text_on_click.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible.hpp"
@@ -30,6 +32,8 @@ ui::Label* VerseLabel(engine::Engine& e, const char* name, engine::GameObject* p
   label->gameObject().AddComponent<ui::BoxCollider>();
   label->gameObject().AddComponent<ui::DragScrollView>();
   label->gameObject().AddComponent<Text_OnClick>()->textUI = textUI;
+  label->gameObject().AddComponent<SelectionShade>();
+  label->gameObject().AddComponent<VerseDragSelect>();
   return label;
 }
 

@@ -49,7 +49,7 @@ void MenuUI::CallBack_Event(const ItemValue& event_type, const ItemValue& value)
     for (const auto& list : {BookMarkUI_V, BookMarkUI_H}) {
       if (!list) continue;
       list->gameObject().SetActive(true);
-      list->OnClick_Search();
+      list->OpenOnBookmarks();
     }
   } else if (*code == static_cast<int>(MenuUIScrollItem::EventType::SelectBook)) {
     CloseAndRefreshReader();

@@ -1,5 +1,7 @@
 #include "screens/search/search_layout.hpp"
 
+#include <memory>
+
 #include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
@@ -10,8 +12,18 @@ using engine::GameObject;
 
 GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* name, bool portrait, MainUI* mainUI,
                               int depth, const OpenVerse& openVerse) {
-  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, openVerse);
+  // The passage's first line goes to the passage; every other link opens its verse.
+  auto screen = std::make_shared<engine::Ref<SearchUI>>();
+  const OpenVerse open = [screen, openVerse](const std::string& key) {
+    if (key.starts_with(kPassageLink)) {
+      if (SearchUI* search = screen->get()) search->GoToPassage();
+    } else if (openVerse) {
+      openVerse(key);
+    }
+  };
+  PageParts p = BuildPageCard(e, set, name, portrait, depth, true, open);
   auto* ui = Attach<SearchUI>(p, mainUI);
+  *screen = ui;
   ui->lbKeywordForSearch = p.keyword;
   // The scene's keyword text: the prompt, so the first opening finds nothing.
   p.keyword->ShowPrompt(DBBibleManagerStrings::GetTitle_OfSearchKeyUI());

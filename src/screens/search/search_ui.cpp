@@ -117,7 +117,9 @@ void SearchUI::Search(bool toTop) {
         for (const int row : PassageRows(p, store->info))
           if (rows.size() < kMaxPassageVerses) rows.push_back(row);
       const std::string first = rows.empty() ? "" : DBBible::VerseKey(store->info.dataList().bibleList[static_cast<size_t>(rows.front())]);
-      text += "[url=" + first + "]";
+      text += "[url=";
+      text += kPassageLink;
+      text += first + "]";
       text += kGoToColour;
       text += S::GetGoTo_OfSearchUI(place) + "[-][/url]";
       for (const std::string& e : store->info.GetEntriesForRows(rows)) text += "\n" + e;
@@ -173,6 +175,16 @@ void SearchUI::Submit() {
     OnClick_Search();
     return;
   }
+  GoTo(ref);
+}
+
+void SearchUI::GoToPassage() {
+  if (reference_.found()) GoTo(reference_);
+}
+
+void SearchUI::GoTo(const VerseReference& ref) {
+  const DBBibleManager* store = DBBibleManager::Instance();
+  if (!store) return;
   // The first verse of the first passage (a chapter's first verse need not be 1).
   std::vector<int> rows = ref.passages.empty() ? std::vector<int>{} : PassageRows(ref.passages.front(), store->info);
   const int row = !rows.empty() ? rows.front() : store->info.GetIndex_ForJumpToIndex(ref.book, ref.chapter, std::max(ref.verse, 1));

@@ -30,6 +30,8 @@ class TextField;
 // The last searches, newest first, under their own preference key.
 inline constexpr std::string_view kKeyForSearchHistory = "SearchHistory";
 inline constexpr size_t kSearchHistorySize = 20;
+// The link of a passage's first line in the results: this, then its first verse's key.
+inline constexpr std::string_view kPassageLink = "passage:";
 
 class SearchUI : public PagedScreen {
  public:
@@ -58,6 +60,8 @@ class SearchUI : public PagedScreen {
 
   // Enter in the field: a reference the text has moves the reader there; anything else searches.
   void Submit();
+  // The passage the results show first, as Enter goes to it (a click on its first line).
+  void GoToPassage();
   // The field changed by typing: page 1 of the new results from the second character on.
   void Typed();
   // Up (older) or Down (newer) through the history while the field is empty or shows an entry
@@ -97,6 +101,7 @@ class SearchUI : public PagedScreen {
 
  private:
   void Search(bool toTop);
+  void GoTo(const VerseReference& ref);
   void Clear();
   std::string Query() const;
   void ShowOptions();

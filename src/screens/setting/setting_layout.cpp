@@ -4,6 +4,7 @@
 #include "platform/ui/modal.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/setting/marks_settings.hpp"
 #include "screens/setting/setting_ui.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/language_sets.hpp"
@@ -35,6 +36,9 @@ constexpr ui::CaptionStyle kSheetTitle = kit::theme.Ink(34);
 constexpr ui::ButtonStyle kSecondChoice = kit::theme.PaperButton().Sized(220, 60, 26);
 // A text's name and abbreviation are longer than a language's.
 constexpr ui::ButtonStyle kTextChoice = kit::theme.PaperButton().Sized(220, 56, 20);
+constexpr ui::ButtonStyle kMarksButton = kit::theme.PaperButton().Sized(240, 60, 24);
+constexpr ui::CaptionStyle kMarksText = kit::theme.Ink(26).Left().Wrapping(4);
+constexpr ui::CaptionStyle kMarksNotice = kit::theme.Muted(22).Left().Wrapping(4);
 
 ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, const ui::CaptionStyle& style,
                    const std::string& text = {}) {
@@ -103,6 +107,42 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
     bt.node->Stretch(1);
     setting->secondTextChoices.emplace_back(code, bt.object);
   }
+}
+
+// The marks section: a cell like the choices' whose SELECT button opens its card: export and
+// import, the sync folder with its chooser (or a typed path), and what the last step came to.
+void BuildMarksSection(engine::Engine& e, GameObject* screen, GameObject* row, SettingUI* setting, int depth) {
+  auto sheet = kit::SubScreen(e, "MarksSheet", screen, depth + 2);
+  auto* marks = sheet.screen->AddComponent<MarksSettings>();
+  marks->sheet = sheet.screen;
+  setting->marksSettings = marks;
+  SettingUI::Tile cell = ChoiceCell(e, row, "Marks", "", setting, &SettingUI::OnClick_OpenMarks);
+  setting->lbMarks = cell.name;
+
+  LayoutNode* card = sheet.card->Spacing(kGap);
+  GameObject* content = &card->gameObject();
+  marks->lbTitle = kit::MakeText(e, "lbTitle", content, kSheetTitle);
+  kit::Node(marks->lbTitle.get())->Cross(LayoutAlign::Center);
+  const auto button = [&](const char* name, GameObject* parent, void (MarksSettings::*click)()) {
+    auto bt = kit::MakeButton(e, name, parent, "", kMarksButton, [marks, click] { (marks->*click)(); });
+    bt.node->Stretch(1);
+    return bt.label;
+  };
+  GameObject* files = &kit::Row(e, "Files", content, kGap)->gameObject();
+  marks->lbExport = button("btExport", files, &MarksSettings::OnClick_Export);
+  marks->lbImport = button("btImport", files, &MarksSettings::OnClick_Import);
+  marks->lbSyncFolder = Caption(e, "lbSyncFolder", content, kMarksText);
+  GameObject* folder = &kit::Row(e, "Folder", content, kGap)->gameObject();
+  marks->lbChooseFolder = button("btChooseFolder", folder, &MarksSettings::OnClick_ChooseFolder);
+  marks->lbSyncOff = button("btSyncOff", folder, &MarksSettings::OnClick_SyncOff);
+  LayoutNode* typed = kit::Row(e, "TypedFolder", content, kGap);
+  marks->folderFieldRow = &typed->gameObject();
+  marks->folderField = kit::MakeTextField(e, "FolderField", &typed->gameObject(), kit::theme.Field(), depth + 3);
+  kit::Node(&marks->folderField->gameObject())->Stretch(1);
+  marks->folderField->onSubmit = [marks] { marks->OnClick_UseTypedFolder(); };
+  marks->lbUseFolder = button("btUseFolder", &typed->gameObject(), &MarksSettings::OnClick_UseTypedFolder);
+  typed->gameObject().SetActive(false);
+  marks->lbNotice = Caption(e, "lbNotice", content, kMarksNotice);
 }
 
 }  // namespace
@@ -178,6 +218,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   SettingUI::Tile firstText = ChoiceCell(e, &choices->gameObject(), "FirstText", "", setting, &SettingUI::OnClick_OpenFirstText);
   setting->lbCurFirstText = firstText.name;
   setting->firstTextCell = firstText.name->gameObject().parent()->parent()->parent();
+  BuildMarksSection(e, screen, &choices->gameObject(), setting, depth);
   if (!portrait) kit::Spacer(e, &side->gameObject(), 3);
 
   LayoutNode* foot = kit::Row(e, "Foot", content, kGap);

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/label.hpp"
+#include "screens/setting/marks_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
@@ -59,7 +60,12 @@ void SettingUI::Start() {
     label->SetText(installed ? "" : Strings::GetNotInstalled_OfSettingUI());
     label->gameObject().SetActive(!installed);
   }
+  SetText(lbMarks, Tr("Marks"));
   MarkCurrentChoices();
+}
+
+void SettingUI::OnClick_OpenMarks() {
+  if (marksSettings) marksSettings->Open();
 }
 
 LanguageCode SettingUI::CurrentLanguageChoice() {

@@ -19,6 +19,7 @@ class Widget;
 }
 
 class MainUI;
+class MarksSettings;
 
 // The version of the downloadable content shown by the settings screen.
 struct CurrentBundleVersion {
@@ -103,6 +104,11 @@ class SettingUI : public engine::Component {
   void Update_lbCurFirstText();
   // Opens the sheet with the language's texts to read first.
   void OnClick_OpenFirstText();
+
+  // The marks section (export, import, sync folder) and the caption of its cell.
+  engine::Ref<MarksSettings> marksSettings;
+  engine::Ref<ui::Label> lbMarks;
+  void OnClick_OpenMarks();
 
   void OnClick_Lang_Auto();
   void OnClick_Lang_Korean();

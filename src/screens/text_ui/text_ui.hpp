@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "platform/engine/game_object.hpp"
+#include "screens/text_ui/verse_selection.hpp"
+#include "store/mark_store.hpp"
 
 namespace lectio {
 
 namespace ui {
 class Label;
+class TextField;
 }
 class MainUI;
 
@@ -48,11 +51,18 @@ class TextUI : public engine::Component {
   // Scene references.
   engine::Ref<ui::Label> lbTitle, lbClose, lbMove, lbCopy, lbShareText, lbCurVerse, lbBookMark, lbHighLight;
   std::vector<engine::Ref<ui::Label>> lbSelect;
+  // The note button ("Add note" / "Edit note") and the note's card: where it stands, the
+  // multi-line field, its buttons (Remove only for a note that is stored).
+  engine::Ref<ui::Label> lbNote, lbNoteTitle, lbNotePlace, lbNoteSave, lbNoteRemove, lbNoteCancel;
+  engine::Ref<engine::GameObject> noteCard, btNoteRemove;
+  engine::Ref<ui::TextField> noteField;
   engine::Ref<MainUI> MainUI_H, MainUI_V;
   ListScreen SearchUI_V, SearchUI_H, BookMarkUI_V, BookMarkUI_H;
 
-  // The key given to the last Setup, kept when the panel hides.
+  // The key given to the last Setup, kept when the panel hides; with a range, its first verse.
   std::string value;
+  // The verses selected in the shown text; the panel acts on them while they are a range.
+  VerseSelection selection;
 
   // The panel of the loaded scene, searched for until found; null (logged) when there is none.
   static TextUI* Instance();
@@ -63,6 +73,26 @@ class TextUI : public engine::Component {
   // and underlines the verse, even one still underlined from an earlier open.
   void OpenVerseFromList(const std::string& key);
 
+  // Shift+click or Shift+arrow on a verse: the selection runs from its anchor (without one, the
+  // verse the panel was last opened for) to it, and the panel opens on the range. A verse of
+  // another book starts the selection anew.
+  void ExtendSelection(const std::string& key, bool openPanel = true);
+  // A selection begun by holding a verse: it starts there, a range dropped.
+  void BeginSelection(const std::string& key);
+  // From the keyboard (`openPanel` false) the panel stays as it is, so the keys go on selecting.
+  void ExtendSelectionToRow(int row, bool openPanel = true);
+  // Opens the panel on the selected range (Enter after Shift+arrows); nothing without one.
+  void OpenSelection();
+  // Selects the rows first..last of the shown text (a passage chosen in the search), opening the
+  // panel on them when asked.
+  void SelectRows(int first, int last, bool openPanel = true);
+  // Drops a range (a plain click, Escape) and the underline the panel gave it; false when there
+  // was none.
+  bool ClearRange();
+  // Whether the verse `key` is inside the selected range.
+  bool Selected(std::string_view key) const;
+  bool hasRange() const { return selection.isRange(); }
+
   void Setup(const std::string& value_);
   void OnClick_Close();
   void OnClick_CloseBT();
@@ -72,6 +102,17 @@ class TextUI : public engine::Component {
   void OnClick_BookMark();
   void OnClick_UnderLine();
   void OnClick_ShareText();
+  // Opens the note's card on what the panel acts on (the verse or the range), with its note.
+  void OnClick_Note();
+  // A click on a note's marker after verse `key`: the card on the note that ends there.
+  void OpenNote(const std::string& key);
+  // Stores the field's text as the note (an empty one removes it); a note longer than a note
+  // holds is refused with a message and the card stays open.
+  void OnClick_SaveNote();
+  void OnClick_RemoveNote();
+  void OnClick_CloseNote();
+  // The note being edited: its id (empty for a new one) and range.
+  const std::string& noteId() const { return noteId_; }
   // Moves both reader screens to a row, as Move does, and closes the search and bookmark lists.
   void MoveTo(int row);
   // Sends a text to whatever shares texts on this platform; an empty subject becomes "BIBLE".
@@ -87,6 +128,21 @@ class TextUI : public engine::Component {
 
  private:
   bool CheckKey() const;
+  // The selected range by reference place; false without one.
+  bool RangePlaces(VersePlace* first, VersePlace* last) const;
+  // Whether a mark of `kind` covers what the panel acts on (the range exactly, or the verse).
+  bool Has(MarkKind kind) const;
+  // Adds or removes a mark of `kind` over the range.
+  void PutOnRange(MarkKind kind, bool add);
+  // Takes the underline the panel put on what it showed (the verse, or the range) away.
+  void DropPanelUnderline();
+  void ShowRange();
+  void RedrawBoth();
+  void ShowNoteCard(const std::string& text);
+  void NoteChanged(const std::string& message);
+
+  VersePlace noteFirst_, noteLast_;
+  std::string noteId_;
   void ShowMarkCaptions();
   int ResolveRow() const;
   std::string VerseText() const;

@@ -1,6 +1,7 @@
 #include "screens/text_ui/text_ui_layout.hpp"
 
 #include "platform/ui/modal.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/toast.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/text_ui/text_ui.hpp"
@@ -11,7 +12,7 @@ namespace {
 using engine::GameObject;
 using namespace kit::colors;
 
-constexpr float kMaxWidth = 1100;  // on a wide window the sheet stays a sheet, centred
+constexpr float kMaxWidth = 1300;  // on a wide window the sheet stays a sheet, centred
 constexpr float kGap = 12;
 
 // The looks of the panel's parts, from the theme.
@@ -19,7 +20,7 @@ constexpr ui::BoxStyle kCardBox = kit::theme.Box(kBand, 28, 0);
 constexpr ui::CaptionStyle kTitle = kit::theme.Ink(30);
 constexpr ui::CaptionStyle kVerse{34, kAccent};
 constexpr ui::ButtonStyle kClose = kit::theme.CardButton().Sized(150, 60, 26);
-constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(180, 76, 26);
+constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(200, 76, 26);
 
 // Lays its children out side by side on a wide window and one under the other on a tall one.
 class AxisByShape : public engine::Component {
@@ -34,6 +35,36 @@ class AxisByShape : public engine::Component {
     }
   }
 };
+
+// The note of a verse or a range: where it stands, a multi-line field, Save, Remove and Cancel.
+void BuildNoteCard(engine::Engine& e, GameObject* parent, GameObject* banner, TextUI* ui) {
+  ui::build::CardStyle style = ui::build::CardStyle::Of(ui::kTheme, kit::CardPlacement::Centre);
+  style.above = banner;
+  style.maxSize = {kMaxWidth, -1};
+  kit::CardParts parts = ui::build::ModalCard(e, "NoteUI", parent, 17, style);
+  ui->noteCard = parts.screen;
+  parts.modal->onBack = [ui] { ui->OnClick_CloseNote(); };
+  GameObject* card = &parts.card->Spacing(16)->gameObject();
+  GameObject* header = &kit::Row(e, "Header", card, 16)->gameObject();
+  ui->lbNoteTitle = kit::MakeText(e, "lbTitle", header, kTitle);
+  kit::Node(ui->lbNoteTitle.get())->Cross(ui::LayoutAlign::Center);
+  ui->lbNotePlace = kit::MakeText(e, "lbPlace", header, kVerse);
+  kit::Node(ui->lbNotePlace.get())->Stretch(1)->Cross(ui::LayoutAlign::Center);
+  ui::FieldStyle field = kit::theme.Field();
+  field.width = 600;
+  field.height = 320;
+  ui->noteField = kit::MakeTextField(e, "NoteField", card, field, 18);
+  ui->noteField->multiLine = true;
+  ui->noteField->onSubmit = [ui] { ui->OnClick_SaveNote(); };  // Ctrl+Enter
+  GameObject* buttons = &kit::Row(e, "Buttons", card, kGap)->gameObject();
+  auto remove = kit::MakeButton(e, "btRemove", buttons, "", kAction, [ui] { ui->OnClick_RemoveNote(); });
+  ui->lbNoteRemove = remove.label;
+  ui->btNoteRemove = remove.object;
+  kit::Spacer(e, buttons);
+  ui->lbNoteCancel =
+      kit::MakeButton(e, "btCancel", buttons, "", kClose.Sized(180, 76, 26), [ui] { ui->OnClick_CloseNote(); }).label;
+  ui->lbNoteSave = kit::MakeButton(e, "btSave", buttons, "", kAction, [ui] { ui->OnClick_SaveNote(); }).label;
+}
 
 }  // namespace
 
@@ -79,15 +110,18 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
       {"btShareText", [ui] { ui->OnClick_ShareText(); }, &ui->lbShareText},
       {"btHighLight", [ui] { ui->OnClick_HighLight(); }, &ui->lbHighLight},
       {"btBookMark", [ui] { ui->OnClick_BookMark(); }, &ui->lbBookMark},
+      {"btNote", [ui] { ui->OnClick_Note(); }, &ui->lbNote},
   };
-  GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(3)->gameObject(),
-                         &kit::Row(e, "Actions2", &actions->gameObject(), kGap)->Stretch(2)->gameObject()};
-  for (int i = 0; i < 5; ++i) {
+  // The marking buttons have the longer captions: their row gets the larger share.
+  GameObject* rows[2] = {&kit::Row(e, "Actions1", &actions->gameObject(), kGap)->Stretch(2)->gameObject(),
+                         &kit::Row(e, "Actions2", &actions->gameObject(), kGap)->Stretch(3)->gameObject()};
+  for (int i = 0; i < 6; ++i) {
     auto parts = kit::MakeButton(e, buttons[i].name, rows[i < 3 ? 0 : 1], "", kAction, buttons[i].click);
     parts.node->Stretch(1);
     *buttons[i].caption = parts.label;
   }
   panel->SetActive(false);
+  BuildNoteCard(e, parent, banner, ui);
   return ui;
 }
 

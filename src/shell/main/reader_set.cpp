@@ -4,14 +4,15 @@
 
 #include "platform/ui/modal.hpp"
 #include "screens/bookmark/book_mark_layout.hpp"
-#include "screens/history/history_ui.hpp"
 #include "screens/help/help_layout.hpp"
+#include "screens/history/history_ui.hpp"
 #include "screens/main/desktop_keys.hpp"
 #include "screens/main/main_layout.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_layout.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/search/search_layout.hpp"
+#include "screens/search/search_ui.hpp"
 #include "screens/select_book/select_book_layout.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_layout.hpp"
@@ -21,6 +22,8 @@
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "screens/setting/setting_layout.hpp"
 #include "screens/text_ui/text_ui.hpp"
+#include "store/db_bible_manager.hpp"
+#include "store/verse_reference.hpp"
 
 namespace lectio {
 
@@ -69,6 +72,15 @@ ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, Tex
     if (panel) panel->OpenVerseFromList(key);
   };
   out.search = BuildSearchScreen(e, set, (prefix + "search").c_str(), portrait, ui, subDepth, openVerse);
+  // A typed passage of several verses is gone to with all of it selected.
+  if (auto* search = out.search->GetComponent<SearchUI>()) {
+    search->onPassageChosen = [panel](const std::vector<VersePassage>& passages) {
+      const DBBibleManager* store = DBBibleManager::Instance();
+      if (!panel || !store || passages.empty()) return;
+      const std::vector<int> rows = PassageRows(passages.front(), store->info);
+      if (rows.size() > 1) panel->SelectRows(rows.front(), rows.back(), false);
+    };
+  }
   // The panel opens the bookmark list over the search: it draws above it.
   out.bookmark = BuildBookMarkScreen(e, set, (prefix + "bookmark").c_str(), portrait, ui, subDepth + 2, openVerse);
   ui->searchUI = out.search;

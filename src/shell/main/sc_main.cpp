@@ -4,6 +4,7 @@
 #include "platform/ui/modal.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
 
 namespace lectio {
@@ -39,8 +40,11 @@ void scMain::RequestBanner() {
 
 void scMain::Update() {
   // The back key closes the topmost open card or dialog first (the exit dialog answers NO);
-  // with nothing open it asks whether to leave.
-  if (engine().input().BackKeyDown() && !ui::Modal::HandleBack(engine())) Show(ExitUI, true);
+  // with nothing open it drops a selected range of verses, and else asks whether to leave.
+  if (engine().input().BackKeyDown() && !ui::Modal::HandleBack(engine())) {
+    auto* panel = TextUI ? TextUI->GetComponent<lectio::TextUI>() : nullptr;
+    if (!panel || !panel->ClearRange()) Show(ExitUI, true);
+  }
   // The desktop's quit key leaves at once, whatever is open: the position and the marks are on
   // disk already (every change forces them), and the shell saves what is left as it ends.
   for (const auto& key : engine().input().keys())

@@ -410,9 +410,13 @@ void Window::Handle(const SDL_Event& e) {
         break;
       }
       if (e.button.button != SDL_BUTTON_LEFT) break;
-      input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down
-                                                        : engine::PointerEvent::Type::Up,
-                          toPixels(e.button.x, e.button.y)});
+      {
+        engine::PointerEvent pe{
+            e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Type::Down : engine::PointerEvent::Type::Up,
+            toPixels(e.button.x, e.button.y)};
+        pe.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        input.QueuePointer(pe);
+      }
       break;
     case SDL_MOUSEMOTION:
       input.QueuePointer({engine::PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y)});
