@@ -53,7 +53,8 @@ fs::path& PrefsFile() {
 struct Run {
   double ms = 0;        // spawn to exit
   std::string output;   // what it printed
-  bool ok = false;
+  bool ok = false;      // exit status 0
+  int status = -1;      // the exit status, -1 when it did not exit
 };
 
 // Starts argv with LECTIO_PROBE_T0_NS set to the spawn moment and a preference file of its
@@ -93,7 +94,8 @@ Run Spawn(const std::vector<std::string>& argv) {
   int status = 0;
   waitpid(pid, &status, 0);
   run.ms = static_cast<double>(probe::NowNs() - t0) / 1e6;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.ok = run.status == 0;
   return run;
 }
 
@@ -104,28 +106,51 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// A process a figure is set beside: run in the same benchmark, one run of it before each run
+// of the measured one, so both meet the same machine (a shared one's load moves by the minute).
+struct Anchor {
+  std::vector<std::string> argv;
+  std::function<bool(const Run&, double*)> measure;  // default: spawn to exit
+  bool anyExit = false;                              // a run that exits with any status counts
+};
+
+// One run's time, by `measure` (default: spawn to exit); false when it failed.
+bool Timed(const std::vector<std::string>& argv, const std::function<bool(const Run&, double*)>& measure,
+           double* t, bool anyExit = false) {
+  const Run r = Spawn(argv);
+  *t = r.ms;
+  return (anyExit ? r.status >= 0 : r.ok) && (!measure || measure(r, t));
+}
+
 // Runs argv `runs` times after one untimed run (page cache, a decoded store written on first
-// use); `measure` picks each run's time (default: spawn to exit) and may add counters.
+// use); `measure` picks each run's time (default: spawn to exit) and may add counters. With an
+// anchor, `anchor_ms` is its median and `ratio` the median over it.
 void Repeat(benchmark::State& state, const std::vector<std::string>& argv, int runs,
-            const std::function<bool(const Run&, double*)>& measure = {}) {
+            const std::function<bool(const Run&, double*)>& measure = {}, const Anchor* anchor = nullptr) {
   for (auto _ : state) {
-    if (!Spawn(argv).ok) {
+    double warm = 0;
+    if (!Spawn(argv).ok || (anchor && !Timed(anchor->argv, {}, &warm, anchor->anyExit))) {
       state.SkipWithError((argv[0] + " did not run").c_str());
       return;
     }
-    std::vector<double> times;
+    std::vector<double> times, anchors;
     for (int i = 0; i < runs; ++i) {
-      const Run r = Spawn(argv);
-      double t = r.ms;
-      if (!r.ok || (measure && !measure(r, &t))) {
+      double t = 0, a = 0;
+      if ((anchor && !Timed(anchor->argv, anchor->measure, &a, anchor->anyExit)) || !Timed(argv, measure, &t)) {
         state.SkipWithError((argv[0] + " failed").c_str());
         return;
       }
       times.push_back(t);
+      if (anchor) anchors.push_back(a);
     }
-    state.SetIterationTime(Median(times) / 1000.0);
+    const double median = Median(times);
+    state.SetIterationTime(median / 1000.0);
     state.counters["min_ms"] = *std::min_element(times.begin(), times.end());
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    if (anchor) {
+      state.counters["anchor_ms"] = Median(anchors);
+      state.counters["ratio"] = median / Median(anchors);
+    }
   }
 }
 
@@ -147,28 +172,37 @@ const std::string& ExportedText(benchmark::State& state) {
 void BM_True(benchmark::State& state) { Repeat(state, {"/bin/true"}, 50); }
 BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_CliVerse(benchmark::State& state) { Repeat(state, {Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "verse", "43", "3", "16"}, 50); }
+// Beside /bin/true: a process that does nothing.
+void BM_CliVerse(benchmark::State& state) {
+  const Anchor none{{"/bin/true"}, {}};
+  Repeat(state, {Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "verse", "43", "3", "16"}, 50, {}, &none);
+}
 BENCHMARK(BM_CliVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// Word starts and folding (the default) beside any part of a word (the substring search it
-// grew from) and whole words, in the same run.
+// Beside grep counting the lines that hold the same text in the store's verses exported one a
+// line. Word starts and folding (the default) beside any part of a word (the substring search
+// it grew from) and whole words; a word no verse holds, a phrase and the commonest word.
 void BM_CliSearch(benchmark::State& state, const char* keyword, const char* option) {
+  const std::string& file = ExportedText(state);
+  if (file.empty()) return;
+  std::string plain = keyword;
+  std::erase(plain, '"');
+  // grep exits 1 when no line holds the text. Its output goes to a pipe, as the tool's does: to
+  // /dev/null it would stop at the first line found.
+  const Anchor grep{{"grep", "-c", "-F", plain, file}, {}, true};
   std::vector<std::string> argv{Bin("tools/lectio-cli/lectio-cli"), "--lang", "10", "search", keyword};
   if (*option) argv.push_back(option);
-  Repeat(state, argv, 30);
+  Repeat(state, argv, 30, {}, &grep);
 }
 BENCHMARK_CAPTURE(BM_CliSearch, love, "love", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, love_any_part, "love", "--any-part")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, love_whole_words, "love", "--whole-words")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-void BM_GrepCount(benchmark::State& state, const char* keyword) {
-  const std::string& file = ExportedText(state);
-  if (file.empty()) return;
-  Repeat(state, {"grep", "-c", "-F", keyword, file}, 30);
-}
-BENCHMARK_CAPTURE(BM_GrepCount, love, "love")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, not_there, "xylophonic", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, phrase, "\"love one another\"", "")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, the, "the", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // A reference point only: diatheke, where installed, on the module the English texts come from.
 void BM_DiathekeVerse(benchmark::State& state) {
@@ -181,8 +215,20 @@ void BM_DiathekeVerse(benchmark::State& state) {
 BENCHMARK(BM_DiathekeVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Window probes: the time is the probe's own report (spawn to its frame shown); rss_MiB is the
-// median resident memory at that moment.
-void WindowProbe(benchmark::State& state, const std::vector<std::string>& argv, int runs) {
+// median resident memory at that moment. The reader's start is set beside a minimal SDL
+// window's first frame, run in turn with it.
+bool ProbeTime(const Run& r, double* t, std::vector<double>* rss, std::vector<double>* first) {
+  std::istringstream in(r.output);
+  std::vector<double> fields;
+  for (double v; in >> v;) fields.push_back(v);
+  if (fields.size() < 2) return false;
+  *t = fields[0];
+  if (rss) rss->push_back(fields.back() / 1024.0);
+  if (first && fields.size() >= 3) first->push_back(fields[1]);
+  return true;
+}
+
+void WindowProbe(benchmark::State& state, const std::vector<std::string>& argv, int runs, bool anchored) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY (run under xvfb-run)");
     return;
@@ -192,25 +238,27 @@ void WindowProbe(benchmark::State& state, const std::vector<std::string>& argv, 
     return;
   }
   std::vector<double> rss, first;
-  Repeat(state, argv, runs, [&](const Run& r, double* t) {
-    std::istringstream in(r.output);
-    std::vector<double> fields;
-    for (double v; in >> v;) fields.push_back(v);
-    if (fields.size() < 2) return false;
-    *t = fields[0];
-    rss.push_back(fields.back() / 1024.0);
-    if (fields.size() >= 3) first.push_back(fields[1]);
-    return true;
-  });
+  const Anchor sdl{{Bin("bench/probe_sdl_first_frame")},
+                   [](const Run& r, double* t) { return ProbeTime(r, t, nullptr, nullptr); }};
+  Repeat(state, argv, runs, [&](const Run& r, double* t) { return ProbeTime(r, t, &rss, &first); },
+         anchored ? &sdl : nullptr);
   state.counters["rss_MiB"] = Median(rss);
   if (!first.empty()) state.counters["first_frame_ms"] = Median(first);
 }
 
-void BM_SdlFirstFrame(benchmark::State& state) { WindowProbe(state, {Bin("bench/probe_sdl_first_frame")}, 15); }
+void BM_SdlFirstFrame(benchmark::State& state) { WindowProbe(state, {Bin("bench/probe_sdl_first_frame")}, 15, false); }
 BENCHMARK(BM_SdlFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_ReaderStartToVerseShown(benchmark::State& state) { WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15); }
+void BM_ReaderStartToVerseShown(benchmark::State& state) {
+  WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15, true);
+}
 BENCHMARK(BM_ReaderStartToVerseShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// With German beside English.
+void BM_ReaderStartTwoTexts(benchmark::State& state) {
+  WindowProbe(state, {Bin("bench/probe_reader_start"), "10", "15"}, 15, true);
+}
+BENCHMARK(BM_ReaderStartTwoTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The same start with no marks and with 100,000 stored (the argument), in files of their own;
 // db_MiB is the preference file's size.
@@ -220,7 +268,7 @@ void BM_ReaderStartWithMarks(benchmark::State& state) {
   const uintmax_t bytes = bench::WriteMarksPrefs(file, marks);
   const fs::path before = PrefsFile();
   PrefsFile() = file;
-  WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15);
+  WindowProbe(state, {Bin("bench/probe_reader_start"), "10"}, 15, true);
   PrefsFile() = before;
   std::error_code ec;
   fs::remove_all(file.parent_path(), ec);

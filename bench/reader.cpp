@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frame_shown.hpp"
+#include "probes/probe_clock.hpp"
 #include "reader_rig.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -56,6 +57,27 @@ double CpuMs() {
   getrusage(RUSAGE_SELF, &u);
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
+
+// A step's CPU read twice: by the process's own clock (getrusage) and from /proc, as a system
+// monitor reads it, summed over every iteration (its ticks are 10 ms); both count every thread.
+// `proc_cpu_ms` beside `cpu_ms` shows the two agree; a figure of the one far off the other
+// means the benchmark misses part of what the process spends.
+struct StepCpu {
+  double rusage = 0, proc = 0;
+  double r0 = 0, p0 = 0;
+  void Start() {
+    r0 = CpuMs();
+    p0 = probe::ProcessCpuMs();
+  }
+  void Stop() {
+    rusage += CpuMs() - r0;
+    proc += probe::ProcessCpuMs() - p0;
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["cpu_ms"] = benchmark::Counter(rusage, benchmark::Counter::kAvgIterations);
+    state.counters["proc_cpu_ms"] = benchmark::Counter(proc, benchmark::Counter::kAvgIterations);
+  }
+};
 
 struct Reader : bench::ReaderRig {
   MainUI* screen = nullptr;
@@ -121,20 +143,49 @@ void BM_StartupToFirstVerse(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstVerse)->Iterations(1);
 
+// A card's first opening in the run, from the key to the frame that shows it shown by the X
+// server (the first is the one that may build what the card needs); the card is closed again.
+// Each card's figure is its own process's first: run one at a time (--benchmark_filter).
+void BM_FirstCardOpen(benchmark::State& state, const char* key) {
+  Reader& r = TheReader();
+  if (!Ready(state, r)) return;
+  r.DrawUntilStill();
+  StepCpu cpu;
+  for (auto _ : state) {
+    cpu.Start();
+    r.Key(key, true);
+    r.DrawNext();
+    r.Shown();
+    cpu.Stop();
+    state.PauseTiming();
+    r.Key("Escape");
+    r.DrawUntilStill();
+    state.ResumeTiming();
+  }
+  cpu.Report(state);
+}
+BENCHMARK_CAPTURE(BM_FirstCardOpen, search, "F")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstCardOpen, bookmarks, "B")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstCardOpen, history, "H")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // A key forward, then back; each is timed up to the frame that draws it, and what it set going
 // (the pager's spring) settles over untimed frames before the next.
 void KeyAndDraw(benchmark::State& state, const char* forward, const char* back, bool ctrl, int settleFrames) {
   Reader& r = TheReader();
   if (!Ready(state, r)) return;
   bool ahead = true;
+  StepCpu cpu;
   for (auto _ : state) {
+    cpu.Start();
     r.Key(ahead ? forward : back, ctrl);
     ahead = !ahead;
     r.DrawNext();
+    cpu.Stop();
     state.PauseTiming();
     r.Settle(settleFrames);
     state.ResumeTiming();
   }
+  cpu.Report(state);
 }
 
 // A verse step as the user waits for it: from the key to the first frame of the step shown by
@@ -145,19 +196,19 @@ void BM_VerseStepToShown(benchmark::State& state) {
   if (!Ready(state, r)) return;
   r.DrawUntilStill();
   bool ahead = true;
-  double cpu = 0;
+  StepCpu cpu;
   for (auto _ : state) {
-    const double c0 = CpuMs();
+    cpu.Start();
     r.Key(ahead ? "Right" : "Left");
     ahead = !ahead;
     r.DrawNext();
     r.Shown();
-    cpu += CpuMs() - c0;
+    cpu.Stop();
     state.PauseTiming();
     r.DrawUntilStill();
     state.ResumeTiming();
   }
-  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  cpu.Report(state);
 }
 BENCHMARK(BM_VerseStepToShown)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(60);
 
@@ -169,16 +220,19 @@ void BM_WholeVerseStep(benchmark::State& state) {
   if (!Ready(state, r)) return;
   r.DrawUntilStill();
   bool ahead = true;
-  double cpu = 0, frames = 0;
+  double frames = 0;
+  StepCpu cpu;
   for (auto _ : state) {
-    const double c0 = CpuMs();
+    cpu.Start();
     r.Key(ahead ? "Right" : "Left");
     ahead = !ahead;
     frames += r.DrawUntilStill();
-    cpu += CpuMs() - c0;
+    cpu.Stop();
   }
-  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  cpu.Report(state);
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  // Beside the anchor's cpu_ms, a frame of SDL alone.
+  if (frames > 0) state.counters["proc_cpu_per_frame_ms"] = cpu.proc / frames;
 }
 BENCHMARK(BM_WholeVerseStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
@@ -194,11 +248,15 @@ void BM_AnchorFillAndPresent(benchmark::State& state) {
     return;
   }
   uint8_t shade = 0;
+  StepCpu cpu;
   for (auto _ : state) {
+    cpu.Start();
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 250, 246, shade++));
     SDL_UpdateWindowSurface(w);
     bench::WaitShown(w);
+    cpu.Stop();
   }
+  cpu.Report(state);
   SDL_DestroyWindow(w);
 }
 BENCHMARK(BM_AnchorFillAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);

@@ -1,7 +1,7 @@
 // The tools' decoded store as a file, read the way a tool maps it, up to the text store its
 // sets set up and a search over its folded texts. The first byte picks how the rest is read:
 //   bit 0  as it stands, or with its header made right (magic, format version, size, section
-//          offset, both checksums), so the tables and the folded texts are what gets tested
+//          offsets, the block checksums), so the tables and the folded texts are what gets tested
 //   bit 1  with the folded texts (a search run) or without (a lookup)
 //   bit 2  the verses of one chapter alone (lookups only)
 // The archive stamps asked for are the ones the file records, so a file is never merely stale.
@@ -35,13 +35,14 @@ void MakeHeaderRight(std::vector<uint8_t>& b) {
   std::memcpy(b.data(), "LECTIODS", 8);
   Put(b, 8, kDecodedStoreVersion, 4);
   Put(b, 12, 0, 4);
-  Put(b, 16, b.size(), 8);
+  // The block checksums are made again over what stands before them.
+  uint64_t sums = Get(b, 40);
+  if (sums < kTables || sums > b.size()) sums = b.size();
+  b.resize(sums & ~uint64_t{3});
   uint64_t folded = Get(b, 24);
-  if (folded < kTables || folded > b.size() || folded % 4) folded = b.size() & ~uint64_t{3};
+  if (folded < kTables || folded > b.size() || folded % 4) folded = b.size();
   Put(b, 24, folded, 8);
-  const std::span<const uint8_t> all(b);
-  Put(b, 32, DecodedStoreChecksum(all.subspan(kHeader, folded - kHeader)), 8);
-  Put(b, 40, DecodedStoreChecksum(all.subspan(folded)), 8);
+  SealDecodedStore(b);
 }
 
 // One file the target rewrites for every input; in memory, never on a disk.

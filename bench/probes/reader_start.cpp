@@ -1,6 +1,7 @@
 // The reader's start as the user waits for it: the same set-up and frame loop as `lectio`
 // (a real window, the preference file named by LECTIO_PREFS, frames paced as the reader paces
-// them), stopped at the first frame that shows a verse once the X server has shown it. Prints
+// them), stopped at the first frame that shows a verse once the X server has shown it; the
+// arguments are the language and, when given, the second text's language. Prints
 // "verse_ms first_frame_ms rss_kib" (memory read then, before anything else), then exits.
 #include <cstdio>
 
@@ -17,6 +18,7 @@
 #include "shell/scene_base.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/mark_store.hpp"
+#include "store/reader_settings.hpp"
 #include "store/text_prefetch.hpp"
 
 #include <thread>
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
   engine.device().systemLanguage = engine::Device::LanguageFromEnvironment();
   prefs::PlayerPrefs::SetInt("Lang_Auto", 0);
   prefs::PlayerPrefs::SetInt("Lang", language);
+  // A second text beside the first, when asked for; none otherwise.
+  prefs::PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, argc > 2 ? std::atoi(argv[2]) : -1);
   prefs::PlayerPrefs::Save();
   TextPrefetch::StartForLanguageInForce();
   // The marks table too, as the reader reads it: beside the texts.

@@ -250,13 +250,14 @@ class StoreNotices {
       reloading_ = true;
       return;
     }
-    // A search of the whole tree every frame was most of a glide's CPU: look again only when
-    // the tree's shape changed.
-    if (const uint64_t shape = engine.structureRevision(); shape != shape_) {
+    // A search of the whole tree every frame was most of a glide's CPU: the main scene found
+    // is held while it lives (a glide changes the tree's shape too), and looked for again only
+    // when the tree's shape changed without it.
+    if (const uint64_t shape = engine.structureRevision(); !main_ && shape != shape_) {
       shape_ = shape;
-      mainShown_ = engine.FindObjectOfType<scMain>(true) != nullptr;
+      main_ = engine.FindObjectOfType<scMain>(true);
     }
-    if (!mainShown_) return;
+    if (!main_) return;
     for (std::string& line : store.TakeNotices()) {
       engine::Log::Warning(line);
       ui::Toast::Show(engine, std::move(line), {}, kNoticeSeconds);
@@ -276,7 +277,7 @@ class StoreNotices {
   uint64_t lateReads_ = 0;
   bool reloading_ = false;
   uint64_t shape_ = ~uint64_t{0};
-  bool mainShown_ = false;
+  engine::Ref<scMain> main_;
   PlaceOffer place_;
 };
 

@@ -415,9 +415,6 @@ int Info::GetVerseCountByBookWithChapter(int b_, int c_) const {
   return ch ? ch->verses : 0;
 }
 
-namespace {
-
-// Strict UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF.
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
@@ -436,8 +433,6 @@ bool IsValidUtf8(std::string_view s) {
   }
   return true;
 }
-
-}  // namespace
 
 void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>& onMatch) const {
   if (!IsValidUtf8(keyword)) {

@@ -288,6 +288,11 @@ int GetVerseCountByBookWithChapter(const Data& d, int b_, int c_);
 
 // The verse key of a record: book "|" chapter "|" verse.
 std::string VerseKey(const Bible& verse);
+
+// Strict UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF
+// (a query that is not finds nothing: it would match inside other characters' bytes).
+bool IsValidUtf8(std::string_view s);
+
 // The links of note markers: this, then the verse key ("note:43|3|16").
 inline constexpr std::string_view kNoteLinkPrefix = "note:";
 // A verse key split at every "|" (empty parts count as parts).

@@ -69,8 +69,8 @@ void DBBibleManager::SetTexts(std::vector<TextEntry> texts) {
   texts_ = std::move(texts);
   chosenFirst_ = nullptr;
   const LanguageSets& own = LanguageSetsFor(ReaderSettings::Language());
-  const TextEntry* chosen = FindTextByModule(texts_, ReaderSettings::FirstText());
-  if (!chosen || chosen->language != own.language || chosen->slot == 1) return;
+  const TextEntry* chosen = ChosenFurtherText(texts_, own.language, ReaderSettings::FirstText());
+  if (!chosen) return;
   chosenFirst_ = chosen;
   firstVerseSet_ = chosen->VerseSet();
   firstBookNameSet_ = chosen->BookNameSet();
@@ -83,12 +83,9 @@ const TextEntry* DBBibleManager::firstText() const {
 }
 
 const TextEntry* DBBibleManager::ChosenSecond() const {
-  const TextEntry* chosen = FindTextByModule(texts_, ReaderSettings::SecondText());
-  if (!chosen && ReaderSettings::SecondText().empty()) {
-    const std::optional<LanguageCode> code = ReaderSettings::SecondLanguage();
-    if (code) chosen = FirstTextOf(texts_, LanguageSetsFor(*code).language);
-  }
-  return chosen == firstText() ? nullptr : chosen;
+  const std::optional<LanguageCode> code = ReaderSettings::SecondLanguage();
+  return ChosenSecondText(texts_, ReaderSettings::SecondText(),
+                          code ? std::optional(LanguageSetsFor(*code).language) : std::nullopt, firstText());
 }
 
 const TextEntry* DBBibleManager::secondText() const { return hasSecond_ || SecondSets() ? ChosenSecond() : nullptr; }

@@ -6,8 +6,8 @@
 //   12      4     0
 //   16      8     file size
 //   24      8     where the folded texts begin (F)
-//   32      8     checksum over bytes [48, F)
-//   40      8     checksum over bytes [F, file size)
+//   32      8     checksum over the block checksums
+//   40      8     where the block checksums begin (B)
 //   48      72    per archive (menus, verses, book names): u32 format version, u32 0,
 //                 u64 checksum, u64 body size, as its header gives them
 //   120           three tables in the same order, each:
@@ -18,7 +18,10 @@
 //                   offsets into the texts, the texts each followed by a NUL, padding
 //   F             the verses' texts search-folded, laid out as a String column of
 //                 the verse table's rows
-// The two checksums let a run that only looks verses up check (and read) the tables alone.
+//   B             a u64 checksum of each 64 KiB block of bytes [48, F), then of [F, B) (each
+//                 part's last block shorter)
+// A run checks the blocks it reads and no others: one that prints a verse reads its chapter's
+// few blocks, not the whole store, and a lookup never the folded texts.
 //
 // Mapped, the Int32 columns and offsets are read in place and each text is a view of the file.
 #include "store/decoded_store.hpp"
@@ -28,6 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -101,6 +105,7 @@ void PutText(std::vector<uint8_t>& out, std::string_view text) {
 class Cursor {
  public:
   explicit Cursor(std::span<const uint8_t> bytes, size_t pos) : bytes_(bytes), pos_(pos) {}
+  const uint8_t* At() const { return bytes_.data() + pos_; }
   bool U32(uint32_t* v) {
     if (bytes_.size() - pos_ < 4) return false;
     std::memcpy(v, bytes_.data() + pos_, 4);
@@ -128,11 +133,22 @@ class Cursor {
   size_t pos_;
 };
 
-std::optional<MappedTable> ReadTable(Cursor& in, const std::shared_ptr<const MappedFile>& file, std::string* why) {
-  auto fail = [&](const char* reason) -> std::optional<MappedTable> {
+// A table as laid out in the store: its columns in place, and where its bytes lie. Nothing in
+// it is checked yet but that every part lies inside the file (CheckRows checks the rows a run
+// takes).
+struct StoredTable {
+  MappedTable table;
+  const uint8_t* head = nullptr;  // from the class name up to the first column
+  size_t headSize = 0;
+  std::vector<uint32_t> blobSizes;  // per column (0 for Int32 ones)
+};
+
+std::optional<StoredTable> ReadTable(Cursor& in, const std::shared_ptr<const MappedFile>& file, std::string* why) {
+  auto fail = [&](const char* reason) -> std::optional<StoredTable> {
     *why = reason;
     return std::nullopt;
   };
+  const uint8_t* head = in.At();
   std::string className;
   uint32_t fieldCount = 0;
   if (!in.Text(&className) || !in.U32(&fieldCount) || fieldCount > 64) return fail("malformed table header");
@@ -147,7 +163,9 @@ std::optional<MappedTable> ReadTable(Cursor& in, const std::shared_ptr<const Map
   }
   uint32_t rows = 0;
   if (!in.U32(&rows) || rows > kMaxDataSetRows) return fail("malformed row count");
+  const size_t headSize = static_cast<size_t>(in.At() - head);
   std::vector<MappedTable::Column> columns(fieldCount);
+  std::vector<uint32_t> blobSizes(fieldCount, 0);
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].type == archives::FieldType::Int32) {
       const uint8_t* at = in.Take(size_t{4} * rows);
@@ -155,30 +173,104 @@ std::optional<MappedTable> ReadTable(Cursor& in, const std::shared_ptr<const Map
       columns[i].ints = reinterpret_cast<const int32_t*>(at);
       continue;
     }
-    uint32_t blobSize = 0;
-    const uint8_t* offsets = in.U32(&blobSize) ? in.Take(size_t{4} * (rows + size_t{1})) : nullptr;
-    const uint8_t* blob = offsets ? in.Take(blobSize) : nullptr;
+    const uint8_t* offsets = in.U32(&blobSizes[i]) ? in.Take(size_t{4} * (rows + size_t{1})) : nullptr;
+    const uint8_t* blob = offsets ? in.Take(blobSizes[i]) : nullptr;
     if (!blob) return fail("a column runs past the end");
-    MappedTextColumn texts{reinterpret_cast<const uint32_t*>(offsets), reinterpret_cast<const char*>(blob), rows};
-    // Each text lies inside the column's bytes, in order, and ends in a NUL.
-    if (texts.offsets[0] != 0 || texts.offsets[rows] != blobSize) return fail("text offsets out of bounds");
-    for (size_t r = 0; r < rows; ++r)
-      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.offsets[r + 1] > blobSize ||
-          texts.blob[texts.offsets[r + 1] - 1] != '\0')
-        return fail("text offsets out of order");
-    columns[i].texts = texts;
+    columns[i].texts = {reinterpret_cast<const uint32_t*>(offsets), reinterpret_cast<const char*>(blob), rows};
   }
-  return MappedTable(file, std::move(className), std::move(fields), std::move(columns), rows);
+  return StoredTable{MappedTable(file, std::move(className), std::move(fields), std::move(columns), rows), head,
+                     headSize, std::move(blobSizes)};
+}
+
+// The checksum blocks: the tables' bytes [48, F) and the folded texts' [F, B) each in 64 KiB
+// blocks of their own, so a run that reads one part never checks the other.
+struct BlockLayout {
+  size_t foldedFrom, sumsFrom;
+  size_t tableBlocks() const { return (foldedFrom - kHeaderSize + kDecodedStoreBlock - 1) / kDecodedStoreBlock; }
+  size_t count() const { return tableBlocks() + (sumsFrom - foldedFrom + kDecodedStoreBlock - 1) / kDecodedStoreBlock; }
+  // The block holding byte `at` (in [48, B)).
+  size_t Of(size_t at) const {
+    return at < foldedFrom ? (at - kHeaderSize) / kDecodedStoreBlock
+                           : tableBlocks() + (at - foldedFrom) / kDecodedStoreBlock;
+  }
+  // Block `b`'s bytes: where they begin and how many.
+  std::pair<size_t, size_t> Span(size_t b) const {
+    const size_t t = tableBlocks();
+    const size_t begin = b < t ? kHeaderSize + b * kDecodedStoreBlock : foldedFrom + (b - t) * kDecodedStoreBlock;
+    return {begin, std::min(kDecodedStoreBlock, (b < t ? foldedFrom : sumsFrom) - begin)};
+  }
+};
+
+// The store's block checksums: each block is checked once, the first time a run reads from it.
+class BlockCheck {
+ public:
+  BlockCheck(std::span<const uint8_t> bytes, BlockLayout layout)
+      : bytes_(bytes), layout_(layout), checked_(layout.count(), false) {}
+  // Whether every block holding [at, at + n) is sound.
+  bool Cover(const void* at, size_t n) {
+    if (n == 0) return true;
+    const size_t from = static_cast<size_t>(static_cast<const uint8_t*>(at) - bytes_.data());
+    if (from < kHeaderSize || from + n > layout_.sumsFrom) return false;
+    for (size_t b = layout_.Of(from); b <= layout_.Of(from + n - 1); ++b) {
+      if (checked_[b]) continue;
+      const auto [begin, size] = layout_.Span(b);
+      uint64_t sum;
+      std::memcpy(&sum, bytes_.data() + layout_.sumsFrom + 8 * b, 8);
+      if (Checksum(bytes_.subspan(begin, size)) != sum) return false;
+      checked_[b] = true;
+    }
+    return true;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  BlockLayout layout_;
+  std::vector<bool> checked_;
+};
+
+// Checks the rows [first, first + count) of a stored table, and its head: their blocks, and
+// each text inside its column's bytes, in order, ending in a NUL. One line in `why` when not.
+bool CheckRows(const StoredTable& t, size_t first, size_t count, BlockCheck& blocks, std::string* why) {
+  auto fail = [&](const char* reason) {
+    *why = reason;
+    return false;
+  };
+  if (!blocks.Cover(t.head, t.headSize)) return fail("checksum mismatch");
+  const MappedTable& table = t.table;
+  for (size_t i = 0; i < table.fields().size(); ++i) {
+    const int field = static_cast<int>(i);
+    if (table.fields()[i].type == archives::FieldType::Int32) {
+      if (!blocks.Cover(table.IntColumn(field).data() + first, 4 * count)) return fail("checksum mismatch");
+      continue;
+    }
+    const MappedTextColumn texts = table.StringColumn(field);
+    const uint32_t blobSize = t.blobSizes[i];
+    if (!blocks.Cover(texts.offsets + first, 4 * (count + 1))) return fail("checksum mismatch");
+    if (first == 0 && texts.offsets[0] != 0) return fail("text offsets out of bounds");
+    if (first + count == table.RowCount() && texts.offsets[first + count] != blobSize)
+      return fail("text offsets out of bounds");
+    for (size_t r = first; r < first + count; ++r)
+      if (texts.offsets[r] >= texts.offsets[r + 1] || texts.offsets[r + 1] > blobSize)
+        return fail("text offsets out of order");
+    if (count == 0) continue;
+    const uint32_t from = texts.offsets[first];
+    if (!blocks.Cover(texts.blob + from, texts.offsets[first + count] - from)) return fail("checksum mismatch");
+    for (size_t r = first; r < first + count; ++r)
+      if (texts.blob[texts.offsets[r + 1] - 1] != '\0') return fail("text offsets out of order");
+  }
+  return true;
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
 // The rows of one chapter when they form one run and no row outside it belongs to the chapter;
-// otherwise the whole table (the store answers the same either way).
-MappedTable OnlyChapter(MappedTable table, ChapterKey key) {
+// otherwise the whole table (the store answers the same either way). Reads the book and
+// chapter columns, which the caller has checked.
+RowRange OnlyChapter(const MappedTable& table, ChapterKey key) {
+  const RowRange all{0, table.RowCount()};
   const auto books = table.IntColumn(table.FieldIndex("book"));
   const auto chapters = table.IntColumn(table.FieldIndex("chapter"));
-  if (books.size() != table.RowCount() || chapters.size() != table.RowCount()) return table;
+  if (books.size() != table.RowCount() || chapters.size() != table.RowCount()) return all;
   auto in = [&](size_t r) { return books[r] == key.book && chapters[r] == key.chapter; };
   const size_t n = table.RowCount();
   size_t first = 0;
@@ -186,8 +278,8 @@ MappedTable OnlyChapter(MappedTable table, ChapterKey key) {
   size_t end = first;
   while (end < n && in(end)) ++end;
   for (size_t r = end; r < n; ++r)
-    if (in(r)) return table;
-  return table.Rows(first, end - first);
+    if (in(r)) return all;
+  return {first, end - first};
 }
 
 }  // namespace
@@ -278,14 +370,8 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
     out.insert(out.end(), folded.begin(), folded.end());
     Pad(out);
   }
-  const uint64_t size = out.size();
-  std::memcpy(out.data() + 16, &size, 8);
   std::memcpy(out.data() + 24, &foldedFrom, 8);
-  const std::span<const uint8_t> all(out);
-  const uint64_t tablesSum = Checksum(all.subspan(kHeaderSize, foldedFrom - kHeaderSize));
-  const uint64_t foldedSum = Checksum(all.subspan(foldedFrom));
-  std::memcpy(out.data() + 32, &tablesSum, 8);
-  std::memcpy(out.data() + 40, &foldedSum, 8);
+  SealDecodedStore(out);
 
   // A temporary of its own (never a name someone planted a link under), renamed once whole.
   std::string why;
@@ -293,9 +379,29 @@ bool WriteDecodedStore(const std::filesystem::path& file, const std::array<const
   return true;
 }
 
+void SealDecodedStore(std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kTablesFrom) return;
+  while (bytes.size() % 4) bytes.push_back(0);
+  uint64_t foldedFrom = 0;
+  std::memcpy(&foldedFrom, bytes.data() + 24, 8);
+  const BlockLayout layout{std::clamp<size_t>(foldedFrom, kTablesFrom, bytes.size()), bytes.size()};
+  std::vector<uint8_t> sums;
+  for (size_t b = 0; b < layout.count(); ++b) {
+    const auto [begin, size] = layout.Span(b);
+    Put<uint64_t>(sums, Checksum(std::span(bytes).subspan(begin, size)));
+  }
+  const uint64_t sumsFrom = bytes.size();
+  bytes.insert(bytes.end(), sums.begin(), sums.end());
+  const uint64_t size = bytes.size();
+  const uint64_t sumsSum = Checksum(sums);
+  std::memcpy(bytes.data() + 16, &size, 8);
+  std::memcpy(bytes.data() + 32, &sumsSum, 8);
+  std::memcpy(bytes.data() + 40, &sumsFrom, 8);
+}
+
 std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, const DataSetNames& names,
                                             const ArchiveStamps& stamps, bool withFolded, std::string* why,
-                                            const std::optional<ChapterKey>& onlyChapter) {
+                                            const std::optional<ChapterKey>& onlyChapter, const FoldedRowPick& pick) {
   std::string reason;
   auto fail = [&](std::string r) -> std::optional<DecodedSets> {
     if (why) *why = std::move(r);
@@ -308,40 +414,45 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     return fail("foreign: not a decoded store");
   if (bytes.size() < kTablesFrom) return fail("truncated: shorter than its header");
   uint32_t version = 0;
-  uint64_t size = 0, foldedFrom = 0, tablesSum = 0, foldedSum = 0;
+  uint64_t size = 0, foldedFrom = 0, sumsSum = 0, sumsFrom = 0;
   std::memcpy(&version, bytes.data() + 8, 4);
   std::memcpy(&size, bytes.data() + 16, 8);
   std::memcpy(&foldedFrom, bytes.data() + 24, 8);
-  std::memcpy(&tablesSum, bytes.data() + 32, 8);
-  std::memcpy(&foldedSum, bytes.data() + 40, 8);
+  std::memcpy(&sumsSum, bytes.data() + 32, 8);
+  std::memcpy(&sumsFrom, bytes.data() + 40, 8);
   if (version != kDecodedStoreVersion) return fail("foreign: format version " + std::to_string(version));
   if (bytes.size() < size) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
   if (bytes.size() > size) return fail("damaged: bytes after its end");
-  if (foldedFrom < kTablesFrom || foldedFrom > size || foldedFrom % 4) return fail("damaged: bad section offset");
-  if (Checksum(bytes.subspan(kHeaderSize, foldedFrom - kHeaderSize)) != tablesSum)
-    return fail("damaged: checksum mismatch");
-  if (withFolded && Checksum(bytes.subspan(foldedFrom)) != foldedSum)
-    return fail("damaged: checksum mismatch in the folded texts");
+  if (sumsFrom < kTablesFrom || sumsFrom > size || sumsFrom % 4) return fail("damaged: bad section offset");
+  if (foldedFrom < kTablesFrom || foldedFrom > sumsFrom || foldedFrom % 4) return fail("damaged: bad section offset");
+  const BlockLayout layout{foldedFrom, sumsFrom};
+  if (size - sumsFrom != 8 * layout.count()) return fail("damaged: bad section offset");
+  if (Checksum(bytes.subspan(sumsFrom)) != sumsSum) return fail("damaged: checksum mismatch");
+  BlockCheck check(bytes, layout);
+  if (!check.Cover(bytes.data() + kHeaderSize, kTablesFrom - kHeaderSize)) return fail("damaged: checksum mismatch");
 
   Cursor in(bytes.first(foldedFrom), kTablesFrom);
-  std::optional<MappedTable> tables[3];
+  std::optional<StoredTable> tables[3];
   for (size_t i = 0; i < 3; ++i) {
     tables[i] = ReadTable(in, mapped, &reason);
     if (!tables[i]) return fail("damaged: " + reason);
-    if (tables[i]->className() != names[i]) return fail("foreign: it holds " + std::string(tables[i]->className()));
+    if (tables[i]->table.className() != names[i])
+      return fail("foreign: it holds " + std::string(tables[i]->table.className()));
   }
   if (in.Take(1)) return fail("damaged: bytes after the last table");
   // The folded verse texts: a text column of the verse table's rows.
   uint32_t foldedSize = 0;
-  const size_t verseRows = tables[1]->RowCount();
+  const size_t verseRows = tables[1]->table.RowCount();
   const uint8_t* foldedStarts = nullptr;
   const uint8_t* folded = nullptr;
   if (withFolded) {
-    Cursor rest(bytes, foldedFrom);
+    Cursor rest(bytes.first(sumsFrom), foldedFrom);
     foldedStarts = rest.U32(&foldedSize) ? rest.Take(size_t{4} * (verseRows + 1)) : nullptr;
     folded = foldedStarts ? rest.Take(foldedSize) : nullptr;
     if (!folded) return fail("damaged: the folded texts run past the end");
     if (rest.Take(1)) return fail("damaged: bytes after the folded texts");
+    if (!check.Cover(bytes.data() + foldedFrom, sumsFrom - foldedFrom))
+      return fail("damaged: checksum mismatch in the folded texts");
     // As for the tables' texts: each inside the block, in order, and ending in a NUL.
     MappedTextColumn texts{reinterpret_cast<const uint32_t*>(foldedStarts), reinterpret_cast<const char*>(folded),
                            verseRows};
@@ -360,19 +471,47 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
     std::memcpy(&s.bodySize, at + 16, 8);
     if (!(s == stamps[i])) return fail("stale: the archive of " + std::string(names[i]) + " changed");
   }
-  // The folded texts are laid out by the whole verse table's rows: never both.
-  if (onlyChapter && !withFolded) tables[1] = OnlyChapter(std::move(*tables[1]), *onlyChapter);
-  std::shared_ptr<Data> sets[3];
-  for (size_t i = 0; i < 3; ++i) {
-    sets[i] = DecodeAnyDataSet(std::make_shared<const MappedTable>(std::move(*tables[i])), &reason);
-    if (!sets[i]) return fail("damaged: " + reason);
-  }
-  DecodedSets out{sets[0], sets[1], sets[2], {}, {}, mapped};
+  DecodedSets out;
   if (withFolded) {
     out.foldedVerses = {reinterpret_cast<const char*>(folded), foldedSize};
     const auto* starts = reinterpret_cast<const uint32_t*>(foldedStarts);
     out.foldedStarts.assign(starts, starts + verseRows + 1);
   }
+  // The verse rows set up: all of them, one chapter's, or those a search picks from the folded
+  // texts (handed out for the rows set up).
+  RowRange rows{0, verseRows};
+  MappedTable& verses = tables[1]->table;
+  if (withFolded && pick) {
+    if (const auto picked = pick(out.foldedVerses, out.foldedStarts)) {
+      if (picked->first > verseRows || picked->count > verseRows - picked->first)
+        return fail("damaged: a search picked rows past the end");
+      rows = *picked;
+      // The picked rows' own folded texts, so nothing is folded again.
+      const size_t from = out.foldedStarts[rows.first];
+      out.foldedVerses = out.foldedVerses.substr(from, out.foldedStarts[rows.first + rows.count] - from);
+      std::vector<size_t> starts(out.foldedStarts.begin() + static_cast<std::ptrdiff_t>(rows.first),
+                                 out.foldedStarts.begin() + static_cast<std::ptrdiff_t>(rows.first + rows.count + 1));
+      for (size_t& at : starts) at -= from;
+      out.foldedStarts = std::move(starts);
+    }
+  } else if (onlyChapter && !withFolded) {
+    for (const char* field : {"book", "chapter"}) {
+      const auto column = verses.IntColumn(verses.FieldIndex(field));
+      if (!check.Cover(column.data(), 4 * column.size())) return fail("damaged: checksum mismatch");
+    }
+    rows = OnlyChapter(verses, *onlyChapter);
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    const RowRange take = i == 1 ? rows : RowRange{0, tables[i]->table.RowCount()};
+    if (!CheckRows(*tables[i], take.first, take.count, check, &reason)) return fail("damaged: " + reason);
+  }
+  if (rows.first != 0 || rows.count != verseRows) verses = verses.Rows(rows.first, rows.count);
+  std::shared_ptr<Data>* sets[3] = {&out.menus, &out.verses, &out.bookNames};
+  for (size_t i = 0; i < 3; ++i) {
+    *sets[i] = DecodeAnyDataSet(std::make_shared<const MappedTable>(std::move(tables[i]->table)), &reason);
+    if (!*sets[i]) return fail("damaged: " + reason);
+  }
+  out.mapping = mapped;
   return out;
 }
 

@@ -56,22 +56,23 @@ std::string UninstalledSet(const LanguageSets& sets) {
 bool TextsInstalled(LanguageCode code) { return UninstalledSet(LanguageSetsFor(code)).empty(); }
 
 engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, bool withMenus) {
+  // The names held here: `sets` may view strings that storing a set rewrites (a second text's).
+  const std::string classes[] = {std::string(sets.menuSet), std::string(sets.verseSet), std::string(sets.bookNameSet)};
   std::vector<std::string> names;
   const DBBibleManager* db = skipFilled ? DBBibleManager::Instance() : nullptr;
-  for (std::string_view className : {sets.menuSet, sets.verseSet, sets.bookNameSet}) {
-    if (!withMenus && className == sets.menuSet) continue;
+  for (const std::string& className : classes) {
+    if (!withMenus && className == classes[0]) continue;
     if (!db || !db->HasSlot(className)) names.push_back(AssetName(className));
   }
   // Read since the start off the main thread, from the folder this loader reads: no archive
   // is opened. When that read failed, the archives are asked and say what is wrong.
-  if (auto prefetch = TextPrefetch::Claim(sets, archives::AssetBundleManager::Instance().baseLocation());
+  if (auto prefetch = TextPrefetch::Claim(sets, archives::AssetBundleManager::Instance().baseLocation(), withMenus);
       prefetch && !names.empty()) {
     co_await prefetch;
     if (prefetch->ok()) {
       engine::Log::Info("Texts read at start: " + prefetch->note());
       const std::shared_ptr<Data>* read[] = {&prefetch->sets().menus, &prefetch->sets().verses,
                                              &prefetch->sets().bookNames};
-      const std::string_view classes[] = {sets.menuSet, sets.verseSet, sets.bookNameSet};
       DBBibleManager* target = DBBibleManager::Instance();
       for (size_t i = 0; i < 3; ++i) {
         const std::string name = AssetName(classes[i]);

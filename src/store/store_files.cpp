@@ -1,11 +1,13 @@
 #include "store/store_files.hpp"
 
 #include <cstdlib>
+#include <limits>
 
 #include "platform/archives/archive.hpp"
 #include "store/base_loader.hpp"
 #include "store/decoded_store.hpp"
 #include "store/language_sets.hpp"
+#include "store/text_search.hpp"
 
 namespace lectio {
 
@@ -79,7 +81,7 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
 
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
                                           std::string* error, std::string* note, bool forSearch,
-                                          const std::optional<ChapterKey>& onlyChapter) {
+                                          const std::optional<ChapterKey>& onlyChapter, const FoldedRowPick& pick) {
   const LanguageSets& sets = LanguageSetsFor(code);
   const DataSetNames names{sets.menuSet, sets.verseSet, sets.bookNameSet};
   ArchiveStamps stamps;
@@ -93,7 +95,7 @@ std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDi
   const auto candidates = DecodedStoreCandidates(archiveDir, code);
   for (size_t c = 0; stamped && c < candidates.size(); ++c) {
     std::string refused;
-    if (auto mapped = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused, onlyChapter)) {
+    if (auto mapped = OpenDecodedStore(candidates[c], names, stamps, forSearch, &refused, onlyChapter, pick)) {
       if (note) *note = "mapped " + candidates[c].string();
       return mapped;
     }
@@ -139,6 +141,49 @@ bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code,
   if (forSearch && decoded->mapping)
     info.UseFoldedVerseCorpus(decoded->foldedVerses, std::move(decoded->foldedStarts), decoded->mapping);
   return true;
+}
+
+std::optional<DBBible::SearchPage> SearchStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code,
+                                                     const DBBible::SearchRequest& request, int startPage,
+                                                     int pageCount, std::string* error, std::string* note) {
+  const TextQuery query = ParseTextQuery(request.query, request.matchCase, request.words);
+  // The folded texts answer a folded search of the whole text; any other is the whole store's.
+  const bool scanFolded = !request.matchCase && request.scope == DBBible::SearchScope::Bible && startPage >= 0 &&
+                          pageCount > 0 && DBBible::IsValidUtf8(request.query);
+  long count = 0;
+  bool scanned = false;
+  FoldedRowPick pick;
+  if (scanFolded)
+    pick = [&](std::string_view folded, const std::vector<size_t>& starts) -> std::optional<RowRange> {
+      TextSearch search(std::vector<std::string_view>(starts.size() - 1));
+      search.UseFoldedCorpus(folded, starts, nullptr);
+      const long first = static_cast<long>(startPage) * pageCount, end = first + pageCount;
+      size_t low = 0, high = 0;
+      search.ForEachMatch(query, [&](int row) {
+        if (count >= first && count < end) {
+          if (count == first) low = static_cast<size_t>(row);
+          high = static_cast<size_t>(row) + 1;
+        }
+        ++count;
+        return true;
+      });
+      scanned = true;
+      return RowRange{low, high - low};
+    };
+  auto decoded = ReadSetsMapped(archiveDir, code, error, note, true, std::nullopt, pick);
+  if (!decoded) return std::nullopt;
+  DBBible::Info info;
+  if (!SetupLanguage(info, LanguageSetsFor(code).language, decoded->menus, decoded->verses, decoded->bookNames)) {
+    if (error) *error = "the data sets do not set up the texts";
+    return std::nullopt;
+  }
+  if (decoded->mapping)
+    info.UseFoldedVerseCorpus(decoded->foldedVerses, std::move(decoded->foldedStarts), decoded->mapping);
+  if (!scanned) return info.GetSearchPage(request, startPage, pageCount);
+  // The verses set up are the page's matches and no others.
+  DBBible::SearchPage page = info.GetSearchPage(request, 0, pageCount);
+  page.count = static_cast<int>(std::min<long>(count, std::numeric_limits<int>::max()));
+  return page;
 }
 
 }  // namespace lectio

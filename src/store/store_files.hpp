@@ -47,6 +47,15 @@ bool LoadStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code,
 // nullopt with one line in `error` when an archive is missing or unreadable.
 std::optional<DecodedSets> ReadSetsMapped(const std::filesystem::path& archiveDir, LanguageCode code,
                                           std::string* error, std::string* note = nullptr, bool forSearch = false,
-                                          const std::optional<ChapterKey>& onlyChapter = std::nullopt);
+                                          const std::optional<ChapterKey>& onlyChapter = std::nullopt,
+                                          const FoldedRowPick& pick = {});
+
+// Page `startPage` of a search of `code`'s texts for the tools, as Info::GetSearchPage gives it
+// over the whole store. A folded search of the whole text scans the mapped store's folded texts
+// and sets up only the verse rows the page shows; any other search sets up the whole store.
+// nullopt with one line in `error` as for LoadStoreMapped.
+std::optional<DBBible::SearchPage> SearchStoreMapped(const std::filesystem::path& archiveDir, LanguageCode code,
+                                                     const DBBible::SearchRequest& request, int startPage,
+                                                     int pageCount, std::string* error, std::string* note = nullptr);
 
 }  // namespace lectio

@@ -124,4 +124,17 @@ const TextEntry* FirstTextOf(const std::vector<TextEntry>& texts, std::string_vi
   return nullptr;
 }
 
+const TextEntry* ChosenFurtherText(const std::vector<TextEntry>& texts, std::string_view language,
+                                   std::string_view firstModule) {
+  const TextEntry* chosen = FindTextByModule(texts, firstModule);
+  return chosen && chosen->language == language && chosen->slot != 1 ? chosen : nullptr;
+}
+
+const TextEntry* ChosenSecondText(const std::vector<TextEntry>& texts, std::string_view secondModule,
+                                  std::optional<std::string_view> secondLanguage, const TextEntry* first) {
+  const TextEntry* chosen = FindTextByModule(texts, secondModule);
+  if (!chosen && secondModule.empty() && secondLanguage) chosen = FirstTextOf(texts, *secondLanguage);
+  return chosen == first ? nullptr : chosen;
+}
+
 }  // namespace lectio

@@ -57,4 +57,14 @@ const TextEntry* FindTextByModule(const std::vector<TextEntry>& texts, std::stri
 // The first text of a language (slot 1).
 const TextEntry* FirstTextOf(const std::vector<TextEntry>& texts, std::string_view language);
 
+// The texts the settings choose (the reader loads them, and reads them ahead from its start):
+// the further text of `language` that `firstModule` names, read in place of its first one; null
+// for the language's own first text.
+const TextEntry* ChosenFurtherText(const std::vector<TextEntry>& texts, std::string_view language,
+                                   std::string_view firstModule);
+// The text shown beside `first`: the one `secondModule` names, else (with no module named) the
+// first text of `secondLanguage`; null when that is `first` itself or there is none.
+const TextEntry* ChosenSecondText(const std::vector<TextEntry>& texts, std::string_view secondModule,
+                                  std::optional<std::string_view> secondLanguage, const TextEntry* first);
+
 }  // namespace lectio

@@ -42,6 +42,35 @@ TEST_F(EngineTest, HooksRunInOrderAndStartOnceBeforeFirstUpdate) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
 }
 
+// Components wait for their Start while their object is inactive and then start in creation
+// order, whatever order the objects came active in; one destroyed first never starts.
+TEST_F(EngineTest, LateStartsKeepCreationOrderAndSkipTheDestroyed) {
+  std::vector<GameObject*> objects;
+  for (const char* tag : {"a", "b", "c", "d", "e"}) {
+    GameObject* go = engine.CreateObject(tag);
+    go->AddComponent<Recorder>(tag);
+    if (std::string(tag) != "b") go->SetActive(false);
+    objects.push_back(go);
+  }
+  auto starts = [] {
+    std::vector<std::string> out;
+    for (const std::string& c : g_calls)
+      if (c.size() > 6 && c.substr(c.size() - 6) == ".Start") out.push_back(c);
+    return out;
+  };
+  engine.Step(0.016);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b.Start"}));
+  engine.Destroy(objects[2]);
+  objects[3]->SetActive(true);
+  objects[0]->SetActive(true);
+  engine.Step(0.016);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b.Start", "a.Start", "d.Start"}));
+  objects[4]->SetActive(true);
+  engine.Step(0.016);
+  engine.Step(0.016);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"b.Start", "a.Start", "d.Start", "e.Start"}));
+}
+
 TEST_F(EngineTest, InactiveObjectsWakeAtFirstActivationAndInheritActivity) {
   GameObject* parent = engine.CreateObject("p");
   parent->SetActive(false);

@@ -106,7 +106,7 @@ TEST_F(PageScreensTest, TheWheelScrollsTheResultsAndPageKeysPageThem) {
   EXPECT_EQ(search->lbPageState->text(), "1 / 2");
 }
 
-// The first opening searches for the prompt (which finds nothing); the field then takes the
+// The first opening searches for nothing while the prompt shows; the field then takes the
 // keyboard, still showing the prompt, so what the user types goes into it at once.
 TEST_F(PageScreensTest, TheFirstOpeningLooksForThePromptAndTheFieldTakesTheTyping) {
   auto* main = engine_.FindObjectOfType<MainUI>();
@@ -221,6 +221,28 @@ class SearchOptionsTest : public testing::BootedReader {
     return nullptr;
   }
 };
+
+using SearchPromptTest = testing::BootedReader;
+
+// The prompt is no query: a text that holds its words shows none of its verses under it.
+TEST_F(SearchPromptTest, TheFirstOpeningFindsNoVerseHoldingThePromptsWords) {
+  Boot({{1, 1, 1, "Type a word to search, said a made-up verse."}, {1, 1, 2, "Another line."}});
+  ASSERT_TRUE(Loaded());
+  Frames(5);
+  auto* main = engine_.FindObjectOfType<MainUI>();
+  ASSERT_NE(main, nullptr);
+  main->OnClick_OpenSearchUI();
+  Frames(2);
+  SearchUI* search = nullptr;
+  std::vector<SearchUI*> all;
+  for (auto& root : engine_.roots()) root->GetComponentsInChildren(all);
+  for (SearchUI* s : all)
+    if (s->gameObject().activeSelf()) search = s;
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->lbKeywordForSearch->label->plainText(), "Type a word to search");
+  EXPECT_EQ(search->lbContents->text(), "");
+  EXPECT_EQ(search->lbCount->text(), "");
+}
 
 TEST_F(SearchOptionsTest, WholeWordsAndAnyPartChangeWhatTheWordsFind) {
   SearchUI* search = OpenSearch(language::English);

@@ -44,6 +44,14 @@ class DecodedStoreTest : public ::testing::Test {
     return note;
   }
   fs::path StoreFile() const { return dir_ / DecodedStoreName("English"); }
+  // Where the folded texts end: the block checksums follow them.
+  std::streamoff FoldedEnd() const {
+    std::ifstream in(StoreFile(), std::ios::binary);
+    uint64_t at = 0;
+    in.seekg(40);
+    in.read(reinterpret_cast<char*>(&at), 8);
+    return static_cast<std::streamoff>(at);
+  }
 
   ScratchDir root_;
   ScopedEnv cache_{"XDG_CACHE_HOME", (root_ / "cache").string()};
@@ -155,14 +163,90 @@ TEST_F(DecodedStoreTest, ChecksumsCoverTheWholeOfALargerStore) {
   }
 }
 
+// A run checks the parts of the store it reads: a byte changed in one chapter's text is found by
+// the run that prints that chapter, and leaves a run of a chapter far from it mapped.
+TEST_F(DecodedStoreTest, ARunChecksTheBlocksItReads) {
+  std::vector<Verse> many;
+  for (int v = 1; v <= 4000; ++v)
+    many.push_back({1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});
+  WriteAllLanguages(root_.path(), {}, {}, many);
+  fs::remove(StoreFile());
+  DBBible::Info whole;
+  Load(whole);
+  std::string bytes;
+  {
+    std::ifstream in(StoreFile(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The folded copy is in lower case: this is the verse table's text.
+  const size_t at = bytes.find("Verse 2050 of");
+  ASSERT_NE(at, std::string::npos);
+  {
+    std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at + 2));
+    f.put('#');
+  }
+  auto chapter = [&](int c, std::string* note) {
+    DBBible::Info one;
+    std::string error;
+    EXPECT_TRUE(LoadStoreMapped(dir_, English, one, &error, note, false, ChapterKey{1, c})) << error;
+    return one.GetChpaterContent(1, c);
+  };
+  std::string near, far;
+  EXPECT_EQ(chapter(1, &near), whole.GetChpaterContent(1, 1));
+  EXPECT_EQ(near.rfind("mapped ", 0), 0u) << near;
+  EXPECT_EQ(chapter(21, &far), whole.GetChpaterContent(1, 21));
+  EXPECT_NE(far.find("damaged: checksum mismatch"), std::string::npos) << far;
+}
+
+// A tool's search sets up only the verses its page shows, and answers as the whole store does:
+// the count and the page, for any page, query and option.
+TEST_F(DecodedStoreTest, ASearchOfTheMappedStoreAnswersAsTheWholeStore) {
+  std::vector<Verse> many;
+  for (int v = 1; v <= 400; ++v)
+    many.push_back({1 + v / 150, 1 + v % 150 / 20, 1 + v % 20,
+                    (v % 7 ? "Then the lamp " : "A Lamp-stand ") + std::to_string(v) + (v % 3 ? " was lit" : " WAS LIT")});
+  WriteAllLanguages(root_.path(), {}, {}, many);
+  fs::remove(StoreFile());
+  DBBible::Info whole;
+  Load(whole);
+  struct Case {
+    const char* query;
+    int page;
+    bool matchCase;
+    WordMatch words;
+  };
+  const std::vector<Case> cases{
+      {"lamp", 0, false, WordMatch::Start},      {"lamp", 3, false, WordMatch::Start},
+      {"lamp", 99, false, WordMatch::Start},     {"\"was lit\"", 1, false, WordMatch::Start},
+      {"lamp", 0, false, WordMatch::Whole},      {"amp", 0, false, WordMatch::AnyPart},
+      {"zzqqx", 0, false, WordMatch::Start},     {"WAS", 0, true, WordMatch::Start},
+      {"the 7", 0, false, WordMatch::Start},     {"\xff\xfe", 0, false, WordMatch::AnyPart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " page " + std::to_string(c.page));
+    DBBible::SearchRequest request;
+    request.query = c.query;
+    request.matchCase = c.matchCase;
+    request.words = c.words;
+    std::string error;
+    const auto page = SearchStoreMapped(dir_, English, request, c.page, 30, &error);
+    ASSERT_TRUE(page) << error;
+    const DBBible::SearchPage expected = whole.GetSearchPage(request, c.page, 30);
+    EXPECT_EQ(page->count, expected.count);
+    EXPECT_EQ(page->entries, expected.entries);
+  }
+}
+
 // A run that only looks verses up does not read the folded texts; the next search finds them
 // damaged and rebuilds the store.
 TEST_F(DecodedStoreTest, DamagedFoldedTextsAreFoundByTheRunThatSearches) {
   DBBible::Info first;
   Load(first);
   {
+    const std::streamoff end = FoldedEnd();
     std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(fs::file_size(StoreFile()) - 12));
+    f.seekp(end - 12);
     f.put('#');
   }
   DBBible::Info lookup, search, after;
@@ -191,8 +275,9 @@ TEST_F(DecodedStoreTest, ABadStoreIsRefusedAndRebuilt) {
       {"damaged",
        [](DecodedStoreTest& t) {
          // In the folded texts, at the end.
+         const std::streamoff end = t.FoldedEnd();
          std::fstream f(t.StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
-         f.seekp(static_cast<std::streamoff>(fs::file_size(t.StoreFile()) - 12));
+         f.seekp(end - 12);
          f.put('#');
        }},
       {"truncated", [](DecodedStoreTest& t) { fs::resize_file(t.StoreFile(), fs::file_size(t.StoreFile()) / 2); }},
@@ -333,12 +418,11 @@ TEST_F(DecodedStoreTest, OffsetsPastTheTextsAreRefusedThoughTheChecksumsAgree) {
     }
     const uint32_t far = 0x40000000;
     std::memcpy(bytes.data() + at, &far, 4);
-    const auto all = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const uint64_t tables = DecodedStoreChecksum(all.subspan(48, foldedFrom - 48));
-    const uint64_t texts = DecodedStoreChecksum(all.subspan(foldedFrom));
-    std::memcpy(bytes.data() + 32, &tables, 8);
-    std::memcpy(bytes.data() + 40, &texts, 8);
-    std::ofstream(StoreFile(), std::ios::binary | std::ios::trunc) << bytes;
+    // The block checksums made again over the changed bytes.
+    std::vector<uint8_t> sealed(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(u64(bytes, 40)));
+    SealDecodedStore(sealed);
+    std::ofstream(StoreFile(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
     DBBible::Info refused, direct;
     const std::string note = Load(refused);
     EXPECT_NE(note.find("offsets out of order"), std::string::npos) << note;

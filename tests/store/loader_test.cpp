@@ -364,16 +364,26 @@ TEST_F(LoaderTest, TextsOfTheCatalogueAreChosenByModuleFirstWithinTheLanguageSec
       {"LxRus", "LxKjv", {}, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"},
        "English 1:1:1", "", "KJV", ""},
   };
+  // Each the same whether the texts were read at the program's start or not; read at start,
+  // both texts come from there and nothing else was read.
+  for (const bool atStart : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.firstText + "/" + c.secondText);
+    SCOPED_TRACE(c.firstText + "/" + c.secondText + (atStart ? " read at start" : ""));
     UseLanguage(10, 10);
     PlayerPrefs::SetString(ReaderSettings::kFirstTextKey, c.firstText);
     PlayerPrefs::SetString(ReaderSettings::kSecondTextKey, c.secondText);
     PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, c.secondLang.value_or(-1));
+    if (atStart) TextPrefetch::StartForLanguageInForce();
     Engine e;
     LogCapture log;
     Scene s = Build(e);
     Run(e, s);
+    if (atStart) {
+      size_t taken = 0;
+      for (const auto& line : log.lines()) taken += line.text.rfind("Texts read at start", 0) == 0;
+      EXPECT_EQ(taken, c.secondVerse.empty() ? 1u : 2u);
+      TextPrefetch::Forget();
+    }
     ASSERT_TRUE(s.manager->isLoad);
     EXPECT_EQ(Requested(log), c.requested);
     EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), c.firstVerse);

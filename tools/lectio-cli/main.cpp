@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,6 +208,20 @@ int RunMarks(const cli::Command& cmd) {
   return 0;
 }
 
+DBBible::SearchRequest SearchRequestOf(const cli::Command& cmd, WordMatch words) {
+  DBBible::SearchRequest request;
+  request.query = cmd.keyword;
+  request.matchCase = cmd.matchCase;
+  request.words = words;
+  return request;
+}
+
+// The match count, then the page's verses one a line.
+void PrintSearchPage(const DBBible::SearchPage& page, bool markup) {
+  Line(std::to_string(page.count));
+  for (const std::string& e : page.entries) Line(markup ? e : StripMarkup(e));
+}
+
 int RunSync() {
   prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
   const std::filesystem::path folder = SyncFolderSetting(store);
@@ -316,13 +329,22 @@ int main(int argc, char** argv) {
                    folder.c_str(), error.c_str());
       return 1;
     }
-  } else if (!LoadStoreMapped(folder, code, info, &error, nullptr, command == "search", onlyChapter)) {
+  } else if (command == "search") {
+    // A search sets up the verses its page shows, not the whole text.
+    const auto page =
+        SearchStoreMapped(folder, code, SearchRequestOf(cmd, words), cmd.page.value_or(1) - 1, kPageCount, &error);
+    if (!page) {
+      std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
+                   std::string(sets.language).c_str(), folder.c_str(), error.c_str());
+      return 1;
+    }
+    PrintSearchPage(*page, markup);
+    return 0;
+  } else if (!LoadStoreMapped(folder, code, info, &error, nullptr, false, onlyChapter)) {
     std::fprintf(stderr, "lectio-cli: the %s Bible texts are not installed in %s: %s\n",
                  std::string(sets.language).c_str(), folder.c_str(), error.c_str());
     return 1;
   }
-  auto plain = [&](std::string_view text) { return markup ? std::string(text) : StripMarkup(text); };
-
   if (command == "info") {
     nlohmann::json j;
     j["language"] = code;
@@ -375,14 +397,8 @@ int main(int argc, char** argv) {
       for (const DBBible::Bible& r : info.dataList().bibleList)
         if (r.book == b && r.chapter == c) Line(std::to_string(++n) + " " + StripMarkup(r.text));
     }
-  } else {  // search
-    DBBible::SearchRequest request;
-    request.query = cmd.keyword;
-    request.matchCase = cmd.matchCase;
-    request.words = words;
-    const DBBible::SearchPage page = info.GetSearchPage(request, cmd.page.value_or(1) - 1, kPageCount);
-    Line(std::to_string(page.count));
-    for (const std::string& e : page.entries) Line(plain(e));
+  } else {  // search of a further text
+    PrintSearchPage(info.GetSearchPage(SearchRequestOf(cmd, words), cmd.page.value_or(1) - 1, kPageCount), markup);
   }
   return 0;
 }

@@ -58,6 +58,7 @@ Engine::BuildBatch::~BuildBatch() {
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  unstarted_.push_back(c);
   GameObject* owner = &c->gameObject();
   if (!owner->activeInHierarchy()) return;  // woken at its first activation
   if (batchDepth_ > 0) {
@@ -66,6 +67,7 @@ void Engine::RegisterComponent(Component* c) {
     return;
   }
   c->awoken_ = true;
+  startsCheckedAt_ = ~uint64_t{0};  // it may start now
   c->Awake();
   if (c->enabled_ && !c->destroyed_ && owner->activeInHierarchy() && !c->onEnableCalled_) {
     c->onEnableCalled_ = true;
@@ -80,6 +82,7 @@ void Engine::Awaken(GameObject* obj) {
     Component* c = obj->components_[i].get();
     if (c->destroyed_ || c->awoken_) continue;
     c->awoken_ = true;
+    startsCheckedAt_ = ~uint64_t{0};  // it may start now
     c->Awake();
     if (c->enabled_ && !c->destroyed_ && obj->activeInHierarchy() && !c->onEnableCalled_) {
       c->onEnableCalled_ = true;
@@ -100,6 +103,7 @@ void Engine::OnActivationChanged(GameObject* obj, bool nowActive) {
           continue;
         }
         c->awoken_ = true;
+        startsCheckedAt_ = ~uint64_t{0};  // it may start now
         c->Awake();
       }
       if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed_ && obj->activeInHierarchy()) {
@@ -186,6 +190,7 @@ void Engine::DestroyNow(GameObject* obj) {
     list.erase(it);
   }
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
   // `holder` frees the subtree here; weak references turn null.
 }
 
@@ -214,6 +219,7 @@ void Engine::FlushDestroyed() {
   }
   // Components destroyed on their own (their object lives on) are freed here.
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
   std::function<void(GameObject*)> sweep = [&](GameObject* g) {
     std::erase_if(g->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     for (auto& ch : g->children_) sweep(ch.get());
@@ -424,12 +430,21 @@ void Engine::AddSystem(System* system) { systems_.push_back(system); }
 void Engine::RemoveSystem(System* system) { std::erase(systems_, system); }
 
 void Engine::CallStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // Only a change of the scene's shape (an object made or shown, a component added or switched
+  // on) makes a component startable; a Start that changes it has the next frame look again.
+  if (structure_ == startsCheckedAt_) return;
+  startsCheckedAt_ = structure_;
+  // The components not started yet, in creation order (a Start may add more): a frame looks at
+  // these, not at every component of the scene.
+  bool anyStarted = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c->started_ || !c->awoken_ || c->gameObject().destroyed_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    anyStarted = true;
     c->Start();
   }
+  if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 double Engine::SecondsUntilWork() const {

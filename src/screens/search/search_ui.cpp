@@ -85,9 +85,13 @@ void SearchUI::Search(bool toTop) {
   const DBBibleManager* store = DBBibleManager::Instance();
   if (!store) return;
   const std::string query = Query();
-  const bool prompt = lbKeywordForSearch && lbKeywordForSearch->promptShown();
-  reference_ = prompt ? VerseReference{}
-                      : ResolveReference(query, store->info, ReferenceNamesFor(ReaderSettings::Language(), store->info));
+  // The prompt is no query: nothing is looked for (nor the search's corpus built) until the
+  // user types.
+  if (lbKeywordForSearch && lbKeywordForSearch->promptShown()) {
+    Clear();
+    return;
+  }
+  reference_ = ResolveReference(query, store->info, ReferenceNamesFor(ReaderSettings::Language(), store->info));
   DBBible::SearchRequest request;
   request.query = query;
   request.matchCase = matchCase_ && matchCaseOffered();
@@ -141,8 +145,8 @@ void SearchUI::Search(bool toTop) {
   if (lbContents) lbContents->SetLanguage(&searched == &store->info ? store->textFontLanguage() : store->secondFontLanguage());
   ShowPageText(text, count_, toTop);
   if (lbCount) {
-    // The prompt stands for no search of the reader's; a reference says enough by itself.
-    if (prompt || (reference_.isReference() && count_ == 0)) lbCount->SetText("");
+    // A reference says enough by itself.
+    if (reference_.isReference() && count_ == 0) lbCount->SetText("");
     else lbCount->SetText(count_ > 0 ? S::GetFound_OfSearchUI(count_) : S::GetNothingFound_OfSearchUI());
   }
 }
