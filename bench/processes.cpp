@@ -204,15 +204,6 @@ BENCHMARK_CAPTURE(BM_CliSearch, phrase, "\"love one another\"", "")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, the, "the", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// A reference point only: diatheke, where installed, on the module the English texts come from.
-void BM_DiathekeVerse(benchmark::State& state) {
-  if (access("/usr/bin/diatheke", X_OK) != 0) {
-    state.SkipWithError("diatheke is not installed");
-    return;
-  }
-  Repeat(state, {"diatheke", "-b", "engKJV2006eb", "-k", "John 3:16"}, 5);
-}
-BENCHMARK(BM_DiathekeVerse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Window probes: the time is the probe's own report (spawn to its frame shown); rss_MiB is the
 // median resident memory at that moment. The reader's start is set beside a minimal SDL

@@ -1,6 +1,5 @@
 // Keyword search over the whole English text (count plus the first page of 30), next to
-// `grep -c -F` over the same verses as a plain text file and, where installed, diatheke's search
-// of the same module.
+// `grep -c -F` over the same verses as a plain text file.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -122,18 +121,6 @@ void GrepCountF(benchmark::State& state, const char* keyword) {
 BENCHMARK_CAPTURE(GrepCountF, Jesus, "Jesus")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GrepCountF, the, "the")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A reference point only: diatheke's search of the module the English texts were imported from.
-void Diatheke(benchmark::State& state, const char* keyword) {
-  if (access("/usr/bin/diatheke", X_OK) != 0) {
-    state.SkipWithError("diatheke is not installed");
-    return;
-  }
-  for (auto _ : state) {
-    if (!RunQuietly({"diatheke", "-b", "engKJV2006eb", "-s", "phrase", "-k", keyword}))
-      state.SkipWithError("diatheke cannot be started");
-  }
-}
-BENCHMARK_CAPTURE(Diatheke, Jesus, "Jesus")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace lectio
