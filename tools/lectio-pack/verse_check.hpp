@@ -1,8 +1,9 @@
 #pragma once
 // Compares the verses of a written archive with libsword's own plain rendering of the module
-// they came from: a stock manager with the conf's filters only and every option off. Where the two differ, the difference has to be one
-// of a few known kinds, each a small edit of the module's raw entry after which libsword's
-// rendering equals the archive; the kinds a module needs are listed and reviewed beside it.
+// they came from: a stock manager with the conf's filters only and every option off. Where the
+// two differ, the difference has to be one of a few known kinds, each a small edit of the
+// module's raw entry after which libsword's rendering equals the archive; the kinds a module
+// needs are listed and reviewed beside it.
 #include <filesystem>
 #include <map>
 #include <set>
