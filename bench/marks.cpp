@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
+#include "made_up_marks.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "store/mark_files.hpp"
 #include "store/mark_store.hpp"
-#include "made_up_marks.hpp"
 #include "store_common.hpp"
 
 namespace lectio {
@@ -66,7 +66,8 @@ void BM_MarksListFirstPage(benchmark::State& state) {
   size_t total = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(info->GetStringByMarks({std::nullopt, "", MarkOrder::Place}, 0, 30, &total).size());
-    benchmark::DoNotOptimize(info->GetStringByMarks({MarkKind::Highlight, "blue", MarkOrder::Newest}, 0, 30, &total).size());
+    benchmark::DoNotOptimize(
+        info->GetStringByMarks({MarkKind::Highlight, "blue", MarkOrder::Newest}, 0, 30, &total).size());
   }
 }
 BENCHMARK(BM_MarksListFirstPage)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);

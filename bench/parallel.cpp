@@ -144,7 +144,12 @@ void BM_TwoTextsAtRest(benchmark::State& state) {
   for (auto _ : state) r.Settle(120);
   state.counters["frames_drawn"] = static_cast<double>(r.window->drawnFrames() - drawn);
 }
-BENCHMARK(BM_TwoTextsAtRest)->ArgName("chapter_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_TwoTextsAtRest)
+    ->ArgName("chapter_view")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 }  // namespace

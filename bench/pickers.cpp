@@ -5,23 +5,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "reader_rig.hpp"
 #include "platform/ui/input_router.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/sdl/window.hpp"
+#include "reader_rig.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
 #include "shell/app.hpp"
-#include "screens/kit/ui_kit.hpp"
 #include "store/db_bible_manager.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
@@ -100,13 +100,21 @@ void OpenAndDraw(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sh
 }
 
 BENCHMARK_CAPTURE(OpenAndDraw, BookPicker, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(30);
 BENCHMARK_CAPTURE(OpenAndDraw, ChapterPicker, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(30);
 BENCHMARK_CAPTURE(OpenAndDraw, VersePicker, &MainUI::OnClick_OpenSelectVerseUI, &MainUI::selectVerseUI)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(30);
 BENCHMARK_CAPTURE(OpenAndDraw, Menu, &MainUI::OnClick_OpenMenuUI, &MainUI::menuUI)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(30);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(30);
 
 // A finger strokes the list 24 pixels a frame, 600 pixels a stroke, lifting and coming back
 // between strokes, towards the end of the list until its last row shows, then back to the top,
@@ -141,7 +149,8 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
       down = true;
     } else {
       y += towardsEnd ? -step : step;
-      r.engine.input().QueuePointer({y <= top || y >= bottom ? PointerEvent::Type::Up : PointerEvent::Type::Move, {x, y}});
+      r.engine.input().QueuePointer(
+          {y <= top || y >= bottom ? PointerEvent::Type::Up : PointerEvent::Type::Move, {x, y}});
       if (y <= top || y >= bottom) down = false;
     }
     if (draw) {
@@ -171,13 +180,21 @@ void Scroll(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet> 
 }
 
 BENCHMARK_CAPTURE(Scroll, PsalmsGrid, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, true)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
 BENCHMARK_CAPTURE(Scroll, PsalmsGridLogic, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI, false)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
 BENCHMARK_CAPTURE(Scroll, BookList, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, true)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
 BENCHMARK_CAPTURE(Scroll, BookListLogic, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI, false)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(600);
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
 
 }  // namespace
 
@@ -197,8 +214,10 @@ void DrawOpen(benchmark::State& state, void (MainUI::*open)(), engine::Ref<Sheet
   r.Settle(3);
 }
 BENCHMARK_CAPTURE(DrawOpen, PsalmsGrid, &MainUI::OnClick_OpenSelectChapterUI, &MainUI::selectChapterUI)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(DrawOpen, BookList, &MainUI::OnClick_OpenSelectBookUI, &MainUI::selectBookUI)
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -51,10 +51,10 @@ fs::path& PrefsFile() {
 }
 
 struct Run {
-  double ms = 0;        // spawn to exit
-  std::string output;   // what it printed
-  bool ok = false;      // exit status 0
-  int status = -1;      // the exit status, -1 when it did not exit
+  double ms = 0;       // spawn to exit
+  std::string output;  // what it printed
+  bool ok = false;     // exit status 0
+  int status = -1;     // the exit status, -1 when it did not exit
 };
 
 // Starts argv with LECTIO_PROBE_T0_NS set to the spawn moment and a preference file of its
@@ -65,7 +65,8 @@ Run Spawn(const std::vector<std::string>& argv) {
   if (pipe(out) != 0) return run;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, 19) != "LECTIO_PROBE_T0_NS=" && std::string_view(*e).substr(0, 13) != "LECTIO_PREFS=")
+    if (std::string_view(*e).substr(0, 19) != "LECTIO_PROBE_T0_NS=" &&
+        std::string_view(*e).substr(0, 13) != "LECTIO_PREFS=")
       env.emplace_back(*e);
   env.push_back("LECTIO_PREFS=" + PrefsFile().string());
   const long long t0 = probe::NowNs();
@@ -115,8 +116,8 @@ struct Anchor {
 };
 
 // One run's time, by `measure` (default: spawn to exit); false when it failed.
-bool Timed(const std::vector<std::string>& argv, const std::function<bool(const Run&, double*)>& measure,
-           double* t, bool anyExit = false) {
+bool Timed(const std::vector<std::string>& argv, const std::function<bool(const Run&, double*)>& measure, double* t,
+           bool anyExit = false) {
   const Run r = Spawn(argv);
   *t = r.ms;
   return (anyExit ? r.status >= 0 : r.ok) && (!measure || measure(r, t));
@@ -196,14 +197,22 @@ void BM_CliSearch(benchmark::State& state, const char* keyword, const char* opti
 }
 BENCHMARK_CAPTURE(BM_CliSearch, love, "love", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, love_any_part, "love", "--any-part")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, love_whole_words, "love", "--whole-words")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_CliSearch, not_there, "xylophonic", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_CliSearch, not_there, "xylophonic", "")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, phrase, "\"love one another\"", "")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_CliSearch, the, "the", "")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
 
 // Window probes: the time is the probe's own report (spawn to its frame shown); rss_MiB is the
 // median resident memory at that moment. The reader's start is set beside a minimal SDL
@@ -231,8 +240,9 @@ void WindowProbe(benchmark::State& state, const std::vector<std::string>& argv, 
   std::vector<double> rss, first;
   const Anchor sdl{{Bin("bench/probe_sdl_first_frame")},
                    [](const Run& r, double* t) { return ProbeTime(r, t, nullptr, nullptr); }};
-  Repeat(state, argv, runs, [&](const Run& r, double* t) { return ProbeTime(r, t, &rss, &first); },
-         anchored ? &sdl : nullptr);
+  Repeat(
+      state, argv, runs, [&](const Run& r, double* t) { return ProbeTime(r, t, &rss, &first); },
+      anchored ? &sdl : nullptr);
   state.counters["rss_MiB"] = Median(rss);
   if (!first.empty()) state.counters["first_frame_ms"] = Median(first);
 }

@@ -22,26 +22,26 @@
 #include <vector>
 
 #include "frame_shown.hpp"
-#include "probes/probe_clock.hpp"
-#include "reader_rig.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/input_router.hpp"
-#include "platform/ui/sdl/window.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
+#include "platform/ui/sdl/window.hpp"
 #include "platform/ui/text/font_library.hpp"
 #include "platform/ui/text/glyph_cache.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/ui_camera.hpp"
+#include "probes/probe_clock.hpp"
+#include "reader_rig.hpp"
+#include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/main_ui_scroll_item.hpp"
 #include "screens/search/search_ui.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "shell/app.hpp"
-#include "screens/kit/ui_kit.hpp"
-#include "store/db_bible_manager.hpp"
 #include "shell/user.hpp"
+#include "store/db_bible_manager.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace {
@@ -336,10 +336,8 @@ void BM_HighlightToggle(benchmark::State& state) {
   for (auto _ : state) {
     const long drawn = r.window->drawnFrames();
     panel->OnClick_HighLight();
-    if (state.range(1))
-      r.window->Frame(kDt);
-    else
-      r.engine.Step(kDt);
+    if (state.range(1)) r.window->Frame(kDt);
+    else r.engine.Step(kDt);
     state.PauseTiming();
     if (state.range(1) && r.window->drawnFrames() == drawn) state.SkipWithError("the toggle drew no new frame");
     r.Settle(5);
@@ -349,8 +347,15 @@ void BM_HighlightToggle(benchmark::State& state) {
   User::SetMenuType(0);
   r.Settle(10);
 }
-BENCHMARK(BM_HighlightToggle)->ArgNames({"chapter_view", "draw"})->Args({0, 1})->Args({1, 1})->Args({0, 0})
-    ->Args({1, 0})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(60);
+BENCHMARK(BM_HighlightToggle)
+    ->ArgNames({"chapter_view", "draw"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(60);
 
 // One frame of dragging the chapter text up and down by a finger.
 void BM_ChapterDrag(benchmark::State& state) {
@@ -386,9 +391,8 @@ void BM_Soak(benchmark::State& state) {
   };
   // Reading on: mostly forward through the text, now and then a chapter on, a font change and
   // a look at the whole chapter.
-  const Move moves[] = {{"Right", false}, {"Right", false}, {"Right", false}, {"Right", false},
-                        {"PageDown", false}, {"=", true}, {"M", false}, {"Right", false},
-                        {"-", true},      {"M", false}};
+  const Move moves[] = {{"Right", false}, {"Right", false}, {"Right", false}, {"Right", false}, {"PageDown", false},
+                        {"=", true},      {"M", false},     {"Right", false}, {"-", true},      {"M", false}};
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
       const Move& m = moves[i % std::size(moves)];
@@ -454,13 +458,21 @@ void BM_SearchEnterToPageDrawn(benchmark::State& state, const char* keyword, boo
   state.counters["pages"] = search->allPage() + 1;
 }
 BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, the, "the", true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, love, "love", true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, the_without_drawing, "the", false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 BENCHMARK_CAPTURE(BM_SearchEnterToPageDrawn, love_without_drawing, "love", false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 
 // One typed character (then a Backspace) to the frame that shows it; `drawn` is the share of
 // those frames that drew a new picture (1: every character showed in the next frame).

@@ -39,7 +39,8 @@ void FillMarks() {
   done = true;
   std::vector<std::string> high, under;
   for (int i = 1; i <= 99; ++i) {
-    high.push_back(i <= 30 ? "19|119|" + std::to_string(i * 5) : "40|" + std::to_string(i % 28 + 1) + "|" + std::to_string(i));
+    high.push_back(i <= 30 ? "19|119|" + std::to_string(i * 5)
+                           : "40|" + std::to_string(i % 28 + 1) + "|" + std::to_string(i));
     under.push_back(i <= 20 ? "1|1|" + std::to_string(i) : "19|119|" + std::to_string(i + 40));
   }
   StringArrayPrefs::SetStringArray(kKeyForHightLight, high);
@@ -59,10 +60,10 @@ void RunQuery(benchmark::State& state, Query q) {
   }
 }
 
-#define QUERY(name, expr)                                                                       \
-  void BM_##name(benchmark::State& state) {                                                     \
-    RunQuery(state, [](const DBBible::Info& s, const Args& a) { return expr; });               \
-  }                                                                                             \
+#define QUERY(name, expr)                                                        \
+  void BM_##name(benchmark::State& state) {                                      \
+    RunQuery(state, [](const DBBible::Info& s, const Args& a) { return expr; }); \
+  }                                                                              \
   BENCHMARK(BM_##name);
 
 QUERY(GetIndex_ForJumpToIndex, s.GetIndex_ForJumpToIndex(a.b, a.c, a.v))

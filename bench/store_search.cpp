@@ -121,6 +121,5 @@ void GrepCountF(benchmark::State& state, const char* keyword) {
 BENCHMARK_CAPTURE(GrepCountF, Jesus, "Jesus")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GrepCountF, the, "the")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 }  // namespace
 }  // namespace lectio

@@ -16,11 +16,12 @@ namespace lectio::ui::bench {
 // `korean`: Hangul words of 1-4 syllables from a few hundred syllables, else Latin words.
 inline std::string MadeUpChapter(bool korean, unsigned seed = 119) {
   std::mt19937 rng(seed);
-  static const char* kLatin[] = {"blessed", "are", "the", "way", "walk", "in", "law", "of", "lord", "keep",
-                                 "testimonies", "seek", "him", "with", "whole", "heart", "they", "also", "do",
-                                 "no", "iniquity", "ways", "thou", "hast", "commanded", "us", "precepts",
-                                 "diligently", "that", "my", "were", "directed", "statutes", "then", "shall",
-                                 "not", "be", "ashamed", "when", "have", "respect", "unto", "all", "thy"};
+  static const char* kLatin[] = {
+      "blessed",    "are",         "the",      "way",  "walk",     "in",       "law",       "of",    "lord",
+      "keep",       "testimonies", "seek",     "him",  "with",     "whole",    "heart",     "they",  "also",
+      "do",         "no",          "iniquity", "ways", "thou",     "hast",     "commanded", "us",    "precepts",
+      "diligently", "that",        "my",       "were", "directed", "statutes", "then",      "shall", "not",
+      "be",         "ashamed",     "when",     "have", "respect",  "unto",     "all",       "thy"};
   std::string out;
   for (int v = 1; v <= 176; ++v) {
     std::string verse;

@@ -30,7 +30,8 @@ struct Screen {
     engine::GameObject* root = engine.CreateObject("root");
     root->AddComponent<ui::UICamera>();
     for (int i = 0; i < 100; ++i) {
-      engine::GameObject* b = Box(root, "button" + std::to_string(i), {-300.0f + (i % 10) * 60, 600.0f - (i / 10) * 40, 0});
+      engine::GameObject* b =
+          Box(root, "button" + std::to_string(i), {-300.0f + (i % 10) * 60, 600.0f - (i / 10) * 40, 0});
       b->AddComponent<ui::Button>();
     }
     engine::GameObject* view = engine.CreateObject("view", root);

@@ -39,7 +39,8 @@ void BM_FillVerseList(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["rows_created_per_fill"] = static_cast<double>(created) / static_cast<double>(fills);
-  if (r.pager.list->poolSize() != 3 || created != 3 * fills) state.SkipWithError("a fill must create exactly three rows");
+  if (r.pager.list->poolSize() != 3 || created != 3 * fills)
+    state.SkipWithError("a fill must create exactly three rows");
 }
 BENCHMARK(BM_FillVerseList)->Unit(benchmark::kMillisecond);
 

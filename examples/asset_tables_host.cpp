@@ -53,7 +53,8 @@ bool WriteDemo(const fs::path& dir) {
     std::cerr << error << "\n";
     return false;
   }
-  std::ofstream(dir / "materials.json") << R"({"_materialList": ["icons"]})" << "\n";
+  std::ofstream(dir / "materials.json") << R"({"_materialList": ["icons"]})"
+                                        << "\n";
   std::ofstream(dir / "atlases.json") << R"({"_atlasList": [{"name": "Icons", "material": "icons", "sprites": [
   {"name": "red", "x": 0, "y": 0, "width": 32, "height": 32},
   {"name": "blue", "x": 32, "y": 0, "width": 32, "height": 32}]}]})"
@@ -86,8 +87,9 @@ int main(int argc, char** argv) {
                   (fs::path(demo) / "ui.lar").string()};
   }
   if (positional.size() < 3) {
-    std::cerr << "usage: example_asset_tables_host MATERIALS.json ATLASES.json SOURCE... [--sprite NAME] "
-                 "[--screenshot FILE]\n       example_asset_tables_host --demo DIR [--sprite NAME] [--screenshot FILE]\n";
+    std::cerr
+        << "usage: example_asset_tables_host MATERIALS.json ATLASES.json SOURCE... [--sprite NAME] "
+           "[--screenshot FILE]\n       example_asset_tables_host --demo DIR [--sprite NAME] [--screenshot FILE]\n";
     return 2;
   }
 

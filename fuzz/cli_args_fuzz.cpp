@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (line.outcome != cli::CommandLine::Outcome::Run) return 0;
   const cli::Command& c = line.command;
   const size_t numbers = c.name == "verse" ? 3 : c.name == "chapter" ? 2 : 0;
-  FUZZ_CHECK(c.name == "info" || c.name == "verse" || c.name == "chapter" || c.name == "search" ||
-             c.name == "marks" || c.name == "books" || c.name == "ref" || c.name == "sync");
+  FUZZ_CHECK(c.name == "info" || c.name == "verse" || c.name == "chapter" || c.name == "search" || c.name == "marks" ||
+             c.name == "books" || c.name == "ref" || c.name == "sync");
   if (c.name != "marks") FUZZ_CHECK(c.numbers.size() == numbers);
   if (c.name != "search" && c.name != "marks") FUZZ_CHECK(!c.page);
   if (c.page && c.name == "search") FUZZ_CHECK(*c.page >= 1);

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Play it: the hooks stand for the window, which only ever sees the sizes checked above.
   engine::Engine engine;
   InputScriptPlayer::Hooks hooks;
-  hooks.resize = [](int w, int h) { FUZZ_CHECK(w > 0 && h > 0 && w <= kMaxScriptWindowSide && h <= kMaxScriptWindowSide); };
+  hooks.resize = [](int w, int h) {
+    FUZZ_CHECK(w > 0 && h > 0 && w <= kMaxScriptWindowSide && h <= kMaxScriptWindowSide);
+  };
   hooks.screenshot = [](const std::string& file) { return !file.empty(); };
   hooks.dump = [](const std::string& file) { return !file.empty(); };
   InputScriptPlayer player(std::move(*events), hooks);

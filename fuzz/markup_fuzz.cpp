@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(line.firstChar + line.charCount <= mt.text.size());
   }
   for (const ui::text::PlacedGlyph& g : layout.glyphs) FUZZ_CHECK(g.style < mt.styles.size());
-  for (const ui::text::TextBox& box : layout.links) FUZZ_CHECK(box.index >= 0 && box.index < static_cast<int>(mt.links.size()));
-  for (const ui::text::TextBox& box : layout.underlines) FUZZ_CHECK(box.index >= 0 && box.index < static_cast<int>(mt.styles.size()));
+  for (const ui::text::TextBox& box : layout.links)
+    FUZZ_CHECK(box.index >= 0 && box.index < static_cast<int>(mt.links.size()));
+  for (const ui::text::TextBox& box : layout.underlines)
+    FUZZ_CHECK(box.index >= 0 && box.index < static_cast<int>(mt.styles.size()));
   return 0;
 }

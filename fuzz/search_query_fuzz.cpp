@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static DBBible::Info store;  // no verses: every name is of a book the text lacks
   static const ReferenceNames names = [] {
     ReferenceNames n;
-    for (const auto& [name, book] : ParseReferenceTable("1: Genesis, Gen\n43: John, Jn, Joh, 요\n65: Jude\n")) n.Add(name, book);
+    for (const auto& [name, book] : ParseReferenceTable("1: Genesis, Gen\n43: John, Jn, Joh, 요\n65: Jude\n"))
+      n.Add(name, book);
     return n;
   }();
   const VerseReference ref = ResolveReference(typed, store, names);

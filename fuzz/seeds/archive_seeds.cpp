@@ -17,8 +17,10 @@ void Write(const std::string& dir, const std::string& name, uint8_t mode, const 
 }
 
 RecordTable Verses() {
-  RecordTable t("Data_Bible_English", {{"book", FieldType::Int32}, {"chapter", FieldType::Int32},
-                                       {"verse", FieldType::Int32}, {"text", FieldType::String}});
+  RecordTable t("Data_Bible_English", {{"book", FieldType::Int32},
+                                       {"chapter", FieldType::Int32},
+                                       {"verse", FieldType::Int32},
+                                       {"text", FieldType::String}});
   t.AddRow({1, 1, 1, std::string("alpha [b]one[/b]")});
   t.AddRow({1, 1, 2, std::string("beta two")});
   t.AddRow({1, 2, 1, std::string("gamma [u]three[/u]")});
@@ -27,8 +29,10 @@ RecordTable Verses() {
 }
 
 RecordTable Names() {
-  RecordTable t("Data_Bible_BookName_English", {{"book", FieldType::Int32}, {"book_name", FieldType::String},
-                                                {"testament", FieldType::String}, {"composition", FieldType::String}});
+  RecordTable t("Data_Bible_BookName_English", {{"book", FieldType::Int32},
+                                                {"book_name", FieldType::String},
+                                                {"testament", FieldType::String},
+                                                {"composition", FieldType::String}});
   t.AddRow({1, std::string("First"), std::string("O"), std::string("x")});
   t.AddRow({3, std::string("Third"), std::string("N"), std::string("y")});
   return t;

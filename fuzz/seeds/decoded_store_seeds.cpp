@@ -19,14 +19,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   RecordTable menus("Data_Bible_Menus_English", {{"index", FieldType::Int32}, {"menu_name", FieldType::String}});
   menus.AddRow({1, std::string("Menu one")});
-  RecordTable verses("Data_Bible_English", {{"book", FieldType::Int32}, {"chapter", FieldType::Int32},
-                                            {"verse", FieldType::Int32}, {"text", FieldType::String}});
+  RecordTable verses("Data_Bible_English", {{"book", FieldType::Int32},
+                                            {"chapter", FieldType::Int32},
+                                            {"verse", FieldType::Int32},
+                                            {"text", FieldType::String}});
   verses.AddRow({1, 1, 1, std::string("In the start a LAMP was lit")});
   verses.AddRow({1, 1, 2, std::string("the lamp ab")});
   verses.AddRow({1, 2, 1, std::string("cd Straße")});
   verses.AddRow({2, 1, 1, std::string("")});
-  RecordTable names("Data_Bible_BookName_English", {{"book", FieldType::Int32}, {"book_name", FieldType::String},
-                                                    {"testament", FieldType::String}, {"composition", FieldType::String}});
+  RecordTable names("Data_Bible_BookName_English", {{"book", FieldType::Int32},
+                                                    {"book_name", FieldType::String},
+                                                    {"testament", FieldType::String},
+                                                    {"composition", FieldType::String}});
   names.AddRow({1, std::string("First"), std::string("O"), std::string("x")});
   names.AddRow({2, std::string("Second"), std::string("N"), std::string("y")});
   const ArchiveStamps stamps{archives::ArchiveStamp{1, 11, 111}, archives::ArchiveStamp{1, 22, 222},

@@ -4,9 +4,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "import/app_paths.hpp"
@@ -158,9 +158,8 @@ std::shared_ptr<Download> ArchiveCache::LoadFromCacheOrDownload(const std::strin
     const std::string header = Header(url, version);
     archives::TempFile temp;
     std::string storeError;
-    const bool toFile =
-        temp.Create(entry, &storeError) &&
-        temp.Write({reinterpret_cast<const uint8_t*>(header.data()), header.size()}, &storeError);
+    const bool toFile = temp.Create(entry, &storeError) &&
+                        temp.Write({reinterpret_cast<const uint8_t*>(header.data()), header.size()}, &storeError);
     if (!d.Fetch(static_cast<int64_t>(archives::kMaxArchiveFileBytes), toFile ? temp.fd() : -1)) return;
     if (!d.fileError().empty()) storeError = d.fileError();
     std::string problem;

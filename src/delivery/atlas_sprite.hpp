@@ -15,9 +15,15 @@ class AtlasSprite : public ui::Widget {
  public:
   AtlasSprite() { color_ = {1, 1, 1, 1}; }
 
-  void SetAtlas(std::shared_ptr<const UIAtlas> atlas) { atlas_ = std::move(atlas); MarkAsChanged(); }
+  void SetAtlas(std::shared_ptr<const UIAtlas> atlas) {
+    atlas_ = std::move(atlas);
+    MarkAsChanged();
+  }
   const std::shared_ptr<const UIAtlas>& atlas() const { return atlas_; }
-  void SetSpriteName(std::string name) { spriteName_ = std::move(name); MarkAsChanged(); }
+  void SetSpriteName(std::string name) {
+    spriteName_ = std::move(name);
+    MarkAsChanged();
+  }
   const std::string& spriteName() const { return spriteName_; }
   // Takes the first atlas of `table` that holds `name`; false (nothing shown) when none does.
   bool SetSprite(const AtlasTable& table, const std::string& name);

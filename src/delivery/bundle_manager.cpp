@@ -16,9 +16,7 @@ void LogMissing(std::string_view resourceName) {
 
 }  // namespace
 
-BundleManager* BundleManager::Inst() {
-  return SceneInstance(g_instance, "Fail to get Bundle Manager Instance");
-}
+BundleManager* BundleManager::Inst() { return SceneInstance(g_instance, "Fail to get Bundle Manager Instance"); }
 
 void BundleManager::Init(const std::string& bundleURL) {
   if (!_bundleLoader) _bundleLoader = gameObject().GetComponent<BundleLoader>();

@@ -29,8 +29,8 @@ class BundleManager : public engine::Component {
   // a material whose texture no archive gives loses its texture. Call once the table is here.
   void InitAtlasTextures();
 
-  std::optional<BundleTable> _bundleTable;  // absent until the table has arrived
-  engine::Ref<BundleLoader> _bundleLoader;  // set in the scene; else the loader on this object
+  std::optional<BundleTable> _bundleTable;             // absent until the table has arrived
+  engine::Ref<BundleLoader> _bundleLoader;             // set in the scene; else the loader on this object
   std::shared_ptr<AtlasMaterialTable> _atlasMatTable;  // set by the host (atlas_table.hpp)
 };
 

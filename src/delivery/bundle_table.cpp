@@ -54,17 +54,13 @@ std::optional<Asset> LoadAsset(const std::shared_ptr<const archives::Archive>& a
   if (!bytes) return std::nullopt;
   Asset asset{std::string(name), type, archive, std::span<const uint8_t>(*bytes), nullptr};
   switch (type) {
-    case AssetType::Any:
-      return asset;
-    case AssetType::Text:
-      return IsText(asset.bytes) ? std::optional(asset) : std::nullopt;
+    case AssetType::Any: return asset;
+    case AssetType::Text: return IsText(asset.bytes) ? std::optional(asset) : std::nullopt;
     case AssetType::Table:
       asset.table = archive->LoadTable(name);
       return asset.table ? std::optional(asset) : std::nullopt;
-    case AssetType::Texture:
-      return IsImage(asset.bytes) ? std::optional(asset) : std::nullopt;
-    case AssetType::AnimatorController:
-      return IsAnimatorController(name) ? std::optional(asset) : std::nullopt;
+    case AssetType::Texture: return IsImage(asset.bytes) ? std::optional(asset) : std::nullopt;
+    case AssetType::AnimatorController: return IsAnimatorController(name) ? std::optional(asset) : std::nullopt;
   }
   return std::nullopt;
 }

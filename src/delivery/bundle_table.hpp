@@ -61,8 +61,7 @@ struct BundleTable {
   std::shared_ptr<const archives::Archive> FindBundle(std::string_view resourceName) const;
   std::optional<Asset> LoadWithType(std::string_view resourceName, AssetType resType) const;
   // The same, only over the entries whose _bundleURL is exactly `bundleURL`.
-  std::optional<Asset> LoadWithType(std::string_view bundleURL, std::string_view resourceName,
-                                    AssetType resType) const;
+  std::optional<Asset> LoadWithType(std::string_view bundleURL, std::string_view resourceName, AssetType resType) const;
 };
 
 void from_json(const nlohmann::json& j, BundleInfo& b);

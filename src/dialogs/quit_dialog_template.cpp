@@ -65,7 +65,8 @@ engine::GameObject* BuildQuitDialog(engine::Engine& e, engine::GameObject* paren
   ui::build::Node(ui::build::Scrim(e, &frame->gameObject(), {}, 4, 4, theme.colors.scrim));
   ui::LayoutNode* area = ui::build::Column(e, "Area", &frame->gameObject())->Pad(theme.cardMargin);
   area->Justify(ui::LayoutAlign::Center);
-  ui::Sprite* cardBack = ui::build::MakeBox(e, "Card", &area->gameObject(), theme.Box(theme.colors.card, theme.cardRadius, 1));
+  ui::Sprite* cardBack =
+      ui::build::MakeBox(e, "Card", &area->gameObject(), theme.Box(theme.colors.card, theme.cardRadius, 1));
   // Title and question at the top, the buttons at the bottom.
   ui::LayoutNode* card = ui::build::Node(cardBack, ui::LayoutKind::Column)->Pad(kCardPadding)->Spacing(kCardSpacing);
   card->Cross(ui::LayoutAlign::Center)->Min(kCardSize.x, kCardSize.y);

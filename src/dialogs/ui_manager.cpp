@@ -32,14 +32,10 @@ engine::GameObject* SceneRoot(engine::GameObject* obj) {
 }  // namespace
 
 namespace ui_manager_detail {
-void LogTemplateLoadFailure(const std::string& path) {
-  OrvDebug::DebugLog("ERROR: Can't load [" + path + "] prefab.");
-}
+void LogTemplateLoadFailure(const std::string& path) { OrvDebug::DebugLog("ERROR: Can't load [" + path + "] prefab."); }
 }  // namespace ui_manager_detail
 
-void UIResources::Register(std::string path, std::any resource) {
-  Resources()[std::move(path)] = std::move(resource);
-}
+void UIResources::Register(std::string path, std::any resource) { Resources()[std::move(path)] = std::move(resource); }
 
 void UIResources::Unregister(std::string_view path) {
   auto& r = Resources();
@@ -77,9 +73,7 @@ void UIManager::LoadTemplates() {
   m_bTemplatesLoaded = true;  // also after a failure: not tried again
 }
 
-engine::GameObject* UIManager::anchorObject() const {
-  return m_uiAnchor ? &m_uiAnchor->gameObject() : nullptr;
-}
+engine::GameObject* UIManager::anchorObject() const { return m_uiAnchor ? &m_uiAnchor->gameObject() : nullptr; }
 
 void UIManager::Register(wUIDialog* dialog) {
   auto [it, added] = _dialogs.try_emplace(dialog->ID(), dialog);
@@ -155,7 +149,9 @@ wUIDialog* UIManager::Create(const engine::Template& tmpl, const std::string* na
   return dialog;
 }
 
-wUIDialog* UIManager::CreateDialog(const engine::Template& tmpl, const std::string& name) { return Create(tmpl, &name); }
+wUIDialog* UIManager::CreateDialog(const engine::Template& tmpl, const std::string& name) {
+  return Create(tmpl, &name);
+}
 
 wUIDialog* UIManager::CreatePopup(const engine::Template& tmpl) { return Create(tmpl, nullptr); }
 

@@ -37,8 +37,8 @@ class CsvLoader {
   // The whole resource as one map per data line, from column name to field text. Columns are
   // named by the header line, or by their index ("0", "1", ...) without one; a field beyond the
   // named columns is kept under its index.
-  static std::vector<std::map<std::string, std::string>> LoadCsvToObjectList(const std::string& path,
-                                                                              bool hasFieldName, char16_t seprator);
+  static std::vector<std::map<std::string, std::string>> LoadCsvToObjectList(const std::string& path, bool hasFieldName,
+                                                                             char16_t seprator);
 
   static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t'; }
   static bool IsField(const std::string* line);

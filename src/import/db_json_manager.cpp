@@ -15,12 +15,9 @@ enum class Table { Japanese, Korean, Other };
 
 Table Current() {
   switch (ReaderSettings::Language()) {
-    case language::Japanese:
-      return Table::Japanese;
-    case language::Korean:
-      return Table::Korean;
-    default:
-      return Table::Other;
+    case language::Japanese: return Table::Japanese;
+    case language::Korean: return Table::Korean;
+    default: return Table::Other;
   }
 }
 
@@ -36,12 +33,9 @@ bool LoadInto(InfoT& info) {
 // Korean, English for every other.
 std::string Caption(std::string_view english) {
   switch (Current()) {
-    case Table::Japanese:
-      return TrIn(language::Japanese, english);
-    case Table::Korean:
-      return TrIn(language::Korean, english);
-    default:
-      return std::string(english);
+    case Table::Japanese: return TrIn(language::Japanese, english);
+    case Table::Korean: return TrIn(language::Korean, english);
+    default: return std::string(english);
   }
 }
 
@@ -52,9 +46,7 @@ bool InRange(const List& list, int index) {
 
 }  // namespace
 
-DBJsonManager* DBJsonManager::Instance() {
-  return SceneInstance(g_instance, "ERROR: Can't find the DBJsonManager");
-}
+DBJsonManager* DBJsonManager::Instance() { return SceneInstance(g_instance, "ERROR: Can't find the DBJsonManager"); }
 
 bool DBJsonManager::Load() {
   switch (Current()) {
@@ -73,23 +65,17 @@ bool DBJsonManager::Load() {
 
 int DBJsonManager::GetCount() const {
   switch (Current()) {
-    case Table::Japanese:
-      return static_cast<int>(bibleJapanese.dataList.size());
-    case Table::Korean:
-      return static_cast<int>(bibleKorean.dataList.size());
-    default:
-      return static_cast<int>(tableASVInfo.dataList.size());
+    case Table::Japanese: return static_cast<int>(bibleJapanese.dataList.size());
+    case Table::Korean: return static_cast<int>(bibleKorean.dataList.size());
+    default: return static_cast<int>(tableASVInfo.dataList.size());
   }
 }
 
 int DBJsonManager::GetCount_BookNameTable() const {
   switch (Current()) {
-    case Table::Japanese:
-      return static_cast<int>(bibleNameJapanese.dataList.size());
-    case Table::Korean:
-      return static_cast<int>(bibleNameKorean.dataList.size());
-    default:
-      return static_cast<int>(keyEnglishInfo.dataList.size());
+    case Table::Japanese: return static_cast<int>(bibleNameJapanese.dataList.size());
+    case Table::Korean: return static_cast<int>(bibleNameKorean.dataList.size());
+    default: return static_cast<int>(keyEnglishInfo.dataList.size());
   }
 }
 

@@ -79,7 +79,9 @@ struct Member {
 };
 
 template <typename R>
-concept Described = requires { R::Members(); };
+concept Described = requires {
+  R::Members();
+};
 
 template <typename T>
 inline constexpr bool kIsOptional = false;

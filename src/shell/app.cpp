@@ -30,15 +30,15 @@
 #include "platform/ui/ui_camera.hpp"
 #include "screens/kit/appearance.hpp"
 #include "screens/kit/ui_kit.hpp"
-#include "shell/input_script.hpp"
-#include "shell/mark_sync_service.hpp"
 #include "screens/setting/marks_settings.hpp"
 #include "screens/text_ui/text_ui.hpp"
-#include "shell/place_offer.hpp"
-#include "shell/scene_base.hpp"
+#include "shell/input_script.hpp"
 #include "shell/intro/intro_scene.hpp"
 #include "shell/main/main_scene.hpp"
 #include "shell/main/sc_main.hpp"
+#include "shell/mark_sync_service.hpp"
+#include "shell/place_offer.hpp"
+#include "shell/scene_base.hpp"
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
 #include "store/db_bible_manager.hpp"
@@ -104,8 +104,8 @@ void AddScreenPlace(const ui::Widget& widget, nlohmann::ordered_json& entry) {
   if (const ui::Panel* panel = ui::Panel::Find(&widget.gameObject()); panel && panel->GetWorldClip(&clip)) {
     const engine::Vec2 a = camera->WorldToScreen({clip.x, clip.y, 0});
     const engine::Vec2 b = camera->WorldToScreen({clip.x + clip.width, clip.y + clip.height, 0});
-    entry["clip"] = {std::lround(std::min(a.x, b.x)), std::lround(std::min(a.y, b.y)), std::lround(std::fabs(b.x - a.x)),
-                     std::lround(std::fabs(b.y - a.y))};
+    entry["clip"] = {std::lround(std::min(a.x, b.x)), std::lround(std::min(a.y, b.y)),
+                     std::lround(std::fabs(b.x - a.x)), std::lround(std::fabs(b.y - a.y))};
   }
 }
 
@@ -155,7 +155,7 @@ nlohmann::ordered_json FaceOf(const ui::Label& label) {
 bool DumpScreenText(engine::Engine& engine, const std::string& file) {
   nlohmann::ordered_json labels = nlohmann::ordered_json::array(), fields = nlohmann::ordered_json::array();
   std::function<void(const engine::GameObject&, const std::string&)> walk = [&](const engine::GameObject& obj,
-                                                                                 const std::string& parent) {
+                                                                                const std::string& parent) {
     if (!obj.activeSelf() || obj.destroyed()) return;
     const std::string path = parent.empty() ? obj.name() : parent + "/" + obj.name();
     if (auto* label = obj.GetComponent<ui::Label>(); label && label->enabled()) {

@@ -21,7 +21,8 @@ constexpr const char* kUsage =
 const char* AppUsage() { return kUsage; }
 
 const char* AppHelp() {
-  static const std::string help = std::string(kUsage) +
+  static const std::string help =
+      std::string(kUsage) +
       "Lectio, a Bible reader: verse by verse or a chapter at a time, with pickers, keyword search,\n"
       "highlights, underlines and bookmarks. A click is a tap; Escape is the back key.\n"
       "  --lang CODE          read in this language (10 English, 23 Korean, 22 Japanese, 15 German,\n"

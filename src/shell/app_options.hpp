@@ -8,11 +8,11 @@ namespace lectio {
 
 struct AppOptions {
   bool headless = false;
-  int frames = -1;            // -1: run until quit
-  std::optional<int> language;  // --lang CODE
+  int frames = -1;                  // -1: run until quit
+  std::optional<int> language;      // --lang CODE
   std::optional<std::string> text;  // --text ABBR: an installed text, looked up when the reader starts
-  std::string screenshot;     // written after the last frame
-  std::string script;         // input events replayed one a line
+  std::string screenshot;           // written after the last frame
+  std::string script;               // input events replayed one a line
   bool help = false;
 };
 

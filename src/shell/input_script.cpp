@@ -230,9 +230,7 @@ void InputScriptPlayer::Start(const ScriptEvent& e, engine::Engine& engine, doub
     }
     case ScriptEvent::Kind::Text: engine.input().QueueText(e.text); break;
     case ScriptEvent::Kind::Compose: engine.input().QueueComposition(e.text); break;
-    case ScriptEvent::Kind::Wait:
-      waitFrames_ = e.frames > 0 ? e.frames - 1 : 0;
-      break;
+    case ScriptEvent::Kind::Wait: waitFrames_ = e.frames > 0 ? e.frames - 1 : 0; break;
     case ScriptEvent::Kind::Resize:
       if (hooks_.resize) hooks_.resize(e.width, e.height);
       break;

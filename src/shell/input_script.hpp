@@ -26,16 +26,16 @@ struct ScriptEvent {
   enum class Kind { Tap, Drag, Wheel, Key, Text, Compose, Wait, Resize, Shot, Dump } kind;
   engine::Vec2 from{}, to{};
   int ms = 0, frames = 0, width = 0, height = 0;  // frames: wait frames, or wheel notches
-  std::string text;  // key name, typed text or file name
+  std::string text;                               // key name, typed text or file name
   int line = 0;
   bool shift = false;  // a tap with Shift held
 };
 
 // Largest values a script line may give; beyond them the line is refused.
-inline constexpr int kMaxScriptWindowSide = 8192;      // resize W H, each side in pixels
-inline constexpr int kMaxScriptDragMs = 60'000;        // drag duration
+inline constexpr int kMaxScriptWindowSide = 8192;       // resize W H, each side in pixels
+inline constexpr int kMaxScriptDragMs = 60'000;         // drag duration
 inline constexpr int kMaxScriptWaitFrames = 1'000'000;  // wait
-inline constexpr int kMaxScriptWheelNotches = 10'000;  // wheel
+inline constexpr int kMaxScriptWheelNotches = 10'000;   // wheel
 // Largest script file: many times the longest script a test or a user writes.
 inline constexpr size_t kMaxScriptBytes = 16u << 20;
 

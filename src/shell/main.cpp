@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   // A hang-up (the terminal the reader was started from closed) ends it as SIGTERM does: the
   // window's handler of that one saves what is not saved yet. kill() is safe in a handler. A
   // hang-up ignored by whoever started the reader (nohup) stays ignored.
-  if (struct sigaction old {}; sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+  if (struct sigaction old{}; sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
     std::signal(SIGHUP, [](int) { kill(getpid(), SIGTERM); });
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

@@ -68,8 +68,8 @@ void Report(Service& service, const SyncOutcome& out) {
   }
   if (!out.error.empty()) engine::Log::Warning("Sync: " + out.error);
   if (out.added + out.changed + out.removed > 0) {
-    engine::Log::Info("Sync: " + std::to_string(out.added) + " marks added, " + std::to_string(out.changed) + " changed, " +
-                      std::to_string(out.removed) + " removed from other devices");
+    engine::Log::Info("Sync: " + std::to_string(out.added) + " marks added, " + std::to_string(out.changed) +
+                      " changed, " + std::to_string(out.removed) + " removed from other devices");
     host::Activity::Current().runOnUiThread([] {
       if (TextUI* panel = TextUI::Instance()) panel->MarksChanged();
     });

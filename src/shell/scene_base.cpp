@@ -72,8 +72,7 @@ void SceneBase::SetScreen() {
       device.autorotateToPortrait = device.autorotateToPortraitUpsideDown = true;
       device.autorotateToLandscapeLeft = device.autorotateToLandscapeRight = true;
       break;
-    default:
-      break;
+    default: break;
   }
   device.requestedOrientation = static_cast<ScreenOrientation>(orientation);
 }

@@ -9,8 +9,6 @@ namespace {
 engine::Ref<User> g_instance;
 }  // namespace
 
-User* User::Instance() {
-  return SceneInstance(g_instance, "ERROR: Can't find the User");
-}
+User* User::Instance() { return SceneInstance(g_instance, "ERROR: Can't find the User"); }
 
 }  // namespace lectio

@@ -10,8 +10,8 @@
 #include "platform/engine/log.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
-#include "store/records.hpp"
 #include "store/reader_settings.hpp"
+#include "store/records.hpp"
 
 namespace lectio {
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "platform/archives/asset_folders.hpp"
 #include "platform/engine/device.hpp"
 #include "platform/engine/game_object.hpp"
-#include "platform/engine/routine.hpp"
 #include "platform/engine/language_code.hpp"
+#include "platform/engine/routine.hpp"
 
 namespace lectio {
 

@@ -74,8 +74,8 @@ void Encode(std::string& out, char32_t cp) {
 
 const Fold* Find(char32_t cp) {
   if (cp > kLastFolded || !kBlocks[cp >> 8]) return nullptr;
-  const Fold* it = std::lower_bound(std::begin(kFolds), std::end(kFolds), cp,
-                                    [](const Fold& f, char32_t c) { return f.from < c; });
+  const Fold* it =
+      std::lower_bound(std::begin(kFolds), std::end(kFolds), cp, [](const Fold& f, char32_t c) { return f.from < c; });
   return it != std::end(kFolds) && it->from == cp ? it : nullptr;
 }
 

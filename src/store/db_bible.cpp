@@ -21,7 +21,7 @@ struct Info::Index {
   };
   struct Chapter {
     int32_t b, c;
-    int32_t verses = 0;      // records of b:c
+    int32_t verses = 0;       // records of b:c
     int32_t firstStart = -1;  // first row of b:c with verse 1, or -1
     int32_t firstRow = 0;     // first row of b:c
   };
@@ -48,9 +48,8 @@ struct Info::Index {
   std::vector<Named> bookNames;
   std::vector<Named> menus;
   const VerseKey* FindVerse(int b, int c, int v) const {
-    auto it = std::lower_bound(verses.begin(), verses.end(), std::tuple(b, c, v), [](const VerseKey& k, const auto& t) {
-      return std::tuple(k.b, k.c, k.v) < t;
-    });
+    auto it = std::lower_bound(verses.begin(), verses.end(), std::tuple(b, c, v),
+                               [](const VerseKey& k, const auto& t) { return std::tuple(k.b, k.c, k.v) < t; });
     return (it != verses.end() && it->b == b && it->c == c && it->v == v) ? &*it : nullptr;
   }
   const Chapter* FindChapter(int b, int c) const {
@@ -63,7 +62,8 @@ struct Info::Index {
     return (it != books.end() && it->b == b) ? &*it : nullptr;
   }
   static const Named* FindNamed(const std::vector<Named>& list, int32_t number) {
-    auto it = std::lower_bound(list.begin(), list.end(), number, [](const Named& k, int32_t t) { return k.number < t; });
+    auto it =
+        std::lower_bound(list.begin(), list.end(), number, [](const Named& k, int32_t t) { return k.number < t; });
     return (it != list.end() && it->number == number) ? &*it : nullptr;
   }
 
@@ -235,7 +235,7 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
     dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
     for (const auto& r : bible->_dataList)
       dataList_.bibleList.push_back(
-            {r.book, r.chapter, r.verse, r.reference, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
+          {r.book, r.chapter, r.verse, r.reference, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
   }
   if (bibleName) {
     sources_.push_back(bibleName);
@@ -245,19 +245,19 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
   return bible && bibleName;
 }
 
-#define LECTIO_SECOND_SETUP(Lang, MenuLang)                                                                    \
-  bool Info::SetupSecond_##Lang(const std::shared_ptr<const Data_Bible_##Lang>& bible,                                \
-                                const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) {                 \
-    return SetupVerses(bible, bibleName);                                                                      \
+#define LECTIO_SECOND_SETUP(Lang, MenuLang)                                                           \
+  bool Info::SetupSecond_##Lang(const std::shared_ptr<const Data_Bible_##Lang>& bible,                \
+                                const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) { \
+    return SetupVerses(bible, bibleName);                                                             \
   }
 LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)
 #undef LECTIO_SECOND_SETUP
 
-#define LECTIO_SETUP(Lang, MenuLang)                                                                            \
-  bool Info::Setup_##Lang(const std::shared_ptr<const Data_Bible_Menus_##MenuLang>& menus,                            \
-                          const std::shared_ptr<const Data_Bible_##Lang>& bible,                                      \
-                          const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) {                       \
-    return Setup(menus, bible, bibleName);                                                                     \
+#define LECTIO_SETUP(Lang, MenuLang)                                                            \
+  bool Info::Setup_##Lang(const std::shared_ptr<const Data_Bible_Menus_##MenuLang>& menus,      \
+                          const std::shared_ptr<const Data_Bible_##Lang>& bible,                \
+                          const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName) { \
+    return Setup(menus, bible, bibleName);                                                      \
   }
 LECTIO_TEXT_LANGUAGES(LECTIO_SETUP)
 #undef LECTIO_SETUP
@@ -319,9 +319,8 @@ int Info::FindRow(int b, int c, int v) const {
 
 std::vector<int> Info::RowsReferringTo(int b, int c, int v) const {
   const auto& keys = Verses().byReference;
-  auto it = std::lower_bound(keys.begin(), keys.end(), std::tuple(b, c, v), [](const Index::VerseKey& k, const auto& t) {
-    return std::tuple(k.b, k.c, k.v) < t;
-  });
+  auto it = std::lower_bound(keys.begin(), keys.end(), std::tuple(b, c, v),
+                             [](const Index::VerseKey& k, const auto& t) { return std::tuple(k.b, k.c, k.v) < t; });
   std::vector<int> out;
   for (; it != keys.end() && it->b == b && it->c == c && it->v == v; ++it) out.push_back(it->row);
   return out;

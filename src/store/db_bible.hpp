@@ -97,16 +97,20 @@ class Info {
 
   // --- set-up: appends menus, verses and book names in that order, nothing filtered. A missing
   // data set stops the set-up there (what came before stays appended) and gives false. ---
-  bool Setup_English(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_English>& bible,
+  bool Setup_English(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                     const std::shared_ptr<const Data_Bible_English>& bible,
                      const std::shared_ptr<const Data_Bible_BookName_English>& bibleName);
-  bool Setup_Korean(const std::shared_ptr<const Data_Bible_Menus_Korean>& menus, const std::shared_ptr<const Data_Bible_Korean>& bible,
+  bool Setup_Korean(const std::shared_ptr<const Data_Bible_Menus_Korean>& menus,
+                    const std::shared_ptr<const Data_Bible_Korean>& bible,
                     const std::shared_ptr<const Data_Bible_BookName_Korean>& bibleName);
   bool Setup_Japanese(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
                       const std::shared_ptr<const Data_Bible_Japanese>& bible,
                       const std::shared_ptr<const Data_Bible_BookName_Japanese>& bibleName);
-  bool Setup_German(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_German>& bible,
+  bool Setup_German(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                    const std::shared_ptr<const Data_Bible_German>& bible,
                     const std::shared_ptr<const Data_Bible_BookName_German>& bibleName);
-  bool Setup_French(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_French>& bible,
+  bool Setup_French(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                    const std::shared_ptr<const Data_Bible_French>& bible,
                     const std::shared_ptr<const Data_Bible_BookName_French>& bibleName);
   bool Setup_Russian(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
                      const std::shared_ptr<const Data_Bible_Russian>& bible,
@@ -126,12 +130,13 @@ class Info {
   bool Setup_Portuguese(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
                         const std::shared_ptr<const Data_Bible_Portuguese>& bible,
                         const std::shared_ptr<const Data_Bible_BookName_Portuguese>& bibleName);
-  bool Setup_Arabic(const std::shared_ptr<const Data_Bible_Menus_English>& menus, const std::shared_ptr<const Data_Bible_Arabic>& bible,
+  bool Setup_Arabic(const std::shared_ptr<const Data_Bible_Menus_English>& menus,
+                    const std::shared_ptr<const Data_Bible_Arabic>& bible,
                     const std::shared_ptr<const Data_Bible_BookName_Arabic>& bibleName);
 
   // --- set-up of a text shown beside the first: verses and book names only (the menus and every
   // caption come from the first text). False when a set is missing. ---
-#define LECTIO_SECOND_SETUP(Lang, MenuLang)                                 \
+#define LECTIO_SECOND_SETUP(Lang, MenuLang)                                      \
   bool SetupSecond_##Lang(const std::shared_ptr<const Data_Bible_##Lang>& bible, \
                           const std::shared_ptr<const Data_Bible_BookName_##Lang>& bibleName);
   LECTIO_TEXT_LANGUAGES(LECTIO_SECOND_SETUP)

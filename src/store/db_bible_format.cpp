@@ -59,8 +59,12 @@ struct Marks {
   explicit Marks(const DBBible::Info* t) : text(t) {}
   std::shared_ptr<const MarkCover> cover = MarkStore::Get().Cover();
   const DBBible::Info* text;
-  bool high(const Bible& r) const { return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse}); }
-  bool under(const Bible& r) const { return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse}); }
+  bool high(const Bible& r) const {
+    return cover->CoversVerse(MarkKind::Highlight, text, {r.book, r.chapter, r.verse});
+  }
+  bool under(const Bible& r) const {
+    return cover->CoversVerse(MarkKind::Underline, text, {r.book, r.chapter, r.verse});
+  }
   // A note's marker stands after the last verse of the run it covers.
   bool noteEnds(const Bible& r) const {
     return cover->CoversVerse(MarkKind::Note, text, {r.book, r.chapter, r.verse}) &&
@@ -257,12 +261,13 @@ std::vector<std::string> Info::GetNoteEntries(const TextQuery& query) const {
     const VersePlace at = own.empty() ? m.first : own.front();
     const std::string shown = ShownLine(m.note, 200);
     const std::string key = std::to_string(at.book) + "|" + std::to_string(at.chapter) + "|" + std::to_string(at.verse);
-    out.push_back("[url=" + key + "]" +
-                  FillIn(Tr("copied", "[{book} {chapter} : {verse}] {text}"), {{"book", GetBookName(BookPosition(at.book))},
-                                                                             {"chapter", std::to_string(at.chapter)},
-                                                                             {"verse", std::to_string(at.verse)},
-                                                                             {"text", shown}}) +
-                  "[/url]");
+    out.push_back(
+        "[url=" + key + "]" +
+        FillIn(Tr("copied", "[{book} {chapter} : {verse}] {text}"), {{"book", GetBookName(BookPosition(at.book))},
+                                                                     {"chapter", std::to_string(at.chapter)},
+                                                                     {"verse", std::to_string(at.verse)},
+                                                                     {"text", shown}}) +
+        "[/url]");
     return true;
   });
   return out;
@@ -353,7 +358,8 @@ std::vector<std::string> Info::GetEntriesBySearchKeyword(int startPage_, int pag
     const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
     if (first <= i) {
       std::string e, key;
-      AppendResult(e, key, r, Marks(this), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+      AppendResult(
+          e, key, r, Marks(this), [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
       entries.push_back(std::move(e));
     }
     ++i;
@@ -401,8 +407,9 @@ SearchPage Info::GetSearchPage(const SearchRequest& request, int startPage_, int
       if (!marks) marks.emplace(this);
       std::string e;
       e.reserve(r.text.size() + 96);
-      AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); },
-                   [&] { AppendMarkedText(e, r.text, TermRanges(r.text, query)); });
+      AppendResult(
+          e, key, r, *marks, [&] { AppendReference(e, r, ":"); },
+          [&] { AppendMarkedText(e, r.text, TermRanges(r.text, query)); });
       page.entries.push_back(std::move(e));
     }
     ++i;
@@ -421,7 +428,8 @@ std::vector<std::string> Info::GetEntriesForRows(const std::vector<int>& rows) c
     const Bible& r = dataList_.bibleList[static_cast<size_t>(row)];
     if (!marks) marks.emplace(this);
     std::string e;
-    AppendResult(e, key, r, *marks, [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
+    AppendResult(
+        e, key, r, *marks, [&] { AppendReference(e, r, ":"); }, [&] { e += r.text; });
     entries.push_back(std::move(e));
   }
   return entries;
@@ -481,7 +489,8 @@ namespace lectio::DBBible {
 std::string Info::GetStringByBookMarks(int startPage_, int pageCount_) const {
   const long first = std::max(0L, static_cast<long>(startPage_) * pageCount_);
   std::string out;
-  for (const Mark& mark : MarkStore::Get().Page(MarkKind::Bookmark, static_cast<size_t>(first), static_cast<size_t>(std::max(pageCount_, 0)))) {
+  for (const Mark& mark : MarkStore::Get().Page(MarkKind::Bookmark, static_cast<size_t>(first),
+                                                static_cast<size_t>(std::max(pageCount_, 0)))) {
     out += BookmarkRow(mark);
     out += '\n';
   }
@@ -516,8 +525,8 @@ std::string Info::RangeName(const VersePlace& first, const VersePlace& last) con
   const VersePlace b = OwnPlace(*this, last, true);
   const auto one = [&](const VersePlace& p) {
     return FillIn(Tr("range", "{book} {chapter}:{verse}"), {{"book", GetBookName(BookPosition(p.book))},
-                                                             {"chapter", std::to_string(p.chapter)},
-                                                             {"verse", std::to_string(p.verse)}});
+                                                            {"chapter", std::to_string(p.chapter)},
+                                                            {"verse", std::to_string(p.verse)}});
   };
   if (!(a < b)) return one(a);
   if (b.book != a.book) return one(a) + "–" + one(b);
@@ -534,8 +543,9 @@ std::string Info::RangeName(const VersePlace& first, const VersePlace& last) con
 std::string Info::MarkListRow(const Mark& mark) const {
   const VersePlace at = OwnPlace(*this, mark.first, false);
   const int row = GetIndex_ForJumpToIndex(at.book, at.chapter, at.verse);
-  const std::string_view text = row < GetCount_ByBible() ? std::string_view(dataList_.bibleList[static_cast<size_t>(row)].text)
-                                                         : std::string_view();
+  const std::string_view text = row < GetCount_ByBible()
+                                    ? std::string_view(dataList_.bibleList[static_cast<size_t>(row)].text)
+                                    : std::string_view();
   std::string key;
   AppendInt(key, at.book);
   key += '|';
@@ -550,7 +560,8 @@ std::string Info::MarkListRow(const Mark& mark) const {
     out += ShownLine(text, 60);
   });
   std::string kind = MarkKindCaption(mark.kind);
-  if (mark.kind == MarkKind::Highlight && !mark.colour.empty()) kind = CaptionAndValue(kind, ColourCaption(mark.colour));
+  if (mark.kind == MarkKind::Highlight && !mark.colour.empty())
+    kind = CaptionAndValue(kind, ColourCaption(mark.colour));
   out += " · ";
   out += kind;
   if (!mark.note.empty()) {

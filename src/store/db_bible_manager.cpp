@@ -4,9 +4,9 @@
 #include "diagnostics/scene_instance.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
-#include "store/reader_settings.hpp"
 #include "store/language_sets.hpp"
 #include "store/mark_store.hpp"
+#include "store/reader_settings.hpp"
 
 namespace lectio {
 namespace {
@@ -41,8 +41,8 @@ bool DBBibleManager::StoreInSlot(std::string_view className, const std::shared_p
   };
   if (className == Data_Bible_Menus_English::kClassName) return put(data_Bible_Menus_English);
   if (className == Data_Bible_Menus_Korean::kClassName) return put(data_Bible_Menus_Korean);
-#define LECTIO_PUT(Lang)                                                                        \
-  if (className == Data_Bible_##Lang::kClassName) return put(data_Bible_##Lang);                \
+#define LECTIO_PUT(Lang)                                                         \
+  if (className == Data_Bible_##Lang::kClassName) return put(data_Bible_##Lang); \
   if (className == Data_Bible_BookName_##Lang::kClassName) return put(data_Bible_BookName_##Lang);
   LECTIO_FOR_EACH_LANGUAGE(LECTIO_PUT)
 #undef LECTIO_PUT
@@ -52,8 +52,8 @@ bool DBBibleManager::StoreInSlot(std::string_view className, const std::shared_p
 bool DBBibleManager::HasSlot(std::string_view className) const {
   if (className == Data_Bible_Menus_English::kClassName) return data_Bible_Menus_English != nullptr;
   if (className == Data_Bible_Menus_Korean::kClassName) return data_Bible_Menus_Korean != nullptr;
-#define LECTIO_HAS(Lang)                                                                                  \
-  if (className == Data_Bible_##Lang::kClassName) return data_Bible_##Lang != nullptr;                    \
+#define LECTIO_HAS(Lang)                                                               \
+  if (className == Data_Bible_##Lang::kClassName) return data_Bible_##Lang != nullptr; \
   if (className == Data_Bible_BookName_##Lang::kClassName) return data_Bible_BookName_##Lang != nullptr;
   LECTIO_FOR_EACH_LANGUAGE(LECTIO_HAS)
 #undef LECTIO_HAS
@@ -158,7 +158,8 @@ bool DBBibleManager::RunSetup(std::string_view language) {
   const auto& menus = data_Bible_Menus_English;
 #define LECTIO_RUN(Lang) \
   if (language == #Lang) return info.Setup_##Lang(menus, data_Bible_##Lang, data_Bible_BookName_##Lang);
-  if (language == "Korean") return info.Setup_Korean(data_Bible_Menus_Korean, data_Bible_Korean, data_Bible_BookName_Korean);
+  if (language == "Korean")
+    return info.Setup_Korean(data_Bible_Menus_Korean, data_Bible_Korean, data_Bible_BookName_Korean);
   LECTIO_RUN(English)
   LECTIO_RUN(Japanese)
   LECTIO_RUN(German)
@@ -176,8 +177,8 @@ bool DBBibleManager::RunSetup(std::string_view language) {
 
 bool DBBibleManager::RunSecondSetup(std::string_view language) {
   using std::dynamic_pointer_cast;
-#define LECTIO_RUN(Lang)                                                                            \
-  if (language == #Lang)                                                                            \
+#define LECTIO_RUN(Lang)                                                                               \
+  if (language == #Lang)                                                                               \
     return secondInfo.SetupSecond_##Lang(dynamic_pointer_cast<const Data_Bible_##Lang>(secondVerses_), \
                                          dynamic_pointer_cast<const Data_Bible_BookName_##Lang>(secondBookNames_));
   LECTIO_FOR_EACH_LANGUAGE(LECTIO_RUN)
@@ -204,7 +205,8 @@ void DBBibleManager::SetComplete(bool value) {
       damage_ = d->second;
       notInstalledMessage_ = GetDamaged_OfLoading(damage_);
       engine::Log::Error("The " + std::string(sets.language) + " Bible texts are damaged: data set " + missingDataSet_ +
-                         " could not be read (" + damage_ + "); install Lectio again or import the texts again with lectio-pack");
+                         " could not be read (" + damage_ +
+                         "); install Lectio again or import the texts again with lectio-pack");
     }
     engine::Log::Error("The " + std::string(sets.language) + " Bible texts are not installed: data set " +
                        missingDataSet_ + " was not loaded");

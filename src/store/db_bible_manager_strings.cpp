@@ -4,44 +4,22 @@
 
 namespace lectio {
 
-std::string DBBibleManagerStrings::GetTitle_OfSelectBookUI() {
-  return Tr("[99ff00]S[-]elect Book");
-}
-std::string DBBibleManagerStrings::GetTitle_OfSelectChapterUI() {
-  return Tr("[99ff00]S[-]elect Chapter");
-}
-std::string DBBibleManagerStrings::GetTitle_OfSelectVerseUI() {
-  return Tr("[99ff00]S[-]elect Verse");
-}
+std::string DBBibleManagerStrings::GetTitle_OfSelectBookUI() { return Tr("[99ff00]S[-]elect Book"); }
+std::string DBBibleManagerStrings::GetTitle_OfSelectChapterUI() { return Tr("[99ff00]S[-]elect Chapter"); }
+std::string DBBibleManagerStrings::GetTitle_OfSelectVerseUI() { return Tr("[99ff00]S[-]elect Verse"); }
 std::string DBBibleManagerStrings::GetSelect_OfSelectUI() { return Tr("SELECT"); }
 std::string DBBibleManagerStrings::GetClose_OfSelectUI() { return Tr("CLOSE"); }
-std::string DBBibleManagerStrings::GetTitle_OfSearchUI() {
-  return Tr("[99ff00]S[-]earch");
-}
-std::string DBBibleManagerStrings::GetTitle_OfSearchKeyUI() {
-  return Tr("Input Keyword Here For Search");
-}
-std::string DBBibleManagerStrings::GetTitle_OfBookMarkUI() {
-  return Tr("[99ff00]B[-]ookMark");
-}
-std::string DBBibleManagerStrings::GetTitle_OfSettingUI() {
-  return Tr("[99ff00]S[-]etting");
-}
-std::string DBBibleManagerStrings::GetTitle_OfTextUI() {
-  return Tr("[99ff00]T[-]ext Menus");
-}
-std::string DBBibleManagerStrings::GetTitle_OfSettingUI_First() {
-  return Tr("[FF6333]L[-]anguage");
-}
-std::string DBBibleManagerStrings::GetOrientation_OfSettingUI() {
-  return Tr("[FF6333]O[-]rientation ");
-}
+std::string DBBibleManagerStrings::GetTitle_OfSearchUI() { return Tr("[99ff00]S[-]earch"); }
+std::string DBBibleManagerStrings::GetTitle_OfSearchKeyUI() { return Tr("Input Keyword Here For Search"); }
+std::string DBBibleManagerStrings::GetTitle_OfBookMarkUI() { return Tr("[99ff00]B[-]ookMark"); }
+std::string DBBibleManagerStrings::GetTitle_OfSettingUI() { return Tr("[99ff00]S[-]etting"); }
+std::string DBBibleManagerStrings::GetTitle_OfTextUI() { return Tr("[99ff00]T[-]ext Menus"); }
+std::string DBBibleManagerStrings::GetTitle_OfSettingUI_First() { return Tr("[FF6333]L[-]anguage"); }
+std::string DBBibleManagerStrings::GetOrientation_OfSettingUI() { return Tr("[FF6333]O[-]rientation "); }
 std::string DBBibleManagerStrings::GetAuto_SettingUI() { return Tr("Auto"); }
 std::string DBBibleManagerStrings::GetLand_SettingUI() { return Tr("Landscape"); }
 std::string DBBibleManagerStrings::GetPor_SettingUI() { return Tr("Portrait"); }
-std::string DBBibleManagerStrings::GetTitle_OfMenuUI() {
-  return Tr("[99ff00]S[-]elect Menu");
-}
+std::string DBBibleManagerStrings::GetTitle_OfMenuUI() { return Tr("[99ff00]S[-]elect Menu"); }
 std::string DBBibleManagerStrings::GetMove_OfTextUI() { return Tr("Move"); }
 std::string DBBibleManagerStrings::GetHightLightAdd_OfTextUI() { return Tr("Add HightLight"); }
 std::string DBBibleManagerStrings::GetHightLightDel_OfTextUI() { return Tr("Delete HightLight"); }
@@ -64,17 +42,13 @@ std::string DBBibleManagerStrings::GetEnglishInstead_OfLoading(const std::string
                 {{"language", language}});
 }
 std::string DBBibleManagerStrings::GetDamagedEnglishInstead_OfLoading(const std::string& language,
-                                                                     const std::string& reason) {
+                                                                      const std::string& reason) {
   return FillIn(Tr("{language}: the Bible texts are damaged ({reason}); the English texts are shown. Install Lectio "
                    "again, or import the texts again with lectio-pack."),
                 {{"language", language}, {"reason", reason}});
 }
-std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() {
-  return Tr("not installed");
-}
-std::string DBBibleManagerStrings::GetSecondText_OfSettingUI() {
-  return Tr("[FF6333]S[-]econd text");
-}
+std::string DBBibleManagerStrings::GetNotInstalled_OfSettingUI() { return Tr("not installed"); }
+std::string DBBibleManagerStrings::GetSecondText_OfSettingUI() { return Tr("[FF6333]S[-]econd text"); }
 std::string DBBibleManagerStrings::GetNone_OfSettingUI() { return Tr("none"); }
 std::string DBBibleManagerStrings::GetSearchIn_OfSearchUI() { return Tr("Search in"); }
 

@@ -37,8 +37,8 @@
 #include <cstring>
 
 #include "platform/archives/safe_file.hpp"
-#include "store/search_fold.hpp"
 #include "store/mapped_table.hpp"
+#include "store/search_fold.hpp"
 
 namespace lectio {
 namespace {
@@ -421,7 +421,8 @@ std::optional<DecodedSets> OpenDecodedStore(const std::filesystem::path& file, c
   std::memcpy(&sumsSum, bytes.data() + 32, 8);
   std::memcpy(&sumsFrom, bytes.data() + 40, 8);
   if (version != kDecodedStoreVersion) return fail("foreign: format version " + std::to_string(version));
-  if (bytes.size() < size) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
+  if (bytes.size() < size)
+    return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
   if (bytes.size() > size) return fail("damaged: bytes after its end");
   if (sumsFrom < kTablesFrom || sumsFrom > size || sumsFrom % 4) return fail("damaged: bad section offset");
   if (foldedFrom < kTablesFrom || foldedFrom > sumsFrom || foldedFrom % 4) return fail("damaged: bad section offset");

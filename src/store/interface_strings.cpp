@@ -71,9 +71,17 @@ std::string_view CatalogName(LanguageCode code) {
 
 const std::vector<LanguageCode>& InterfaceLanguages() {
   static const std::vector<LanguageCode> codes{
-      language::English,  language::Korean,  language::Japanese,          language::German,
-      language::French,   language::Russian, language::Spanish,           language::ChineseSimplified,
-      language::ChineseTraditional, language::Portuguese, language::Italian,
+      language::English,
+      language::Korean,
+      language::Japanese,
+      language::German,
+      language::French,
+      language::Russian,
+      language::Spanish,
+      language::ChineseSimplified,
+      language::ChineseTraditional,
+      language::Portuguese,
+      language::Italian,
   };
   return codes;
 }
@@ -119,7 +127,8 @@ std::string TrNIn(LanguageCode code, std::string_view key, std::string_view plur
 }
 
 std::string CaptionAndValue(std::string_view caption, std::string_view value) {
-  return FillIn(Tr("caption and value", "{caption} : {value}"), {{"caption", std::string(caption)}, {"value", std::string(value)}});
+  return FillIn(Tr("caption and value", "{caption} : {value}"),
+                {{"caption", std::string(caption)}, {"value", std::string(value)}});
 }
 
 std::string FormatDecimal(double value, int digits) {

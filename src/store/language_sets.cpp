@@ -41,10 +41,10 @@ const LanguageSets& LanguageSetsFor(LanguageCode code) {
 const LanguageSets& EnglishSets() { return kEnglish; }
 
 namespace {
-constexpr LanguageCode kOffered[] = {language::Chinese,  language::English, language::French,   language::German,
-                                     language::Italian,  language::Japanese, language::Korean,  language::Portuguese,
-                                     language::Russian,  language::Spanish,  language::ChineseSimplified,
-                                     language::ChineseTraditional};
+constexpr LanguageCode kOffered[] = {language::Chinese, language::English,           language::French,
+                                     language::German,  language::Italian,           language::Japanese,
+                                     language::Korean,  language::Portuguese,        language::Russian,
+                                     language::Spanish, language::ChineseSimplified, language::ChineseTraditional};
 }  // namespace
 
 bool IsOfferedLanguage(LanguageCode code) {

@@ -10,9 +10,9 @@
 namespace lectio {
 
 struct LanguageSets {
-  std::string_view language;  // class-name suffix of the verse and book-name sets ("Chinese_S")
-  std::string_view menuSet;   // "Data_Bible_Menus_English" or "Data_Bible_Menus_Korean"
-  std::string_view verseSet;  // "Data_Bible_<language>"
+  std::string_view language;     // class-name suffix of the verse and book-name sets ("Chinese_S")
+  std::string_view menuSet;      // "Data_Bible_Menus_English" or "Data_Bible_Menus_Korean"
+  std::string_view verseSet;     // "Data_Bible_<language>"
   std::string_view bookNameSet;  // "Data_Bible_BookName_<language>"
 };
 

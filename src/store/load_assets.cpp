@@ -5,9 +5,9 @@
 #include "platform/archives/asset_bundle_manager.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
-#include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/language_sets.hpp"
+#include "store/reader_settings.hpp"
 #include "store/text_catalogue.hpp"
 #include "store/text_prefetch.hpp"
 
@@ -17,26 +17,60 @@ void LoadAssets::Start() { engine().StartRoutine(this, Run()); }
 
 std::string LoadAssets::AssetName(std::string_view className) const {
   const std::string* fields[] = {
-      &Data_Bible_Menus_English,      &Data_Bible_English,           &Data_Bible_BookName_English,
-      &Data_Bible_Japanese,           &Data_Bible_BookName_Japanese, &Data_Bible_Menus_Korean,
-      &Data_Bible_Korean,             &Data_Bible_BookName_Korean,   &Data_Bible_German,
-      &Data_Bible_BookName_German,    &Data_Bible_French,            &Data_Bible_BookName_French,
-      &Data_Bible_Russian,            &Data_Bible_BookName_Russian,  &Data_Bible_Portuguese,
-      &Data_Bible_BookName_Portuguese, &Data_Bible_Spanish,          &Data_Bible_BookName_Spanish,
-      &Data_Bible_Arabic,             &Data_Bible_BookName_Arabic,   &Data_Bible_Chinese_S,
-      &Data_Bible_BookName_Chinese_S, &Data_Bible_Chinese_T,         &Data_Bible_BookName_Chinese_T,
-      &Data_Bible_Italian,            &Data_Bible_BookName_Italian,
+      &Data_Bible_Menus_English,
+      &Data_Bible_English,
+      &Data_Bible_BookName_English,
+      &Data_Bible_Japanese,
+      &Data_Bible_BookName_Japanese,
+      &Data_Bible_Menus_Korean,
+      &Data_Bible_Korean,
+      &Data_Bible_BookName_Korean,
+      &Data_Bible_German,
+      &Data_Bible_BookName_German,
+      &Data_Bible_French,
+      &Data_Bible_BookName_French,
+      &Data_Bible_Russian,
+      &Data_Bible_BookName_Russian,
+      &Data_Bible_Portuguese,
+      &Data_Bible_BookName_Portuguese,
+      &Data_Bible_Spanish,
+      &Data_Bible_BookName_Spanish,
+      &Data_Bible_Arabic,
+      &Data_Bible_BookName_Arabic,
+      &Data_Bible_Chinese_S,
+      &Data_Bible_BookName_Chinese_S,
+      &Data_Bible_Chinese_T,
+      &Data_Bible_BookName_Chinese_T,
+      &Data_Bible_Italian,
+      &Data_Bible_BookName_Italian,
   };
   static const std::string_view names[] = {
-      "Data_Bible_Menus_English",      "Data_Bible_English",           "Data_Bible_BookName_English",
-      "Data_Bible_Japanese",           "Data_Bible_BookName_Japanese", "Data_Bible_Menus_Korean",
-      "Data_Bible_Korean",             "Data_Bible_BookName_Korean",   "Data_Bible_German",
-      "Data_Bible_BookName_German",    "Data_Bible_French",            "Data_Bible_BookName_French",
-      "Data_Bible_Russian",            "Data_Bible_BookName_Russian",  "Data_Bible_Portuguese",
-      "Data_Bible_BookName_Portuguese", "Data_Bible_Spanish",          "Data_Bible_BookName_Spanish",
-      "Data_Bible_Arabic",             "Data_Bible_BookName_Arabic",   "Data_Bible_Chinese_S",
-      "Data_Bible_BookName_Chinese_S", "Data_Bible_Chinese_T",         "Data_Bible_BookName_Chinese_T",
-      "Data_Bible_Italian",            "Data_Bible_BookName_Italian",
+      "Data_Bible_Menus_English",
+      "Data_Bible_English",
+      "Data_Bible_BookName_English",
+      "Data_Bible_Japanese",
+      "Data_Bible_BookName_Japanese",
+      "Data_Bible_Menus_Korean",
+      "Data_Bible_Korean",
+      "Data_Bible_BookName_Korean",
+      "Data_Bible_German",
+      "Data_Bible_BookName_German",
+      "Data_Bible_French",
+      "Data_Bible_BookName_French",
+      "Data_Bible_Russian",
+      "Data_Bible_BookName_Russian",
+      "Data_Bible_Portuguese",
+      "Data_Bible_BookName_Portuguese",
+      "Data_Bible_Spanish",
+      "Data_Bible_BookName_Spanish",
+      "Data_Bible_Arabic",
+      "Data_Bible_BookName_Arabic",
+      "Data_Bible_Chinese_S",
+      "Data_Bible_BookName_Chinese_S",
+      "Data_Bible_Chinese_T",
+      "Data_Bible_BookName_Chinese_T",
+      "Data_Bible_Italian",
+      "Data_Bible_BookName_Italian",
   };
   for (size_t i = 0; i < std::size(names); ++i)
     if (names[i] == className) return *fields[i];
@@ -117,11 +151,13 @@ engine::Routine LoadAssets::Run() {
   if (DBBibleManager* db = DBBibleManager::Instance()) second = db->SecondSets();
   if (second) {
     // Its menus are never read, so only its verses and book names have to be there.
-    const std::string absent = UninstalledSet({second->language, second->verseSet, second->verseSet, second->bookNameSet});
+    const std::string absent =
+        UninstalledSet({second->language, second->verseSet, second->verseSet, second->bookNameSet});
     // Asked for even when the first text has a set of that class: the second has slots of its own.
     if (absent.empty()) co_await LoadSets(*second, false, false);
-    else engine::Log::Error("The " + std::string(second->language) + " Bible texts are not installed (data set " +
-                            absent + " is missing); no second text is shown");
+    else
+      engine::Log::Error("The " + std::string(second->language) + " Bible texts are not installed (data set " + absent +
+                         " is missing); no second text is shown");
   }
   if (DBBibleManager* db = DBBibleManager::Instance()) db->SetComplete(true);
 }

@@ -41,8 +41,11 @@ class MappedTable {
   };
   MappedTable(std::shared_ptr<const MappedFile> file, std::string className, std::vector<archives::Field> fields,
               std::vector<Column> columns, size_t rows)
-      : file_(std::move(file)), className_(std::move(className)), fields_(std::move(fields)),
-        columns_(std::move(columns)), rows_(rows) {}
+      : file_(std::move(file)),
+        className_(std::move(className)),
+        fields_(std::move(fields)),
+        columns_(std::move(columns)),
+        rows_(rows) {}
 
   std::string_view className() const { return className_; }
   const std::vector<archives::Field>& fields() const { return fields_; }
@@ -76,7 +79,8 @@ class MappedTable {
 
  private:
   bool Is(int field, archives::FieldType type) const {
-    return field >= 0 && static_cast<size_t>(field) < fields_.size() && fields_[static_cast<size_t>(field)].type == type;
+    return field >= 0 && static_cast<size_t>(field) < fields_.size() &&
+           fields_[static_cast<size_t>(field)].type == type;
   }
   std::shared_ptr<const MappedFile> file_;
   std::string className_;

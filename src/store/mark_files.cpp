@@ -161,7 +161,9 @@ bool ParseOsisPlace(std::string_view s, VersePlace* p, std::string* why) {
     if (book == kBooks[b].osis) p->book = b + 1;
   for (int b = 0; b < kBookCount && p->book == 0; ++b)
     if (std::equal(book.begin(), book.end(), kBooks[b].osis, kBooks[b].osis + std::strlen(kBooks[b].osis),
-                   [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); }))
+                   [](char x, char y) {
+                     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+                   }))
       p->book = b + 1;
   if (p->book == 0) {
     *why = "unknown book \"" + std::string(book) + "\"";
@@ -281,8 +283,8 @@ bool SplitLines(std::string_view text, std::vector<std::string_view>& lines, std
     size_t nl = text.find('\n', at);
     if (nl == std::string_view::npos) nl = text.size();
     if (nl - at > kMaxMarkLineBytes) {
-      *error = "line " + std::to_string(lines.size() + 1) + " is longer than " + std::to_string(kMaxMarkLineBytes >> 20) +
-               " MB; this is not a marks file";
+      *error = "line " + std::to_string(lines.size() + 1) + " is longer than " +
+               std::to_string(kMaxMarkLineBytes >> 20) + " MB; this is not a marks file";
       return false;
     }
     if (lines.size() >= kMaxMarkLines) {
@@ -323,7 +325,9 @@ constexpr std::string_view kNotesFolder = "Lectio notes";
 
 }  // namespace
 
-std::string_view OsisBook(int book) { return book >= 1 && book <= kBookCount ? kBooks[book - 1].osis : std::string_view(); }
+std::string_view OsisBook(int book) {
+  return book >= 1 && book <= kBookCount ? kBooks[book - 1].osis : std::string_view();
+}
 
 std::string OsisRange(const VersePlace& first, const VersePlace& last) {
   auto one = [](const VersePlace& p) {
@@ -333,7 +337,9 @@ std::string OsisRange(const VersePlace& first, const VersePlace& last) {
 }
 
 std::string EnglishRange(const VersePlace& first, const VersePlace& last) {
-  const auto name = [](int book) { return std::string(book >= 1 && book <= kBookCount ? kBooks[book - 1].english : "?"); };
+  const auto name = [](int book) {
+    return std::string(book >= 1 && book <= kBookCount ? kBooks[book - 1].english : "?");
+  };
   std::string out = name(first.book) + " " + PlaceText(first);
   if (first == last) return out;
   if (first.book != last.book) return out + "-" + name(last.book) + " " + PlaceText(last);
@@ -460,7 +466,8 @@ MarkFileRead ReadMarksLectio(std::string_view text, const MarkBounds& bounds) {
     m.text = *made;
     m.colour = *colour;
     m.note = *note;
-    if ((!created->empty() && !ParseIsoTime(*created, &m.created)) || (!changed->empty() && !ParseIsoTime(*changed, &m.changed))) {
+    if ((!created->empty() && !ParseIsoTime(*created, &m.created)) ||
+        (!changed->empty() && !ParseIsoTime(*changed, &m.changed))) {
       refuse("a time that is not YYYY-MM-DDTHH:MM:SS.mmmZ");
       continue;
     }
@@ -495,7 +502,8 @@ constexpr int kMaxXmlDepth = 64;
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* p = static_cast<SwordParse*>(data);
-  if (++p->depth > kMaxXmlDepth) return p->Fail("folders are nested more than " + std::to_string(kMaxXmlDepth) + " deep");
+  if (++p->depth > kMaxXmlDepth)
+    return p->Fail("folders are nested more than " + std::to_string(kMaxXmlDepth) + " deep");
   const std::string_view element = name;
   auto attribute = [&](std::string_view wanted) -> std::optional<std::string> {
     for (int i = 0; attributes[i]; i += 2)
@@ -586,7 +594,8 @@ MarkFileRead ReadMarksSword(std::string_view text, const MarkBounds& bounds) {
 
 MarkFileRead ReadMarks(std::string_view text, const MarkBounds& bounds, MarkFileFormat* format) {
   std::string_view start = SkipByteOrderMark(text);
-  while (!start.empty() && (start.front() == ' ' || start.front() == '\n' || start.front() == '\r' || start.front() == '\t'))
+  while (!start.empty() &&
+         (start.front() == ' ' || start.front() == '\n' || start.front() == '\r' || start.front() == '\t'))
     start.remove_prefix(1);
   const bool xml = start.starts_with("<");
   if (format) *format = xml ? MarkFileFormat::SwordBookmarks : MarkFileFormat::Lectio;
@@ -601,7 +610,7 @@ MarkFileRead ReadMarksFile(const fs::path& path, const MarkBounds& bounds, MarkF
     r.error = "cannot open " + path.string() + ": " + std::strerror(errno);
     return r;
   }
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     r.error = path.string() + " is not a regular file";
@@ -628,7 +637,8 @@ MarkFileRead ReadMarksFile(const fs::path& path, const MarkBounds& bounds, MarkF
 
 MarkFileFormat FormatForName(const fs::path& path) {
   std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".xml" ? MarkFileFormat::SwordBookmarks : MarkFileFormat::Lectio;
 }
 

@@ -57,7 +57,8 @@ MarkFileRead ReadMarksSword(std::string_view text, const MarkBounds& bounds);
 // By the text: XML when it starts with "<" (after blanks and a byte-order mark), else Lectio's.
 MarkFileRead ReadMarks(std::string_view text, const MarkBounds& bounds, MarkFileFormat* format = nullptr);
 // Reads a file of either kind, refusing what is not a regular file or is too large.
-MarkFileRead ReadMarksFile(const std::filesystem::path& path, const MarkBounds& bounds, MarkFileFormat* format = nullptr);
+MarkFileRead ReadMarksFile(const std::filesystem::path& path, const MarkBounds& bounds,
+                           MarkFileFormat* format = nullptr);
 
 // The format a file name asks for: ".xml" the bookmarks XML, anything else Lectio's.
 MarkFileFormat FormatForName(const std::filesystem::path& path);

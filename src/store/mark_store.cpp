@@ -104,15 +104,15 @@ void BindText(sqlite3_stmt* s, int i, const std::string& text) {
 
 // A mark's fields as parameters 1 to 13 of a statement over the table's columns, in their order.
 void BindMark(sqlite3_stmt* s, const Mark& m) {
-    BindText(s, 1, m.id);
-    sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
-    const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
-    for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
-    BindText(s, 9, m.text);
-    BindText(s, 10, m.colour);
-    BindText(s, 11, m.note);
-    sqlite3_bind_int64(s, 12, m.created);
-    sqlite3_bind_int64(s, 13, m.changed);
+  BindText(s, 1, m.id);
+  sqlite3_bind_int(s, 2, static_cast<int>(m.kind));
+  const int32_t places[] = {m.first.book, m.first.chapter, m.first.verse, m.last.book, m.last.chapter, m.last.verse};
+  for (int i = 0; i < 6; ++i) sqlite3_bind_int(s, 3 + i, places[i]);
+  BindText(s, 9, m.text);
+  BindText(s, 10, m.colour);
+  BindText(s, 11, m.note);
+  sqlite3_bind_int64(s, 12, m.created);
+  sqlite3_bind_int64(s, 13, m.changed);
 }
 
 // Writes one mark inside the saving transaction. A live mark of the same kind and range another
@@ -121,11 +121,11 @@ bool WriteMark(Writer& w, const Mark& m, std::string& error) {
   sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
   int rc = w.Prepare(0,
-                              "UPDATE marks SET colour = CASE WHEN ?1 = '' THEN colour ELSE ?1 END,"
-                              " note = CASE WHEN ?2 = '' THEN note ELSE ?2 END, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
-                              " kind = ?5 AND first_book = ?6 AND first_chapter = ?7 AND first_verse = ?8 AND"
-                              " last_book = ?9 AND last_chapter = ?10 AND last_verse = ?11",
-                              &s);
+                     "UPDATE marks SET colour = CASE WHEN ?1 = '' THEN colour ELSE ?1 END,"
+                     " note = CASE WHEN ?2 = '' THEN note ELSE ?2 END, changed = ?3 WHERE deleted = 0 AND id <> ?4 AND"
+                     " kind = ?5 AND first_book = ?6 AND first_chapter = ?7 AND first_verse = ?8 AND"
+                     " last_book = ?9 AND last_chapter = ?10 AND last_verse = ?11",
+                     &s);
   if (rc == SQLITE_OK) {
     BindText(s, 1, m.colour);
     BindText(s, 2, m.note);
@@ -146,15 +146,15 @@ bool WriteMark(Writer& w, const Mark& m, std::string& error) {
     return Step(db, s, rc, error, "merging a mark");
   }
   rc = w.Prepare(2,
-                          "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
-                          " last_verse, text, colour, note, created, changed, deleted)"
-                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, 0)"
-                          " ON CONFLICT (id) DO UPDATE SET kind = excluded.kind, first_book = excluded.first_book,"
-                          " first_chapter = excluded.first_chapter, first_verse = excluded.first_verse,"
-                          " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
-                          " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
-                          " note = excluded.note, changed = excluded.changed, deleted = 0",
-                          &s);
+                 "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
+                 " last_verse, text, colour, note, created, changed, deleted)"
+                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, 0)"
+                 " ON CONFLICT (id) DO UPDATE SET kind = excluded.kind, first_book = excluded.first_book,"
+                 " first_chapter = excluded.first_chapter, first_verse = excluded.first_verse,"
+                 " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
+                 " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
+                 " note = excluded.note, changed = excluded.changed, deleted = 0",
+                 &s);
   if (rc == SQLITE_OK) {
     BindMark(s, m);
   }
@@ -166,10 +166,10 @@ bool WriteRemoval(Writer& w, const Mark& m, int64_t when, std::string& error) {
   sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
   const int rc = w.Prepare(3,
-                                    "UPDATE marks SET deleted = 1, changed = ?1 WHERE deleted = 0 AND (id = ?2 OR (kind = ?3 AND"
-                                    " first_book = ?4 AND first_chapter = ?5 AND first_verse = ?6 AND last_book = ?7 AND"
-                                    " last_chapter = ?8 AND last_verse = ?9))",
-                                    &s);
+                           "UPDATE marks SET deleted = 1, changed = ?1 WHERE deleted = 0 AND (id = ?2 OR (kind = ?3 AND"
+                           " first_book = ?4 AND first_chapter = ?5 AND first_verse = ?6 AND last_book = ?7 AND"
+                           " last_chapter = ?8 AND last_verse = ?9))",
+                           &s);
   if (rc == SQLITE_OK) {
     sqlite3_bind_int64(s, 1, when);
     BindText(s, 2, m.id);
@@ -188,7 +188,8 @@ std::string Column(sqlite3_stmt* s, int i) {
 // The live marks in the table, oldest first; false when it cannot be read now.
 bool ReadMarks(sqlite3* db, std::vector<Mark>& out) {
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'marks'", -1, &s, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'marks'", -1, &s,
+                              nullptr);
   bool exists = false;
   if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) exists = sqlite3_column_int(s, 0) > 0;
   sqlite3_finalize(s);
@@ -196,10 +197,11 @@ bool ReadMarks(sqlite3* db, std::vector<Mark>& out) {
   if (!exists) return true;
   // A large table is read in one pass; the connection's default page cache would read most pages twice.
   sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-  rc = sqlite3_prepare_v2(db,
-                          "SELECT id, kind, first_book, first_chapter, first_verse, last_book, last_chapter, last_verse,"
-                          " text, colour, note, created, changed FROM marks WHERE deleted = 0 ORDER BY created, rowid",
-                          -1, &s, nullptr);
+  rc =
+      sqlite3_prepare_v2(db,
+                         "SELECT id, kind, first_book, first_chapter, first_verse, last_book, last_chapter, last_verse,"
+                         " text, colour, note, created, changed FROM marks WHERE deleted = 0 ORDER BY created, rowid",
+                         -1, &s, nullptr);
   if (rc != SQLITE_OK) {
     engine::Log::Error(std::string("Marks: the table cannot be read: ") + sqlite3_errmsg(db));
     return false;
@@ -267,7 +269,7 @@ struct MarkStore::State {
   std::vector<uint32_t> byPlace;
   std::vector<uint8_t> tags;
   bool ordersDirty = true;
-  bool preloading = false;  // the table is being read beside (Preload): lookups wait for nothing
+  bool preloading = false;                // the table is being read beside (Preload): lookups wait for nothing
   std::optional<std::string> lastRaw[3];  // each list as last read into the table
   bool listsKnown[3] = {false, false, false};
   std::set<std::string> toldDamaged;
@@ -384,7 +386,8 @@ struct MarkStore::State {
       const Mark& o = marks[j];
       return std::make_tuple(o.first, o.last, static_cast<int32_t>(o.kind), j);
     };
-    const auto at = std::upper_bound(byPlace.begin(), byPlace.end(), i, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    const auto at =
+        std::upper_bound(byPlace.begin(), byPlace.end(), i, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
     byPlace.insert(at, i);
   }
   void BuildOrders() {
@@ -488,7 +491,8 @@ std::string MarkStore::KeyOf(const VersePlace& reference) {
     own = shown.text ? VersesAtReference(*shown.text, reference) : std::vector<VersePlace>{reference};
   }
   if (own.empty()) return {};
-  return std::to_string(own.front().book) + "|" + std::to_string(own.front().chapter) + "|" + std::to_string(own.front().verse);
+  return std::to_string(own.front().book) + "|" + std::to_string(own.front().chapter) + "|" +
+         std::to_string(own.front().verse);
 }
 
 MarkStore::MarkStore(PreferenceStore* store) : prefs_(store), state_(new State) {}
@@ -503,7 +507,8 @@ MarkStore& MarkStore::Get() {
 namespace {
 
 // A list key's change: add or remove entries, each verse in the list once, the newest 99 kept.
-void EditStoredLists(PreferenceStore& store, std::string_view listKey, const std::vector<std::string>& entries, bool add) {
+void EditStoredLists(PreferenceStore& store, std::string_view listKey, const std::vector<std::string>& entries,
+                     bool add) {
   auto edit = [entries, add](std::vector<std::string>& list) {
     for (const std::string& entry : entries) {
       list.erase(std::remove(list.begin(), list.end(), entry), list.end());
@@ -741,7 +746,8 @@ size_t MarkStore::Count(std::optional<MarkKind> kind) {
   std::lock_guard lock(mutex_);
   Refresh(*state_, Prefs());
   if (!kind) return state_->marks.size();
-  return static_cast<size_t>(std::count_if(state_->marks.begin(), state_->marks.end(), [&](const Mark& m) { return m.kind == *kind; }));
+  return static_cast<size_t>(
+      std::count_if(state_->marks.begin(), state_->marks.end(), [&](const Mark& m) { return m.kind == *kind; }));
 }
 
 std::vector<Mark> MarkStore::Page(MarkKind kind, size_t first, size_t count) {
@@ -882,10 +888,8 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
       m = std::move(merged);
     }
     Complete(s, m, when);
-    if (s.Apply(m))
-      ++count.added;
-    else
-      ++count.merged;
+    if (s.Apply(m)) ++count.added;
+    else ++count.merged;
     if (!s.loaded) s.unloadedOps.push_back(m);
     if (HasList(m.kind) && m.first == m.last)
       if (std::string key = KeyOf(m.first); !key.empty()) listed[static_cast<int>(m.kind)].push_back(std::move(key));
@@ -894,7 +898,8 @@ MarkStore::MergeCount MarkStore::AddAll(std::vector<Mark> marks) {
   for (int k = 0; k < 3; ++k) {
     if (listed[k].empty()) continue;
     // Only the newest 99 can stay in a list.
-    if (listed[k].size() > kMaxMarks) listed[k].erase(listed[k].begin(), listed[k].end() - static_cast<long>(kMaxMarks));
+    if (listed[k].size() > kMaxMarks)
+      listed[k].erase(listed[k].begin(), listed[k].end() - static_cast<long>(kMaxMarks));
     EditStoredLists(prefs, kListKeys[k], listed[k], true);
     s.lastRaw[k] = prefs.GetString(kListKeys[k]);
   }
@@ -944,7 +949,8 @@ size_t MarkStore::RemoveAtKey(MarkKind kind, std::string_view key) {
     m.changed = when;
     Change(s, prefs, m);
     if (HasList(kind) && m.first == m.last)
-      if (std::string other = KeyOf(m.first); !other.empty() && other != key) EditStoredList(prefs, kListKeys[static_cast<int>(kind)], other, false);
+      if (std::string other = KeyOf(m.first); !other.empty() && other != key)
+        EditStoredList(prefs, kListKeys[static_cast<int>(kind)], other, false);
   }
   if (HasList(kind)) {
     EditStoredList(prefs, kListKeys[static_cast<int>(kind)], std::string(key), false);
@@ -961,17 +967,18 @@ namespace {
 bool WriteExact(Writer& w, const Mark& m, std::string& error) {
   sqlite3* db = w.db;
   sqlite3_stmt* s = nullptr;
-  const int rc = w.Prepare(0,
-                                    "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
-                                    " last_verse, text, colour, note, created, changed, deleted)"
-                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
-                                    " ON CONFLICT (id) DO UPDATE SET kind = excluded.kind, first_book = excluded.first_book,"
-                                    " first_chapter = excluded.first_chapter, first_verse = excluded.first_verse,"
-                                    " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
-                                    " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
-                                    " note = excluded.note, created = excluded.created, changed = excluded.changed,"
-                                    " deleted = excluded.deleted",
-                                    &s);
+  const int rc =
+      w.Prepare(0,
+                "INSERT INTO marks (id, kind, first_book, first_chapter, first_verse, last_book, last_chapter,"
+                " last_verse, text, colour, note, created, changed, deleted)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
+                " ON CONFLICT (id) DO UPDATE SET kind = excluded.kind, first_book = excluded.first_book,"
+                " first_chapter = excluded.first_chapter, first_verse = excluded.first_verse,"
+                " last_book = excluded.last_book, last_chapter = excluded.last_chapter,"
+                " last_verse = excluded.last_verse, text = excluded.text, colour = excluded.colour,"
+                " note = excluded.note, created = excluded.created, changed = excluded.changed,"
+                " deleted = excluded.deleted",
+                &s);
   if (rc == SQLITE_OK) {
     BindMark(s, m);
     sqlite3_bind_int(s, 14, m.deleted ? 1 : 0);
@@ -1002,7 +1009,8 @@ void MarkStore::Exchange(const ExchangeWork& work, TableWork tables) {
       const Mark& old = s.marks[at];
       listed = !m.deleted && RangeOf(old) == RangeOf(m);
       if (!listed && HasList(old.kind) && old.first == old.last)
-        if (std::string key = KeyOf(old.first); !key.empty()) lists[0][static_cast<int>(old.kind)].push_back(std::move(key));
+        if (std::string key = KeyOf(old.first); !key.empty())
+          lists[0][static_cast<int>(old.kind)].push_back(std::move(key));
       if (auto r = s.byRange.find(RangeOf(old)); r != s.byRange.end() && r->second == at) s.byRange.erase(r);
       s.byId.erase(it);
       gone[at] = true;

@@ -155,7 +155,8 @@ class MarkStore {
   // lock, and the ids of the marks removed through this store since it was made, and gives back
   // marks to take exactly as they are, by id (deleted: removed), without merging by range; the
   // stored lists follow. `tables` runs in the same save as their writes.
-  using ExchangeWork = std::function<std::vector<Mark>(const std::vector<Mark>& live, const std::set<std::string>& removed)>;
+  using ExchangeWork =
+      std::function<std::vector<Mark>(const std::vector<Mark>& live, const std::set<std::string>& removed)>;
   using TableWork = std::function<bool(sqlite3* db, std::string& error)>;
   void Exchange(const ExchangeWork& work, TableWork tables);
   // Runs `read` on the stored file (false when it cannot be read now).

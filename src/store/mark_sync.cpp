@@ -167,7 +167,9 @@ void ReadLines(const fs::path& path, const std::string& device, DeviceRead& out,
                crc32(before, reinterpret_cast<const Bytef*>(data->data() + from), static_cast<uInt>(whole - from)))};
   }
   const std::string name = path.string();
-  if (later) out.problems.push_back(name + ": " + std::to_string(later) + " lines of a later format skipped (a newer Lectio wrote them)");
+  if (later)
+    out.problems.push_back(name + ": " + std::to_string(later) +
+                           " lines of a later format skipped (a newer Lectio wrote them)");
   if (damaged) out.problems.push_back(name + ": " + std::to_string(damaged) + " damaged lines skipped");
   if (foreign) out.problems.push_back(name + ": " + std::to_string(foreign) + " lines of another device skipped");
 }

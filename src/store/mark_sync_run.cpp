@@ -28,8 +28,8 @@ struct KeptNote {
 
 bool WriteNotes(sqlite3* db, const std::vector<KeptNote>& notes, std::string& error) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO mark_note_versions (id, hlc, device, note) VALUES (?1, ?2, ?3, ?4)", -1, &s,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO mark_note_versions (id, hlc, device, note) VALUES (?1, ?2, ?3, ?4)",
+                         -1, &s, nullptr) != SQLITE_OK) {
     error = std::string("the note versions: ") + sqlite3_errmsg(db);
     return false;
   }
@@ -57,7 +57,8 @@ bool IsHexId(std::string_view id) {
 
 bool ReadApplied(sqlite3* db, std::map<std::string, MarkChange>& out) {
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'mark_sync'", -1, &s, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'mark_sync'", -1,
+                              &s, nullptr);
   bool exists = false;
   if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) exists = sqlite3_column_int(s, 0) > 0;
   sqlite3_finalize(s);
@@ -81,8 +82,8 @@ std::vector<MergedMarks::NoteVersion> MarkSync::EarlierNotes(std::string_view id
   std::vector<MergedMarks::NoteVersion> out;
   marks_.ReadTables([&](sqlite3* db) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT hlc, device, note FROM mark_note_versions WHERE id = ?1 ORDER BY hlc, device", -1, &s,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT hlc, device, note FROM mark_note_versions WHERE id = ?1 ORDER BY hlc, device",
+                           -1, &s, nullptr) != SQLITE_OK)
       return false;
     sqlite3_bind_text(s, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -228,7 +229,8 @@ SyncOutcome MarkSync::Run() {
     for (const char* file : {"snapshot.jsonl", "log.jsonl"}) {
       std::error_code sizeError;
       const fs::path path = f.path / file;
-      if (fs::symlink_status(path, sizeError).type() == fs::file_type::regular) f.bytes += fs::file_size(path, sizeError);
+      if (fs::symlink_status(path, sizeError).type() == fs::file_type::regular)
+        f.bytes += fs::file_size(path, sizeError);
     }
   }
   std::sort(folders.begin(), folders.end(), [](const Folder& x, const Folder& y) {
@@ -262,7 +264,9 @@ SyncOutcome MarkSync::Run() {
   }
   if (listed > 16 * kMaxSyncDevices) tooMany = true;
   if (ec) out.problems.push_back(rootPath.string() + ": " + ec.message());
-  if (tooMany) out.problems.push_back(rootPath.string() + ": more than " + std::to_string(kMaxSyncDevices) + " device folders; the rest left unread");
+  if (tooMany)
+    out.problems.push_back(rootPath.string() + ": more than " + std::to_string(kMaxSyncDevices) +
+                           " device folders; the rest left unread");
 
   const fs::path ownFolder = rootPath / device_;
   // The records are known once the exchange ran; its table work runs later, on the writer.
@@ -328,7 +332,8 @@ SyncOutcome MarkSync::Run() {
   std::vector<Mark> removals, keeps;
   for (auto& [range, group] : byRange) {
     if (group.size() < 2) continue;
-    const MarkChange* keep = *std::max_element(group.begin(), group.end(), [](const MarkChange* a, const MarkChange* b) { return Wins(*b, *a); });
+    const MarkChange* keep = *std::max_element(group.begin(), group.end(),
+                                               [](const MarkChange* a, const MarkChange* b) { return Wins(*b, *a); });
     Mark kept = keep->mark;
     for (const MarkChange* other : group) {
       if (other == keep) continue;
@@ -337,7 +342,8 @@ SyncOutcome MarkSync::Run() {
       gone.changed = now;
       removals.push_back(gone);
       const std::string& note = other->mark.note;
-      if (!note.empty() && kept.note.find(note) == std::string::npos && kept.note.size() + 2 + note.size() <= kMaxNoteBytes)
+      if (!note.empty() && kept.note.find(note) == std::string::npos &&
+          kept.note.size() + 2 + note.size() <= kMaxNoteBytes)
         kept.note = kept.note.empty() ? note : kept.note + "\n\n" + note;
     }
     if (kept != keep->mark) keeps.push_back(std::move(kept));
@@ -391,7 +397,8 @@ SyncOutcome MarkSync::Run() {
         // Notes that lost to another edit stay, as earlier versions of the mark's note.
         for (const auto& [id, w] : merged.winners())
           for (const MergedMarks::NoteVersion& v : merged.NoteVersions(id))
-            if (notesKept_.insert(id + "\n" + std::to_string(v.hlc) + "\n" + v.device).second) notes->push_back({id, v});
+            if (notesKept_.insert(id + "\n" + std::to_string(v.hlc) + "\n" + v.device).second)
+              notes->push_back({id, v});
         return take;
       },
       [records, notes](sqlite3* db, std::string& error) {

@@ -19,8 +19,8 @@ size_t TagLength(std::string_view text, size_t i) {
   const size_t len = close - i + 1;
   if ((inner.size() == 6 || inner.size() == 8) && IsHex(inner)) return len;
   if (inner.rfind("url=", 0) == 0) return len;
-  for (std::string_view tag : {"-", "b", "/b", "i", "/i", "u", "/u", "s", "/s", "c", "/c", "sub", "/sub", "sup",
-                               "/sup", "/url"})
+  for (std::string_view tag :
+       {"-", "b", "/b", "i", "/i", "u", "/u", "s", "/s", "c", "/c", "sub", "/sub", "sup", "/sup", "/url"})
     if (inner == tag) return len;
   return 0;
 }

@@ -20,12 +20,12 @@ class ReaderScreenRef {
  public:
   ReaderScreenRef() = default;
   template <typename T>
-    requires std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IReaderScreen, T>
-  ReaderScreenRef(T* screen) {  // NOLINT: assigned from a screen pointer like a plain pointer
+  requires std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IReaderScreen, T> ReaderScreenRef(
+      T* screen) {  // NOLINT: assigned from a screen pointer like a plain pointer
     reset(screen);
   }
   template <typename T>
-    requires std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IReaderScreen, T>
+  requires std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IReaderScreen, T>
   void reset(T* screen) {
     screen_ = screen;
     token_ = screen ? static_cast<engine::Component*>(screen)->liveness() : nullptr;

@@ -28,8 +28,10 @@ LanguageCode ReaderSettings::Language() {
 int ReaderSettings::MenuType() {
   // Out-of-range values are corrected in the store (not forced to disk).
   using reader_keys::kMenuType;
-  if (PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback) < kMenuType.min) PlayerPrefs::SetInt(kMenuType.name, kMenuType.min);
-  if (PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback) > kMenuType.max) PlayerPrefs::SetInt(kMenuType.name, kMenuType.max);
+  if (PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback) < kMenuType.min)
+    PlayerPrefs::SetInt(kMenuType.name, kMenuType.min);
+  if (PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback) > kMenuType.max)
+    PlayerPrefs::SetInt(kMenuType.name, kMenuType.max);
   return PlayerPrefs::GetInt(kMenuType.name, kMenuType.fallback);
 }
 

@@ -58,80 +58,77 @@ class DataSet : public Data {
 // Fields a record reads when the table has them and leaves at their default when it has not:
 // the verse's reference places (see store/verse_identity.hpp), which older archives lack, and
 // the psalm titles, read into the set's sparse text.
-#define LECTIO_VERSE_REFERENCE_FIELD(Name)                                                 \
-  template <typename F>                                                                    \
-  static void OptionalFields(F&& f) {                                                      \
-    f("reference", &Name::reference);                                                      \
-  }                                                                                        \
+#define LECTIO_VERSE_REFERENCE_FIELD(Name) \
+  template <typename F>                    \
+  static void OptionalFields(F&& f) {      \
+    f("reference", &Name::reference);      \
+  }                                        \
   static constexpr std::string_view kSparseTextField = "title";
 
-#define LECTIO_VERSE_RECORD(Name)                                                          \
-  struct Name {                                                                            \
-    int32_t book = 0;                                                                      \
-    int32_t chapter = 0;                                                                   \
-    int32_t verse = 0;                                                                     \
-    int32_t reference = 0;                                                                 \
-    std::string_view text;                                                                 \
-    template <typename F>                                                                  \
-    static void Fields(F&& f) {                                                            \
-      f("book", &Name::book), f("chapter", &Name::chapter), f("verse", &Name::verse),      \
-          f("text", &Name::text);                                                          \
-    }                                                                                      \
-    LECTIO_VERSE_REFERENCE_FIELD(Name)                                                     \
+#define LECTIO_VERSE_RECORD(Name)                                                                             \
+  struct Name {                                                                                               \
+    int32_t book = 0;                                                                                         \
+    int32_t chapter = 0;                                                                                      \
+    int32_t verse = 0;                                                                                        \
+    int32_t reference = 0;                                                                                    \
+    std::string_view text;                                                                                    \
+    template <typename F>                                                                                     \
+    static void Fields(F&& f) {                                                                               \
+      f("book", &Name::book), f("chapter", &Name::chapter), f("verse", &Name::verse), f("text", &Name::text); \
+    }                                                                                                         \
+    LECTIO_VERSE_REFERENCE_FIELD(Name)                                                                        \
   };
 // Two languages declare the text before the verse number.
-#define LECTIO_VERSE_RECORD_TEXT_FIRST(Name)                                               \
-  struct Name {                                                                            \
-    int32_t book = 0;                                                                      \
-    int32_t chapter = 0;                                                                   \
-    std::string_view text;                                                                 \
-    int32_t verse = 0;                                                                     \
-    int32_t reference = 0;                                                                 \
-    template <typename F>                                                                  \
-    static void Fields(F&& f) {                                                            \
-      f("book", &Name::book), f("chapter", &Name::chapter), f("text", &Name::text),        \
-          f("verse", &Name::verse);                                                        \
-    }                                                                                      \
-    LECTIO_VERSE_REFERENCE_FIELD(Name)                                                     \
+#define LECTIO_VERSE_RECORD_TEXT_FIRST(Name)                                                                  \
+  struct Name {                                                                                               \
+    int32_t book = 0;                                                                                         \
+    int32_t chapter = 0;                                                                                      \
+    std::string_view text;                                                                                    \
+    int32_t verse = 0;                                                                                        \
+    int32_t reference = 0;                                                                                    \
+    template <typename F>                                                                                     \
+    static void Fields(F&& f) {                                                                               \
+      f("book", &Name::book), f("chapter", &Name::chapter), f("text", &Name::text), f("verse", &Name::verse); \
+    }                                                                                                         \
+    LECTIO_VERSE_REFERENCE_FIELD(Name)                                                                        \
   };
-#define LECTIO_BOOK_NAME_RECORD(Name)                                                      \
-  struct Name {                                                                            \
-    int32_t book = 0;                                                                      \
-    std::string_view book_name;                                                            \
-    template <typename F>                                                                  \
-    static void Fields(F&& f) {                                                            \
-      f("book", &Name::book), f("book_name", &Name::book_name);                            \
-    }                                                                                      \
+#define LECTIO_BOOK_NAME_RECORD(Name)                           \
+  struct Name {                                                 \
+    int32_t book = 0;                                           \
+    std::string_view book_name;                                 \
+    template <typename F>                                       \
+    static void Fields(F&& f) {                                 \
+      f("book", &Name::book), f("book_name", &Name::book_name); \
+    }                                                           \
   };
-#define LECTIO_BOOK_NAME_INDEXED_RECORD(Name)                                              \
-  struct Name {                                                                            \
-    int32_t book = 0;                                                                      \
-    std::string_view book_index;                                                           \
-    std::string_view book_name;                                                            \
-    template <typename F>                                                                  \
-    static void Fields(F&& f) {                                                            \
-      f("book", &Name::book), f("book_index", &Name::book_index),                          \
-          f("book_name", &Name::book_name);                                                \
-    }                                                                                      \
+#define LECTIO_BOOK_NAME_INDEXED_RECORD(Name)                                                       \
+  struct Name {                                                                                     \
+    int32_t book = 0;                                                                               \
+    std::string_view book_index;                                                                    \
+    std::string_view book_name;                                                                     \
+    template <typename F>                                                                           \
+    static void Fields(F&& f) {                                                                     \
+      f("book", &Name::book), f("book_index", &Name::book_index), f("book_name", &Name::book_name); \
+    }                                                                                               \
   };
-#define LECTIO_BOOK_NAME_TESTAMENT_RECORD(Name)                                            \
-  struct Name {                                                                            \
-    int32_t book = 0;                                                                      \
-    std::string_view book_name;                                                            \
-    std::string_view testament;                                                            \
-    template <typename F>                                                                  \
-    static void Fields(F&& f) {                                                            \
+#define LECTIO_BOOK_NAME_TESTAMENT_RECORD(Name)                                                   \
+  struct Name {                                                                                   \
+    int32_t book = 0;                                                                             \
+    std::string_view book_name;                                                                   \
+    std::string_view testament;                                                                   \
+    template <typename F>                                                                         \
+    static void Fields(F&& f) {                                                                   \
       f("book", &Name::book), f("book_name", &Name::book_name), f("testament", &Name::testament); \
-    }                                                                                      \
+    }                                                                                             \
   };
-#define LECTIO_MENU_RECORD(Name)                                                           \
-  struct Name {                                                                            \
-    int32_t index = 0;                                                                     \
-    std::string_view menu_name;                                                            \
-    template <typename F>                                                                  \
-    static void Fields(F&& f) {                                                            \
-      f("index", &Name::index), f("menu_name", &Name::menu_name);                          \
-    }                                                                                      \
+#define LECTIO_MENU_RECORD(Name)                                  \
+  struct Name {                                                   \
+    int32_t index = 0;                                            \
+    std::string_view menu_name;                                   \
+    template <typename F>                                         \
+    static void Fields(F&& f) {                                   \
+      f("index", &Name::index), f("menu_name", &Name::menu_name); \
+    }                                                             \
   };
 
 LECTIO_VERSE_RECORD(Bible_EnglishInfo)
@@ -184,11 +181,11 @@ LECTIO_MENU_RECORD(Bible_Menus_KoreanInfo)
 
 // --- data set classes ---
 
-#define LECTIO_DATA_SET(Name, Record)                                                  \
-  class Name final : public DataSet<Record> {                                          \
-   public:                                                                             \
-    static constexpr std::string_view kClassName = #Name;                              \
-    std::string_view className() const override { return kClassName; }                 \
+#define LECTIO_DATA_SET(Name, Record)                                  \
+  class Name final : public DataSet<Record> {                          \
+   public:                                                             \
+    static constexpr std::string_view kClassName = #Name;              \
+    std::string_view className() const override { return kClassName; } \
   };
 
 LECTIO_DATA_SET(Data_Bible_English, Bible_EnglishInfo)
@@ -271,7 +268,8 @@ std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table> table, std::stri
   }
   const size_t rows = table->RowCount();
   if (rows > kMaxDataSetRows)
-    return fail(std::to_string(rows) + " rows, more than a data set may hold (" + std::to_string(kMaxDataSetRows) + ")");
+    return fail(std::to_string(rows) + " rows, more than a data set may hold (" + std::to_string(kMaxDataSetRows) +
+                ")");
   if (textBytes > kMaxDataSetTextBytes)
     return fail(std::to_string(textBytes) + " bytes of text, more than a data set may hold (" +
                 std::to_string(kMaxDataSetTextBytes) + ")");

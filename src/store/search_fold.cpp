@@ -110,7 +110,8 @@ size_t AppendPiece(std::string& out, std::string_view s, size_t i, std::vector<u
     if (!IsMarkCategory(static_cast<utf8proc_category_t>(p->category))) base = c;
     buf[kept++] = cp;
   }
-  const utf8proc_ssize_t n = kept ? utf8proc_normalize_utf32(buf.data(), static_cast<utf8proc_ssize_t>(kept), UTF8PROC_COMPOSE) : 0;
+  const utf8proc_ssize_t n =
+      kept ? utf8proc_normalize_utf32(buf.data(), static_cast<utf8proc_ssize_t>(kept), UTF8PROC_COMPOSE) : 0;
   for (utf8proc_ssize_t k = 0; k < n; ++k) Encode(out, static_cast<char32_t>(buf[static_cast<size_t>(k)]));
   return end - i;
 }
@@ -134,15 +135,15 @@ char32_t DecodeUtf8At(std::string_view s, size_t i, size_t* len) {
 }
 
 bool IsCharacterWordScript(char32_t cp) {
-  return (cp >= 0x2E80 && cp <= 0x2FDF) ||    // radicals
-         (cp >= 0x3005 && cp <= 0x3007) ||    // 々 〆 〇
-         (cp >= 0x3040 && cp <= 0x30FF) ||    // hiragana, katakana
-         (cp >= 0x31F0 && cp <= 0x31FF) ||    // katakana extensions
-         (cp >= 0x3400 && cp <= 0x4DBF) ||    // CJK extension A
-         (cp >= 0x4E00 && cp <= 0x9FFF) ||    // CJK ideographs
-         (cp >= 0xF900 && cp <= 0xFAFF) ||    // compatibility ideographs
-         (cp >= 0xFF66 && cp <= 0xFF9F) ||    // half-width katakana
-         (cp >= 0x20000 && cp <= 0x3FFFF);    // supplementary ideographs
+  return (cp >= 0x2E80 && cp <= 0x2FDF) ||  // radicals
+         (cp >= 0x3005 && cp <= 0x3007) ||  // 々 〆 〇
+         (cp >= 0x3040 && cp <= 0x30FF) ||  // hiragana, katakana
+         (cp >= 0x31F0 && cp <= 0x31FF) ||  // katakana extensions
+         (cp >= 0x3400 && cp <= 0x4DBF) ||  // CJK extension A
+         (cp >= 0x4E00 && cp <= 0x9FFF) ||  // CJK ideographs
+         (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility ideographs
+         (cp >= 0xFF66 && cp <= 0xFF9F) ||  // half-width katakana
+         (cp >= 0x20000 && cp <= 0x3FFFF);  // supplementary ideographs
 }
 
 void AppendSearchFolded(std::string& out, std::string_view utf8) {

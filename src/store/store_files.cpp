@@ -37,9 +37,9 @@ bool SetupLanguage(DBBible::Info& info, std::string_view language, const std::sh
                              dynamic_pointer_cast<const Data_Bible_Korean>(bible),
                              dynamic_pointer_cast<const Data_Bible_BookName_Korean>(bibleName));
   auto englishMenus = dynamic_pointer_cast<const Data_Bible_Menus_English>(menus);
-#define LECTIO_SETUP(Lang)                                                                                    \
-  if (language == #Lang)                                                                                      \
-    return info.Setup_##Lang(englishMenus, dynamic_pointer_cast<const Data_Bible_##Lang>(bible),              \
+#define LECTIO_SETUP(Lang)                                                                       \
+  if (language == #Lang)                                                                         \
+    return info.Setup_##Lang(englishMenus, dynamic_pointer_cast<const Data_Bible_##Lang>(bible), \
                              dynamic_pointer_cast<const Data_Bible_BookName_##Lang>(bibleName));
   LECTIO_SETUP(English)
   LECTIO_SETUP(Japanese)
@@ -72,10 +72,8 @@ std::vector<std::filesystem::path> DecodedStoreCandidates(const std::filesystem:
   std::vector<std::filesystem::path> out{archiveDir / name};
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  if (cache && *cache == '/')
-    out.push_back(std::filesystem::path(cache) / "lectio" / name);
-  else if (home && *home == '/')
-    out.push_back(std::filesystem::path(home) / ".cache" / "lectio" / name);
+  if (cache && *cache == '/') out.push_back(std::filesystem::path(cache) / "lectio" / name);
+  else if (home && *home == '/') out.push_back(std::filesystem::path(home) / ".cache" / "lectio" / name);
   return out;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/engine/language_code.hpp"
-#include "store/decoded_store.hpp"
 #include "store/db_bible.hpp"
+#include "store/decoded_store.hpp"
 #include "store/records.hpp"
 
 namespace lectio {

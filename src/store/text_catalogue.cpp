@@ -12,11 +12,16 @@ using archives::Field;
 using archives::FieldType;
 
 constexpr std::pair<std::string_view, LanguageCode> kLanguages[] = {
-    {"English", language::English},     {"Korean", language::Korean},
-    {"Japanese", language::Japanese},   {"German", language::German},
-    {"French", language::French},       {"Russian", language::Russian},
-    {"Portuguese", language::Portuguese}, {"Spanish", language::Spanish},
-    {"Chinese_S", language::ChineseSimplified}, {"Chinese_T", language::ChineseTraditional},
+    {"English", language::English},
+    {"Korean", language::Korean},
+    {"Japanese", language::Japanese},
+    {"German", language::German},
+    {"French", language::French},
+    {"Russian", language::Russian},
+    {"Portuguese", language::Portuguese},
+    {"Spanish", language::Spanish},
+    {"Chinese_S", language::ChineseSimplified},
+    {"Chinese_T", language::ChineseTraditional},
     {"Italian", language::Italian},
 };
 
@@ -61,10 +66,12 @@ LanguageCode TextEntry::Language() const {
 }
 
 archives::RecordTable TextCatalogueTable(const std::vector<TextEntry>& texts) {
-  archives::RecordTable table(std::string(kTextCatalogueSet),
-                              {{"language", FieldType::String}, {"slot", FieldType::Int32}, {"module", FieldType::String},
-                               {"name", FieldType::String}, {"abbreviation", FieldType::String},
-                               {"versification", FieldType::String}});
+  archives::RecordTable table(std::string(kTextCatalogueSet), {{"language", FieldType::String},
+                                                               {"slot", FieldType::Int32},
+                                                               {"module", FieldType::String},
+                                                               {"name", FieldType::String},
+                                                               {"abbreviation", FieldType::String},
+                                                               {"versification", FieldType::String}});
   for (const TextEntry& t : texts)
     table.AddRow({t.language, t.slot, t.module, t.name, t.abbreviation, t.versification});
   return table;
@@ -76,10 +83,12 @@ std::vector<TextEntry> TextCatalogueFrom(const archives::RecordTable& table) {
             module = table.FieldIndex("module"), name = table.FieldIndex("name"),
             abbreviation = table.FieldIndex("abbreviation"), versification = table.FieldIndex("versification");
   if (table.className() != kTextCatalogueSet || language < 0 || slot < 0 || module < 0) return out;
-  auto text = [&](size_t row, int field) { return field < 0 ? std::string() : std::string(table.StringAt(row, field)); };
+  auto text = [&](size_t row, int field) {
+    return field < 0 ? std::string() : std::string(table.StringAt(row, field));
+  };
   for (size_t r = 0; r < table.RowCount(); ++r) {
-    TextEntry e{text(r, language), table.IntAt(r, slot), text(r, module), text(r, name), text(r, abbreviation),
-                text(r, versification)};
+    TextEntry e{text(r, language), table.IntAt(r, slot),  text(r, module),
+                text(r, name),     text(r, abbreviation), text(r, versification)};
     if (!IsTextLanguage(e.language) || e.slot < 1 || e.module.empty()) continue;
     if (e.name.empty()) e.name = e.module;
     out.push_back(std::move(e));
@@ -109,7 +118,8 @@ const TextEntry* FindText(const std::vector<TextEntry>& texts, std::string_view 
 std::string UnknownTextMessage(const std::vector<TextEntry>& texts, std::string_view wanted) {
   std::string known;
   for (const TextEntry& t : texts) known += (known.empty() ? "" : ", ") + t.abbreviation;
-  return "unknown text " + std::string(wanted) + "; " + (known.empty() ? std::string("no texts are listed") : "installed: " + known);
+  return "unknown text " + std::string(wanted) + "; " +
+         (known.empty() ? std::string("no texts are listed") : "installed: " + known);
 }
 
 const TextEntry* FindTextByModule(const std::vector<TextEntry>& texts, std::string_view module) {

@@ -18,11 +18,11 @@ namespace lectio {
 inline constexpr std::string_view kTextCatalogueSet = "Data_Bible_Texts";
 
 struct TextEntry {
-  std::string language;  // class-name suffix of its sets ("Chinese_S")
-  int slot = 1;          // 1: the language's own sets; 2 and up: the numbered ones
-  std::string module;    // the SWORD module it came from; what a stored choice names
-  std::string name;      // "American Standard Version (1901)"
-  std::string abbreviation;  // "ASV"
+  std::string language;       // class-name suffix of its sets ("Chinese_S")
+  int slot = 1;               // 1: the language's own sets; 2 and up: the numbered ones
+  std::string module;         // the SWORD module it came from; what a stored choice names
+  std::string name;           // "American Standard Version (1901)"
+  std::string abbreviation;   // "ASV"
   std::string versification;  // the numbering system ("KJV", "Synodal")
 
   std::string VerseSet() const;     // "Data_Bible_English", "Data_Bible_English_2"

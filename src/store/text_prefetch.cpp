@@ -31,7 +31,8 @@ TextPrefetch::Sets TextPrefetch::Sets::Of(const LanguageSets& sets) {
           std::string(sets.bookNameSet)};
 }
 
-TextPrefetch::TextPrefetch(Sets sets, std::string archiveDir) : for_(std::move(sets)), archiveDir_(std::move(archiveDir)) {
+TextPrefetch::TextPrefetch(Sets sets, std::string archiveDir)
+    : for_(std::move(sets)), archiveDir_(std::move(archiveDir)) {
   thread_ = std::thread([this] {
     // From the archives, as the loader would read them: the reader's texts then lie in memory
     // of its own (the mapped store the tools use made steps and searches slower to draw).

@@ -56,7 +56,9 @@ bool WordBoundaryAt(std::string_view text, size_t at) {
   // Most of what a search meets, where the two characters alone decide: letters and digits
   // hold together, a space parts what follows it.
   const auto before = static_cast<unsigned char>(text[at - 1]), after = static_cast<unsigned char>(text[at]);
-  auto alnum = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  auto alnum = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
   if (alnum(before) && alnum(after)) return false;
   if (before == ' ' && after != ' ' && after < 0x80) return true;
   constexpr int kBack = 4, kAhead = 3;
@@ -127,7 +129,8 @@ class WordBreaks {
 };
 
 // Whether `term` occurs in `text` from `from` on where `words` allows.
-bool OccursFitting(std::string_view text, std::string_view term, size_t from, WordMatch words, const WordBreaks& breaks) {
+bool OccursFitting(std::string_view text, std::string_view term, size_t from, WordMatch words,
+                   const WordBreaks& breaks) {
   for (size_t at = text.find(term, from); at != std::string_view::npos; at = text.find(term, at + 1))
     if (breaks.Fits(at, term.size(), words)) return true;
   return false;
@@ -222,7 +225,8 @@ std::vector<std::pair<size_t, size_t>> TermRanges(std::string_view text, const T
   std::sort(ranges.begin(), ranges.end());
   std::vector<std::pair<size_t, size_t>> merged;
   for (const auto& r : ranges) {
-    if (!merged.empty() && r.first <= merged.back().second) merged.back().second = std::max(merged.back().second, r.second);
+    if (!merged.empty() && r.first <= merged.back().second)
+      merged.back().second = std::max(merged.back().second, r.second);
     else merged.push_back(r);
   }
   return merged;
@@ -249,7 +253,8 @@ const TextSearch::Corpus& TextSearch::CorpusFor(bool matchCase) const {
     // in the same block.
     bool inPlace = !fold && texts_.size() > 1;
     for (size_t i = 0; inPlace && i + 1 < texts_.size(); ++i)
-      inPlace = texts_[i + 1].data() == texts_[i].data() + texts_[i].size() + 1 && texts_[i].data()[texts_[i].size()] == '\0';
+      inPlace =
+          texts_[i + 1].data() == texts_[i].data() + texts_[i].size() + 1 && texts_[i].data()[texts_[i].size()] == '\0';
     if (inPlace && texts_.back().data()[texts_.back().size()] == '\0') {
       const char* base = texts_.front().data();
       for (std::string_view t : texts_) c->starts.push_back(static_cast<size_t>(t.data() - base));
@@ -292,7 +297,8 @@ void TextSearch::ForEachMatch(const TextQuery& query, const std::function<bool(i
     if (t.find('\0') != std::string::npos) return;
     terms.push_back(&t);
   }
-  std::stable_sort(terms.begin(), terms.end(), [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
+  std::stable_sort(terms.begin(), terms.end(),
+                   [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
   const std::string& lead = *terms.front();
   const char* const begin = c.text.data();
   const char* const endOfText = begin + c.text.size();

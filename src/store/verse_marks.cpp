@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"

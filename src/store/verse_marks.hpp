@@ -25,7 +25,16 @@ inline constexpr std::string_view kKeyForBookMark = "KeyForBookMark";
 inline constexpr size_t kMaxMarks = 99;
 
 // Array type numbering of the stored array values.
-enum class PrefsArrayType : uint8_t { Float = 0, Int32 = 1, Bool = 2, String = 3, Vector2 = 4, Vector3 = 5, Quaternion = 6, Color = 7 };
+enum class PrefsArrayType : uint8_t {
+  Float = 0,
+  Int32 = 1,
+  Bool = 2,
+  String = 3,
+  Vector2 = 4,
+  Vector3 = 5,
+  Quaternion = 6,
+  Color = 7
+};
 
 // RFC 4648 Base64 with padding. Decode is strict (alphabet, length, padding) and gives false on
 // anything else.

@@ -12,9 +12,9 @@
 #include "platform/engine/log.hpp"
 #include "store/base_loader.hpp"
 #include "store/case_fold.hpp"
-#include "store/search_fold.hpp"
 #include "store/db_bible.hpp"
 #include "store/language_sets.hpp"
+#include "store/search_fold.hpp"
 
 namespace lectio {
 namespace {
@@ -29,18 +29,35 @@ struct MarkText {
   bool afterDigit;  // a word that counts as a mark only right after a number (편 ends 시편 too)
 };
 constexpr MarkText kMarks[] = {
-    {" ", Mark::Blank, false},         {"\t", Mark::Blank, false},        {"\u3000", Mark::Blank, false},
-    {":", Mark::ChapterVerse, false},  {"\uFF1A", Mark::ChapterVerse, false},
-    {"장", Mark::ChapterVerse, true},  {"章", Mark::ChapterVerse, true},
-    {",", Mark::Comma, false},         {"\uFF0C", Mark::Comma, false},    {"\u3001", Mark::Comma, false},
-    {".", Mark::Dot, false},           {"\u3002", Mark::Dot, false},
-    {"-", Mark::Dash, false},          {"\u2010", Mark::Dash, false},     {"\u2011", Mark::Dash, false},
-    {"\u2012", Mark::Dash, false},     {"\u2013", Mark::Dash, false},     {"\u2014", Mark::Dash, false},
-    {"~", Mark::Dash, false},          {"\uFF5E", Mark::Dash, false},     {"\u301C", Mark::Dash, false},
+    {" ", Mark::Blank, false},
+    {"\t", Mark::Blank, false},
+    {"\u3000", Mark::Blank, false},
+    {":", Mark::ChapterVerse, false},
+    {"\uFF1A", Mark::ChapterVerse, false},
+    {"장", Mark::ChapterVerse, true},
+    {"章", Mark::ChapterVerse, true},
+    {",", Mark::Comma, false},
+    {"\uFF0C", Mark::Comma, false},
+    {"\u3001", Mark::Comma, false},
+    {".", Mark::Dot, false},
+    {"\u3002", Mark::Dot, false},
+    {"-", Mark::Dash, false},
+    {"\u2010", Mark::Dash, false},
+    {"\u2011", Mark::Dash, false},
+    {"\u2012", Mark::Dash, false},
+    {"\u2013", Mark::Dash, false},
+    {"\u2014", Mark::Dash, false},
+    {"~", Mark::Dash, false},
+    {"\uFF5E", Mark::Dash, false},
+    {"\u301C", Mark::Dash, false},
     {"\uFF0D", Mark::Dash, false},
-    {";", Mark::Passage, false},       {"\uFF1B", Mark::Passage, false},
-    {"절", Mark::End, true},           {"節", Mark::End, true},           {"节", Mark::End, true},
-    {"편", Mark::End, true},           {"篇", Mark::End, true},
+    {";", Mark::Passage, false},
+    {"\uFF1B", Mark::Passage, false},
+    {"절", Mark::End, true},
+    {"節", Mark::End, true},
+    {"节", Mark::End, true},
+    {"편", Mark::End, true},
+    {"篇", Mark::End, true},
 };
 
 // The mark or digit that ends `s`: its length (0 when `s` ends in anything else).
@@ -48,7 +65,8 @@ size_t NumberPartEnding(std::string_view s) {
   if (s.empty()) return 0;
   if (IsDigit(s.back())) return 1;
   for (const MarkText& m : kMarks)
-    if (s.ends_with(m.text) && (!m.afterDigit || (s.size() > m.text.size() && IsDigit(s[s.size() - m.text.size() - 1]))))
+    if (s.ends_with(m.text) &&
+        (!m.afterDigit || (s.size() > m.text.size() && IsDigit(s[s.size() - m.text.size() - 1]))))
       return m.text.size();
   return 0;
 }
@@ -131,7 +149,7 @@ std::optional<std::vector<Token>> Tokens(std::string_view numbers, Style style) 
 
 // The passages one part names, in `book`; false when the numbers do not read as passages.
 bool ReadPassages(const std::vector<Token>& tokens, int book, bool oneChapter, std::vector<VersePassage>& out) {
-  int chapter = 0;       // the chapter of the last passage
+  int chapter = 0;        // the chapter of the last passage
   bool inVerses = false;  // the last passage named verses: a bare number after a list mark is a verse
   size_t i = 0;
   while (i < tokens.size()) {
@@ -313,7 +331,8 @@ VerseReference ResolveReference(std::string_view typed, const DBBible::Info& sto
     return ref;
   };
   for (VersePassage& p : passages) {
-    if (store.GetBookCount(p.book) == 0) return missing(VerseReference::Outcome::NoSuchBook, p.book, p.chapter, p.verse);
+    if (store.GetBookCount(p.book) == 0)
+      return missing(VerseReference::Outcome::NoSuchBook, p.book, p.chapter, p.verse);
     for (const auto& [c, v] : {std::pair(p.chapter, p.verse), std::pair(p.toChapter, p.toVerse)}) {
       if (store.GetVerseCountByBookWithChapter(p.book, c) == 0)
         return missing(VerseReference::Outcome::NoSuchChapter, p.book, c, v);

@@ -44,7 +44,7 @@ struct VerseReference {
   enum class Outcome {
     NotAReference,  // not a book name followed by numbers
     Found,
-    NoSuchBook,     // a known name, but the text has no such book
+    NoSuchBook,  // a known name, but the text has no such book
     NoSuchChapter,
     NoSuchVerse,
   };

@@ -35,10 +35,7 @@ enum class ItemEventType : int {
 using ItemValue = std::variant<std::monostate, int, std::string>;
 
 template <typename E>
-  requires std::is_enum_v<E>
-ItemValue ToItemValue(E e) {
-  return ItemValue(static_cast<int>(e));
-}
+requires std::is_enum_v<E> ItemValue ToItemValue(E e) { return ItemValue(static_cast<int>(e)); }
 inline std::optional<int> ItemInt(const ItemValue& v) {
   if (auto* i = std::get_if<int>(&v)) return *i;
   return std::nullopt;

@@ -63,10 +63,8 @@ class UIInfiniteScrollItem : public engine::Component, public ui::EventReceiver 
   void RemoveAllCustomEvent();
   void SendCustomEvent(const ItemValue& arg0, const ItemValue& arg1);
   template <typename Code>
-    requires std::is_enum_v<Code>
-  void SendCustomEvent(Code code, const ItemValue& arg1) {
-    SendCustomEvent(ToItemValue(code), arg1);
-  }
+  requires std::is_enum_v<Code>
+  void SendCustomEvent(Code code, const ItemValue& arg1) { SendCustomEvent(ToItemValue(code), arg1); }
 
   // Grid positions: column `index` of this data row, and whether that position exists.
   bool HasRealIndex(int index) const;

@@ -106,9 +106,7 @@ void UIInfiniteScrollView::InitTableView(const ItemDataList& inDataList, int inS
   InitTableViewImp(inDataList, inStartIndex);
 }
 
-void UIInfiniteScrollView::Basic() {
-  InitTableView(originalIndexData_ ? *originalIndexData_ : ItemDataList{}, 0);
-}
+void UIInfiniteScrollView::Basic() { InitTableView(originalIndexData_ ? *originalIndexData_ : ItemDataList{}, 0); }
 
 void UIInfiniteScrollView::SetOriginalData(const ItemDataList& inDataList) {
   originalIndexData_ = std::make_shared<const ItemDataList>(inDataList);
@@ -253,8 +251,8 @@ void UIInfiniteScrollView::LayoutPass(bool consumePending) {
     toolkit_->ResetPosition();
   } else {
     if (consumePending) isCompletedMove_ = true;
-    toolkit_->MoveRelative(Vec3{-itemOffsetX * static_cast<float>(MoveToIndex_),
-                                itemOffsetY * static_cast<float>(MoveToIndex_), 0});
+    toolkit_->MoveRelative(
+        Vec3{-itemOffsetX * static_cast<float>(MoveToIndex_), itemOffsetY * static_cast<float>(MoveToIndex_), 0});
   }
 }
 

@@ -38,9 +38,9 @@ class UIInfiniteScrollView : public engine::Component {
   int maxPerLine = 1;  // items per data row; <= 0 means one
   std::any itemData;   // shared data object handed to every row
   engine::Template itemPrefab;
-  engine::Ref<ui::Table> table;               // parent of the row objects
+  engine::Ref<ui::Table> table;                // parent of the row objects
   engine::Ref<ui::CenterOnChild> centOnChild;  // on the table's object
-  engine::Ref<ui::Widget> widget;             // sizing widget; made by the first layout pass if absent
+  engine::Ref<ui::Widget> widget;              // sizing widget; made by the first layout pass if absent
   float itemWidth = 0, itemHeight = 0;
 
   // Set at creation.
@@ -115,10 +115,8 @@ class UIInfiniteScrollView : public engine::Component {
   void SendCustomEvent(const ItemValue& arg0, const ItemValue& arg1) { customEvent.Invoke(arg0, arg1); }
   // A screen's own event code travels as its integer value.
   template <typename Code>
-    requires std::is_enum_v<Code>
-  void SendCustomEvent(Code code, const ItemValue& arg1) {
-    customEvent.Invoke(ToItemValue(code), arg1);
-  }
+  requires std::is_enum_v<Code>
+  void SendCustomEvent(Code code, const ItemValue& arg1) { customEvent.Invoke(ToItemValue(code), arg1); }
   void RemoveCustomEvent(const ItemCustomListener& listener) { customEvent.RemoveListener(listener); }
   void RemoveAllCustomEvent() { customEvent.RemoveAllListeners(); }
 
@@ -193,7 +191,7 @@ class UIInfiniteScrollView : public engine::Component {
   int MoveToIndex_ = 0;
   bool isUpdatingList_ = false;
 
-  int fittingRows_ = -1;    // rows that fit into the view at the last pool rebuild; -1 before any
+  int fittingRows_ = -1;  // rows that fit into the view at the last pool rebuild; -1 before any
   long layoutGeneration_ = 0;
   long poolGeneration_ = 0;  // bumped by every pool rebuild
   long rowsCreated_ = 0;

@@ -89,8 +89,8 @@ TEST(Archive, WriteFileReplacesAnExistingArchiveAndReportsFailure) {
 
 TEST(Archive, RefusesTruncatedFiles) {
   const auto bytes = SmallArchive();
-  for (size_t cut : {size_t{0}, size_t{7}, size_t{12}, size_t{31}, size_t{32}, size_t{40}, kSmallFrame,
-                     kSmallFrame + 3, bytes.size() - 1}) {
+  for (size_t cut : {size_t{0}, size_t{7}, size_t{12}, size_t{31}, size_t{32}, size_t{40}, kSmallFrame, kSmallFrame + 3,
+                     bytes.size() - 1}) {
     std::string error;
     auto archive = Archive::FromBytes(std::span(bytes).first(cut), &error);
     EXPECT_FALSE(archive) << cut;
@@ -172,9 +172,9 @@ TEST(Archive, DeclaredSizesBeyondTheBudgetAreRefusedBeforeUnpacking) {
     uint64_t each;
     bool ok;
   } cases[] = {
-      {8, 512ull << 20, false},                   // 4 GB of zeros in a few hundred KB
-      {2, kMaxArchiveBytes / 2 + 1, false},       // just over, in two
-      {1, kMaxArchiveBytes, true},                // the budget itself
+      {8, 512ull << 20, false},              // 4 GB of zeros in a few hundred KB
+      {2, kMaxArchiveBytes / 2 + 1, false},  // just over, in two
+      {1, kMaxArchiveBytes, true},           // the budget itself
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " x " + std::to_string(c.each));

@@ -76,8 +76,8 @@ TEST_F(AssetBundleManagerTest, InitializeReadsTheCatalogue) {
   EXPECT_FALSE(m.LoadAssetAsync("data_bible_test.lar", "Data_Bible_Test"));
   EXPECT_EQ(log.lines().size(), 2u);
   Init(m);
-  EXPECT_EQ(m.CatalogueArchives(),
-            (std::vector<std::string>{"data_bible_test.lar", "data_missing.lar", "data_corrupt.lar", "data_table.lar"}));
+  EXPECT_EQ(m.CatalogueArchives(), (std::vector<std::string>{"data_bible_test.lar", "data_missing.lar",
+                                                             "data_corrupt.lar", "data_table.lar"}));
 }
 
 TEST_F(AssetBundleManagerTest, RequestDecodesInTheBackgroundAndReleaseKeepsHandedOutData) {
@@ -122,8 +122,8 @@ TEST_F(AssetBundleManagerTest, FailedRequestsCompleteWithNoObjectAndOneLogLine) 
     bool loaded;  // the archive itself opened
   };
   const Case cases[] = {
-      {"data_missing.lar", "Data_Missing", "Cannot open asset archive file://" + base + "data_missing.lar: no such file",
-       false},
+      {"data_missing.lar", "Data_Missing",
+       "Cannot open asset archive file://" + base + "data_missing.lar: no such file", false},
       {"data_corrupt.lar", "Data_Corrupt", "Cannot open asset archive file://" + base + "data_corrupt.lar: truncated",
        false},
       {"data_unlisted.lar", "Data_Unlisted", "data_unlisted.lar: the catalogue does not list it", false},
@@ -164,8 +164,9 @@ TEST_F(AssetBundleManagerTest, SchemesChooseTheirFetcher) {
     ASSERT_TRUE(op && PollUntilDone(*op));
     EXPECT_FALSE(m.IsInitialized());
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text,
-              "Cannot open asset archive http://example.invalid/AssetBundles/Test/Test.lar: no fetcher for the scheme http");
+    EXPECT_EQ(
+        log.lines()[0].text,
+        "Cannot open asset archive http://example.invalid/AssetBundles/Test/Test.lar: no fetcher for the scheme http");
   }
   // A registered fetcher serves its scheme; plain paths read files like file:// does.
   AssetBundleManager m;

@@ -13,8 +13,8 @@ RecordTable Sample() {
                                     {"chapter", FieldType::Int32},
                                     {"note", FieldType::String}});
   EXPECT_TRUE(t.AddRow({1, std::string("Alpha [bracket] text"), 1, std::string()}));
-  EXPECT_TRUE(t.AddRow({std::numeric_limits<int32_t>::min(), std::string("\xea\xb0\x80 \xe2\x80\x94 x"), -7,
-                        std::string(300, 'n')}));
+  EXPECT_TRUE(t.AddRow(
+      {std::numeric_limits<int32_t>::min(), std::string("\xea\xb0\x80 \xe2\x80\x94 x"), -7, std::string(300, 'n')}));
   EXPECT_TRUE(t.AddRow({std::numeric_limits<int32_t>::max(), std::string(), 0, std::string("last")}));
   return t;
 }

@@ -73,7 +73,8 @@ TEST_F(ArchiveCacheTest, StoringNeverFollowsALinkPlantedInTheCache) {
   const fs::path outside = dir / "outside.txt";
   WriteText(outside, "mine");
   const fs::path entry = cache.EntryPath(Url("a.lar"), 1);
-  for (int n = 0; n < 2000; ++n) fs::create_symlink(outside, entry.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(n));
+  for (int n = 0; n < 2000; ++n)
+    fs::create_symlink(outside, entry.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(n));
   fs::create_symlink(outside, entry);
   auto d = Get("a.lar", 1);
   ASSERT_TRUE(d->archive());

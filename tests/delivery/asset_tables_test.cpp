@@ -55,7 +55,7 @@ TEST(AssetTableTest, FindsByExactIdentifierAndKind) {
   struct Case {
     const char* id;
     CustomAssetType type;
-    const char* want;  // null: nothing found
+    const char* want;                                     // null: nothing found
   } cases[] = {{"hero", CustomAssetType::FX, "hero fx"},  // the earlier of two equal entries
                {"hero", CustomAssetType::UNIT_TEXTURE, "hero texture"},
                {"hero", CustomAssetType::RUNTIME_SCRIPT, nullptr},
@@ -102,11 +102,14 @@ TEST(AtlasTableTest, RefusesMalformedTables) {
       {R"({"_atlasList": [{"name": "A", "material": "nope", "sprites": []}]})", "no material \"nope\""},
       {R"({"_atlasList": [{"name": "A", "material": "icons"}]})", "\"sprites\" must be an array"},
       {R"({"_atlasList": [{"name": "A", "material": "icons", "sprites": [{"name": "s", "x": 0, "y": 0,
-          "width": 0, "height": 2}]}]})", "positive size"},
+          "width": 0, "height": 2}]}]})",
+       "positive size"},
       {R"({"_atlasList": [{"name": "A", "material": "icons", "sprites": [{"name": "s", "x": -1, "y": 0,
-          "width": 2, "height": 2}]}]})", "positive size"},
+          "width": 2, "height": 2}]}]})",
+       "positive size"},
       {R"({"_atlasList": [{"name": "A", "material": "icons", "sprites": [{"name": "s", "x": 0, "y": 0,
-          "width": 4294967297, "height": 2}]}]})", "\"width\" must be a 32-bit integer"},
+          "width": 4294967297, "height": 2}]}]})",
+       "\"width\" must be a 32-bit integer"},
   };
   for (const Case& c : atlasCases) {
     std::string error;
@@ -150,12 +153,11 @@ TEST_F(AtlasTexturesTest, BeforeAnyArchiveIsLoadedEveryMaterialIsClearedAndRepor
 
 TEST_F(AtlasTexturesTest, BindsTexturesFromTheArchivesAndAtlasSpritesDrawThem) {
   manager->_bundleTable = BundleTable{};
-  manager->_bundleTable->_bundleInfoList = {
-      {"first.lar", 1, ArchiveOf({{"frames", Bytes("not a picture")}})},
-      {"second.lar", 1,
-       ArchiveOf({{"icons", Png(4, 2, 0xFF336699)},
-                  {"frames", Png(8, 8, 0xFF000000)},
-                  {"broken", Bytes("\x89PNG\r\n\x1a\n and then nothing")}})}};
+  manager->_bundleTable->_bundleInfoList = {{"first.lar", 1, ArchiveOf({{"frames", Bytes("not a picture")}})},
+                                            {"second.lar", 1,
+                                             ArchiveOf({{"icons", Png(4, 2, 0xFF336699)},
+                                                        {"frames", Png(8, 8, 0xFF000000)},
+                                                        {"broken", Bytes("\x89PNG\r\n\x1a\n and then nothing")}})}};
 
   auto* root = engine.CreateObject("UI Root");
   root->AddComponent<ui::UICamera>();

@@ -114,12 +114,14 @@ TEST_F(BundleLoaderTest, TenArchivesOnASlowServerLoadAtMostEightAtATime) {
 
   int mostInFlight = 0;
   bool ninthWaited = true, initializedWhileLoading = false, partialProgress = false;
-  ASSERT_TRUE(RunUntil(engine, [&] { return loader->_allBundleLoaded; }, 20, [&] {
-    mostInFlight = std::max(mostInFlight, loader->_parallelLoadCount);
-    if (loader->_wwwList.size() > 8 && loader->_downloadedBundleCount == 0) ninthWaited = false;
-    if (loader->Initialized() && !loader->_allBundleLoaded) initializedWhileLoading = true;
-    for (const auto& w : loader->_wwwList) partialProgress |= w->Progress() > 0.0f && w->Progress() < 1.0f;
-  }));
+  ASSERT_TRUE(RunUntil(
+      engine, [&] { return loader->_allBundleLoaded; }, 20,
+      [&] {
+        mostInFlight = std::max(mostInFlight, loader->_parallelLoadCount);
+        if (loader->_wwwList.size() > 8 && loader->_downloadedBundleCount == 0) ninthWaited = false;
+        if (loader->Initialized() && !loader->_allBundleLoaded) initializedWhileLoading = true;
+        for (const auto& w : loader->_wwwList) partialProgress |= w->Progress() > 0.0f && w->Progress() < 1.0f;
+      }));
   EXPECT_EQ(mostInFlight, 8);
   EXPECT_TRUE(ninthWaited);
   EXPECT_TRUE(initializedWhileLoading);
@@ -177,7 +179,8 @@ TEST_F(BundleLoaderTest, MissingAndCorruptArchivesEndWithoutAnArchive) {
   ASSERT_EQ(loader->_processingWWWList.size(), 1u);
   EXPECT_EQ(loader->_processingWWWList[0]->_bundleName, "missing.lar");
   EXPECT_EQ(loader->_parallelLoadCount, 0);
-  RunUntil(engine, [] { return false; }, 0.05);
+  RunUntil(
+      engine, [] { return false; }, 0.05);
   EXPECT_FALSE(loader->_allBundleLoaded);
   EXPECT_FALSE(manager->_bundleTable->_bundleInfoList[1]._bundle);
   EXPECT_FALSE(ArchiveCache::Default().IsVersionCached(nginx.address() + "/corrupt.lar", 1));
@@ -233,11 +236,11 @@ TEST_F(BundleLoaderTest, UnreachableServersAndRefusedConnectionsAreReported) {
 TEST_F(BundleLoaderTest, AServerWithAnUntrustedCertificateIsRefused) {
   LECTIO_REQUIRE(access("/usr/bin/openssl", X_OK) == 0, "openssl");
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-  ASSERT_EQ(lectio::testing::ChildProcess::Run("/usr/bin/openssl",
-                                               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                                "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                                "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert},
-                                               dir.path())
+  ASSERT_EQ(lectio::testing::ChildProcess::Run(
+                "/usr/bin/openssl",
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
+                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert},
+                dir.path())
                 .exitCode,
             0);
   WriteText(www() / "BundleTable.txt", Table({}));
@@ -296,8 +299,8 @@ TEST_F(BundleLoaderTest, ACachedArchiveIsNotRequestedAgainUntilItsVersionChanges
 
 TEST_F(BundleLoaderTest, UnsafeNamesAreRefusedAndSkipped) {
   WriteArchive(www() / "ok.lar", "safe", "yes");
-  const std::vector<std::string> unsafe = {"../x.lar", "a\\b.lar", "http://evil.example/x.lar", "x.lar?y=1",
-                                           "%2e%2e/x.lar", "%5cx.lar"};
+  const std::vector<std::string> unsafe = {"../x.lar",  "a\\b.lar",     "http://evil.example/x.lar",
+                                           "x.lar?y=1", "%2e%2e/x.lar", "%5cx.lar"};
   std::vector<std::pair<std::string, int>> list;
   for (const auto& name : unsafe) list.emplace_back(name, 1);
   list.emplace_back("ok.lar", 1);

@@ -101,7 +101,8 @@ TEST(BundleTableTest, TableTextMapsMembersByName) {
   LogCapture log;
   EXPECT_FALSE(OrvJson::Deserialize<BundleTable>(R"({"_bundleInfoList":[{"_version":"3"}]})"));
   // A version past 32 bits would read as 1 and serve a stale cached archive.
-  EXPECT_FALSE(OrvJson::Deserialize<BundleTable>(R"({"_bundleInfoList":[{"_bundleURL":"a.lar","_version":4294967297}]})"));
+  EXPECT_FALSE(
+      OrvJson::Deserialize<BundleTable>(R"({"_bundleInfoList":[{"_bundleURL":"a.lar","_version":4294967297}]})"));
   EXPECT_TRUE(log.Contains("4294967297 is not a 32-bit integer"));
 }
 
@@ -121,7 +122,8 @@ TEST(BundleTableTest, DevelopmentModeReadsTheLocalTableAndFolder) {
   loader->_bundleTableLocal = R"({"_bundleInfoList":[{"_bundleURL":"local.lar","_version":1}]})";
   BundleLoader::SetReachabilityProbe([](const std::string&) { return true; });
   manager->Init("http://unused.invalid");
-  EXPECT_TRUE(lectio::testing::RunUntil(engine, [&] { return !loader->Busy(); }, 10));
+  EXPECT_TRUE(lectio::testing::RunUntil(
+      engine, [&] { return !loader->Busy(); }, 10));
   BundleLoader::SetReachabilityProbe(nullptr);
   delivery::ArchiveCache::Default().SetFolder(delivery::ArchiveCache::DefaultFolder());
   unsetenv("LECTIO_ASSETS");

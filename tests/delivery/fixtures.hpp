@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/archives/archive.hpp"
-#include "support/scratch_folder.hpp"
 #include "platform/engine/engine.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio::testing {
 

@@ -88,9 +88,7 @@ class Nginx {
   Nginx& operator=(const Nginx&) = delete;
 
   bool running() const { return nginx_->pid() > 0 && Accepts(port_); }
-  std::string address() const {
-    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
-  }
+  std::string address() const { return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_); }
   // How many requests for `path` ("/a.lar") the access log holds.
   int Requests(const std::string& path) const {
     std::ifstream in(dir_ / "access.log");

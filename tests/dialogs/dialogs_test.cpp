@@ -90,7 +90,7 @@ TEST_F(DialogsTest, SliderAnimationReachesTheEndInAboutHalfASecond) {
   engine.Step(0.1);
   auto handle = engine.StartRoutine(host, UIUtils::Animate_SliderUpdate(slider, 0.2f, 0.8f));
   EXPECT_NEAR(slider->value(), 0.2f + 0.6f * 0.2f, 1e-4);  // first step runs at once: t = 2 x 0.1
-  for (int i = 0; i < 4; ++i) engine.Step(0.1);  // t = 0.4, 0.6, 0.8, 1.0
+  for (int i = 0; i < 4; ++i) engine.Step(0.1);            // t = 0.4, 0.6, 0.8, 1.0
   EXPECT_NEAR(slider->value(), 0.8f, 1e-4);
   EXPECT_FALSE(handle.done());
   engine.Step(0.1);

@@ -25,10 +25,10 @@ using prefs::PlayerPrefs;
 
 struct RestCase {
   const char* name;
-  int menuType;      // 0 verse pager, 1 chapter view
-  const char* key = nullptr;    // pressed once loaded: Escape (exit dialog), Ctrl+F (search), Ctrl+B (bookmarks)
-  const char* typed = nullptr;  // then typed into the focused field, and Enter
-  bool settings = false;        // the settings screen is open
+  int menuType;                      // 0 verse pager, 1 chapter view
+  const char* key = nullptr;         // pressed once loaded: Escape (exit dialog), Ctrl+F (search), Ctrl+B (bookmarks)
+  const char* typed = nullptr;       // then typed into the focused field, and Enter
+  bool settings = false;             // the settings screen is open
   void (MainUI::*open)() = nullptr;  // a picker or the menu opened by the portrait reader
   const char* appearance = "light";  // the palette it starts in
   const char* switchTo = nullptr;    // then, at rest, the palette switched to

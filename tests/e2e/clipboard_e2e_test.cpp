@@ -24,16 +24,12 @@ using nlohmann::json;
 
 // A tap a little into a label from its left edge: a short verse, one line in the middle of the
 // row, ends well before the row's middle.
-json IntoLabel(const json& label) {
-  return json{label["rect"][0].get<int>() + 60, label["centre"][1].get<int>()};
-}
+json IntoLabel(const json& label) { return json{label["rect"][0].get<int>() + 60, label["centre"][1].get<int>()}; }
 
 TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
-  for (const char* tool : {"Xvfb", "xclip"})
-    LECTIO_REQUIRE(!host::FindProgram(tool).empty(), tool);
+  for (const char* tool : {"Xvfb", "xclip"}) LECTIO_REQUIRE(!host::FindProgram(tool).empty(), tool);
   lectio::testing::ScratchFolder dir;
-  storetest::WriteAllLanguages(dir / "assets", {}, {},
-                               {{1, 1, 1, "Alpha «ü» \"1\"."}, {1, 1, 2, "Alpha one two."}});
+  storetest::WriteAllLanguages(dir / "assets", {}, {}, {{1, 1, 1, "Alpha «ü» \"1\"."}, {1, 1, 2, "Alpha one two."}});
   const std::string env = "LECTIO_ASSETS='" + (dir / "assets").string() + "'";
 
   // Where the verse and the copy button are, from a headless run of the same layout.
@@ -41,8 +37,9 @@ TEST(ClipboardE2E, AnotherProgramPastesTheCopiedVerse) {
   RunReader(dir.path(), "resize 720 1280\nwait 100\ndump " + probe.string() + "\n", "--lang 10", env);
   const json verse = DumpedLabel(ReadDump(probe), "MainUI_VER/", "[url=1|1|1]");
   ASSERT_TRUE(verse.is_object());
-  RunReader(dir.path(), "resize 720 1280\nwait 100\n" + TapLine(IntoLabel(verse)) + "wait 5\ndump " + panel.string() + "\n",
-            "", env);
+  RunReader(dir.path(),
+            "resize 720 1280\nwait 100\n" + TapLine(IntoLabel(verse)) + "wait 5\ndump " + panel.string() + "\n", "",
+            env);
   const json copy = DumpedLabel(ReadDump(panel), "btCopy");
   ASSERT_TRUE(copy.is_object());
   std::filesystem::remove(dir / "prefs.sqlite");

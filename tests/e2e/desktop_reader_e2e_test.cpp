@@ -53,15 +53,15 @@ class DesktopReaderE2E : public ::testing::Test {
     return {};
   }
   static std::string Tap(const json& label) {
-    return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) +
-           "\n";
+    return "tap " + std::to_string(label["centre"][0].get<int>()) + " " +
+           std::to_string(label["centre"][1].get<int>()) + "\n";
   }
   // The wheel over the reading card, from a run of its own in the same window.
   static std::string Wheel(int notches) {
     static const json probe = [] {
       testing::ScratchFolder probeDir;
-      RunReader(probeDir.path(), "resize 720 1280\nwait 200\ndump " + (probeDir / "card.json").string() + "\n", "--lang 10",
-                SampleEnv());
+      RunReader(probeDir.path(), "resize 720 1280\nwait 200\ndump " + (probeDir / "card.json").string() + "\n",
+                "--lang 10", SampleEnv());
       return ReadDump(probeDir / "card.json");
     }();
     return WheelOverCard(probe, notches) + "wait 1\n";
@@ -108,8 +108,8 @@ TEST(ReadmePaths, TheReaderAndToolsAreWhereTheReadmeSays) {
 // Ten presses one frame apart step ten verses, and the pager shows the verse the captions name;
 // ten back return to the start. Three wheel notches are three verses.
 TEST_F(DesktopReaderE2E, EveryPressAndNotchStepsExactlyOneVerse) {
-  Play(Times(10, "key Right\nwait 1\n") + "wait 60\n" + DumpAs("ten") + Times(10, "key Left\nwait 1\n") +
-       "wait 60\n" + DumpAs("back") + Times(3, Wheel(-1)) + "wait 60\n" + DumpAs("wheel"));
+  Play(Times(10, "key Right\nwait 1\n") + "wait 60\n" + DumpAs("ten") + Times(10, "key Left\nwait 1\n") + "wait 60\n" +
+       DumpAs("back") + Times(3, Wheel(-1)) + "wait 60\n" + DumpAs("wheel"));
   EXPECT_EQ(ShownVerse(Dump("ten")), "1|1|11");
   EXPECT_EQ(Label(Dump("ten"), "btVerse/Label")["text"], "Verse 11");
   EXPECT_EQ(ShownVerse(Dump("back")), "1|1|1");
@@ -122,17 +122,19 @@ TEST_F(DesktopReaderE2E, EveryPressAndNotchStepsExactlyOneVerse) {
 TEST_F(DesktopReaderE2E, ChapterViewEndsWorkAndKeepsItsOwnScroll) {
   // Where ▼ and the next-chapter button are, from a run of its own.
   testing::ScratchFolder probeDir;
-  RunReader(probeDir.path(), std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\nkey End\nwait 20\ndump " +
-                                 (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
+  RunReader(probeDir.path(),
+            std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\nkey End\nwait 20\ndump " +
+                (probeDir / "probe.json").string() + "\n",
+            "--lang 10", SampleEnv());
   const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
   const json down = Label(probe, "btScrollNext/Label"), next = Label(probe, "ChapterMode_btNextChpater/Label");
   ASSERT_TRUE(down.is_object() && next.is_object());
 
   Play(kLargestFont + Times(5, Wheel(-1)) + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + DumpAs("top") +
-       "key M\nwait 10\n" + Times(4, Wheel(1)) + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" +
-       Tap(down) + "wait 40\n" + DumpAs("step") + Wheel(-400) + "wait 90\n" + DumpAs("end") + ShotAs("end") +
-       Tap(down) + "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + ShotAs("after") + Tap(next) +
-       "wait 40\n" + DumpAs("next"));
+       "key M\nwait 10\n" + Times(4, Wheel(1)) + "wait 30\nkey M\nwait 30\nkey Home\nwait 10\n" + Tap(down) +
+       "wait 40\n" + DumpAs("step") + Wheel(-400) + "wait 90\n" + DumpAs("end") + ShotAs("end") + Tap(down) +
+       "wait 70\n" + Tap(down) + "wait 70\n" + DumpAs("after") + ShotAs("after") + Tap(next) + "wait 40\n" +
+       DumpAs("next"));
   const int top = Top(Label(Dump("top"), kChapterText));
   // Pager wheel turns and then one ▼: one step, not a leap.
   const int moved = top - Top(Label(Dump("step"), kChapterText));
@@ -190,14 +192,16 @@ TEST_F(DesktopReaderE2E, OneFontSizeForBothSetsAndTheFirstStepShows) {
 // A wheel notch over the chapter text scrolls it three lines, towards the user and back.
 TEST_F(DesktopReaderE2E, AWheelNotchScrollsTheChapterViewThreeLines) {
   testing::ScratchFolder probeDir;
-  RunReader(probeDir.path(), std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\ndump " +
-                                 (probeDir / "probe.json").string() + "\n", "--lang 10", SampleEnv());
+  RunReader(probeDir.path(),
+            std::string("resize 720 1280\nwait 200\n") + kLargestFont + "key M\nwait 20\ndump " +
+                (probeDir / "probe.json").string() + "\n",
+            "--lang 10", SampleEnv());
   const json probe = json::parse(std::ifstream(probeDir / "probe.json"), nullptr, false);
   const json text = Label(probe, kChapterText);
   ASSERT_TRUE(text.is_object());
   const std::string at = std::to_string(text["centre"][0].get<int>()) + " 600";
-  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "wheel " + at + " -1\nwait 10\n" + DumpAs("one") +
-       "wheel " + at + " -1\nwait 10\nwheel " + at + " 1\nwait 10\n" + DumpAs("back"));
+  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "wheel " + at + " -1\nwait 10\n" +
+       DumpAs("one") + "wheel " + at + " -1\nwait 10\nwheel " + at + " 1\nwait 10\n" + DumpAs("back"));
   const json top = Dump("top");
   const float lines = 3 * (Label(top, kChapterText)["font"].get<float>() + 12) * top["scale"].get<float>();
   EXPECT_NEAR(Top(Label(top, kChapterText)) - Top(Label(Dump("one"), kChapterText)), lines, 2);
@@ -213,9 +217,9 @@ TEST_F(DesktopReaderE2E, CtrlQQuitsAtOnceWithThePositionSaved) {
 
 // Up, Down, Space, Shift+Space, Home and End scroll the chapter view.
 TEST_F(DesktopReaderE2E, DesktopKeysScrollTheChapterView) {
-  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") + "key Up\nwait 30\n" +
-       DumpAs("up") + "key Space\nwait 10\n" + DumpAs("page") + "key Shift+Space\nwait 10\n" + DumpAs("pageBack") +
-       "key End\nwait 10\n" + DumpAs("end") + "key Home\nwait 10\n" + DumpAs("home"));
+  Play(kLargestFont + std::string("key M\nwait 20\n") + DumpAs("top") + "key Down\nwait 30\n" + DumpAs("down") +
+       "key Up\nwait 30\n" + DumpAs("up") + "key Space\nwait 10\n" + DumpAs("page") + "key Shift+Space\nwait 10\n" +
+       DumpAs("pageBack") + "key End\nwait 10\n" + DumpAs("end") + "key Home\nwait 10\n" + DumpAs("home"));
   const int top = Top(Label(Dump("top"), kChapterText));
   EXPECT_LT(Top(Label(Dump("down"), kChapterText)), top);
   EXPECT_NEAR(Top(Label(Dump("up"), kChapterText)), top, 2);
@@ -246,7 +250,8 @@ TEST_F(DesktopReaderE2E, TheChapterTextKeepsAReadableLine) {
     EXPECT_GE(width, 60 * 0.5f * em);
     EXPECT_NEAR(centre, 1900 / 2, 60) << "the text is not centred";
   }
-  EXPECT_GT(Label(Dump("bigger"), kChapterText)["rect"][2].get<int>(), Label(Dump("wide"), kChapterText)["rect"][2].get<int>());
+  EXPECT_GT(Label(Dump("bigger"), kChapterText)["rect"][2].get<int>(),
+            Label(Dump("wide"), kChapterText)["rect"][2].get<int>());
 }
 
 // Jumps are a history of places: Alt+Left goes back (to where the reader stood, steps since
@@ -271,8 +276,9 @@ TEST_F(DesktopReaderE2E, JumpsMakeAHistoryOfPlaces) {
   std::vector<std::string> shown;
   for (const auto& link : list["links"]) shown.push_back(link[0]);
   EXPECT_EQ(shown, (std::vector<std::string>{"1|2|1", "1|1|2"}));
-  Play("key Ctrl+H\nwait 20\n" + TapLine(json{list["links"][1][1].get<int>() + 20, list["links"][1][2].get<int>() + 12}) +
-       "wait 20\n" + DumpAs("chosen"));
+  Play("key Ctrl+H\nwait 20\n" +
+       TapLine(json{list["links"][1][1].get<int>() + 20, list["links"][1][2].get<int>() + 12}) + "wait 20\n" +
+       DumpAs("chosen"));
   EXPECT_EQ(CaptionedKey(Dump("chosen")), "1|1|2");
   EXPECT_TRUE(DumpedLabel(Dump("chosen"), "_history/").is_null()) << "the list stays open";
 
@@ -294,7 +300,8 @@ TEST_F(DesktopReaderE2E, TheLastChaptersNextButtonIsDimmed) {
   // The sample texts: 66 books of three chapters.
   Play(std::string("key M\nwait 20\n") + kLargestFont + "key End\nwait 30\n" + DumpAs("first") + ShotAs("first") +
        Times(197, "key PageDown\nwait 1\n") + "wait 30\nkey End\nwait 30\n" + DumpAs("last") + ShotAs("last"));
-  const json last = Label(Dump("last"), "ChapterMode_btNextChpater/Label"), first = Label(Dump("first"), "ChapterMode_btNextChpater/Label");
+  const json last = Label(Dump("last"), "ChapterMode_btNextChpater/Label"),
+             first = Label(Dump("first"), "ChapterMode_btNextChpater/Label");
   ASSERT_TRUE(last.is_object() && first.is_object()) << "no › at the text's end";
   EXPECT_EQ(Label(Dump("last"), "btBook/Label")["text"], "Book 66");
   const int x = last["rect"][0], y = last["rect"][1], w = last["rect"][2], h = last["rect"][3];

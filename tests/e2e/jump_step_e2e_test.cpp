@@ -38,8 +38,10 @@ std::string Caption(const json& dump, const std::string& button) {
 // The captions' verse as a key ("Book 2", "Chapter 3", "Verse 4" name 2|3|4).
 std::string NamedKey(const json& dump) {
   std::smatch b, c, v;
-  const std::string book = Caption(dump, "btBook"), chapter = Caption(dump, "btChapter"), verse = Caption(dump, "btVerse");
-  if (!std::regex_match(book, b, std::regex(R"(Book (\d+))")) || !std::regex_match(chapter, c, std::regex(R"(Chapter (\d+))")) ||
+  const std::string book = Caption(dump, "btBook"), chapter = Caption(dump, "btChapter"),
+                    verse = Caption(dump, "btVerse");
+  if (!std::regex_match(book, b, std::regex(R"(Book (\d+))")) ||
+      !std::regex_match(chapter, c, std::regex(R"(Chapter (\d+))")) ||
       !std::regex_match(verse, v, std::regex(R"(Verse (\d+))")))
     return {};
   return std::string(b[1]) + "|" + std::string(c[1]) + "|" + std::string(v[1]);
@@ -62,9 +64,7 @@ std::string ShownKey(const json& dump, int cardTop, int cardBottom) {
 std::string Tap(const json& point) { return TapLine(point) + "wait 10\n"; }
 
 // A point a little into the first line of a label whose text starts at its top.
-json TopLine(const json& label) {
-  return json{label["rect"][0].get<int>() + 40, label["rect"][1].get<int>() + 12};
-}
+json TopLine(const json& label) { return json{label["rect"][0].get<int>() + 40, label["rect"][1].get<int>() + 12}; }
 
 class JumpStepE2E : public ::testing::Test {
  protected:
@@ -95,14 +95,15 @@ class JumpStepE2E : public ::testing::Test {
     const fs::path books = dir_ / "books.json", chapters = dir_ / "chapters.json", verses = dir_ / "verses.json",
                    panel = dir_ / "panel.json", search = dir_ / "search.json", marks = dir_ / "marks.json";
     Seed();
-    RunReader(dir_.path(),
-              kLoad + taps_["btBook"] + "dump " + books.string() + "\nkey Escape\nwait 5\n" + taps_["btChapter"] +
-                  "dump " + chapters.string() + "\nkey Escape\nwait 5\n" + taps_["btVerse"] + "dump " +
-                  verses.string() + "\nkey Escape\nwait 5\n" + taps_["verse"] + "dump " + panel.string() +
-                  "\nkey Escape\nwait 5\nkey Ctrl+F\nwait 2\ntext sample\nkey Return\nwait 2\nkey Escape\nkey PageDown\n"
-                  "wait 5\ndump " + search.string() + "\nkey Escape\nwait 5\nkey Ctrl+B\nwait 5\ndump " + marks.string() +
-                  "\n",
-              "--lang 10", SampleEnv());
+    RunReader(
+        dir_.path(),
+        kLoad + taps_["btBook"] + "dump " + books.string() + "\nkey Escape\nwait 5\n" + taps_["btChapter"] + "dump " +
+            chapters.string() + "\nkey Escape\nwait 5\n" + taps_["btVerse"] + "dump " + verses.string() +
+            "\nkey Escape\nwait 5\n" + taps_["verse"] + "dump " + panel.string() +
+            "\nkey Escape\nwait 5\nkey Ctrl+F\nwait 2\ntext sample\nkey Return\nwait 2\nkey Escape\nkey PageDown\n"
+            "wait 5\ndump " +
+            search.string() + "\nkey Escape\nwait 5\nkey Ctrl+B\nwait 5\ndump " + marks.string() + "\n",
+        "--lang 10", SampleEnv());
     taps_["book"] = TapOnLabel(ReadDump(books), "/item3/lbText", kSet + "_select/") + "wait 10\n";
     taps_["chapter"] = TapShown(ReadDump(chapters), kSet + "_chapter/", "2");
     taps_["verseChoice"] = TapShown(ReadDump(verses), kSet + "_verse/", "5");
@@ -163,7 +164,8 @@ TEST_F(JumpStepE2E, EveryStepAfterEveryJumpShowsTheVerseTheCaptionsName) {
       {"verse picker", taps_["btVerse"] + taps_["verseChoice"]},
       {"Move from the panel", taps_["verse"] + taps_["move"]},
       // The search screen keeps its keyword and searches again as it opens.
-      {"Move from a search result", "key Ctrl+F\nwait 2\nkey Escape\nkey PageDown\nwait 5\n" + taps_["result"] + taps_["move"],
+      {"Move from a search result",
+       "key Ctrl+F\nwait 2\nkey Escape\nkey PageDown\nwait 5\n" + taps_["result"] + taps_["move"],
        "key Ctrl+F\nwait 2\ntext sample\nkey Return\nwait 2\nkey Escape\nkey Escape\nwait 5\n"},
       {"Move from a bookmark", "key Ctrl+B\nwait 5\n" + taps_["bookmark"] + taps_["move"]},
   };

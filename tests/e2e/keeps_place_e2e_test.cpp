@@ -17,9 +17,9 @@ using nlohmann::json;
 
 struct PlaceCase {
   const char* name;
-  const char* reach;   // from a fresh start: the window and the verse
-  const char* action;  // what must not move the reader
-  const char* key;     // the verse before and after
+  const char* reach;     // from a fresh start: the window and the verse
+  const char* action;    // what must not move the reader
+  const char* key;       // the verse before and after
   bool restart = false;  // `action` runs in a second run on the same preferences
 };
 
@@ -31,7 +31,8 @@ const PlaceCase kCases[] = {
     {"MaximizeAtTheStart", "resize 684 972\nwait 60\n", "resize 1920 1040\nwait 60\n", "1|1|1"},
     {"MaximizeAndBack", "resize 684 972\nwait 60\nkey Right\nwait 40\n",
      "resize 1920 1040\nwait 60\nresize 684 972\nwait 60\n", "1|1|2"},
-    {"ATallerWindow", "resize 684 972\nwait 60\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 40\n",
+    {"ATallerWindow",
+     "resize 684 972\nwait 60\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 40\n",
      "resize 684 1040\nwait 60\n", "1|1|5"},
     {"AcrossTheSquare", "resize 684 968\nwait 60\n", "resize 1600 1000\nwait 60\n", "1|1|1"},
     {"TurnedAfterAStep", "resize 1280 720\nwait 60\nkey Right\nwait 40\n", "resize 720 1280\nwait 60\n", "1|1|2"},
@@ -39,9 +40,10 @@ const PlaceCase kCases[] = {
      "resize 720 1280\nwait 60\nresize 1280 720\nwait 60\n", "1|1|2"},
     {"TurnedInTheChapterView", "resize 1280 720\nwait 60\nkey M\nwait 20\nkey Right\nwait 20\nkey Right\nwait 20\n",
      "resize 720 1280\nwait 60\n", "1|1|3"},
-    {"MInASmallWindow", "resize 684 972\nwait 60\nkey PageDown\nwait 40\n", "key M\nwait 30\nkey M\nwait 30\n", "1|2|1"},
-    {"RestartInThePager", "resize 684 972\nwait 60\nkey Right\nwait 40\n",
-     "resize 684 972\nwait 60\nkey M\nwait 30\n", "1|1|2", true},
+    {"MInASmallWindow", "resize 684 972\nwait 60\nkey PageDown\nwait 40\n", "key M\nwait 30\nkey M\nwait 30\n",
+     "1|2|1"},
+    {"RestartInThePager", "resize 684 972\nwait 60\nkey Right\nwait 40\n", "resize 684 972\nwait 60\nkey M\nwait 30\n",
+     "1|1|2", true},
     {"RestartInTheChapterView", "resize 684 972\nwait 60\nkey M\nwait 20\nkey PageDown\nwait 20\n",
      "resize 684 972\nwait 60\nkey M\nwait 30\n", "1|2|1", true},
     {"BiggerFontInTheChapterView",

@@ -20,9 +20,9 @@ using nlohmann::json;
 
 struct KeyboardCase {
   const char* name;
-  const char* archive;  // the imported text the case needs
-  int code;             // the language's code
-  int tabsToTile;       // Tabs from the Language heading's first tile to the language's
+  const char* archive;   // the imported text the case needs
+  int code;              // the language's code
+  int tabsToTile;        // Tabs from the Language heading's first tile to the language's
   const char* typeBook;  // the script line that types the book's name into the picker
   const char* book;      // the book's name in the captions
   const char* typeWord;  // the script line that types the search word
@@ -69,25 +69,27 @@ TEST_P(KeyboardOnly, SettingsPickersPanelMarksSearchAndBack) {
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.summary.value("language", 0), c.code) << "the settings did not choose the language";
 
-  const std::string script = "wait 100\n" + dump("start") +
-                             // The pickers: the book by its name, chapter 3 (two steps on from
-                             // 1), verse 16 (three rows down a grid of five).
-                             "key Ctrl+G\nwait 30\n" + c.typeBook + "\nwait 20\nkey Return\nwait 30\n"
-                             "key Right\nkey Right\nkey Return\nwait 30\nkey Down\nkey Down\nkey Down\nkey Return\nwait 60\n" +
-                             dump("place") +
-                             // Enter opens the verse's panel; Tab to its highlight, Enter, Tab to
-                             // its bookmark, Enter: the bookmark list shows.
-                             "key Return\nwait 30\n" + dump("panel") + Tabs(5) + "wait 5\n" + dump("ring") +
-                             "key Return\nwait 30\nkey Tab\nkey Return\nwait 30\n" + dump("bookmarks") +
-                             // Down chooses the bookmark, Enter opens its panel, Escape closes
-                             // that, and Escape again the list.
-                             "key Down\nkey Return\nwait 30\n" + dump("bookmark") + "key Escape\nwait 20\n" +
-                             "key Escape\nwait 20\n" + dump("back") +
-                             // The search, typed; Escape leaves the field, Down twice chooses the
-                             // second result, Enter opens it.
-                             "key Ctrl+F\nwait 20\n" + c.typeWord + "\nwait 5\nkey Return\nwait 60\n" + dump("results") +
-                             "key Escape\nwait 5\nkey Down\nkey Down\nwait 10\nkey Return\nwait 30\n" + dump("result") +
-                             "key Escape\nwait 20\nkey Escape\nwait 20\n" + dump("reader");
+  const std::string script =
+      "wait 100\n" + dump("start") +
+      // The pickers: the book by its name, chapter 3 (two steps on from
+      // 1), verse 16 (three rows down a grid of five).
+      "key Ctrl+G\nwait 30\n" + c.typeBook +
+      "\nwait 20\nkey Return\nwait 30\n"
+      "key Right\nkey Right\nkey Return\nwait 30\nkey Down\nkey Down\nkey Down\nkey Return\nwait 60\n" +
+      dump("place") +
+      // Enter opens the verse's panel; Tab to its highlight, Enter, Tab to
+      // its bookmark, Enter: the bookmark list shows.
+      "key Return\nwait 30\n" + dump("panel") + Tabs(5) + "wait 5\n" + dump("ring") +
+      "key Return\nwait 30\nkey Tab\nkey Return\nwait 30\n" + dump("bookmarks") +
+      // Down chooses the bookmark, Enter opens its panel, Escape closes
+      // that, and Escape again the list.
+      "key Down\nkey Return\nwait 30\n" + dump("bookmark") + "key Escape\nwait 20\n" + "key Escape\nwait 20\n" +
+      dump("back") +
+      // The search, typed; Escape leaves the field, Down twice chooses the
+      // second result, Enter opens it.
+      "key Ctrl+F\nwait 20\n" + c.typeWord + "\nwait 5\nkey Return\nwait 60\n" + dump("results") +
+      "key Escape\nwait 5\nkey Down\nkey Down\nwait 10\nkey Return\nwait 30\n" + dump("result") +
+      "key Escape\nwait 20\nkey Escape\nwait 20\n" + dump("reader");
   ASSERT_EQ(script.find("tap "), std::string::npos);
   const ReaderRun run = RunReader(d, script, "");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -99,10 +101,12 @@ TEST_P(KeyboardOnly, SettingsPickersPanelMarksSearchAndBack) {
 
   const std::string ref = std::string(c.book) + " 3:16";
   EXPECT_FALSE(DumpedLabel(ReadDump(d / "panel.json"), "TextUI/", ref).is_null()) << "Enter did not open the panel";
-  EXPECT_TRUE(ReadDump(d / "ring.json").value("ring", "").ends_with("btHighLight")) << ReadDump(d / "ring.json")["ring"];
+  EXPECT_TRUE(ReadDump(d / "ring.json").value("ring", "").ends_with("btHighLight"))
+      << ReadDump(d / "ring.json")["ring"];
   EXPECT_FALSE(DumpedLabel(ReadDump(d / "bookmarks.json"), "lbContents", "[url=43|3|16]").is_null())
       << "the bookmark list does not show the verse";
-  EXPECT_FALSE(DumpedLabel(ReadDump(d / "bookmark.json"), "TextUI/", ref).is_null()) << "Enter did not open the bookmark";
+  EXPECT_FALSE(DumpedLabel(ReadDump(d / "bookmark.json"), "TextUI/", ref).is_null())
+      << "Enter did not open the bookmark";
   const json back = ReadDump(d / "back.json");
   EXPECT_TRUE(DumpedLabel(back, "lbContents").is_null()) << "Escape did not close the list";
   EXPECT_TRUE(ShowsVerse(back, "43|3|16"));
@@ -124,7 +128,9 @@ TEST_P(KeyboardOnly, SettingsPickersPanelMarksSearchAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardOnly, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<KeyboardCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<KeyboardCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Enter on a verse still underlined from the last run (it quit with the panel open) opens the
 // panel, and the underline stays.

@@ -162,8 +162,10 @@ TEST_P(LanguagesE2E, EveryScreenSpeaksTheLanguageAndFits) {
     const nlohmann::json intoVerse{chapter["rect"][0].get<int>() + 60, chapter["rect"][1].get<int>() + 20};
     script += "resize " + std::to_string(s.w) + " " + std::to_string(s.h) + "\nwait 30\n";
     script += Dump(at + "-reader.json") + "key M\n" + Dump(at + "-chapterview.json") + "key M\n";
-    const std::pair<const char*, const char*> taps[] = {{"btBook/Label", "book"},      {"btChapter/Label", "chapter"},
-                                                        {"btVerse/Label", "verse"},    {"btMenu/Label", "menu"},
+    const std::pair<const char*, const char*> taps[] = {{"btBook/Label", "book"},
+                                                        {"btChapter/Label", "chapter"},
+                                                        {"btVerse/Label", "verse"},
+                                                        {"btMenu/Label", "menu"},
                                                         {"btSetting/Label", "setting"}};
     for (const auto& [button, name] : taps)
       script += TapOn(reader, button) + Dump(at + "-" + name + ".json") + "key Escape\nwait 10\n";
@@ -182,23 +184,24 @@ TEST_P(LanguagesE2E, EveryScreenSpeaksTheLanguageAndFits) {
   for (const std::string& name : dumps_) {
     const nlohmann::json dump = ReadDump(File(name));
     ASSERT_TRUE(dump.is_object()) << name;
-    for (const std::string& caption : EnglishCaptions(dump, untranslated, code)) ADD_FAILURE() << name << ": " << caption;
+    for (const std::string& caption : EnglishCaptions(dump, untranslated, code))
+      ADD_FAILURE() << name << ": " << caption;
     EXPECT_TRUE(dump["layout"].empty()) << name << ":\n" << dump["layout"].dump(1);
   }
   // Each screen was on show when it was dumped.
-  const std::map<std::string, std::string> shows = {{"book", "/lbTitle"},      {"chapterview", "chapterContentLabel"}, {"chapter", "/lbTitle"},
-                                                    {"search", "search/"},     {"bookmarks", "bookmark"},
-                                                    {"panel", "TextUI"},       {"exit", "ExitUI/"},
-                                                    {"setting", "_setting/"},   {"menu", "menu"}};
+  const std::map<std::string, std::string> shows = {{"book", "/lbTitle"},      {"chapterview", "chapterContentLabel"},
+                                                    {"chapter", "/lbTitle"},   {"search", "search/"},
+                                                    {"bookmarks", "bookmark"}, {"panel", "TextUI"},
+                                                    {"exit", "ExitUI/"},       {"setting", "_setting/"},
+                                                    {"menu", "menu"}};
   for (const Size& size : kSizes)
     for (const auto& [screen, path] : shows)
       EXPECT_TRUE(DumpedLabel(ReadDump(File(SizeName(size) + "-" + screen + ".json")), path).is_object())
           << SizeName(size) << " " << screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(Offered, LanguagesE2E, ::testing::ValuesIn(InterfaceLanguages()), [](const auto& info) {
-  return std::string(CatalogName(info.param));
-});
+INSTANTIATE_TEST_SUITE_P(Offered, LanguagesE2E, ::testing::ValuesIn(InterfaceLanguages()),
+                         [](const auto& info) { return std::string(CatalogName(info.param)); });
 
 }  // namespace
 }  // namespace lectio::e2e

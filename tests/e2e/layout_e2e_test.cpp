@@ -6,8 +6,8 @@
 #include "reader_run.hpp"
 #include "store/interface_strings.hpp"
 #include "store/store_fixtures.hpp"
-#include "support/scratch_folder.hpp"
 #include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio::e2e {
 namespace {
@@ -34,7 +34,8 @@ TEST_P(LayoutE2E, NoControlOverlapsOrLeavesItsCardAtAnySizeOrFont) {
   };
   // The desktop sizes in both orientations, and the smallest window (a resize below it stops
   // there) in either shape.
-  const Size sizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {720, 1280}, {900, 1600}, {1080, 1920}, {1, 1}, {1, 900}};
+  const Size sizes[] = {{1280, 720}, {1600, 900},  {1920, 1080}, {720, 1280},
+                        {900, 1600}, {1080, 1920}, {1, 1},       {1, 900}};
   // From the stored 45: 45, then 25 (four steps down), then 70 (nine up).
   const struct {
     int font;
@@ -48,8 +49,8 @@ TEST_P(LayoutE2E, NoControlOverlapsOrLeavesItsCardAtAnySizeOrFont) {
     for (size_t f = 0; f < std::size(fonts); ++f) {
       for (int i = 0; i < repeats[f]; ++i) script += fonts[f].keys + "wait 2\n";
       for (const char* view : {"pager", "chapter"}) {
-        const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h) + "-" +
-                                 std::to_string(fonts[f].font) + "-" + view + ".json";
+        const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h) + "-" + std::to_string(fonts[f].font) +
+                                 "-" + view + ".json";
         script += "wait 20\ndump " + (dir.path() / name).string() + "\nkey M\n";
         dumps.push_back(name);
       }
@@ -138,9 +139,8 @@ TEST(DesktopWindowE2E, LargerWindowsShowMoreTextAtTheSameSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LayoutE2E, ::testing::ValuesIn(InterfaceLanguages()), [](const auto& info) {
-  return std::string(CatalogName(info.param));
-});
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutE2E, ::testing::ValuesIn(InterfaceLanguages()),
+                         [](const auto& info) { return std::string(CatalogName(info.param)); });
 
 }  // namespace
 }  // namespace lectio::e2e

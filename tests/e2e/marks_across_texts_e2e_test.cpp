@@ -33,9 +33,10 @@ TEST(MarksAcrossTextsE2E, AnEnglishMarkOnPsalm23ShowsOnTheSynodalsPsalm22) {
   for (int run = 0; run < 2; ++run) {  // and again after a restart
     SCOPED_TRACE("run " + std::to_string(run));
     // To the Synodal's Psalm 22:1 through the field for a place, as a reader goes there.
-    const std::string script = "wait 200\nkey Ctrl+L\nwait 5\ntext Пс 22:1\nwait 5\nkey Return\nwait 60\nkey Ctrl+B\nwait 20\n"
-                               "dump " + (d / "bookmarks.json").string() + "\nkey Escape\nwait 10\ndump " +
-                               (d / "pager.json").string() + "\n";
+    const std::string script =
+        "wait 200\nkey Ctrl+L\nwait 5\ntext Пс 22:1\nwait 5\nkey Return\nwait 60\nkey Ctrl+B\nwait 20\n"
+        "dump " +
+        (d / "bookmarks.json").string() + "\nkey Escape\nwait 10\ndump " + (d / "pager.json").string() + "\n";
     const ReaderRun shown = RunReader(d, script, "--lang 30");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_FALSE(DumpedLabel(ReadDump(d / "bookmarks.json"), "bookmark", "[Псалтирь 22 : 1]").is_null());

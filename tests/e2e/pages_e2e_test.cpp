@@ -15,8 +15,8 @@
 #include "e2e/reader_run.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "store/verse_marks.hpp"
-#include "support/scratch_folder.hpp"
 #include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio {
 namespace {
@@ -48,8 +48,8 @@ class PagesE2E : public ::testing::Test {
     // Where the portrait search card and the verse panel put their controls.
     Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\ndump probeSearch\n");
     const auto search = Dump("probeSearch");
-    Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\n" + TapFirstLine(Find(search, "search", "lbContents")) +
-         "wait 5\ndump probePanel\n");
+    Play(std::string(kOpenSearch) + "text love\nkey Return\nwait 2\n" +
+         TapFirstLine(Find(search, "search", "lbContents")) + "wait 5\ndump probePanel\n");
     const auto panel = Dump("probePanel");
     nextPageButton_ = e2e::TapOnLabel(search, "btNextPage/Label", "_search/");
     matchCase_ = e2e::TapOnLabel(search, "btMatchCase/Label", "_search/");
@@ -119,8 +119,8 @@ class PagesE2E : public ::testing::Test {
   // The store's page text through the command line tool: one result a line, as the screen
   // shows them.
   std::string CliPage(const std::string& keyword, int page, int language = 10, bool matchCase = false) const {
-    std::vector<std::string> args{"--lang", std::to_string(language), "--markup", "search", keyword, "--page",
-                                  std::to_string(page)};
+    std::vector<std::string> args{"--lang", std::to_string(language), "--markup", "search", keyword,
+                                  "--page", std::to_string(page)};
     if (matchCase) args.push_back("--match-case");
     const std::string out = e2e::RunCli(dir_, args).out;
     std::string joined;

@@ -93,8 +93,9 @@ TEST_F(ParallelE2E, SecondTextChosenInTheSettingsShowsUnderEachVerseAndSurvivesA
   ASSERT_TRUE(korean.is_object());
   EXPECT_TRUE(Label(ReadDump(probe_ / "sheet.json"), "Second_10/Label").is_null());  // the first text itself
 
-  Run(dir_, std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
-                TapLine(korean["centre"]) + kLoad + Dump(dir_ / "chosen.json"),
+  Run(dir_,
+      std::string(kLoad) + kPortrait + TapLine(settings["centre"]) + TapLine(open["centre"]) +
+          TapLine(korean["centre"]) + kLoad + Dump(dir_ / "chosen.json"),
       "--lang 10");
   EXPECT_EQ(StoredInt(dir_.path(), "SecondLang", -99), 23);
   EXPECT_EQ(StoredInt(dir_.path(), "Lang", -99), 10);
@@ -135,9 +136,9 @@ TEST_F(ParallelE2E, EachChineseAndJapaneseTextIsDrawnInItsRegionsFace) {
     const json dump = ReadDump(dir.path() / "reader.json");
     const json verse = Label(dump, "/lbText", "[url=1|1|1]"), partner = Label(dump, "/lbSecond", "[url=1|1|1]");
     const json caption = Label(dump, "btChapter/Label");
-    for (const auto& [what, label, family, lang] :
-         {std::tuple{"verse", verse, c.firstFamily, c.firstLang}, std::tuple{"second text", partner, c.secondFamily, c.secondLang},
-          std::tuple{"caption", caption, c.firstFamily, c.firstLang}}) {
+    for (const auto& [what, label, family, lang] : {std::tuple{"verse", verse, c.firstFamily, c.firstLang},
+                                                    std::tuple{"second text", partner, c.secondFamily, c.secondLang},
+                                                    std::tuple{"caption", caption, c.firstFamily, c.firstLang}}) {
       ASSERT_TRUE(label.is_object()) << what;
       EXPECT_EQ(label["face"]["family"], family) << what << ": " << label["text"];
       EXPECT_EQ(label["face"]["lang"], lang) << what;
@@ -192,13 +193,14 @@ TEST_F(ParallelE2E, NoneGivesTheSingleViewBackUnchanged) {
     EXPECT_EQ(a["labels"], b["labels"]);
     EXPECT_EQ(a["layout"], b["layout"]);
     EXPECT_TRUE(Labels(a, "/lbSecond").empty());
-    const auto pa = ShotRegion(never / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280, name[0] == 'p' ? 1280 : 720);
-    const auto pb = ShotRegion(dir_ / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280, name[0] == 'p' ? 1280 : 720);
+    const auto pa = ShotRegion(never / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280,
+                               name[0] == 'p' ? 1280 : 720);
+    const auto pb =
+        ShotRegion(dir_ / (std::string(name) + ".png"), 0, 0, name[0] == 'p' ? 720 : 1280, name[0] == 'p' ? 1280 : 720);
     ASSERT_FALSE(pa.empty());
     EXPECT_TRUE(pa == pb);
   }
 }
-
 
 // The chapter view in two columns: each verse's number on one line in both, a verse one text
 // lacks leaves its partner empty and the next verse stays beside its own; narrow portrait
@@ -228,7 +230,8 @@ TEST_F(ParallelE2E, ChapterColumnsAlignByKeyWithEmptyPartners) {
     const auto [a, b] = ChapterRow(wide, only);
     ASSERT_TRUE(a.is_object() && b.is_object());
     EXPECT_EQ((onlyFirst ? b : a)["text"], "");
-    EXPECT_NE((onlyFirst ? a : b)["text"].get<std::string>().find(std::string("[url=") + only + "]"), std::string::npos);
+    EXPECT_NE((onlyFirst ? a : b)["text"].get<std::string>().find(std::string("[url=") + only + "]"),
+              std::string::npos);
   }
 }
 
@@ -247,8 +250,8 @@ TEST_F(ParallelE2E, AHighlightInTheSecondColumnShowsInBothAndAfterTheLanguageCha
   ASSERT_TRUE(highlight.is_object());
 
   Choose(dir_, 10, 23, 1);
-  Run(dir_, std::string(kLoad) + kLandscape + TapLine(tap) + "wait 10\n" + TapLine(highlight["centre"]) +
-                "wait 200\n" + Dump(dir_ / "marked.json"));
+  Run(dir_, std::string(kLoad) + kLandscape + TapLine(tap) + "wait 10\n" + TapLine(highlight["centre"]) + "wait 200\n" +
+                Dump(dir_ / "marked.json"));
   const auto [a, b] = ChapterRow(ReadDump(dir_ / "marked.json"), "1|1|1");
   ASSERT_TRUE(a.is_object() && b.is_object());
   EXPECT_NE(a["text"].get<std::string>().find("[url=1|1|1][b][FF0000]"), std::string::npos) << a["text"];

@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "e2e/reader_run.hpp"
-#include "support/scratch_folder.hpp"
 #include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio {
 namespace {
@@ -112,8 +112,8 @@ class PickersE2E : public ::testing::TestWithParam<int> {
   static bool Shown(const nlohmann::json& dump, const nlohmann::json& label) {
     const int x = label["centre"][0], y = label["centre"][1];
     const Box window{0, 0, dump["window"][0], dump["window"][1]};
-    const Box clip = label.contains("clip") ? Box{label["clip"][0], label["clip"][1], label["clip"][2], label["clip"][3]}
-                                            : window;
+    const Box clip =
+        label.contains("clip") ? Box{label["clip"][0], label["clip"][1], label["clip"][2], label["clip"][3]} : window;
     return window.Contains(x, y) && clip.Contains(x, y);
   }
   // A tap on the centre of the label of `screen` whose path ends with `suffix` (and, when given,
@@ -183,8 +183,9 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
   const std::string set = "MainUI_VER_";
   // Latin letters as keys; Hangul through the input method, each syllable composed, then committed.
   const bool korean = GetParam() == 23;
-  for (const auto& [keys, row, book] : korean ? std::vector{std::tuple{"마 태", "/item39/lbText", 40}, {"시", "/item18/lbText", 19}}
-                                              : std::vector{std::tuple{"M A T", "/item39/lbText", 40}, {"P S", "/item18/lbText", 19}}) {
+  for (const auto& [keys, row, book] :
+       korean ? std::vector{std::tuple{"마 태", "/item39/lbText", 40}, {"시", "/item18/lbText", 19}}
+              : std::vector{std::tuple{"M A T", "/item39/lbText", 40}, {"P S", "/item18/lbText", 19}}) {
     std::string script = std::string(kLoad) + openBooks_ + Typed(keys);
     script += "wait 10\n";
     script += TapOnShown(DumpAfter(script), set + "select", row);
@@ -201,9 +202,9 @@ TEST_P(PickersE2E, TypingTheFirstLettersFindsTheBook) {
 TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
   const std::string set = "MainUI_VER_";
   const bool korean = GetParam() == 23;
-  const nlohmann::json dump = DumpAfter(std::string(kLoad) + openBooks_ + Typed(korean ? "에 스 더" : "E S T") +
-                                        "wait 10\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) +
-                                        "wait 90\n");
+  const nlohmann::json dump =
+      DumpAfter(std::string(kLoad) + openBooks_ + Typed(korean ? "에 스 더" : "E S T") + "wait 10\n" + Wheel(-1) +
+                "wait 5\n" + Wheel(-1) + "wait 5\n" + Wheel(-1) + "wait 90\n");
   ASSERT_TRUE(dump.is_object());
   int lowestEdge = 0;
   std::set<std::string> shown;
@@ -218,7 +219,8 @@ TEST_P(PickersE2E, RecycledRowsFillTheViewAfterTypingAndTheWheel) {
   EXPECT_TRUE(shown.count(korean ? "에스겔" : "Ezekiel"));
   // A row's name stands a little inside the row; the rows go on to the bottom of the list.
   const float scale = dump["scale"];
-  EXPECT_GE(lowestEdge, list_.y + list_.h - static_cast<int>(24 * scale)) << "the rows end above the bottom of the list";
+  EXPECT_GE(lowestEdge, list_.y + list_.h - static_cast<int>(24 * scale))
+      << "the rows end above the bottom of the list";
 }
 
 // The mouse wheel turned towards the user over the book list and over the chapter grid of book 19

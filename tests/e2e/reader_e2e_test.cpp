@@ -115,9 +115,9 @@ TEST_P(ReaderE2E, OpenCardsAndDialogsTakeTheInput) {
   const std::string step = "key Right\nwait 20\n";
   std::string script = kLoad;
   script += Where().menu + "wait 10\n" + step + "key PageDown\nwait 20\n";
-  script += "key Escape\nwait 10\n" + step;                            // menu closed: 1:1:2
-  script += "key Escape\nwait 10\n" + step + "key Escape\nwait 10\n";  // exit dialog, NO
-  script += step;                                                         // 1:1:3
+  script += "key Escape\nwait 10\n" + step;                                        // menu closed: 1:1:2
+  script += "key Escape\nwait 10\n" + step + "key Escape\nwait 10\n";              // exit dialog, NO
+  script += step;                                                                  // 1:1:3
   script += Where().menu + "wait 10\n" + Where().besideMenu + "wait 10\n" + step;  // 1:1:4
   ReaderRun run = Start(script, true);
   ExpectAt(run, 1, 1, 4);
@@ -171,8 +171,8 @@ TEST(ReaderE2ENotInstalled, LoadingScreenSaysTheTextsAreMissing) {
   // No frame limit: only the exit dialog ends it.
   testing::ChildOptions options;
   options.env = {"LECTIO_ASSETS=" + (dir / "none").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()};
-  const auto run = testing::ChildProcess::Run(kReader, {"--headless", "--script", (dir / "script.txt").string()}, dir,
-                                              options);
+  const auto run =
+      testing::ChildProcess::Run(kReader, {"--headless", "--script", (dir / "script.txt").string()}, dir, options);
   ASSERT_EQ(run.exitCode, 0);
   const auto summary = nlohmann::json::parse(run.out.substr(0, run.out.find('\n')), nullptr, false);
   EXPECT_FALSE(summary["loaded"].get<bool>());

@@ -140,8 +140,7 @@ inline std::string TapOnLabel(const nlohmann::json& dump, const std::string& suf
 // vertically (a pager row): just right of the left edge, and above the middle, which lies
 // between two lines of a text of two.
 inline nlohmann::json FirstLine(const nlohmann::json& label) {
-  return {label["rect"][0].get<int>() + 40,
-          label["centre"][1].get<int>() - label["printed"][1].get<int>() / 2 + 10};
+  return {label["rect"][0].get<int>() + 40, label["centre"][1].get<int>() - label["printed"][1].get<int>() / 2 + 10};
 }
 
 // A script line turning the wheel by `notches` over the middle of the reading card: between the
@@ -197,7 +196,10 @@ inline const fs::path& SampleAssets() {
     fs::create_directories(d);
     testing::ChildProcess::Run(fs::path(LECTIO_TEST_BINARY_DIR) / "tools" / "lectio-sample" / "lectio-sample",
                                {"--out", d.string()}, d);
-    std::atexit([] { std::error_code ec; fs::remove_all(SampleAssets(), ec); });
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(SampleAssets(), ec);
+    });
     return d;
   }();
   return dir;
@@ -213,7 +215,8 @@ inline std::string HeaderCaption(const nlohmann::json& dump, const std::string& 
 // The captioned verse as a key ("b|c|v"); the sample texts name book n "Book n".
 inline std::string CaptionedKey(const nlohmann::json& dump) {
   std::smatch m;
-  const std::string named = HeaderCaption(dump, "btBook") + " " + HeaderCaption(dump, "btChapter") + " " + HeaderCaption(dump, "btVerse");
+  const std::string named =
+      HeaderCaption(dump, "btBook") + " " + HeaderCaption(dump, "btChapter") + " " + HeaderCaption(dump, "btVerse");
   if (!std::regex_match(named, m, std::regex(R"(Book (\d+) Chapter (\d+) Verse (\d+))"))) return "(" + named + ")";
   return std::string(m[1]) + "|" + std::string(m[2]) + "|" + std::string(m[3]);
 }

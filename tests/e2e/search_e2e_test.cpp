@@ -22,9 +22,7 @@ constexpr const char* kOpenSearch = "wait 200\nkey Ctrl+F\nwait 2\n";
 
 class SearchE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported Korean text");
-  }
+  void SetUp() override { LECTIO_REQUIRE(e2e::TextsImported("data_bible_korean.lar"), "the imported Korean text"); }
   // Runs the reader; every "dump NAME" line writes NAME.json into the scratch folder.
   e2e::ReaderRun Play(const std::string& script, int language = 10) {
     std::string expanded, line;
@@ -63,7 +61,8 @@ class SearchE2E : public ::testing::Test {
 };
 
 TEST_F(SearchE2E, APlaceTypedAndEnterShowsItInThePager) {
-  const e2e::ReaderRun run = Play(std::string(kOpenSearch) + "text jn 3:16\nwait 2\ndump typed\nkey Return\nwait 10\ndump moved\n");
+  const e2e::ReaderRun run =
+      Play(std::string(kOpenSearch) + "text jn 3:16\nwait 2\ndump typed\nkey Return\nwait 10\ndump moved\n");
   EXPECT_EQ(run.summary["book"], 43);
   EXPECT_EQ(run.summary["chapter"], 3);
   EXPECT_EQ(run.summary["verse"], 16);
@@ -86,8 +85,9 @@ TEST_F(SearchE2E, ResultsComeFromTheSecondTypedCharacterWithoutEnter) {
 
 // Reopened, the search holds the last query selected: what is typed starts a new one.
 TEST_F(SearchE2E, ReopenedTheLastQueryIsSelectedAndTypingReplacesIt) {
-  Play(std::string(kOpenSearch) + "text faith\nkey Return\nwait 5\nkey Escape\nwait 2\nkey Escape\nwait 5\n"
-                                  "key Ctrl+F\nwait 5\ndump reopened\ntext grace\nwait 2\ndump typed\n");
+  Play(std::string(kOpenSearch) +
+       "text faith\nkey Return\nwait 5\nkey Escape\nwait 2\nkey Escape\nwait 5\n"
+       "key Ctrl+F\nwait 5\ndump reopened\ntext grace\nwait 2\ndump typed\n");
   EXPECT_EQ(Field(Dump("reopened")), "faith");
   EXPECT_EQ(Field(Dump("typed")), "grace");
   EXPECT_EQ(Label(Dump("typed"), "lbContents"), CliPage("grace"));
@@ -96,22 +96,24 @@ TEST_F(SearchE2E, ReopenedTheLastQueryIsSelectedAndTypingReplacesIt) {
 // The reader's notes are searched by the same rules, in a section of their own before the
 // verses; a note over a range opens its first verse, and brackets in a note stay text.
 TEST_F(SearchE2E, NotesHoldingTheWordsComeFirstInASectionOfTheirOwn) {
-  for (const auto& [ref, note] : {std::pair{"John 3:16-18", "Loving [b]kindness[/b] of God"}, {"Ps 23:1", "shepherd psalm"}}) {
+  for (const auto& [ref, note] :
+       {std::pair{"John 3:16-18", "Loving [b]kindness[/b] of God"}, {"Ps 23:1", "shepherd psalm"}}) {
     const auto added = e2e::RunCli(dir_, {"--lang", "10", "marks", "add", "note", ref, "--note", note});
     ASSERT_EQ(added.exitCode, 0) << added.err;
   }
   Play(std::string(kOpenSearch) + "text lov\nwait 3\ndump notes\ntext qqq\nwait 3\ndump none\n");
   const std::string shown = Label(Dump("notes"), "lbContents");
-  ASSERT_TRUE(shown.starts_with("[8B5536]Notes found: 1[-]\n[url=43|3|16]John 3:16 Loving [\u200Bb]kindness[\u200B/b] of God[/url]\n\n"))
+  ASSERT_TRUE(shown.starts_with(
+      "[8B5536]Notes found: 1[-]\n[url=43|3|16]John 3:16 Loving [\u200Bb]kindness[\u200B/b] of God[/url]\n\n"))
       << shown.substr(0, 300);
   EXPECT_NE(shown.find("[0B5CAD]lov"), std::string::npos) << "the verses follow";
   EXPECT_EQ(Label(Dump("none"), "lbContents").find("Notes found"), std::string::npos);
 }
 
 TEST_F(SearchE2E, NothingFoundSaysSoAndAPlaceTheTextLacksDoesNotMove) {
-  const e2e::ReaderRun run =
-      Play(std::string(kOpenSearch) + "text qqzzxq\nwait 2\ndump none\nkey Ctrl+L\ntext John 3:99\nwait 2\n"
-                                      "dump lacking\nkey Return\nwait 5\ndump after\n");
+  const e2e::ReaderRun run = Play(std::string(kOpenSearch) +
+                                  "text qqzzxq\nwait 2\ndump none\nkey Ctrl+L\ntext John 3:99\nwait 2\n"
+                                  "dump lacking\nkey Return\nwait 5\ndump after\n");
   EXPECT_EQ(Label(Dump("none"), "lbCount"), "No verses found");
   EXPECT_EQ(Label(Dump("none"), "lbPageState"), "1 / 1");
   EXPECT_EQ(Label(Dump("lacking"), "lbContents"), "[A31F1F]John 3:99 is not in this text[-]");
@@ -132,18 +134,41 @@ struct LanguagePlaces {
 
 const std::vector<LanguagePlaces>& Places() {
   static const std::vector<LanguagePlaces> all = {
-      {10, {{"John 3:16", 43, 3, 16}, {"Jn 3:16", 43, 3, 16}, {"jn3.16", 43, 3, 16}, {"1 Cor 13:4", 46, 13, 4},
-            {"1Co 13", 46, 13, 0}, {"Ps 23", 19, 23, 0}, {"Jn 3, 16", 43, 3, 16}, {"Mt 5,3", 40, 5, 3},
-            {"Jo 3:16", 43, 3, 16}, {"I Corinthians 13:13", 46, 13, 13}, {"REVELATION 22:21", 66, 22, 21},
-            {"John 3:99", 0, 0, 0}, {"John 30", 0, 0, 0}}},
-      {23, {{"요 3:16", 43, 3, 16}, {"창3:5", 1, 3, 5}, {"요한복음 3장 16절", 43, 3, 16}, {"시 23", 19, 23, 0},
-            {"John 3:16", 43, 3, 16}, {"요 3:99", 0, 0, 0}}},
-      {22, {{"ヨハネ 3:16", 43, 3, 16}, {"ヨハネによる福音書 3:16", 43, 3, 16}, {"創 1:1", 1, 1, 1}, {"John 3:16", 43, 3, 16}}},
+      {10,
+       {{"John 3:16", 43, 3, 16},
+        {"Jn 3:16", 43, 3, 16},
+        {"jn3.16", 43, 3, 16},
+        {"1 Cor 13:4", 46, 13, 4},
+        {"1Co 13", 46, 13, 0},
+        {"Ps 23", 19, 23, 0},
+        {"Jn 3, 16", 43, 3, 16},
+        {"Mt 5,3", 40, 5, 3},
+        {"Jo 3:16", 43, 3, 16},
+        {"I Corinthians 13:13", 46, 13, 13},
+        {"REVELATION 22:21", 66, 22, 21},
+        {"John 3:99", 0, 0, 0},
+        {"John 30", 0, 0, 0}}},
+      {23,
+       {{"요 3:16", 43, 3, 16},
+        {"창3:5", 1, 3, 5},
+        {"요한복음 3장 16절", 43, 3, 16},
+        {"시 23", 19, 23, 0},
+        {"John 3:16", 43, 3, 16},
+        {"요 3:99", 0, 0, 0}}},
+      {22,
+       {{"ヨハネ 3:16", 43, 3, 16},
+        {"ヨハネによる福音書 3:16", 43, 3, 16},
+        {"創 1:1", 1, 1, 1},
+        {"John 3:16", 43, 3, 16}}},
       {40, {{"约 3:16", 43, 3, 16}, {"约翰福音 3:16", 43, 3, 16}, {"诗 23", 19, 23, 0}, {"Jn 3:16", 43, 3, 16}}},
       {41, {{"約翰福音 3:16", 43, 3, 16}, {"約 3:16", 43, 3, 16}, {"John 3:16", 43, 3, 16}}},
       {30, {{"Ин 3:16", 43, 3, 16}, {"Мф 5:3", 40, 5, 3}, {"От Иоанна 3:16", 43, 3, 16}, {"John 3:16", 43, 3, 16}}},
-      {15, {{"Joh 3,16", 43, 3, 16}, {"1. Kor 13,4", 46, 13, 4}, {"Johannes 3,16", 43, 3, 16}, {"Ps 23", 19, 23, 0},
-            {"John 3:16", 43, 3, 16}}},
+      {15,
+       {{"Joh 3,16", 43, 3, 16},
+        {"1. Kor 13,4", 46, 13, 4},
+        {"Johannes 3,16", 43, 3, 16},
+        {"Ps 23", 19, 23, 0},
+        {"John 3:16", 43, 3, 16}}},
       {14, {{"Jn 3, 16", 43, 3, 16}, {"Mt 5,3", 40, 5, 3}, {"Jean 3:16", 43, 3, 16}, {"1 Co 13:4", 46, 13, 4}}},
       {34, {{"Jn 3:16", 43, 3, 16}, {"Mt 5,3", 40, 5, 3}, {"Juan 3:16", 43, 3, 16}, {"Sal 23", 19, 23, 0}}},
       {28, {{"Jo 3:16", 43, 3, 16}, {"João 3:16", 43, 3, 16}, {"John 3:16", 43, 3, 16}, {"Sl 23", 19, 23, 0}}},
@@ -160,7 +185,8 @@ TEST_F(SearchE2E, PlacesOfEveryLanguageThroughTheCommandLine) {
         EXPECT_EQ(r.out, "") << p.typed;
         continue;
       }
-      const std::string want = std::to_string(p.b) + " " + std::to_string(p.c) + (p.v ? " " + std::to_string(p.v) : "") + "\n";
+      const std::string want =
+          std::to_string(p.b) + " " + std::to_string(p.c) + (p.v ? " " + std::to_string(p.v) : "") + "\n";
       EXPECT_EQ(r.exitCode, 0) << lp.language << " " << p.typed << ": " << r.err;
       EXPECT_EQ(r.out, want) << lp.language << " " << p.typed;
     }
@@ -283,8 +309,9 @@ TEST_F(SearchE2E, WordOptionsAndTheEmptyQuery) {
 
 TEST_F(SearchE2E, TheLastSearchesComeBackAfterARestart) {
   Play(std::string(kOpenSearch) + "text grace\nkey Return\nwait 2\nkey Ctrl+L\ntext \"salt of\"\nkey Return\nwait 2\n");
-  Play(std::string(kOpenSearch) + "key Up\nwait 2\ndump up1\nkey Up\nwait 2\ndump up2\nkey Up\nwait 2\ndump up3\n"
-                                  "key Down\nwait 2\ndump down1\nkey Down\nwait 2\ndump down2\n");
+  Play(std::string(kOpenSearch) +
+       "key Up\nwait 2\ndump up1\nkey Up\nwait 2\ndump up2\nkey Up\nwait 2\ndump up3\n"
+       "key Down\nwait 2\ndump down1\nkey Down\nwait 2\ndump down2\n");
   EXPECT_EQ(Field(Dump("up1")), "\"salt of\"");
   EXPECT_EQ(Label(Dump("up1"), "lbContents"), CliPage("\"salt of\""));
   EXPECT_EQ(Field(Dump("up2")), "grace");

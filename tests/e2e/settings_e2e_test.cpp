@@ -8,8 +8,8 @@
 
 #include "e2e/reader_run.hpp"
 #include "store/verse_marks.hpp"
-#include "support/scratch_folder.hpp"
 #include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio {
 namespace {
@@ -39,8 +39,8 @@ std::string TapOn(const fs::path& dump, const std::string& pathPart, const std::
 class SettingsE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* set : {"data_bible_english.lar", "data_bible_korean.lar", "data_bible_japanese.lar",
-                            "data_bible_chinese_s.lar"})
+    for (const char* set :
+         {"data_bible_english.lar", "data_bible_korean.lar", "data_bible_japanese.lar", "data_bible_chinese_s.lar"})
       LECTIO_REQUIRE(TextsImported(set), set);
   }
 
@@ -61,16 +61,15 @@ class SettingsE2E : public ::testing::Test {
         TapOn(probe(taps_["portrait settings"] + "wait 10\n", kPortrait), "/Orientation_Auto/Row/btSelect/Label");
     taps_["settings"] = TapOn(probe(""), "btSetting/Label");
     const fs::path settings = probe(taps_["settings"] + "wait 10\n");
-    for (const char* choice : {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Lang_14", "Lang_28",
-                               "Orientation_Land"})
+    for (const char* choice :
+         {"Lang_Auto", "Lang_23", "Lang_22", "Lang_6", "Lang_21", "Lang_14", "Lang_28", "Orientation_Land"})
       taps_[choice] = TapOn(settings, std::string("/") + choice + "/Row/btSelect/Label");
     taps_["Orientation_Por"] = TapOn(settings, "/Orientation_Por/Row/btSelect/Label");
     taps_["close"] = TapOn(settings, kSetting + "Foot/btClose/Label");
     // The second verse, and the highlight button of the panel a tap on it opens.
     const nlohmann::json verse = DumpedLabel(ReadDump(probe(kSecondVerse)), "", "[url=1|1|2]");
     if (verse.is_object()) taps_["verse"] = TapLine(FirstLine(verse));
-    taps_["highlight"] =
-        TapOn(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label");
+    taps_["highlight"] = TapOn(probe(std::string(kSecondVerse) + taps_["verse"] + "wait 10\n"), "/btHighLight/Label");
   }
   // "settings" opens the settings screen (then waits), a choice taps its SELECT button.
   static std::string Tap(const char* what) {
@@ -123,8 +122,8 @@ TEST_F(SettingsE2E, JapaneseThenAutoKeepsTheManualChoiceStored) {
 }
 
 TEST_F(SettingsE2E, SimplifiedChineseStoresTheGenericCode) {
-  ReaderRun zh = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_6") + kRestart + Tap("settings") +
-                       Dump("zh.json"));
+  ReaderRun zh =
+      Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_6") + kRestart + Tap("settings") + Dump("zh.json"));
   ExpectRunning(zh, 6, "Chinese_S");
   EXPECT_EQ(Pref("Lang"), 6);
   EXPECT_EQ(Shown(dir_ / "zh.json", kSetting + "Current/lbCurLanguage"), "[FF6333]语[-]言：中文简体字");
@@ -185,8 +184,8 @@ TEST_F(SettingsE2E, PortraitTurnsTheWindowAndItsSettingsChooseAutoAgain) {
 TEST_F(SettingsE2E, ItalianWithoutTextsShowsEnglishAndKoreanComesBack) {
   if (TextsImported("data_bible_italian.lar")) GTEST_SKIP() << "Italian texts are installed here";
   ReaderRun it = Start(std::string(kLandscape) + Tap("settings") + Tap("Lang_21") + "wait 100\n" + Dump("it.json") +
-                       Tap("settings") + Dump("it-settings.json") + "wait 360\n" + Tap("close") + "key Right\nwait 20\n" +
-                       "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
+                       Tap("settings") + Dump("it-settings.json") + "wait 360\n" + Tap("close") +
+                       "key Right\nwait 20\n" + "key Ctrl+F\nwait 20\n" + Dump("it-search.json"));
   ExpectRunning(it, 21, "English");
   EXPECT_EQ(it.summary["verse"], 2);
   EXPECT_EQ(Shown(dir_ / "it-search.json", "MainUI_HOR_search/Frame/Area/Card/Header/lbTitle"), "[99ff00]C[-]erca");

@@ -58,16 +58,16 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   // The first verse: in the chapter text its link starts after the verse number; in the pager a
   // short verse is one line in the middle of the row, starting at its left edge.
   const int intoVerse = verse["rect"][0].get<int>() + 60;
-  const json tapVerse = chapter() ? json{intoVerse, verse["rect"][1].get<int>() + 30}
-                                  : json{intoVerse, verse["centre"][1].get<int>()};
+  const json tapVerse =
+      chapter() ? json{intoVerse, verse["rect"][1].get<int>() + 30} : json{intoVerse, verse["centre"][1].get<int>()};
   Run(probe_, std::string(kLoad) + TapLine(tapVerse) + Dump(probe_ / "panel.json"));
   const json panel = ReadDump(probe_ / "panel.json");
   const json highlight = DumpedLabel(panel, "btHighLight/Label"), bookmark = DumpedLabel(panel, "btBookMark/Label");
   ASSERT_TRUE(highlight.is_object() && bookmark.is_object());
 
   Run(dir_,
-      Mode() + TapLine(tapVerse) + Dump(dir_ / "open.json") + TapLine(highlight["centre"]) +
-          Dump(dir_ / "high.json") + TapLine(bookmark["centre"]) + Dump(dir_ / "mark.json"),
+      Mode() + TapLine(tapVerse) + Dump(dir_ / "open.json") + TapLine(highlight["centre"]) + Dump(dir_ / "high.json") +
+          TapLine(bookmark["centre"]) + Dump(dir_ / "mark.json"),
       "--lang 10");
   const json open = ReadDump(dir_ / "open.json");
   EXPECT_EQ(DumpedLabel(open, "/lbCurVerse")["text"], "English Book1 1:1");
@@ -78,7 +78,7 @@ TEST_P(VersePanelE2E, TapHighlightBookmarkRestartAndTapAgain) {
   EXPECT_NE(TextWith(high, row, link).find(highlighted), std::string::npos) << TextWith(high, row, link);
   EXPECT_TRUE(DumpedLabel(high, "/lbCurVerse").is_object());  // still open
   const json mark = ReadDump(dir_ / "mark.json");
-  EXPECT_TRUE(DumpedLabel(mark, "/lbCurVerse").is_null());  // closed by the bookmark
+  EXPECT_TRUE(DumpedLabel(mark, "/lbCurVerse").is_null());             // closed by the bookmark
   EXPECT_TRUE(DumpedLabel(mark, "MainUI_VER_bookmark/").is_object());  // the bookmark list is open
 
   // The bookmark list is open; a new start shows the reader again. Open the verse once more.

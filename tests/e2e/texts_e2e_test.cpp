@@ -48,8 +48,11 @@ TEST_F(TextsE2E, TheCommandLineChoosesATextByItsAbbreviationAndRefusesAnUnknownO
     const char* text;
     const char* abbreviation;
     const char* language;
-  } cases[] = {{"ASV", "ASV", "English"}, {"asv", "ASV", "English"}, {"KJV", "KJV", "English"},
-               {"GerBoLut", "Bolsinger Luther", "German"}, {"Synodal", "Synodal", "Russian"}};
+  } cases[] = {{"ASV", "ASV", "English"},
+               {"asv", "ASV", "English"},
+               {"KJV", "KJV", "English"},
+               {"GerBoLut", "Bolsinger Luther", "German"},
+               {"Synodal", "Synodal", "Russian"}};
   for (const auto& c : cases) {
     const auto r = RunCli(dir_.path(), {"--lang", "10", "--text", c.text, "info"});
     ASSERT_EQ(r.exitCode, 0) << c.text << ": " << r.err;
@@ -103,9 +106,9 @@ TEST_F(TextsE2E, TheSettingsOfferEveryTextByNameAndAbbreviationAndKeepTheChoice)
   EXPECT_TRUE(sheet["layout"].empty()) << sheet["layout"];
 
   // ASV beside the KJV: stored by module, its language for readers that know only languages.
-  const json chosen = DumpAfter(openSettings + "wait 10\n" + openSecond + "wait 10\n" +
-                                    TapOnLabel(sheet, "/Second_10_2/Label") + kLoad,
-                                "chosen");
+  const json chosen =
+      DumpAfter(openSettings + "wait 10\n" + openSecond + "wait 10\n" + TapOnLabel(sheet, "/Second_10_2/Label") + kLoad,
+                "chosen");
   EXPECT_EQ(Stored("SecondText"), "ASV");
   EXPECT_EQ(StoredInt(dir_.path(), "SecondLang", -99), 10);
   const json restarted = DumpAfter("", "restarted");

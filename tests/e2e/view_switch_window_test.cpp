@@ -45,7 +45,9 @@ std::string ShownKey(const json& dump) {
       const int y = l["centre"][1];
       if (y > 0 && y < 1280 && std::regex_search(text, m, std::regex(R"(\[url=([0-9|]+)\])"))) return m[1];
     } else if (path.ends_with("chapterContentLabel") &&
-               std::regex_search(text, m, std::regex(R"(▸\[-\]\[/sup\](?:\[u\])?\[sup\]\[00FF00\]\d+\[-\]\[/sup\]\[url=([0-9|]+)\])"))) {
+               std::regex_search(
+                   text, m,
+                   std::regex(R"(▸\[-\]\[/sup\](?:\[u\])?\[sup\]\[00FF00\]\d+\[-\]\[/sup\]\[url=([0-9|]+)\])"))) {
       return m[1];
     }
   }
@@ -78,8 +80,8 @@ TEST(ViewSwitchWindow, AHundredSwitchesNeverMoveTheReader) {
 
   // Each round moves (a step or a jump, the wheel too), waits none to a few frames, so the
   // pager may still spring, and switches: M on even rounds, the menu on odd ones.
-  const std::string moves[] = {"key Right\n", "key Right\n", "key PageDown\n", "key Left\n", wheelDown,
-                               "key PageUp\n", "key Right\n", wheelUp,       "key PageDown\n", "key Left\n"};
+  const std::string moves[] = {"key Right\n",  "key Right\n", "key PageDown\n", "key Left\n",     wheelDown,
+                               "key PageUp\n", "key Right\n", wheelUp,          "key PageDown\n", "key Left\n"};
   constexpr int kRounds = 100;
   std::string script = window;
   bool chapter = false;
@@ -125,8 +127,8 @@ TEST(ViewSwitchWindow, AHundredSwitchesNeverMoveTheReader) {
     last = NamedKey(after);
   }
   const auto store = prefs::PreferenceStore::Open(dir / "prefs.sqlite");
-  EXPECT_EQ(std::to_string(store->GetInt("BookIndex", -1)) + "|" + std::to_string(store->GetInt("ChapterIndex", -1)) + "|" +
-                std::to_string(store->GetInt("VerseIndex", -1)),
+  EXPECT_EQ(std::to_string(store->GetInt("BookIndex", -1)) + "|" + std::to_string(store->GetInt("ChapterIndex", -1)) +
+                "|" + std::to_string(store->GetInt("VerseIndex", -1)),
             last);
 }
 

@@ -28,9 +28,9 @@ enum class Seed { Nothing, Bookmarks, History };
 
 struct WheelCase {
   const char* name;
-  const char* open;      // script lines that open the list (on a 720x1280 window)
-  const char* list;      // a piece of the path of a label inside the list
-  bool rest = true;      // the window rests before the turn; else the pointer moves up to it
+  const char* open;       // script lines that open the list (on a 720x1280 window)
+  const char* list;       // a piece of the path of a label inside the list
+  bool rest = true;       // the window rests before the turn; else the pointer moves up to it
   bool realText = false;  // the imported English text (the made-up one has no long chapter or book)
   Seed seed = Seed::Nothing;
 };
@@ -45,16 +45,21 @@ const WheelCase kCases[] = {
     {"SearchResultsWithTheFieldFocusedWhileMoving", "key Ctrl+F\nwait 10\ntext sample\nwait 60\n", "_search/", false},
     {"SearchResultsAfterTheField", "key Ctrl+F\nwait 10\ntext sample\nwait 60\nkey Escape\nwait 10\n", "_search/"},
     {"PagerWhileMoving", "", "/VerseMode/", false},
-    {"ChapterViewAtRest", "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
+    {"ChapterViewAtRest",
+     "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
      "chapterContentLabel"},
-    {"ChapterViewWhileMoving", "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
+    {"ChapterViewWhileMoving",
+     "key Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey Ctrl+=\nwait 5\nkey M\nwait 30\n",
      "chapterContentLabel", false},
     // The Psalms' 150 chapters; the 89 verses of Numbers 7 (a grid of five columns: down one row, right one).
     {"ChapterGridAtRest", "key Ctrl+G\nwait 30\ntext Psalms\nwait 10\nkey Return\nwait 60\n", "_chapter/", true, true},
-    {"ChapterGridWhileMoving", "key Ctrl+G\nwait 30\ntext Psalms\nwait 10\nkey Return\nwait 60\n", "_chapter/", false, true},
-    {"VerseGridAtRest", "key Ctrl+G\nwait 30\ntext Numbers\nwait 10\nkey Return\nwait 30\nkey Down\nkey Right\nkey Return\nwait 60\n",
+    {"ChapterGridWhileMoving", "key Ctrl+G\nwait 30\ntext Psalms\nwait 10\nkey Return\nwait 60\n", "_chapter/", false,
+     true},
+    {"VerseGridAtRest",
+     "key Ctrl+G\nwait 30\ntext Numbers\nwait 10\nkey Return\nwait 30\nkey Down\nkey Right\nkey Return\nwait 60\n",
      "_verse/", true, true},
-    {"VerseGridWhileMoving", "key Ctrl+G\nwait 30\ntext Numbers\nwait 10\nkey Return\nwait 30\nkey Down\nkey Right\nkey Return\nwait 60\n",
+    {"VerseGridWhileMoving",
+     "key Ctrl+G\nwait 30\ntext Numbers\nwait 10\nkey Return\nwait 30\nkey Down\nkey Right\nkey Return\nwait 60\n",
      "_verse/", false, true},
     {"BookmarkListAtRest", "key Ctrl+B\nwait 60\n", "_bookmark/", true, false, Seed::Bookmarks},
     {"BookmarkListWhileMoving", "key Ctrl+B\nwait 60\n", "_bookmark/", false, false, Seed::Bookmarks},
@@ -62,8 +67,8 @@ const WheelCase kCases[] = {
     {"HistoryWhileMoving", "key Ctrl+H\nwait 60\n", "_history/", false, false, Seed::History},
 };
 
-constexpr const char* kOsisBooks[] = {"Gen", "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "Ruth", "1Sam", "2Sam",
-                                      "1Kgs", "2Kgs", "1Chr", "2Chr", "Ezra", "Neh", "Esth", "Job", "Ps", "Prov"};
+constexpr const char* kOsisBooks[] = {"Gen",  "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg", "Ruth", "1Sam", "2Sam",
+                                      "1Kgs", "2Kgs", "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",  "Ps",   "Prov"};
 
 class WheelWindow : public ::testing::TestWithParam<WheelCase> {};
 
@@ -75,7 +80,8 @@ TEST_P(WheelWindow, TheListUnderThePointerScrollsAtOnce) {
   lectio::testing::ScratchFolder dir;
   if (c.seed == Seed::Bookmarks) {
     std::ofstream marks(dir / "marks.jsonl");
-    for (int b = 1; b <= 40; ++b) marks << "{\"kind\":\"bookmark\",\"ref\":\"" << kOsisBooks[b % 20] << ".1." << 1 + b / 20 << "\"}\n";
+    for (int b = 1; b <= 40; ++b)
+      marks << "{\"kind\":\"bookmark\",\"ref\":\"" << kOsisBooks[b % 20] << ".1." << 1 + b / 20 << "\"}\n";
     marks.close();
     ASSERT_EQ(RunCli(dir.path(), {"marks", "import", (dir / "marks.jsonl").string()}, SampleEnv()).exitCode, 0);
   } else if (c.seed == Seed::History) {
@@ -98,7 +104,8 @@ TEST_P(WheelWindow, TheListUnderThePointerScrollsAtOnce) {
   options.err = dir / "err.txt";
   lectio::testing::ChildProcess reader(kReader, {"--lang", "10", "--script", (dir / "script.txt").string()}, options);
   // The window stays open after its script, and then it rests.
-  for (int i = 0; i < 600 && reader.running() && !ReadDump(ready).is_object(); ++i) std::this_thread::sleep_for(milliseconds(50));
+  for (int i = 0; i < 600 && reader.running() && !ReadDump(ready).is_object(); ++i)
+    std::this_thread::sleep_for(milliseconds(50));
   const json dump = ReadDump(ready);
   ASSERT_TRUE(dump.is_object()) << "the script did not run to its end";
   json label = nullptr;

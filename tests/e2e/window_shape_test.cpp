@@ -27,7 +27,8 @@ class WindowShape : public ::testing::Test {
   void SetUp() override { LECTIO_REQUIRE(!host::FindProgram("Xvfb").empty(), "Xvfb"); }
 
   // Starts the reader on `display` with `script`; it stays open after the script.
-  std::unique_ptr<lectio::testing::ChildProcess> Start(const lectio::testing::XDisplay& display, const std::string& script) {
+  std::unique_ptr<lectio::testing::ChildProcess> Start(const lectio::testing::XDisplay& display,
+                                                       const std::string& script) {
     std::ofstream(dir_ / "script.txt") << script;
     lectio::testing::ChildOptions options;
     options.env = {"DISPLAY=" + display.name(), "LECTIO_PREFS=" + (dir_ / "prefs.sqlite").string(),
@@ -39,7 +40,8 @@ class WindowShape : public ::testing::Test {
   }
   // Waits for a dump the script writes.
   json WaitFor(const fs::path& file, lectio::testing::ChildProcess& reader) {
-    for (int i = 0; i < 600 && reader.running() && !ReadDump(file).is_object(); ++i) std::this_thread::sleep_for(milliseconds(50));
+    for (int i = 0; i < 600 && reader.running() && !ReadDump(file).is_object(); ++i)
+      std::this_thread::sleep_for(milliseconds(50));
     return ReadDump(file);
   }
 
@@ -81,7 +83,8 @@ TEST_F(WindowShape, MaximizeAndBackKeepTheVerse) {
   lectio::testing::XDisplay display("1920x1080x24");
   ASSERT_TRUE(display.ok());
   lectio::testing::XPointer x(display.name());
-  std::string script = "resize 684 972\nwait 60\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 60\n";
+  std::string script =
+      "resize 684 972\nwait 60\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 30\nkey Right\nwait 60\n";
   for (int i = 0; i < 4; ++i) {
     if (i == 2) script += "key M\nwait 30\n";
     script += "dump " + (dir_ / ("before" + std::to_string(i) + ".json")).string() + "\nwait 90\ndump " +
@@ -150,8 +153,8 @@ TEST_F(WindowShape, PortraitNeverLeavesTheUsableArea) {
 TEST_F(WindowShape, FirstStartIsALandscapeWindowOfTwoThirdsCentred) {
   lectio::testing::XDisplay display("1920x1080x24");
   ASSERT_TRUE(display.ok());
-  auto reader = Start(display, "wait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 120\nkey Right\nwait 30\ndump " +
-                                   (dir_ / "step.json").string() + "\n");
+  auto reader = Start(display, "wait 30\ndump " + (dir_ / "ready.json").string() +
+                                   "\nwait 120\nkey Right\nwait 30\ndump " + (dir_ / "step.json").string() + "\n");
   ASSERT_TRUE(WaitFor(dir_ / "ready.json", *reader).is_object());
   lectio::testing::XPointer x(display.name());
   const Window window = x.FindWindow("Lectio");
@@ -191,7 +194,8 @@ TEST_F(WindowShape, LaterStartsRestoreSizePlaceAndState) {
     reader->Wait(30);
   }
   {
-    auto [reader, window] = geometry("again", &gx, &gy, &gw, &gh, "wait 30\ndump " + (dir_ / "ready.json").string() + "\n");
+    auto [reader, window] =
+        geometry("again", &gx, &gy, &gw, &gh, "wait 30\ndump " + (dir_ / "ready.json").string() + "\n");
     EXPECT_EQ(std::vector<int>({gx, gy, gw, gh}), std::vector<int>({100, 150, 900, 700}));
     reader->Stop();
   }
@@ -202,7 +206,8 @@ TEST_F(WindowShape, LaterStartsRestoreSizePlaceAndState) {
     ASSERT_TRUE(store->Save());
   }
   {
-    auto [reader, window] = geometry("off screen", &gx, &gy, &gw, &gh, "wait 30\ndump " + (dir_ / "ready.json").string() + "\n");
+    auto [reader, window] =
+        geometry("off screen", &gx, &gy, &gw, &gh, "wait 30\ndump " + (dir_ / "ready.json").string() + "\n");
     EXPECT_GE(gx, 0);
     EXPECT_GE(gy, 0);
     EXPECT_LE(gx + gw, 1920);
@@ -221,7 +226,9 @@ TEST_F(WindowShape, LaterStartsRestoreSizePlaceAndState) {
   }
   // F11 goes full screen, and the next start does too.
   {
-    auto [reader, window] = geometry("F11", &gx, &gy, &gw, &gh, "wait 30\nkey F11\nwait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 30\nkey Ctrl+Q\n");
+    auto [reader, window] =
+        geometry("F11", &gx, &gy, &gw, &gh,
+                 "wait 30\nkey F11\nwait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 30\nkey Ctrl+Q\n");
     reader->Wait(30);
   }
   EXPECT_EQ(StoredInt(dir_.path(), "Window.Fullscreen", 0), 1);
@@ -233,7 +240,9 @@ TEST_F(WindowShape, LaterStartsRestoreSizePlaceAndState) {
   }
   EXPECT_EQ(StoredInt(dir_.path(), "Window.Fullscreen", 0), 1);
   {
-    auto [reader, window] = geometry("F11 back", &gx, &gy, &gw, &gh, "wait 30\nkey F11\nwait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 30\nkey Ctrl+Q\n");
+    auto [reader, window] =
+        geometry("F11 back", &gx, &gy, &gw, &gh,
+                 "wait 30\nkey F11\nwait 30\ndump " + (dir_ / "ready.json").string() + "\nwait 30\nkey Ctrl+Q\n");
     reader->Wait(30);
   }
   EXPECT_EQ(StoredInt(dir_.path(), "Window.Fullscreen", 1), 0);

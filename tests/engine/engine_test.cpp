@@ -108,7 +108,7 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefsTurnNull) {
   const uint64_t revision = engine.sceneRevision();
   engine.Destroy(go);
   EXPECT_GT(engine.sceneRevision(), revision);  // a window at rest draws the scene without it
-  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_TRUE(ref);                             // still there until the frame ends
   engine.Step(0.016);
   EXPECT_FALSE(ref);
   EXPECT_EQ(g_calls.back(), "g.OnDestroy");
@@ -245,7 +245,8 @@ TEST_F(EngineTest, LoadingReadyFollowsScenesAndDoneOperations) {
   auto* c = engine.CreateObject("w")->AddComponent<Recorder>("w");
   engine.Step(0.1);
   EXPECT_FALSE(engine.HasLoadingReady());
-  engine.Invoke(c, [this] { engine.LoadScene("next"); }, 0);  // asked for in a frame: loaded at its end
+  engine.Invoke(
+      c, [this] { engine.LoadScene("next"); }, 0);  // asked for in a frame: loaded at its end
   engine.Step(0.1);
   EXPECT_EQ(engine.currentScene(), "next");
   EXPECT_TRUE(engine.HasLoadingReady());  // loaded: its components start next frame
@@ -327,7 +328,9 @@ TEST(Printable, EscapesControlsAndBytesThatAreNotUtf8) {
       {"창세기 Ἀρχή ü", "창세기 Ἀρχή ü"},
       {"\x1b]0;t\x07", "\\x1b]0;t\\x07"},
       {"a\b\r\n\t\x7f", "a\\x08\\x0d\\x0a\\x09\\x7f"},
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},  // C1 CSI as UTF-8
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},                     // C1 CSI as UTF-8
       {"\x9b\xff\xc3", "\\x9b\\xff\\xc3"},  // stray and cut-off bytes
       {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},  // overlong
   };

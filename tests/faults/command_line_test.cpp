@@ -23,7 +23,7 @@ struct ReaderRun {
 };
 
 ReaderRun Reader(const fs::path& dir, const std::vector<std::string>& args, std::vector<std::string> env = {},
-           long fileSizeLimit = -1, double seconds = 60) {
+                 long fileSizeLimit = -1, double seconds = 60) {
   env.push_back("LECTIO_PREFS=" + (dir / "prefs.sqlite").string());
   Child child(kReader, args, env, dir / "out.txt", dir / "err.txt", fileSizeLimit);
   ReaderRun r;
@@ -67,8 +67,9 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   // Room for the preferences, not for the picture (a large window full of chapter text).
   const fs::path shot = dir / "frame.png";
   std::ofstream(dir / "big.txt") << "resize 2000 2000\nwait 150\nkey M\nwait 30\n";
-  r = Reader(dir.path(), {"--headless", "--lang", "10", "--script", (dir / "big.txt").string(), "--screenshot", shot.string()},
-             {}, 40 << 10);
+  r = Reader(dir.path(),
+             {"--headless", "--lang", "10", "--script", (dir / "big.txt").string(), "--screenshot", shot.string()}, {},
+             40 << 10);
   EXPECT_EQ(r.exit, 1) << r.err;
   EXPECT_NE(r.err.find("cannot write " + shot.string()), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(shot)) << "a cut-off picture was left";
@@ -83,7 +84,7 @@ TEST(CommandLine, AWindowQuitsAfterItsFrames) {
   lectio::testing::ScratchFolder dir;
   const fs::path shot = dir / "window.png";
   const ReaderRun r = Reader(dir.path(), {"--frames", "50", "--lang", "10", "--screenshot", shot.string()},
-                       {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"}, -1, 60);
+                             {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"}, -1, 60);
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u);
 }

@@ -14,8 +14,8 @@
 #include "platform/prefs/preference_store.hpp"
 #include "store/db_bible.hpp"
 #include "store/store_files.hpp"
-#include "support/scratch_folder.hpp"
 #include "support/require.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace lectio::faults {
 namespace {
@@ -93,7 +93,8 @@ TEST(FullDisk, TheReaderOutlivesAFileSizeLimit) {
   EXPECT_EQ(summary.value("book", -1), 5) << ReadAll(dir / "out.txt");
   const std::string err = ReadAll(dir / "err.txt");
   size_t lines = 0;
-  for (size_t at = err.find("Preferences not saved"); at != std::string::npos; at = err.find("Preferences not saved", at + 1))
+  for (size_t at = err.find("Preferences not saved"); at != std::string::npos;
+       at = err.find("Preferences not saved", at + 1))
     ++lines;
   EXPECT_EQ(lines, 1u) << err;
 

@@ -109,7 +109,8 @@ TEST_F(ReaderKill, MarkChangesKeepEveryForcedMark) {
   // The rounds start once the text shows: a round's taps before it would land on the verse
   // (the close button's place is on the pager's row) with no panel open, and open one.
   std::string script = "wait 200\n";
-  for (int i = 0; i < 90; ++i) script += verse + "wait 8\n" + highlight + "wait 8\n" + close + "wait 8\nkey Right\nwait 20\n";
+  for (int i = 0; i < 90; ++i)
+    script += verse + "wait 8\n" + highlight + "wait 8\n" + close + "wait 8\nkey Right\nwait 20\n";
   std::uniform_int_distribution<int> delayMs(0, 400);
   constexpr int kKills = 10;
   for (int run = 0; run < kKills && !HasFailure(); ++run) {

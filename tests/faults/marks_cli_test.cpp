@@ -34,8 +34,9 @@ TEST_F(MarksCli, AddListRemoveExportAndImport) {
 
   // The plain lists are as they always were; the range is in none of them.
   const auto lists = Cli({"marks"});
-  EXPECT_EQ(nlohmann::json::parse(lists.out),
-            (nlohmann::json{{"highlight", {"43|3|16"}}, {"underline", nlohmann::json::array()}, {"bookmark", {"19|23|1"}}}));
+  EXPECT_EQ(
+      nlohmann::json::parse(lists.out),
+      (nlohmann::json{{"highlight", {"43|3|16"}}, {"underline", nlohmann::json::array()}, {"bookmark", {"19|23|1"}}}));
 
   const auto notes = Cli({"marks", "list", "--kind", "note"});
   EXPECT_NE(notes.out.find(R"("ref":"John.3.16-John.3.18")"), std::string::npos) << notes.out;

@@ -78,7 +78,7 @@ class MarksKill : public ::testing::Test {
 TEST_F(MarksKill, AddingAndRemovingKeepEveryMarkMadeBefore) {
   Seed(10);
   std::uniform_int_distribution<int> delayMs(0, 25);  // a run takes about 20 ms
-  std::set<VersePlace> made;  // marks whose run ended before any kill
+  std::set<VersePlace> made;                          // marks whose run ended before any kill
   for (int v = 1; v <= 10; ++v) made.insert({1, 1, v});
   constexpr int kRuns = 24;
   for (int run = 0; run < kRuns && !HasFailure(); ++run) {

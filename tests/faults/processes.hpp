@@ -2,9 +2,9 @@
 // The built programs the fault tests start, as child processes with their own environment and
 // output kept in files.
 #include <filesystem>
-#include <string>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ inline std::string TapOn(const fs::path& dump, const std::string& pathPart, cons
       const std::string path = label.value("path", ""), text = label.value("text", "");
       if (path.find(pathPart) == std::string::npos || text.find(textPart) == std::string::npos) continue;
       if (!label.contains("centre")) continue;
-      return "tap " + std::to_string(label["centre"][0].get<int>()) + " " + std::to_string(label["centre"][1].get<int>()) + "\n";
+      return "tap " + std::to_string(label["centre"][0].get<int>()) + " " +
+             std::to_string(label["centre"][1].get<int>()) + "\n";
     }
   }
   ADD_FAILURE() << "no label " << pathPart << " / " << textPart << " in " << dump;

@@ -42,8 +42,8 @@ class LockHolder {
       sqlite3* db = nullptr;
       const char* sql = exclusive ? "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET key = key"
                                   : "BEGIN IMMEDIATE; UPDATE prefs SET key = key";
-      const char ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+      const char ok =
+          sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
       if (write(ready[1], &ok, 1) != 1) _exit(2);
       char c;
       while (read(release[0], &c, 1) > 0) {
@@ -74,9 +74,7 @@ class LockHolder {
 
 class SharedPrefs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts");
-  }
+  void SetUp() override { LECTIO_REQUIRE(fs::exists(kArchives / "data_bible_english.lar"), "the imported texts"); }
   void TearDown() override { PlayerPrefs::Use(nullptr); }
 
   fs::path Prefs() const { return dir_ / "prefs.sqlite"; }
@@ -130,8 +128,8 @@ TEST_F(SharedPrefs, AHighlightMadeWhileTheFileIsLockedIsStoredWhenTheLockEnds) {
   const auto [verse, highlight, close] = FindHighlightTaps(dir_.path(), Prefs());
   ASSERT_FALSE(HasFailure());
   auto lock = std::make_unique<LockHolder>(Prefs(), false);
-  auto reader =
-      StartReader(dir_.path(), Prefs(), "wait 200\n" + verse + "wait 30\n" + highlight + "wait 10\n" + close + "wait 3000\n");
+  auto reader = StartReader(dir_.path(), Prefs(),
+                            "wait 200\n" + verse + "wait 30\n" + highlight + "wait 10\n" + close + "wait 3000\n");
   ASSERT_TRUE(WaitForLog(*reader, "could not be saved yet")) << Err();
   lock.reset();
   EXPECT_EQ(ExitCode(reader->Wait()), 0) << Err();
@@ -146,7 +144,8 @@ TEST_F(SharedPrefs, TwoReadersOnOneFileKeepEachOthersMarks) {
   PlayerPrefs::Use(PreferenceStore::Open(Prefs()));  // reader A, in this process
   ClearMarkCache();
   EXPECT_TRUE(TextUI::GetHighLightList().empty());
-  auto b = StartReader(dir_.path(), Prefs(), "wait 200\n" + verse + "wait 30\n" + highlight + "wait 10\n" + close + "wait 20\n");
+  auto b = StartReader(dir_.path(), Prefs(),
+                       "wait 200\n" + verse + "wait 30\n" + highlight + "wait 10\n" + close + "wait 20\n");
   ASSERT_EQ(ExitCode(b->Wait()), 0) << Err();
   TextUI::AddHightLight("1|1|2");
   ASSERT_TRUE(PlayerPrefs::Store().Flush(20));
@@ -207,7 +206,8 @@ TEST_F(SharedPrefs, AfterAKillThePlaceIsAtMostASecondOld) {
         for (const auto& label : j["labels"]) {
           const std::string path = label.value("path", ""), caption = label.value("text", "");
           if (path.find("MainUI_VER") == std::string::npos) continue;
-          if (path.ends_with("btChapter/Label") && caption.starts_with("Chapter ")) chapter = std::atoi(caption.c_str() + 8);
+          if (path.ends_with("btChapter/Label") && caption.starts_with("Chapter "))
+            chapter = std::atoi(caption.c_str() + 8);
           if (path.ends_with("btVerse/Label") && caption.starts_with("Verse ")) verse = std::atoi(caption.c_str() + 6);
         }
       }

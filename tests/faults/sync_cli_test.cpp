@@ -45,7 +45,8 @@ TEST(SyncCli, AFullDiskFailsTheRunAndTheNextWritesTheMark) {
   lectio::testing::ScratchFolder dir;
   const fs::path prefs = dir / "prefs.sqlite", shared = dir / "shared";
   fs::create_directories(shared);
-  const std::vector<std::string> env{"LECTIO_PREFS=" + prefs.string(), std::string(kSyncFolderVariable) + "=" + shared.string()};
+  const std::vector<std::string> env{"LECTIO_PREFS=" + prefs.string(),
+                                     std::string(kSyncFolderVariable) + "=" + shared.string()};
   {
     // A log larger than the preference file, so a limit between the two stops the log alone:
     // one mark changed many times.

@@ -53,7 +53,7 @@ TEST_F(SyncKill, AKilledSyncLosesNothingAndWritesNoChangeTwice) {
   const uint32_t seed = testing::RandomSeed("sync kill");
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayMs(0, 120);  // a run takes 30 to 150 ms as the marks grow
-  std::set<std::string> live;  // every mark made and not removed, by id
+  std::set<std::string> live;                          // every mark made and not removed, by id
   int next = 0;
   int kills = 0;
   constexpr int kRuns = 100;

@@ -28,7 +28,8 @@ TEST(SyncReader, AMarkArrivingWhileTheReaderRunsIsTakenIn) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(shared / kSyncSubfolder) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  Child add(kCli, {"marks", "add", "bookmark", "John 3:16", "--note", "from the other machine"}, env, dir / "add.out", dir / "add.err");
+  Child add(kCli, {"marks", "add", "bookmark", "John 3:16", "--note", "from the other machine"}, env, dir / "add.out",
+            dir / "add.err");
   ASSERT_EQ(ExitCode(add.Wait()), 0) << ReadAll(dir / "add.err");
   Child sync(kCli, {"sync"}, env, dir / "sync.out", dir / "sync.err");
   ASSERT_EQ(ExitCode(sync.Wait()), 0) << ReadAll(dir / "sync.err");

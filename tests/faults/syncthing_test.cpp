@@ -51,7 +51,8 @@ class SyncthingPair : public ::testing::Test {
 
   // Runs lectio-cli for one side; its output, with the exit code checked.
   std::string Cli(const Side& s, const std::vector<std::string>& args) {
-    Child cli(kCli, args, {"LECTIO_PREFS=" + s.prefs.string(), std::string(kSyncFolderVariable) + "=" + s.shared.string()},
+    Child cli(kCli, args,
+              {"LECTIO_PREFS=" + s.prefs.string(), std::string(kSyncFolderVariable) + "=" + s.shared.string()},
               dir_ / "out.txt", dir_ / "err.txt");
     EXPECT_EQ(ExitCode(cli.Wait(60)), 0) << "lectio-cli " << args[0] << ": " << ReadAll(dir_ / "err.txt");
     return ReadAll(dir_ / "out.txt");
@@ -95,8 +96,10 @@ class SyncthingPair : public ::testing::Test {
         << "  <folder id=\"lectio-marks\" label=\"marks\" path=\"" << s.shared.string()
         << "\" type=\"sendreceive\" rescanIntervalS=\"2\" fsWatcherEnabled=\"true\" fsWatcherDelayS=\"1\">\n"
         << "    <device id=\"" << s.id << "\"></device>\n    <device id=\"" << other.id << "\"></device>\n  </folder>\n"
-        << "  <device id=\"" << s.id << "\" name=\"" << name << "\"><address>tcp://127.0.0.1:" << s.port << "</address></device>\n"
-        << "  <device id=\"" << other.id << "\" name=\"other\"><address>tcp://127.0.0.1:" << other.port << "</address></device>\n"
+        << "  <device id=\"" << s.id << "\" name=\"" << name << "\"><address>tcp://127.0.0.1:" << s.port
+        << "</address></device>\n"
+        << "  <device id=\"" << other.id << "\" name=\"other\"><address>tcp://127.0.0.1:" << other.port
+        << "</address></device>\n"
         << "  <gui enabled=\"false\"></gui>\n"
         << "  <options>\n    <listenAddress>tcp://127.0.0.1:" << s.port << "</listenAddress>\n"
         << "    <globalAnnounceEnabled>false</globalAnnounceEnabled>\n    <localAnnounceEnabled>false</localAnnounceEnabled>\n"
@@ -112,7 +115,8 @@ class SyncthingPair : public ::testing::Test {
     if (syncthing.find('/') == std::string::npos || access(syncthing.c_str(), X_OK) != 0) return false;
     for (Side* s : {&a_, &b_}) {
       fs::create_directories(s->shared / ".stfolder");
-      Child gen(syncthing, {"generate", "--home=" + s->home.string(), "--no-default-folder"}, {}, dir_ / "gen.out", dir_ / "gen.err");
+      Child gen(syncthing, {"generate", "--home=" + s->home.string(), "--no-default-folder"}, {}, dir_ / "gen.out",
+                dir_ / "gen.err");
       if (ExitCode(gen.Wait(60)) != 0) return false;
       Child id(syncthing, {"--home=" + s->home.string(), "--device-id"}, {}, dir_ / "id.out", dir_ / "id.err");
       if (ExitCode(id.Wait(60)) != 0) return false;
@@ -123,9 +127,9 @@ class SyncthingPair : public ::testing::Test {
     Configure(a_, b_, "one");
     Configure(b_, a_, "two");
     for (Side* s : {&a_, &b_}) {
-      s->engine = std::make_unique<Child>(syncthing, std::vector<std::string>{"serve", "--home=" + s->home.string(), "--no-browser", "--no-restart"},
-                                          std::vector<std::string>{"STNOUPGRADE=1", "STNODEFAULTFOLDER=1"}, s->home / "log.txt",
-                                          s->home / "err.txt");
+      s->engine = std::make_unique<Child>(
+          syncthing, std::vector<std::string>{"serve", "--home=" + s->home.string(), "--no-browser", "--no-restart"},
+          std::vector<std::string>{"STNOUPGRADE=1", "STNODEFAULTFOLDER=1"}, s->home / "log.txt", s->home / "err.txt");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return a_.engine->running() && b_.engine->running();

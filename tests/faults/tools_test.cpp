@@ -49,8 +49,9 @@ void AssetFolder(const fs::path& root, const std::vector<uint8_t>& menus) {
   const fs::path dir = root / "AssetBundles" / "Linux";
   std::string error;
   archives::ArchiveWriter catalogue;
-  catalogue.Add(std::string(archives::kCatalogueAsset),
-                std::string_view("data_bible_menus_english.lar\ndata_bible_english.lar\ndata_bible_bookname_english.lar\n"));
+  catalogue.Add(
+      std::string(archives::kCatalogueAsset),
+      std::string_view("data_bible_menus_english.lar\ndata_bible_english.lar\ndata_bible_bookname_english.lar\n"));
   ASSERT_TRUE(catalogue.WriteFile(dir / "Linux.lar", &error, 1)) << error;
   for (const char* name : {"data_bible_english.lar", "data_bible_bookname_english.lar"}) {
     archives::ArchiveWriter w;
@@ -68,7 +69,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const fs::path& tool, const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& dir) {
+                const fs::path& dir) {
   Child child(tool, args, env, dir / "out.txt", dir / "err.txt");
   ToolRun r;
   r.exit = ExitCode(child.Wait(60));
@@ -101,15 +102,15 @@ TEST(ToolsOnBadInput, CliRefusesCraftedArchivesWithOneLine) {
     SCOPED_TRACE(c.name);
     lectio::testing::ScratchFolder dir;
     AssetFolder(dir / "assets", c.table);
-    const ToolRun r = RunTool(kCli, {"info"},
-                          {"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()},
-                          dir.path());
+    const ToolRun r = RunTool(
+        kCli, {"info"}, {"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()},
+        dir.path());
     EXPECT_EQ(r.exit, 1) << r.err;
     EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
     // The reader stays on its loading screen and ends normally.
-    const ToolRun reader = RunTool(kReader, {"--headless", "--frames", "300", "--lang", "10"},
-                                   {"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()},
-                                   dir.path());
+    const ToolRun reader = RunTool(
+        kReader, {"--headless", "--frames", "300", "--lang", "10"},
+        {"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()}, dir.path());
     EXPECT_EQ(reader.exit, 0) << reader.err;
     EXPECT_NE(reader.out.find("\"loaded\":false"), std::string::npos) << reader.out;
     EXPECT_NE(reader.err.find(c.expect), std::string::npos) << reader.err << reader.out;
@@ -131,13 +132,15 @@ TEST(ToolsOnBadInput, CliAndReaderRefuseAnArchiveBombAndAHugeFile) {
     const fs::path menus = dir / "assets" / "AssetBundles" / "Linux" / "data_bible_menus_english.lar";
     if (std::string(c.name) == "bomb") {
       const auto bomb = lectio::testing::ZeroBombArchive(8, 512ull << 20);
-      std::ofstream(menus, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bomb.data()), bomb.size());
+      std::ofstream(menus, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(bomb.data()), bomb.size());
     } else {
       std::error_code ec;
       fs::resize_file(menus, 100ull << 30, ec);
       if (ec) continue;  // no sparse files on this file system
     }
-    const std::vector<std::string> env{"LECTIO_ASSETS=" + (dir / "assets").string(), "LECTIO_PREFS=" + (dir / "p.sqlite").string()};
+    const std::vector<std::string> env{"LECTIO_ASSETS=" + (dir / "assets").string(),
+                                       "LECTIO_PREFS=" + (dir / "p.sqlite").string()};
     const ToolRun r = RunTool(kCli, {"--lang", "10", "info"}, env, dir.path());
     EXPECT_EQ(r.exit, 1) << r.err;
     EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
@@ -164,7 +167,8 @@ TEST(ToolsOnBadInput, CliLeavesAnotherProgramsDatabaseAlone) {
   EXPECT_NE(r.err.find("database of another program"), std::string::npos) << r.err;
   EXPECT_TRUE(ReadAll(db) == before);
   size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().filename().string().starts_with("notes.db");
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    files += e.path().filename().string().starts_with("notes.db");
   EXPECT_EQ(files, 1u) << "nothing beside it, nothing moved";
 }
 
@@ -201,7 +205,8 @@ TEST(ToolsOnBadInput, CliRefusesALanguageTheReaderDoesNotOffer) {
   lectio::testing::ScratchFolder dir;
   for (const char* code : {"0", "1", "11", "42", "99", "2147483647"}) {
     SCOPED_TRACE(code);
-    const ToolRun r = RunTool(kCli, {"--lang", code, "info"}, {"LECTIO_PREFS=" + (dir / "p.sqlite").string()}, dir.path());
+    const ToolRun r =
+        RunTool(kCli, {"--lang", code, "info"}, {"LECTIO_PREFS=" + (dir / "p.sqlite").string()}, dir.path());
     EXPECT_EQ(r.exit, 2) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("is not a language the reader offers"), std::string::npos) << r.err;
@@ -252,7 +257,8 @@ TEST(ToolsOnBadInput, BundleFetchExitsNonZeroOnAnyFailure) {
       std::ofstream(dir / "file") << "x";
       cache = dir / "file" / "cache";
     }
-    const ToolRun r = RunTool(kFetch, {server.address(), "--cache", cache.string(), "--low-speed-time", "1"}, {}, dir.path());
+    const ToolRun r =
+        RunTool(kFetch, {server.address(), "--cache", cache.string(), "--low-speed-time", "1"}, {}, dir.path());
     EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
     const auto last = r.out.substr(r.out.rfind('{'));
     EXPECT_EQ(nlohmann::json::parse(last, nullptr, false)["allLoaded"], c.exit == 0) << r.out;
@@ -289,7 +295,8 @@ TEST(ToolsOnBadInput, BundleFetchRefusesABombAndReportsEveryEntry) {
   r = RunTool(kFetch, {server.address(), "--cache", (dir / "cache").string()}, {}, dir.path());
   EXPECT_EQ(r.exit, 1);
   size_t lines = 0;
-  for (size_t at = r.out.find("gone.lar, failed"); at != std::string::npos; at = r.out.find("gone.lar, failed", at + 1)) ++lines;
+  for (size_t at = r.out.find("gone.lar, failed"); at != std::string::npos; at = r.out.find("gone.lar, failed", at + 1))
+    ++lines;
   EXPECT_EQ(lines, static_cast<size_t>(kEntries)) << r.out;
 }
 
@@ -324,7 +331,10 @@ TEST(ToolsOnBadInput, BundleFetchNeverWritesAServersControlCharactersToTheTermin
     if (path == "/BundleTable.txt") {
       nlohmann::json list = nlohmann::json::array();
       // "\xc2\x9b" "2J" is one name: the escape ends before the digit.
-      for (const char* n : {"\x1b]0;owned\x07.lar", "\x1b[2J.lar", "ab\b\b.lar", "\xc2\x9b" "2J.lar", "sub/x.lar", "",  // NOLINT(bugprone-suspicious-missing-comma)
+      for (const char* n : {"\x1b]0;owned\x07.lar", "\x1b[2J.lar", "ab\b\b.lar",
+                            "\xc2\x9b"
+                            "2J.lar",
+                            "sub/x.lar", "",  // NOLINT(bugprone-suspicious-missing-comma)
                             "good.lar"})
         list.push_back({{"_bundleURL", n}, {"_version", 1}});
       return RawServer::Respond(fd, nlohmann::json{{"_bundleInfoList", list}}.dump());
@@ -338,11 +348,11 @@ TEST(ToolsOnBadInput, BundleFetchNeverWritesAServersControlCharactersToTheTermin
     for (const char c : *text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c) << *text;
     EXPECT_EQ(text->find("\xc2\x9b"), std::string::npos) << *text;
   }
-  for (const char* line : {"Refused the bundle \"\\x1b]0;owned\\x07.lar\" (it holds a control character)",
-                           "Refused the bundle \"\\x1b[2J.lar\"", "Refused the bundle \"ab\\x08\\x08.lar\"",
-                           "Refused the bundle \"\\xc2\\x9b2J.lar\" (it holds a control character)",
-                           "Refused the bundle \"sub/x.lar\" (it is not a plain file name)",
-                           "Refused the bundle \"\" (it is empty)"})
+  for (const char* line :
+       {"Refused the bundle \"\\x1b]0;owned\\x07.lar\" (it holds a control character)",
+        "Refused the bundle \"\\x1b[2J.lar\"", "Refused the bundle \"ab\\x08\\x08.lar\"",
+        "Refused the bundle \"\\xc2\\x9b2J.lar\" (it holds a control character)",
+        "Refused the bundle \"sub/x.lar\" (it is not a plain file name)", "Refused the bundle \"\" (it is empty)"})
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
   EXPECT_NE(r.out.find("good.lar, 100%"), std::string::npos) << r.out;
 }

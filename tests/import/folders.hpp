@@ -16,8 +16,7 @@ namespace lectio::testing {
 
 class AppFolders {
  public:
-  AppFolders()
-      : data_("LECTIO_ASSETS", (root_ / "data").string()), home_("XDG_DATA_HOME", (root_ / "home").string()) {}
+  AppFolders() : data_("LECTIO_ASSETS", (root_ / "data").string()), home_("XDG_DATA_HOME", (root_ / "home").string()) {}
 
   std::filesystem::path data() const { return root_ / "data"; }
   std::filesystem::path persistent() const { return root_ / "home" / "lectio"; }

@@ -171,8 +171,8 @@ TEST_F(JsonTablesTest, OrvJsonFramesErrorsAndGivesNothing) {
   EXPECT_FALSE(OrvJson::Serialize(bad));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "---Json Serialize Error ---\nException: "));
 
-  auto round = OrvJson::Deserialize<DBJsonKeyEnglish::BaseData>(*OrvJson::Serialize(
-      *OrvJson::Deserialize<DBJsonKeyEnglish::BaseData>(kKeyEnglish)));
+  auto round = OrvJson::Deserialize<DBJsonKeyEnglish::BaseData>(
+      *OrvJson::Serialize(*OrvJson::Deserialize<DBJsonKeyEnglish::BaseData>(kKeyEnglish)));
   ASSERT_TRUE(round);
   EXPECT_EQ(round->data[1].n, "Beta");
 }

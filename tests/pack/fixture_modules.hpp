@@ -58,7 +58,8 @@ inline std::vector<std::string> IsolatedSword(const fs::path& dir) {
   fs::create_directories(dir / "home");
   // Book names come from SWORD's locales, which live beside the system's modules.
   std::error_code ec;
-  if (!fs::exists(dir / "sword" / "locales.d")) fs::create_directory_symlink(kSystemLocales, dir / "sword" / "locales.d", ec);
+  if (!fs::exists(dir / "sword" / "locales.d"))
+    fs::create_directory_symlink(kSystemLocales, dir / "sword" / "locales.d", ec);
   return {"SWORD_PATH=" + (dir / "sword").string(), "HOME=" + (dir / "home").string()};
 }
 

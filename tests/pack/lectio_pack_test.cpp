@@ -45,7 +45,11 @@ int BookNumber(const std::string& osis) {
 
 // No conf filters declared: headings, notes and Strong's numbers must go all the same.
 const FixtureModule kEnglish{
-    "LxEng", "KJVA", "OSIS", "en", "",
+    "LxEng",
+    "KJVA",
+    "OSIS",
+    "en",
+    "",
     {{"Gen", 1, 1,
       "<title type=\"section\">Made-up heading</title><w lemma=\"strong:H0001\">First</w> "
       "<w lemma=\"strong:H0002\">words</w><note type=\"study\">an aside</note> of the\n  fixture."},
@@ -62,7 +66,11 @@ const FixtureModule kEnglish{
      {"Rev", 22, 21, "Last words."}}};
 
 // Synodal puts the general epistles before Romans; the numbers must not follow that order.
-const FixtureModule kRussian{"LxRus", "Synodal", "ThML", "ru", "GlobalOptionFilter=ThMLFootnotes\n",
+const FixtureModule kRussian{"LxRus",
+                             "Synodal",
+                             "ThML",
+                             "ru",
+                             "GlobalOptionFilter=ThMLFootnotes\n",
                              {{"Gen", 1, 1,
                                "Вымышленный <font color=\"red\">текст</font><note place=\"foot\">сноска</note> "
                                "для<sync type=\"Strongs\" value=\"H1\" /> проверки."},
@@ -79,7 +87,11 @@ const FixtureModule kRussian{"LxRus", "Synodal", "ThML", "ru", "GlobalOptionFilt
                               {"Ps", 151, 1, "Псалом вне счёта."}}};
 
 // A second English text, and a text in a language the config does not have.
-const FixtureModule kEnglishTwo{"LxEngTwo", "KJV", "OSIS", "en", "Abbreviation=LXT\n",
+const FixtureModule kEnglishTwo{"LxEngTwo",
+                                "KJV",
+                                "OSIS",
+                                "en",
+                                "Abbreviation=LXT\n",
                                 {{"Gen", 1, 1, "Another made-up opening."}, {"John", 3, 16, "A made-up verse."}}};
 const FixtureModule kKlingon{"LxTlh", "KJV", "OSIS", "tlh", "", {{"Gen", 1, 1, "Made-up words."}}};
 
@@ -121,8 +133,8 @@ const Verse* FindVerse(const std::vector<Verse>& verses, int book, int chapter, 
 
 // Every (book, chapter) of the 66 the versification has.
 std::set<std::pair<int, int>> ChaptersOf(const std::string& versification) {
-  const auto* system = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
-      versification.c_str());
+  const auto* system =
+      sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(versification.c_str());
   std::set<std::pair<int, int>> chapters;
   for (int b = 0; b < system->getBookCount(); ++b) {
     const int number = BookNumber(system->getBook(b)->getOSISName());
@@ -166,9 +178,9 @@ class PackRun : public ::testing::Test {
                     {"language": "Russian", "module": "LxRus"},
                     {"language": "German", "module": "LxAbsent"},
                     {"language": "Italian", "module": null}]})");
-    run_ = RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(), "--config",
-                (dir_ / "languages.json").string(), "--level", "3"},
-               dir_, IsolatedSword(dir_));
+    run_ = RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(),
+                       "--config", (dir_ / "languages.json").string(), "--level", "3"},
+                      dir_, IsolatedSword(dir_));
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -185,9 +197,9 @@ TEST_F(PackRun, ReportsOneLinePerLanguageAndSkipsLanguagesWithoutAModule) {
             "1 books outside the 66 left out [LxEng, KJVA versification; data_bible_english.lar " +
                 std::to_string(fs::file_size(Out("data_bible_english.lar"))) + " bytes]");
   const size_t russianChapters = ChaptersOf("Synodal").size();
-  EXPECT_TRUE(Line(run_.out, "Russian: ").starts_with("Russian: 66 books, " + std::to_string(russianChapters) +
-                                                       " chapters, " + std::to_string(russianChapters + 4) +
-                                                       " verses, "))
+  EXPECT_TRUE(Line(run_.out, "Russian: ")
+                  .starts_with("Russian: 66 books, " + std::to_string(russianChapters) + " chapters, " +
+                               std::to_string(russianChapters + 4) + " verses, "))
       << run_.out;
   EXPECT_EQ(Line(run_.out, "Russian: ").find("left out"), std::string::npos) << "Tobit has no text here";
 
@@ -232,7 +244,8 @@ TEST_F(PackRun, EveryOtherTextIsOfferedBesideItsLanguagesFirstInTheTextCatalogue
       << run_.err;
 
   // The reader's store reads the numbered sets as its language's classes.
-  const auto verses = std::dynamic_pointer_cast<Data_Bible_English>(ReadDataSet(dir_ / "out", "Data_Bible_English_2", &error));
+  const auto verses =
+      std::dynamic_pointer_cast<Data_Bible_English>(ReadDataSet(dir_ / "out", "Data_Bible_English_2", &error));
   ASSERT_TRUE(verses) << error;
   const auto first = ReadVerses(Out("data_bible_english_2.lar"), "Data_Bible_English_2");
   const Verse* opening = FindVerse(first, 1, 1, 1);
@@ -441,9 +454,9 @@ TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
   for (const auto& [module, message] : cases) {
     WriteFile(dir / "languages.json",
               R"({"languages": [{"language": "English", "module": ")" + module + R"(", "required": true}]})");
-    const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / "zips").string(),
-                               "--config", (dir / "languages.json").string()},
-                              dir, IsolatedSword(dir));
+    const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips",
+                                      (dir / "zips").string(), "--config", (dir / "languages.json").string()},
+                                     dir, IsolatedSword(dir));
     EXPECT_NE(run.exitCode, 0) << module;
     EXPECT_NE(run.err.find(message), std::string::npos) << module << ": " << run.err;
     EXPECT_FALSE(fs::exists(dir / "out" / "data_bible_english.lar")) << module;
@@ -454,9 +467,13 @@ TEST(PackFailure, RequiredModuleMissingOrUnreadableExitsNonZero) {
 // A language whose module is missing, or that has none configured, takes a Bible text whose conf
 // names the language: from the zips it is given, or installed in the user's SWORD folder.
 TEST(PackByLanguage, FindsAnItalianModuleByItsConfLanguage) {
-  const FixtureModule italian{"LxIta", "KJV", "OSIS", "it", "",
-                              {{"Gen", 1, 1, "Parole inventate del primo versetto."},
-                               {"John", 3, 16, "Un altro versetto inventato."}}};
+  const FixtureModule italian{
+      "LxIta",
+      "KJV",
+      "OSIS",
+      "it",
+      "",
+      {{"Gen", 1, 1, "Parole inventate del primo versetto."}, {"John", 3, 16, "Un altro versetto inventato."}}};
   const fs::path dir = MakeScratch();
   WriteModule(kEnglish, dir / "src" / kEnglish.name);
   ASSERT_TRUE(ZipFolder(dir / "src" / kEnglish.name, dir / "zips" / "LxEng.zip"));
@@ -469,7 +486,8 @@ TEST(PackByLanguage, FindsAnItalianModuleByItsConfLanguage) {
     const char* zips;
     std::string says;
   } cases[] = {
-      {"null", "zips-it", "Italian: no module configured; using LxIta (Lang=it) from " + (dir / "zips-it" / "Another.zip").string()},
+      {"null", "zips-it",
+       "Italian: no module configured; using LxIta (Lang=it) from " + (dir / "zips-it" / "Another.zip").string()},
       {"\"LxGone\"", "zips", "Italian: module LxGone is missing; using LxIta (Lang=it) from installed"},
   };
   for (const auto& c : cases) {
@@ -478,9 +496,10 @@ TEST(PackByLanguage, FindsAnItalianModuleByItsConfLanguage) {
     WriteFile(dir / "languages.json", std::string(R"({"languages": [{"language": "English", "module": "LxEng"},)") +
                                           R"({"language": "Italian", "module": )" + c.italianModule + "}]}");
     // English travels in the second case's zips only; the first run imports Italian alone.
-    const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / c.zips).string(),
-                                      "--config", (dir / "languages.json").string(), "--level", "1"},
-                                     dir, IsolatedSword(dir));
+    const RunResult run =
+        RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / c.zips).string(), "--config",
+                    (dir / "languages.json").string(), "--level", "1"},
+                   dir, IsolatedSword(dir));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find(c.says + "\n"), std::string::npos) << run.out;
     const auto verses = ReadVerses(dir / "out" / "data_bible_italian.lar", "Data_Bible_Italian");
@@ -501,7 +520,11 @@ TEST(PackByLanguage, FindsAnItalianModuleByItsConfLanguage) {
 // over its verse. A heading after the verse's words, or outside the Psalms, goes as before.
 TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
   const FixtureModule psalms{
-      "LxPsa", "KJV", "OSIS", "en", "",
+      "LxPsa",
+      "KJV",
+      "OSIS",
+      "en",
+      "",
       {{"Gen", 1, 1, "<title subType=\"x-preverse\" type=\"section\">Not a psalm</title>Made-up opening."},
        {"Ps", 3, 1, "<title canonical=\"true\" type=\"psalm\">A made-up <w lemma=\"x\">title</w></title> First words."},
        {"Ps", 3, 2, "Second words."},
@@ -519,8 +542,9 @@ TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
   const fs::path dir = MakeScratch();
   WriteModule(psalms, dir / "src" / psalms.name);
   ASSERT_TRUE(ZipFolder(dir / "src" / psalms.name, dir / "zips" / "LxPsa.zip"));
-  WriteFile(dir / "languages.json", R"({"menus": {"English": ")" + std::string(LECTIO_SOURCE_DIR) +
-                                        R"(/data/menus/english.csv"}, "languages": [{"language": "English", "module": "LxPsa"}]})");
+  WriteFile(dir / "languages.json",
+            R"({"menus": {"English": ")" + std::string(LECTIO_SOURCE_DIR) +
+                R"(/data/menus/english.csv"}, "languages": [{"language": "English", "module": "LxPsa"}]})");
   const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / "zips").string(),
                                     "--config", (dir / "languages.json").string(), "--level", "1"},
                                    dir, IsolatedSword(dir));
@@ -537,14 +561,10 @@ TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
     int b, c, v;
     std::string text, title;
   } cases[] = {
-      {19, 3, 1, "First words.", "A made-up title"},
-      {19, 3, 2, "Second words.", ""},
-      {19, 4, 1, "Its words.", "Another made-up title"},
-      {19, 5, 1, "Third words.", "A third title"},
-      {19, 6, 1, "Words before and after.", ""},
-      {19, 7, 1, "Seventh words.", ""},
-      {19, 119, 9, "A stanza's words.", "BETH"},
-      {1, 1, 1, "Made-up opening.", ""},
+      {19, 3, 1, "First words.", "A made-up title"},     {19, 3, 2, "Second words.", ""},
+      {19, 4, 1, "Its words.", "Another made-up title"}, {19, 5, 1, "Third words.", "A third title"},
+      {19, 6, 1, "Words before and after.", ""},         {19, 7, 1, "Seventh words.", ""},
+      {19, 119, 9, "A stanza's words.", "BETH"},         {1, 1, 1, "Made-up opening.", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.b) + " " + std::to_string(c.c) + ":" + std::to_string(c.v));
@@ -554,7 +574,8 @@ TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
   EXPECT_EQ(info.ChapterTitle(19, 3), "A made-up title");
   EXPECT_EQ(info.ChapterTitle(19, 119), "");
   // Over its verse, on a line of its own, in the chapter and in the verse's row.
-  EXPECT_TRUE(info.GetChpaterContent(19, 3).starts_with("[7A4A2E]A made-up title[-]\n[sup]")) << info.GetChpaterContent(19, 3);
+  EXPECT_TRUE(info.GetChpaterContent(19, 3).starts_with("[7A4A2E]A made-up title[-]\n[sup]"))
+      << info.GetChpaterContent(19, 3);
   EXPECT_NE(info.GetChpaterContent(19, 119).find("\n[7A4A2E]BETH[-]\n[sup][00FF00]9[-]"), std::string::npos)
       << info.GetChpaterContent(19, 119);
   EXPECT_TRUE(info.GetText(info.FindRow(19, 4, 1)).starts_with("[7A4A2E]Another made-up title[-]\n[url=19|4|1]"))
@@ -565,13 +586,14 @@ TEST(PackPsalmTitles, TitlesAreKeptApartFromTheirVerseAndShownOverIt) {
 
 TEST(PackByLanguage, ConfLanguageTags) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"Italian", "it", true},          {"Italian", "it-IT", true},       {"Italian", "IT_it", true},
-      {"Italian", "id", false},         {"Chinese_S", "zh-Hans", true},   {"Chinese_S", "zh_CN", true},
-      {"Chinese_S", "zh-Hant", false},  {"Chinese_T", "zh-Hant", true},   {"Chinese_T", "zh-TW", true},
-      {"Chinese_T", "zh", false},       {"Chinese_S", "zh", false},       {"Portuguese", "pt-BR", true},
-      {"English", "", false},           {"Klingon", "tlh", false},
+      {"Italian", "it", true},         {"Italian", "it-IT", true},     {"Italian", "IT_it", true},
+      {"Italian", "id", false},        {"Chinese_S", "zh-Hans", true}, {"Chinese_S", "zh_CN", true},
+      {"Chinese_S", "zh-Hant", false}, {"Chinese_T", "zh-Hant", true}, {"Chinese_T", "zh-TW", true},
+      {"Chinese_T", "zh", false},      {"Chinese_S", "zh", false},     {"Portuguese", "pt-BR", true},
+      {"English", "", false},          {"Klingon", "tlh", false},
   };
-  for (const auto& [language, tag, matches] : cases) EXPECT_EQ(LanguageTagMatches(language, tag), matches) << language << " " << tag;
+  for (const auto& [language, tag, matches] : cases)
+    EXPECT_EQ(LanguageTagMatches(language, tag), matches) << language << " " << tag;
 }
 
 // Without --out a user imports into their own data folder, where the reader looks for texts.
@@ -581,9 +603,9 @@ TEST(PackDefaults, WithoutOutWritesIntoTheUsersDataFolder) {
   ASSERT_TRUE(ZipFolder(dir / "src" / kRussian.name, dir / "zips" / (kRussian.name + ".zip")));
   WriteFile(dir / "languages.json", R"({"languages": [{"language": "Russian", "module": "LxRus", "required": true}]})");
   const lectio::testing::ScopedEnv home("XDG_DATA_HOME", (dir / "data").string());
-  const RunResult run = RunProgram(
-      {LECTIO_PACK_EXE, "--zips", (dir / "zips").string(), "--config", (dir / "languages.json").string(), "--level", "1"},
-      dir, IsolatedSword(dir));
+  const RunResult run = RunProgram({LECTIO_PACK_EXE, "--zips", (dir / "zips").string(), "--config",
+                                    (dir / "languages.json").string(), "--level", "1"},
+                                   dir, IsolatedSword(dir));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const fs::path out = dir / "data" / "lectio" / "AssetBundles" / "Linux";
   EXPECT_TRUE(fs::is_regular_file(out / "data_bible_russian.lar"));

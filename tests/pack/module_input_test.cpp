@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +39,8 @@ std::vector<std::string> Files(const fs::path& dir) {
   return out;
 }
 
-RunResult Pack(const fs::path& dir, const std::string& module, const fs::path& zips, std::vector<std::string> env = {}) {
+RunResult Pack(const fs::path& dir, const std::string& module, const fs::path& zips,
+               std::vector<std::string> env = {}) {
   WriteFile(dir / "languages.json",
             R"({"languages": [{"language": "English", "module": ")" + module + R"(", "required": true}]})");
   for (auto& e : IsolatedSword(dir)) env.push_back(e);
@@ -100,9 +101,10 @@ TEST(ModuleZip, ABombAndAnEncryptedZipAreRefusedWithOneLine) {
             0);
   WriteFile(data / "zeros", "");
   fs::resize_file(data / "zeros", 300u << 20);
-  ASSERT_EQ(RunProgram({"zip", "-qr", (dir / "zips" / "LxBomb.zip").string(), "mods.d", "modules"}, dir / "src" / "LxSmall")
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      RunProgram({"zip", "-qr", (dir / "zips" / "LxBomb.zip").string(), "mods.d", "modules"}, dir / "src" / "LxSmall")
+          .exitCode,
+      0);
   fs::remove(data / "zeros");
   const std::pair<std::string, std::string> cases[] = {
       {"LxSmall", " is encrypted; encrypted module zips are refused"},
@@ -136,8 +138,8 @@ TEST(PackInterrupted, ASignalLeavesNoTemporaryFolderBehind) {
     options.env.push_back("TMPDIR=" + (dir / "tmp").string());
     options.cwd = dir;
     // Every language of the zips: many seconds of work after the first module is unpacked.
-    lectio::testing::ChildProcess pack(LECTIO_PACK_EXE,
-                                       {"--out", (dir / "out").string(), "--zips", zips.string(), "--level", "1"}, options);
+    lectio::testing::ChildProcess pack(
+        LECTIO_PACK_EXE, {"--out", (dir / "out").string(), "--zips", zips.string(), "--level", "1"}, options);
     bool unpacked = false;
     for (int i = 0; i < 20000 && !unpacked && pack.running(); ++i) {
       for (const std::string& f : Files(dir / "tmp")) unpacked |= f.ends_with(".bzz");
@@ -162,15 +164,19 @@ TEST(PackDamaged, ACutOrScrambledModuleIsRefusedAndTheLanguageKeepsItsArchive) {
   auto unpack = [&] {
     fs::remove_all(dir / "src");
     fs::create_directories(dir / "src");
-    ASSERT_EQ(RunProgram({"unzip", "-qq", (zips / "SpaRV.zip").string(), "-d", (dir / "src").string()}, dir).exitCode, 0);
+    ASSERT_EQ(RunProgram({"unzip", "-qq", (zips / "SpaRV.zip").string(), "-d", (dir / "src").string()}, dir).exitCode,
+              0);
   };
   auto zipUp = [&] {
     fs::create_directories(dir / "zips");
     fs::remove(dir / "zips" / "SpaRV.zip");
-    ASSERT_EQ(RunProgram({"zip", "-qr", (dir / "zips" / "SpaRV.zip").string(), "mods.d", "modules"}, dir / "src").exitCode, 0);
+    ASSERT_EQ(
+        RunProgram({"zip", "-qr", (dir / "zips" / "SpaRV.zip").string(), "mods.d", "modules"}, dir / "src").exitCode,
+        0);
   };
   auto spanish = [&] {
-    WriteFile(dir / "languages.json", R"({"languages": [{"language": "Spanish", "module": "SpaRV", "required": true}]})");
+    WriteFile(dir / "languages.json",
+              R"({"languages": [{"language": "Spanish", "module": "SpaRV", "required": true}]})");
     return RunProgram({LECTIO_PACK_EXE, "--out", (dir / "out").string(), "--zips", (dir / "zips").string(), "--config",
                        (dir / "languages.json").string(), "--level", "1"},
                       dir, IsolatedSword(dir));
@@ -215,7 +221,8 @@ TEST(PackDamaged, ACutOrScrambledModuleIsRefusedAndTheLanguageKeepsItsArchive) {
        [&] {
          std::string bzv = ReadFile(data / "nt.bzv");
          uint32_t x = 12345;
-         for (size_t i = bzv.size() / 2; i < bzv.size(); ++i) bzv[i] = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+         for (size_t i = bzv.size() / 2; i < bzv.size(); ++i)
+           bzv[i] = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
          WriteFile(data / "nt.bzv", bzv);
        },
        "verses of nt.bzv point past the text they index"},
@@ -229,8 +236,9 @@ TEST(PackDamaged, ACutOrScrambledModuleIsRefusedAndTheLanguageKeepsItsArchive) {
     zipUp();
     run = spanish();
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("error: Spanish: module SpaRV from " + (dir / "zips" / "SpaRV.zip").string() + " is damaged: "),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("error: Spanish: module SpaRV from " + (dir / "zips" / "SpaRV.zip").string() + " is damaged: "),
+        std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the archives of the language are kept"), std::string::npos) << run.err;

@@ -29,7 +29,8 @@ TEST(ReferenceCode, FollowsLibswordsMappingCutToTheVersesTheKjvHas) {
       {"German", "Mal", 3, 18, kOwnReference},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.system) + " " + c.osis + " " + std::to_string(c.chapter) + ":" + std::to_string(c.verse));
+    SCOPED_TRACE(std::string(c.system) + " " + c.osis + " " + std::to_string(c.chapter) + ":" +
+                 std::to_string(c.verse));
     EXPECT_EQ(ReferenceCode(c.system, c.osis, c.chapter, c.verse), c.code);
   }
 }
@@ -42,9 +43,9 @@ TEST(ReferenceCode, ABridgeGrowsTheRunOnlyWhereItContinuesIt) {
       {kOwnReference, kOwnReference, 3, 4, PackReference(1, 3, 2)},
       {PackReference(1, 3, 2), kOwnReference, 3, 5, PackReference(1, 3, 3)},
       {PackReference(2, 1, 1), PackReference(2, 2, 1), 7, 8, PackReference(2, 1, 2)},
-      {kOwnReference, kOwnReference, 3, 6, kOwnReference},  // a gap: the record keeps its place
+      {kOwnReference, kOwnReference, 3, 6, kOwnReference},           // a gap: the record keeps its place
       {kOwnReference, PackReference(1, 3, 1), 3, 4, kOwnReference},  // nothing new
-      {kNoReference, kOwnReference, 3, 4, PackReference(1, 4, 1)},  // the bridged verse's place, not 1:3
+      {kNoReference, kOwnReference, 3, 4, PackReference(1, 4, 1)},   // the bridged verse's place, not 1:3
       {kOwnReference, kNoReference, 3, 4, kOwnReference},
   };
   for (const auto& c : cases) {

@@ -63,12 +63,14 @@ TEST(RepairedText, PlaceholdersControlCharactersAndChineseSegmentationSpaces) {
       {"a", false, ""},
       {"a", true, ""},
       {"a word", false, "a word"},
-      {"Jésus\u0096" "Christ crucifié", false, "Jésus-Christ crucifié"},
+      {"Jésus\u0096"
+       "Christ crucifié",
+       false, "Jésus-Christ crucifié"},
       {"one \u0096 two\u0085", false, "one – two…"},
       {"起初，　神 創造 天 地。", true, "起初，　神創造天地。"},
       {"打 死─ 女子 是因 為； 男子", true, "打死─女子是因為；男子"},
       {"起初，　神 創造 天 地。", false, "起初，　神 創造 天 地。"},  // only Chinese texts
-      {"約翰 3 章 John", true, "約翰 3 章 John"},                  // next to a digit or a Latin letter
+      {"約翰 3 章 John", true, "約翰 3 章 John"},                     // next to a digit or a Latin letter
       {"民の上にありますように。* [セラ *", false, "民の上にありますように。[セラ"},
       {"a * [note * b * [x * c", false, "a [note b [x c"},
       {"* not a note *", false, "* not a note *"},
@@ -100,10 +102,12 @@ TEST(LostLetters, RefusesATextWithoutItsLanguagesLettersOnly) {
   EXPECT_EQ(*why, "ä, ö, ü and ß make 0.00% of its 36000 letters, and German text needs at least 0.8%");
 }
 
-const FixtureModule kGood{"LxGood", "KJV", "OSIS", "de", "",
-                          Repeated("Früh am Morgen grüßten die Bäume über dem Fluss, schön und hoch.", 600)};
-const FixtureModule kFlat{"LxFlat", "KJV", "OSIS", "de", "",
-                          Repeated("Fruh am Morgen grussten die Baume uber dem Flu(3, schon und hoch.", 600)};
+const FixtureModule kGood{"LxGood", "KJV",
+                          "OSIS",   "de",
+                          "",       Repeated("Früh am Morgen grüßten die Bäume über dem Fluss, schön und hoch.", 600)};
+const FixtureModule kFlat{"LxFlat", "KJV",
+                          "OSIS",   "de",
+                          "",       Repeated("Fruh am Morgen grussten die Baume uber dem Flu(3, schon und hoch.", 600)};
 
 class GermanSources : public ::testing::Test {
  protected:
@@ -116,10 +120,11 @@ class GermanSources : public ::testing::Test {
   // Zips `modules` afresh and imports German with `entry` as its config.
   RunResult Import(const std::vector<const FixtureModule*>& modules, const std::string& entry) {
     fs::remove_all(dir_ / "zips");
-    for (const FixtureModule* m : modules) EXPECT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
+    for (const FixtureModule* m : modules)
+      EXPECT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
     WriteFile(dir_ / "languages.json", R"({"languages": [{"language": "German", )" + entry + "}]}");
-    return RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(), "--config",
-                       (dir_ / "languages.json").string(), "--level", "1"},
+    return RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(),
+                       "--config", (dir_ / "languages.json").string(), "--level", "1"},
                       dir_, IsolatedSword(dir_));
   }
 
@@ -152,9 +157,9 @@ TEST_F(GermanSources, AFallbackThatLostItsLettersIsRefusedAndNoGermanTextStays) 
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("German: module LxGood is missing; using LxFlat from " + Zip(kFlat) + "\n"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.err.find("error: German: module LxFlat from " + Zip(kFlat) +
-                         " is refused: ä, ö, ü and ß make 0.00% of its "),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("error: German: module LxFlat from " + Zip(kFlat) + " is refused: ä, ö, ü and ß make 0.00% of its "),
+      std::string::npos)
       << run.err;
   EXPECT_FALSE(fs::exists(dir_ / "out" / "data_bible_german.lar"));
   EXPECT_FALSE(fs::exists(dir_ / "out" / "data_bible_bookname_german.lar"));
@@ -194,7 +199,11 @@ TEST_F(GermanSources, MissingModuleAndFallbacksAreNamedTogether) {
 
 // No conf filters: libsword's plain rendering keeps the heading, loses the dash written as a
 // reference and shows the escaped note and the marker; the importer does neither.
-const FixtureModule kChecked{"LxChk", "KJV", "OSIS", "en", "",
+const FixtureModule kChecked{"LxChk",
+                             "KJV",
+                             "OSIS",
+                             "en",
+                             "",
                              {{"Gen", 1, 1, "Plain made-up words."},
                               {"Gen", 1, 2, "<title type=\"section\">A made-up heading</title>Words after it."},
                               {"Gen", 1, 3, "A dash&#x2015;here."},
@@ -202,8 +211,8 @@ const FixtureModule kChecked{"LxChk", "KJV", "OSIS", "en", "",
                               {"Gen", 1, 5, "Words&lt;note&gt;an aside&lt;/note&gt; end."},
                               {"Gen", 1, 6, ""},
                               {"Exod", 2, 1, "Further on."}}};
-const FixtureModule kOther{"LxOther", "KJV", "OSIS", "en", "",
-                           {{"Gen", 1, 1, "Other made-up words."}, {"Gen", 1, 2, "And more of them."}}};
+const FixtureModule kOther{
+    "LxOther", "KJV", "OSIS", "en", "", {{"Gen", 1, 1, "Other made-up words."}, {"Gen", 1, 2, "And more of them."}}};
 
 class VerseCheckTool : public ::testing::Test {
  protected:
@@ -214,9 +223,10 @@ class VerseCheckTool : public ::testing::Test {
       ASSERT_TRUE(ZipFolder(dir_ / "src" / m->name, dir_ / "zips" / (m->name + ".zip")));
     }
     WriteConfig("LxChk");
-    const RunResult run = RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(),
-                                      "--config", (dir_ / "languages.json").string(), "--level", "1"},
-                                     dir_, IsolatedSword(dir_));
+    const RunResult run =
+        RunProgram({LECTIO_PACK_EXE, "--out", (dir_ / "out").string(), "--zips", (dir_ / "zips").string(), "--config",
+                    (dir_ / "languages.json").string(), "--level", "1"},
+                   dir_, IsolatedSword(dir_));
     ASSERT_EQ(run.exitCode, 0) << run.err;
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
@@ -231,9 +241,10 @@ class VerseCheckTool : public ::testing::Test {
     WriteFile(dir_ / "known.json", known);
     std::vector<std::string> env = IsolatedSword(dir_);
     env.push_back("LECTIO_REQUIRE_TEXTS=" + require);
-    return RunProgram({LECTIO_VERSE_CHECK_EXE, "--archives", (dir_ / archives).string(), "--zips", (dir_ / zips).string(),
-                       "--config", (dir_ / "languages.json").string(), "--known", (dir_ / "known.json").string()},
-                      dir_, env);
+    return RunProgram(
+        {LECTIO_VERSE_CHECK_EXE, "--archives", (dir_ / archives).string(), "--zips", (dir_ / zips).string(), "--config",
+         (dir_ / "languages.json").string(), "--known", (dir_ / "known.json").string()},
+        dir_, env);
   }
 
   static inline fs::path dir_;
@@ -303,7 +314,8 @@ TEST_F(VerseCheckTool, MissingTextsSkipUnlessRequired) {
   WriteConfig("LxChk");
   const std::tuple<std::string, std::string, std::string> cases[] = {
       {"no-zips", "out", "English: no module found; "},
-      {"zips", "no-archives", "English: " + (dir_ / "no-archives" / "data_bible_english.lar").string() + " was not written; "},
+      {"zips", "no-archives",
+       "English: " + (dir_ / "no-archives" / "data_bible_english.lar").string() + " was not written; "},
   };
   for (const auto& [zips, archives, says] : cases) {
     const RunResult skipped = Check(kAllKnown, "0", zips, archives);

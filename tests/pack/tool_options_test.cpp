@@ -39,7 +39,10 @@ TEST(ToolOptions, ValuesReachTheirOptionsAndFaultsRefuseTheLine) {
       {{"--out"}, ParseOutcome::Refused, {}, "tool: --out needs a value\nUSAGE"},
       {{"--bogus", "x", "--out", "a"}, ParseOutcome::Refused, {}, "tool: unknown option --bogus\nUSAGE"},
       // A refused value says why without the usage, and nothing after it is read.
-      {{"--level", "0", "--out", "a"}, ParseOutcome::Refused, {"level=0"}, "tool: --level must be a number from 1 to 22\n"},
+      {{"--level", "0", "--out", "a"},
+       ParseOutcome::Refused,
+       {"level=0"},
+       "tool: --level must be a number from 1 to 22\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -275,7 +275,8 @@ TEST(BackgroundSave, AReadOnlyFileIsSaidOnceAndNeverRetried) {
       if (store->Flush(3600)) _exit(12);
       if (store->GetInt("BookIndex") != 15) _exit(13);
       const auto notices = store->TakeNotices();
-      if (notices.size() != 1 || notices[0] != "Your settings and marks cannot be saved: the settings file is read-only.") {
+      if (notices.size() != 1 ||
+          notices[0] != "Your settings and marks cannot be saved: the settings file is read-only.") {
         for (const auto& n : notices) fprintf(stderr, "notice: %s\n", n.c_str());
         _exit(14);
       }

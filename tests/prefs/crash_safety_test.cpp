@@ -17,7 +17,6 @@
 #include "support/child_process.hpp"
 #include "support/random_seed.hpp"
 
-
 namespace lectio::prefs {
 namespace {
 

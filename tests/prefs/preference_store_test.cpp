@@ -191,7 +191,10 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndDefaultsUsed) {
 // and the store neither reads nor saves it.
 TEST(PreferenceStore, AnotherProgramsDatabaseIsRefusedUntouched) {
   const std::vector<BadFile> cases = {
-      {"other tables", [](const fs::path& p) { Sql(p, "CREATE TABLE notes (id INTEGER, body TEXT); INSERT INTO notes VALUES (1, 'x')"); }},
+      {"other tables",
+       [](const fs::path& p) {
+         Sql(p, "CREATE TABLE notes (id INTEGER, body TEXT); INSERT INTO notes VALUES (1, 'x')");
+       }},
       {"wrong columns", [](const fs::path& p) { Sql(p, "CREATE TABLE prefs (name TEXT, value)"); }},
       {"no key constraint", [](const fs::path& p) { Sql(p, "CREATE TABLE prefs (key, int_value, text_value)"); }},
   };

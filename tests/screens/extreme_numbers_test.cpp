@@ -70,7 +70,9 @@ TEST_F(ExtremeNumbersTest, TheNumberPickersOpenOnStoredNumbersAtTheEdges) {
     for (int number : {INT_MIN, INT_MAX}) {
       SCOPED_TRACE(std::string(empty ? "no verses, " : "three verses, ") + std::to_string(number));
       if (empty) Boot({}, {}, {{"BookIndex", 1}, {"ChapterIndex", number}, {"VerseIndex", number}});
-      else Boot({{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}}, {}, {{"BookIndex", 1}, {"ChapterIndex", 1}, {"VerseIndex", 1}});
+      else
+        Boot({{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}}, {},
+             {{"BookIndex", 1}, {"ChapterIndex", 1}, {"VerseIndex", 1}});
       Frames(5);
       MainUI* reader = Reader();
       ASSERT_NE(reader, nullptr);

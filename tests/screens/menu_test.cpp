@@ -47,7 +47,8 @@ TEST_F(MenuTest, ThreeRowsForFourEntriesEachDoingItsPart) {
   ASSERT_EQ(list->GetLastIndex(), 3);
   const char* names[] = {"Verse", "Chapter", "BookMark"};
   for (int d = 0; d < 3; ++d)
-    EXPECT_EQ(list->ItemInSlot(list->SlotOf(d))->gameObject().GetComponent<MenuUIScrollItem>()->lbText->text(), names[d]);
+    EXPECT_EQ(list->ItemInSlot(list->SlotOf(d))->gameObject().GetComponent<MenuUIScrollItem>()->lbText->text(),
+              names[d]);
   menu_->OnClick_Close();
 
   Choose(1);

@@ -8,8 +8,8 @@
 #include "platform/ui/text_field.hpp"
 #include "screens/bookmark/book_mark_ui.hpp"
 #include "screens/booted_reader.hpp"
-#include "screens/main/main_ui.hpp"
 #include "screens/kit/ui_kit.hpp"
+#include "screens/main/main_ui.hpp"
 #include "screens/search/search_ui.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/mark_store.hpp"
@@ -24,7 +24,8 @@ class PageScreensTest : public testing::BootedReader {
  protected:
   void SetUp() override {
     std::vector<storetest::Verse> verses;
-    for (int v = 1; v <= 40; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
+    for (int v = 1; v <= 40; ++v)
+      verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
     Boot(verses);
     ASSERT_TRUE(Loaded());
     Frames(5);
@@ -52,9 +53,7 @@ TEST_F(PageScreensTest, BothCardsFitEveryWindowSize) {
   std::vector<std::string> keys;
   for (int v = 1; v <= 31; ++v) keys.push_back("1|1|" + std::to_string(v));
   StringArrayPrefs::SetStringArray(kKeyForBookMark, keys);
-  const struct {
-    int w, h;
-  } sizes[] = {{720, 1280}, {506, 900}, {1280, 720}, {1920, 1080}, {900, 700}};
+  const struct { int w, h; } sizes[] = {{720, 1280}, {506, 900}, {1280, 720}, {1920, 1080}, {900, 700}};
   for (const auto& size : sizes) {
     window_->Resize(size.w, size.h);
     Frames(3);
@@ -177,7 +176,9 @@ TEST_F(PageScreensTest, PageButtonsDimAtTheEndsAndTheCountLineCounts) {
 // The searched words' colour, and the colours of a place's line, read on the paper page.
 TEST(SearchColours, ReadAtFourAndAHalfToOneOnThePaper) {
   auto colour = [](std::string_view markup) {
-    const auto channel = [&](size_t at) { return static_cast<float>(std::stoi(std::string(markup.substr(at, 2)), nullptr, 16)) / 255.f; };
+    const auto channel = [&](size_t at) {
+      return static_cast<float>(std::stoi(std::string(markup.substr(at, 2)), nullptr, 16)) / 255.f;
+    };
     return engine::Color{channel(1), channel(3), channel(5), 1};
   };
   for (std::string_view markup : {DBBible::kSearchMarkOpen, std::string_view("[8B5536]"), std::string_view("[A31F1F]")})
@@ -190,8 +191,8 @@ TEST_F(PageScreensTest, ABookmarkNamingNoVerseShowsItsReferenceAndThePageGoesOn)
   auto* list = Shown<BookMarkUI>();
   ASSERT_NE(list, nullptr);
   const auto& info = DBBibleManager::Instance()->info;
-  EXPECT_EQ(list->lbContents->text(), info.GetText2(1) + "\n[url=40|5|9][99ff00][ 5 : 9][-] [/url]\n" +
-                                           info.GetText2(2) + "\n");
+  EXPECT_EQ(list->lbContents->text(),
+            info.GetText2(1) + "\n[url=40|5|9][99ff00][ 5 : 9][-] [/url]\n" + info.GetText2(2) + "\n");
 }
 
 }  // namespace
@@ -205,7 +206,8 @@ class SearchOptionsTest : public testing::BootedReader {
  protected:
   SearchUI* OpenSearch(int language) {
     std::vector<storetest::Verse> verses;
-    for (int v = 1; v <= 3; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
+    for (int v = 1; v <= 3; ++v)
+      verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
     verses.push_back({1, 1, 4, "Gloves and lovely things."});
     Boot(verses, {}, {{"Lang", language}});
     if (!Loaded()) return nullptr;
@@ -301,7 +303,8 @@ class MarksListScreenTest : public testing::BootedReader {
  protected:
   void SetUp() override {
     std::vector<storetest::Verse> verses;
-    for (int v = 1; v <= 40; ++v) verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
+    for (int v = 1; v <= 40; ++v)
+      verses.push_back({1, 1, v, "A made-up verse about love, number " + std::to_string(v) + "."});
     Boot(verses);
     ASSERT_TRUE(Loaded());
     Frames(5);
@@ -352,22 +355,25 @@ TEST_F(MarksListScreenTest, TheButtonsFilterAndSortAndCtrlBOpensOnTheBookmarksAg
   EXPECT_EQ(list->btKind.label->text(), "Notes");
   EXPECT_EQ(list->lbTitle->text(), "Marks");
   EXPECT_EQ(list->lbPageState->text(), "1 / 1");
-  EXPECT_EQ(list->lbContents->text(),
-            "[url=1|1|37][99ff00][English Book1 1:37][-] A made-up verse about love, number 37.[/url] · Note\n    ✎ Why it matters\n");
+  EXPECT_EQ(
+      list->lbContents->text(),
+      "[url=1|1|37][99ff00][English Book1 1:37][-] A made-up verse about love, number 37.[/url] · Note\n    ✎ Why it matters\n");
   Press(list->btKind);  // every kind
   EXPECT_EQ(list->btKind.label->text(), "All marks");
   EXPECT_EQ(list->lbPageState->text(), "1 / 2");
   Press(list->btColour);
   EXPECT_EQ(list->btColour.label->text(), "yellow");
-  EXPECT_EQ(list->lbContents->text(),
-            "[url=1|1|35][99ff00][English Book1 1:35][-] A made-up verse about love, number 35.[/url] · Highlight: yellow\n");
+  EXPECT_EQ(
+      list->lbContents->text(),
+      "[url=1|1|35][99ff00][English Book1 1:35][-] A made-up verse about love, number 35.[/url] · Highlight: yellow\n");
   Press(list->btColour);  // green
   Press(list->btOrder);   // by place
   EXPECT_EQ(list->btOrder.label->text(), "By place");
   EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|36]"));
   for (int i = 0; i < 5; ++i) Press(list->btColour);  // round to any colour
   EXPECT_EQ(list->btColour.label->text(), "Any colour");
-  EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|1][99ff00][English Book1 1:1][-]")) << list->lbContents->text();
+  EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|1][99ff00][English Book1 1:1][-]"))
+      << list->lbContents->text();
   Press(list->btOrder);  // newest first
   EXPECT_TRUE(list->lbContents->text().starts_with("[url=1|1|37]"));
 

@@ -113,12 +113,7 @@ TEST_F(PickerKeysTest, TypingFindsABookInEveryScript) {
   } cases[] = {
       {"бе", 1},      // Cyrillic, folded
       {"БЕТА 8", 7},  // blanks do not matter
-      {"감", 2},
-      {"δέλ", 3},
-      {"ΔΈΛΤΑ 10", 9},
-      {"エプ", 4},
-      {"泽", 5},
-      {"alpha 13", 12},
+      {"감", 2},     {"δέλ", 3}, {"ΔΈΛΤΑ 10", 9}, {"エプ", 4}, {"泽", 5}, {"alpha 13", 12},
   };
   for (const auto& c : cases) {
     SelectBookUI* picker = Books();

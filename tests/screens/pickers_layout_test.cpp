@@ -12,11 +12,11 @@
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
 #include "screens/select_book/select_book_ui.hpp"
-#include "screens/select_common/select_grid.hpp"
 #include "screens/select_chapter/select_chapter_ui.hpp"
+#include "screens/select_common/select_grid.hpp"
 #include "screens/select_verse/select_verse_ui.hpp"
-#include "widgets/ui_infinite_scroll_item.hpp"
 #include "support/contrast.hpp"
+#include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 
 namespace lectio {
@@ -106,9 +106,7 @@ class PickersLayoutTest : public testing::BootedReader {
 };
 
 TEST_F(PickersLayoutTest, EverySheetFitsEveryWindowSize) {
-  const struct {
-    int w, h;
-  } sizes[] = {{720, 1280}, {506, 900}, {1280, 720}, {1920, 1080}, {900, 700}, {600, 1400}};
+  const struct { int w, h; } sizes[] = {{720, 1280}, {506, 900}, {1280, 720}, {1920, 1080}, {900, 700}, {600, 1400}};
   for (const auto& size : sizes) {
     window_->Resize(size.w, size.h);
     Frames(3);
@@ -146,10 +144,10 @@ TEST_F(PickersLayoutTest, HoveredRowsAndSlotsKeepTheirCaptionsReadable) {
     std::invoke(open, reader);
     Frames(3);
     std::vector<ui::Button*> buttons;
-    for (SelectScreen* sheet : {static_cast<SelectScreen*>(reader->selectBookUI.get()),
-                                static_cast<SelectScreen*>(reader->selectChapterUI.get()),
-                                static_cast<SelectScreen*>(reader->selectVerseUI.get()),
-                                static_cast<SelectScreen*>(reader->menuUI.get())})
+    for (SelectScreen* sheet :
+         {static_cast<SelectScreen*>(reader->selectBookUI.get()),
+          static_cast<SelectScreen*>(reader->selectChapterUI.get()),
+          static_cast<SelectScreen*>(reader->selectVerseUI.get()), static_cast<SelectScreen*>(reader->menuUI.get())})
       if (sheet->gameObject().activeInHierarchy()) sheet->scrollView->gameObject().GetComponentsInChildren(buttons);
     ASSERT_FALSE(buttons.empty());
     for (ui::Button* button : buttons) {

@@ -22,8 +22,9 @@ class ReaderCaptionsTest : public ::testing::Test {
   void SetUp() override {
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     PlayerPrefs::SetInt("Lang_Auto", 0);
-    storetest::SetupEnglish(info, {{1, 1, 1, "a"}, {1, 1, 2, "y"}, {1, 1, 3, "c"}, {1, 2, 1, "d"}, {2, 1, 1, "e"}, {2, 1, 2, "f"}},
-                            {{1, "Gen"}, {2, "Ex"}});
+    storetest::SetupEnglish(
+        info, {{1, 1, 1, "a"}, {1, 1, 2, "y"}, {1, 1, 3, "c"}, {1, 2, 1, "d"}, {2, 1, 1, "e"}, {2, 1, 2, "f"}},
+        {{1, "Gen"}, {2, "Ex"}});
     captions = engine.CreateObject("Captions")->AddComponent<ReaderCaptions>();
     captions->position = engine.CreateObject("lbPosition")->AddComponent<ui::Label>();
   }
@@ -40,7 +41,8 @@ TEST_F(ReaderCaptionsTest, PositionLineAndCopiedVerseInEveryLanguage) {
     LanguageCode lang;
     std::string verses, chapters, copied;
   } cases[] = {
-      {language::English, "Gen 2 / 4 (50.00%) · All: 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · All: 2 / 3 (66.67%)", "Gen 1:2 y"},
+      {language::English, "Gen 2 / 4 (50.00%) · All: 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · All: 2 / 3 (66.67%)",
+       "Gen 1:2 y"},
       {language::German, "Gen 2 / 4 (50,00" + nb + "%) · Gesamt: 2 / 6 (33,33" + nb + "%)",
        "Gen 2 / 2 (100,00" + nb + "%) · Gesamt: 2 / 3 (66,67" + nb + "%)", "Gen 1,2 y"},
       {language::French, "Gen 2 / 4 (50,00" + nb + "%) · Total" + nb + ": 2 / 6 (33,33" + nb + "%)",
@@ -49,16 +51,18 @@ TEST_F(ReaderCaptionsTest, PositionLineAndCopiedVerseInEveryLanguage) {
        "Gen 2 / 2 (100,00" + nb + "%) · Всего: 2 / 3 (66,67" + nb + "%)", "Gen 1:2 y"},
       {language::Spanish, "Gen 2 / 4 (50,00" + nb + "%) · Total: 2 / 6 (33,33" + nb + "%)",
        "Gen 2 / 2 (100,00" + nb + "%) · Total: 2 / 3 (66,67" + nb + "%)", "Gen 1:2 y"},
-      {language::Portuguese, "Gen 2 / 4 (50,00%) · Total: 2 / 6 (33,33%)", "Gen 2 / 2 (100,00%) · Total: 2 / 3 (66,67%)",
-       "Gen 1:2 y"},
+      {language::Portuguese, "Gen 2 / 4 (50,00%) · Total: 2 / 6 (33,33%)",
+       "Gen 2 / 2 (100,00%) · Total: 2 / 3 (66,67%)", "Gen 1:2 y"},
       {language::Italian, "Gen 2 / 4 (50,00%) · Totale: 2 / 6 (33,33%)", "Gen 2 / 2 (100,00%) · Totale: 2 / 3 (66,67%)",
        "Gen 1,2 y"},
-      {language::Korean, "Gen 2 / 4 (50.00%) · 전체 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · 전체 2 / 3 (66.67%)", "Gen 1:2 y"},
-      {language::Japanese, "Gen 2 / 4 (50.00%) · 全体 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · 全体 2 / 3 (66.67%)", "Gen 1:2 y"},
-      {language::ChineseSimplified, "Gen 2 / 4 (50.00%) · 全部 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · 全部 2 / 3 (66.67%)",
+      {language::Korean, "Gen 2 / 4 (50.00%) · 전체 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · 전체 2 / 3 (66.67%)",
        "Gen 1:2 y"},
-      {language::ChineseTraditional, "Gen 2 / 4 (50.00%) · 全部 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · 全部 2 / 3 (66.67%)",
+      {language::Japanese, "Gen 2 / 4 (50.00%) · 全体 2 / 6 (33.33%)", "Gen 2 / 2 (100.00%) · 全体 2 / 3 (66.67%)",
        "Gen 1:2 y"},
+      {language::ChineseSimplified, "Gen 2 / 4 (50.00%) · 全部 2 / 6 (33.33%)",
+       "Gen 2 / 2 (100.00%) · 全部 2 / 3 (66.67%)", "Gen 1:2 y"},
+      {language::ChineseTraditional, "Gen 2 / 4 (50.00%) · 全部 2 / 6 (33.33%)",
+       "Gen 2 / 2 (100.00%) · 全部 2 / 3 (66.67%)", "Gen 1:2 y"},
   };
   ASSERT_EQ(std::size(cases), InterfaceLanguages().size());
   for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 #include "platform/ui/ui_camera.hpp"
 #include "screens/kit/appearance.hpp"
 #include "screens/setting/marks_settings.hpp"
-#include "screens/setting/setting_ui.hpp"
 #include "screens/setting/setting_layout.hpp"
+#include "screens/setting/setting_ui.hpp"
 #include "shell/user.hpp"
 #include "store/interface_strings.hpp"
 #include "store/reader_settings.hpp"
@@ -114,9 +114,9 @@ TEST_F(SettingUITest, AppearanceAppliesAtOnceWithoutStartingAgainAndIsStored) {
 
 TEST_F(SettingUITest, CurrentValueNames) {
   const std::pair<int, const char*> languages[] = {
-      {6, "中文简体字"},  {40, "中文简体字"},   {41, "中文繁體字"}, {15, "Deutsch"}, {21, "Italiano"},
-      {22, "日本語"},     {23, "한국어"},      {30, "Русский"},   {34, "Español"}, {10, "English"},
-      {14, "Français"},   {28, "Português"}, {1, "English"},    {99, "English"}};
+      {6, "中文简体字"}, {40, "中文简体字"}, {41, "中文繁體字"}, {15, "Deutsch"}, {21, "Italiano"},
+      {22, "日本語"},    {23, "한국어"},     {30, "Русский"},    {34, "Español"}, {10, "English"},
+      {14, "Français"},  {28, "Português"},  {1, "English"},     {99, "English"}};
   PlayerPrefs::SetInt("Lang_Auto", 0);
   for (const auto& [code, name] : languages) {
     PlayerPrefs::SetInt("Lang", code);
@@ -128,8 +128,8 @@ TEST_F(SettingUITest, CurrentValueNames) {
   EXPECT_EQ(SettingUI::GetStrLanguage(), "Français");
   PlayerPrefs::SetInt("Language", language::English);
 
-  const std::pair<int, const char*> orientations[] = {{1, "Portrait"}, {2, "Portrait"}, {3, "Landscape"},
-                                                      {4, "Landscape"}, {5, "Auto"},   {0, "Auto-rotate"},
+  const std::pair<int, const char*> orientations[] = {{1, "Portrait"},   {2, "Portrait"}, {3, "Landscape"},
+                                                      {4, "Landscape"},  {5, "Auto"},     {0, "Auto-rotate"},
                                                       {7, "Auto-rotate"}};
   for (const auto& [value, caption] : orientations) {
     PlayerPrefs::SetInt("ScreenOrientation", value);
@@ -188,8 +188,10 @@ TEST_F(SettingUITest, SecondTextIsStoredBesideTheLanguageAndRestarts) {
     std::optional<LanguageCode> choice;
     int stored;
     const char* shown;
-  } cases[] = {{language::Korean, 23, "한국어"}, {language::Russian, 30, "Русский"},
-               {std::nullopt, -1, "none"},       {language::Arabic, 1, "none"}};
+  } cases[] = {{language::Korean, 23, "한국어"},
+               {language::Russian, 30, "Русский"},
+               {std::nullopt, -1, "none"},
+               {language::Arabic, 1, "none"}};
   int restarts = 0;
   for (const auto& c : cases) {
     setting->ChooseSecondText(c.choice);

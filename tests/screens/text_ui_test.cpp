@@ -112,7 +112,8 @@ TEST_F(TextUITest, TapOnAChapterLinkOpensThePanelForThatVerse) {
   TapText(screen->chapterContentLabel.get(), 60);  // past the verse number
   EXPECT_TRUE(Open());
   EXPECT_EQ(panel_->value, "1|1|1");
-  EXPECT_NE(screen->chapterContentLabel->text().find("[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]"), std::string::npos);
+  EXPECT_NE(screen->chapterContentLabel->text().find("[u][sup][00FF00]1[-][/sup][url=1|1|1][FFFF00]"),
+            std::string::npos);
 }
 
 TEST_F(TextUITest, AKeyOfTwoPartsIsRefusedByEveryActionAndChangesNothing) {
@@ -169,7 +170,8 @@ TEST_F(TextUITest, AMarkThatCannotBeSavedIsNotAnnouncedAsAdded) {
   prefs::PlayerPrefs::Use(prefs::PreferenceStore::Open(file));
   panel_->OpenVerse("1|1|2");
   TextUI* panel = panel_;
-  const std::function<void()> clicks[] = {[panel] { panel->OnClick_HighLight(); }, [panel] { panel->OnClick_BookMark(); }};
+  const std::function<void()> clicks[] = {[panel] { panel->OnClick_HighLight(); },
+                                          [panel] { panel->OnClick_BookMark(); }};
   for (const auto& click : clicks) {
     click();
     const std::string shown = Toast();
@@ -228,7 +230,7 @@ TEST_F(TextUITest, BookmarkToggleClosesThePanelAndOpensTheBookmarkLists) {
   EXPECT_EQ(searches, 2);
   EXPECT_EQ(TextUI::GetBookMarkList(), std::vector<std::string>{"1|1|1"});
   EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"1|1|1"});  // adding leaves it
-  EXPECT_EQ(Caption(panel_->lbBookMark), "Remove Bookmark");  // what the next press does
+  EXPECT_EQ(Caption(panel_->lbBookMark), "Remove Bookmark");                 // what the next press does
 
   panel_->OnClick_BookMark();
   EXPECT_EQ(Toast(), "Bookmark removed");
@@ -241,7 +243,8 @@ TEST_F(TextUITest, CopyPostsTheRealTextAndLeavesThePanelOpen) {
   panel_->OpenVerse("2|1|1");
   Frames(2);  // the sheet is laid out
   panel_->SearchUI_H.screen->SetActive(true);
-  host::Activity::Current().getSystemService(host::Activity::CLIPBOARD_SERVICE)
+  host::Activity::Current()
+      .getSystemService(host::Activity::CLIPBOARD_SERVICE)
       ->setPrimaryClip(host::ClipData::newPlainText("t", "before"));
   panel_->OnClick_Copy();
   EXPECT_EQ(Toast(), "Copied");
@@ -306,7 +309,8 @@ TEST_F(TextUITest, ShareWithNoProgramPutsTheTextOnTheClipboardAndSaysSo) {
 // list, each action logs one line, copy and share hand nothing over.
 TEST_F(TextUITest, AKeyThatNamesNoVerseHereMovesNothingAndExportsNothing) {
   panel_->MainUI_V->JumpToIndex(1);
-  host::Activity::Current().getSystemService(host::Activity::CLIPBOARD_SERVICE)
+  host::Activity::Current()
+      .getSystemService(host::Activity::CLIPBOARD_SERVICE)
       ->setPrimaryClip(host::ClipData::newPlainText("t", "before"));
   for (const char* key : {"9|9|9", "1|x|1"}) {
     panel_->OpenVerse(key);

@@ -27,9 +27,7 @@ float Top(const engine::GameObject& obj) {
 TEST_F(ToastPlaceTest, AMessageSitsAboveTheReadersButtonsInEveryWindow) {
   Boot({{1, 1, 1, "Alpha one one."}, {1, 1, 2, "Alpha one two."}});
   ASSERT_TRUE(Loaded());
-  const struct {
-    int w, h;
-  } sizes[] = {{720, 1280}, {360, 600}, {1280, 720}};
+  const struct { int w, h; } sizes[] = {{720, 1280}, {360, 600}, {1280, 720}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     window_->Resize(size.w, size.h);

@@ -2,10 +2,10 @@
 // last verses of the text reached in the chapter view, and a chapter the text lacks altogether
 // (kept as one empty verse).
 #include <gtest/gtest.h>
-#include <thread>
-#include <string_view>
-#include <chrono>
 #include <algorithm>
+#include <chrono>
+#include <string_view>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ using prefs::PlayerPrefs;
 std::vector<storetest::Verse> Verses() {
   std::vector<storetest::Verse> v{{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 1, 3, "c"}, {1, 2, 1, "d"}, {1, 2, 3, "e"},
                                   {1, 2, 4, "f"}, {2, 1, 1, ""},  {2, 2, 1, "g"}, {2, 2, 2, "h"}};
-  for (int n = 1; n <= 40; ++n) v.push_back({3, 1, n, "A made-up verse of the last chapter, number " + std::to_string(n) + "."});
+  for (int n = 1; n <= 40; ++n)
+    v.push_back({3, 1, n, "A made-up verse of the last chapter, number " + std::to_string(n) + "."});
   return v;
 }
 const std::vector<storetest::Named> kNames{{1, "One"}, {2, "Two"}, {3, "Three"}};
@@ -43,7 +44,8 @@ class VerseNumbersTest : public testing::BootedReader {
     Boot(Verses(), kNames, stored);
     ASSERT_TRUE(Loaded());
     // A second text is read after the first one; what is shown is checked once both are in.
-    const bool second = std::any_of(stored.begin(), stored.end(), [](const auto& kv) { return std::string_view(kv.first) == "SecondLang"; });
+    const bool second = std::any_of(stored.begin(), stored.end(),
+                                    [](const auto& kv) { return std::string_view(kv.first) == "SecondLang"; });
     for (int i = 0; second && i < 600; ++i) {
       const auto* manager = engine::Engine::Current().FindObjectOfType<DBBibleManager>(true);
       if (manager && manager->hasSecond()) break;
@@ -81,7 +83,8 @@ class VerseNumbersTest : public testing::BootedReader {
     UIInfiniteScrollView* list = reader->selectVerseUI->scrollView.get();
     for (int i = 0; i < list->poolSize(); ++i)
       for (const auto& slot : list->ItemInSlot(i)->gameObject().GetComponent<SelectGridRow>()->items)
-        if (auto* s = slot->GetComponent<SelectGridSlot>(); !slot->destroyed() && s->lbText->text() == std::to_string(number))
+        if (auto* s = slot->GetComponent<SelectGridSlot>();
+            !slot->destroyed() && s->lbText->text() == std::to_string(number))
           return s;
     return nullptr;
   }
@@ -180,7 +183,8 @@ TEST_F(VerseNumbersTest, AChapterTheTextLacksOffersTheSecondTexts) {
     }
     MainUIScrollItem* row = PagerRow(reader->CaptionedRow());
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->lbText->text(), "This text does not have Two 1. Switch to Whole Chapter to read it in the second text.");
+    EXPECT_EQ(row->lbText->text(),
+              "This text does not have Two 1. Switch to Whole Chapter to read it in the second text.");
     EXPECT_NE(row->lbSecond->text().find("Korean 2:1:1"), std::string::npos);
   }
 }

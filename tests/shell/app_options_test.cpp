@@ -11,9 +11,8 @@ namespace {
 
 TEST(AppOptions, EachOptionSetsItsField) {
   std::string error;
-  const auto o = ParseAppOptions({"--headless", "--frames", "600", "--lang", "23", "--screenshot", "a b.png",
-                                  "--script", "s.txt"},
-                                 &error);
+  const auto o = ParseAppOptions(
+      {"--headless", "--frames", "600", "--lang", "23", "--screenshot", "a b.png", "--script", "s.txt"}, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 600);

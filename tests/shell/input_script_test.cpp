@@ -11,8 +11,8 @@ namespace {
 
 TEST(InputScriptTest, ParsesEveryEventAndSkipsCommentsAndBlankLines) {
   std::string error;
-  auto events = ParseInputScript("# start\n\ntap 10 20\ndrag 1 2 3 4 250\nkey Ctrl+=\nwait 5\nresize 1280 720\nshot a.png\n",
-                                 &error);
+  auto events = ParseInputScript(
+      "# start\n\ntap 10 20\ndrag 1 2 3 4 250\nkey Ctrl+=\nwait 5\nresize 1280 720\nshot a.png\n", &error);
   ASSERT_TRUE(events) << error;
   ASSERT_EQ(events->size(), 6u);
   EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::Tap);

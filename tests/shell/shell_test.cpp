@@ -7,12 +7,12 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/ui_camera.hpp"
 #include "shell/config.hpp"
 #include "shell/intro/sc_intro.hpp"
 #include "shell/messages.hpp"
 #include "shell/scene_base.hpp"
 #include "shell/user.hpp"
-#include "platform/ui/ui_camera.hpp"
 
 namespace lectio {
 namespace {
@@ -38,8 +38,8 @@ TEST(ConfigTest, ResizeScaleFollowsOrientationAndAspect) {
     float scale;
     int scaleType;
   } cases[] = {
-      {5, 1080, 2340, 1.5f, 1},  // tall phone: width decides
-      {5, 2340, 1080, 1.5f, 0},  // wide phone: height decides
+      {5, 1080, 2340, 1.5f, 1},             // tall phone: width decides
+      {5, 2340, 1080, 1.5f, 0},             // wide phone: height decides
       {3, 1080, 2340, 1080.f / 1280.f, 1},  // landscape reference although held upright
       {1, 2340, 1080, 1080.f / 1280.f, 0},  // portrait reference although held sideways
       {5, 720, 1280, 1.0f, 0},

@@ -30,9 +30,17 @@ TEST(AssetFolders, CandidatesComeInSearchOrder) {
   };
   const Case cases[] = {
       {"the override alone", "/mine", "/home/u/data", "/a:/b", LECTIO_TEST_BINARY_DIR, {"/mine"}},
-      {"the defaults", std::nullopt, std::nullopt, std::nullopt, {},
+      {"the defaults",
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       {},
        {"/home/u/.local/share/lectio", kInstalled, "/usr/local/share/lectio", "/usr/share/lectio"}},
-      {"relative entries ignored, repeats once", "", "data", "/a/:rel:/b:/a", {},
+      {"relative entries ignored, repeats once",
+       "",
+       "data",
+       "/a/:rel:/b:/a",
+       {},
        {"/home/u/.local/share/lectio", kInstalled, "/a/lectio", "/b/lectio"}},
       {"the build alone when run from it", std::nullopt, "/x", "/a", LECTIO_TEST_BINARY_DIR, {"/build/assets"}},
       {"not from another build", std::nullopt, "/x", "/a", "/elsewhere/build", {"/x/lectio", kInstalled, "/a/lectio"}},
@@ -56,7 +64,8 @@ TEST(AssetFolders, EachLanguageComesFromTheFirstFolderHoldingAllItsArchives) {
   const fs::path user = root / "home" / "lectio", system = root / "sys" / "lectio", other = root / "other" / "lectio";
   // The user imported Korean only; the system has English; the last folder lacks a catalogue.
   put(user, {"Linux.lar", "data_bible_menus_korean.lar", "data_bible_korean.lar", "data_bible_bookname_korean.lar"});
-  put(system, {"Linux.lar", "data_bible_menus_english.lar", "data_bible_english.lar", "data_bible_bookname_english.lar"});
+  put(system,
+      {"Linux.lar", "data_bible_menus_english.lar", "data_bible_english.lar", "data_bible_bookname_english.lar"});
   put(other, {"data_bible_menus_english.lar", "data_bible_german.lar", "data_bible_bookname_german.lar"});
   ScopedEnv o("LECTIO_TEST_ASSETS", std::nullopt);
   ScopedEnv h("XDG_DATA_HOME", (root / "home").string());

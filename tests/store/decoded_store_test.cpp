@@ -6,9 +6,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <span>
-#include <functional>
 
 #include "store/decoded_store.hpp"
 #include "store/language_sets.hpp"
@@ -60,12 +60,12 @@ class DecodedStoreTest : public ::testing::Test {
 
 // What a store answers, for comparing a mapped one with one decoded from the archives.
 std::vector<std::string> Answers(const DBBible::Info& info) {
-  std::vector<std::string> out{std::to_string(info.GetCount_ByBible()), info.GetRealText(info.GetIndex_ForJumpToIndex(43, 3, 16)),
-                               info.GetBookName(0), std::to_string(info.GetCountBySearchKeyword("lamp")),
-                               // The texts of two verses in a row are not one text.
-                               std::to_string(info.GetCountBySearchKeyword("abcd")),
-                               std::to_string(info.GetCountBySearchKeyword("ab")),
-                               std::to_string(info.GetCountBySearchKeyword("again"))};
+  std::vector<std::string> out{
+      std::to_string(info.GetCount_ByBible()), info.GetRealText(info.GetIndex_ForJumpToIndex(43, 3, 16)),
+      info.GetBookName(0), std::to_string(info.GetCountBySearchKeyword("lamp")),
+      // The texts of two verses in a row are not one text.
+      std::to_string(info.GetCountBySearchKeyword("abcd")), std::to_string(info.GetCountBySearchKeyword("ab")),
+      std::to_string(info.GetCountBySearchKeyword("again"))};
   for (const std::string& e : info.GetEntriesBySearchKeyword(0, 30, "the")) out.push_back(e);
   // Without regard to case, from the folded texts.
   for (const char* query : {"LAMP", "The", "lamp again", "\"start a\""}) {
@@ -103,7 +103,7 @@ TEST_F(DecodedStoreTest, FirstUseWritesItAndLaterRunsMapItWithTheSameAnswers) {
 // one that is not there none.
 TEST_F(DecodedStoreTest, OneChapterAloneAnswersAsTheWholeStore) {
   const std::vector<Verse> verses{{1, 1, 1, "First of one"}, {1, 1, 2, "Second of one"}, {1, 2, 1, "Two, early"},
-                                  {2, 1, 1, "Elsewhere"},     {1, 2, 2, "Two, late"},     {43, 3, 16, "The end"}};
+                                  {2, 1, 1, "Elsewhere"},    {1, 2, 2, "Two, late"},     {43, 3, 16, "The end"}};
   WriteAllLanguages(root_.path(), {}, {}, verses);
   fs::remove(StoreFile());
   DBBible::Info whole;
@@ -120,7 +120,8 @@ TEST_F(DecodedStoreTest, OneChapterAloneAnswersAsTheWholeStore) {
     EXPECT_EQ(note.rfind("mapped ", 0), 0u) << note;
     EXPECT_EQ(one.GetCount_ByBible(), c.records);
     EXPECT_EQ(one.GetChpaterContent(c.book, c.chapter), whole.GetChpaterContent(c.book, c.chapter));
-    EXPECT_EQ(one.GetVerseCountByBookWithChapter(c.book, c.chapter), whole.GetVerseCountByBookWithChapter(c.book, c.chapter));
+    EXPECT_EQ(one.GetVerseCountByBookWithChapter(c.book, c.chapter),
+              whole.GetVerseCountByBookWithChapter(c.book, c.chapter));
     for (int v = 1; v <= 17; ++v) {
       const int row = one.GetIndex_ForJumpToIndex(c.book, c.chapter, v);
       const int wholeRow = whole.GetIndex_ForJumpToIndex(c.book, c.chapter, v);
@@ -137,7 +138,8 @@ TEST_F(DecodedStoreTest, OneChapterAloneAnswersAsTheWholeStore) {
 TEST_F(DecodedStoreTest, ChecksumsCoverTheWholeOfALargerStore) {
   std::vector<Verse> many;
   for (int v = 1; v <= 4000; ++v)
-    many.push_back({1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});
+    many.push_back(
+        {1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});
   WriteAllLanguages(root_.path(), {}, {}, many);
   fs::remove(StoreFile());
   DBBible::Info first;
@@ -168,7 +170,8 @@ TEST_F(DecodedStoreTest, ChecksumsCoverTheWholeOfALargerStore) {
 TEST_F(DecodedStoreTest, ARunChecksTheBlocksItReads) {
   std::vector<Verse> many;
   for (int v = 1; v <= 4000; ++v)
-    many.push_back({1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});
+    many.push_back(
+        {1, 1 + v / 100, 1 + v % 100, "Verse " + std::to_string(v) + " of a long made-up book, line after line"});
   WriteAllLanguages(root_.path(), {}, {}, many);
   fs::remove(StoreFile());
   DBBible::Info whole;
@@ -204,8 +207,9 @@ TEST_F(DecodedStoreTest, ARunChecksTheBlocksItReads) {
 TEST_F(DecodedStoreTest, ASearchOfTheMappedStoreAnswersAsTheWholeStore) {
   std::vector<Verse> many;
   for (int v = 1; v <= 400; ++v)
-    many.push_back({1 + v / 150, 1 + v % 150 / 20, 1 + v % 20,
-                    (v % 7 ? "Then the lamp " : "A Lamp-stand ") + std::to_string(v) + (v % 3 ? " was lit" : " WAS LIT")});
+    many.push_back(
+        {1 + v / 150, 1 + v % 150 / 20, 1 + v % 20,
+         (v % 7 ? "Then the lamp " : "A Lamp-stand ") + std::to_string(v) + (v % 3 ? " was lit" : " WAS LIT")});
   WriteAllLanguages(root_.path(), {}, {}, many);
   fs::remove(StoreFile());
   DBBible::Info whole;
@@ -217,11 +221,11 @@ TEST_F(DecodedStoreTest, ASearchOfTheMappedStoreAnswersAsTheWholeStore) {
     WordMatch words;
   };
   const std::vector<Case> cases{
-      {"lamp", 0, false, WordMatch::Start},      {"lamp", 3, false, WordMatch::Start},
-      {"lamp", 99, false, WordMatch::Start},     {"\"was lit\"", 1, false, WordMatch::Start},
-      {"lamp", 0, false, WordMatch::Whole},      {"amp", 0, false, WordMatch::AnyPart},
-      {"zzqqx", 0, false, WordMatch::Start},     {"WAS", 0, true, WordMatch::Start},
-      {"the 7", 0, false, WordMatch::Start},     {"\xff\xfe", 0, false, WordMatch::AnyPart},
+      {"lamp", 0, false, WordMatch::Start},  {"lamp", 3, false, WordMatch::Start},
+      {"lamp", 99, false, WordMatch::Start}, {"\"was lit\"", 1, false, WordMatch::Start},
+      {"lamp", 0, false, WordMatch::Whole},  {"amp", 0, false, WordMatch::AnyPart},
+      {"zzqqx", 0, false, WordMatch::Start}, {"WAS", 0, true, WordMatch::Start},
+      {"the 7", 0, false, WordMatch::Start}, {"\xff\xfe", 0, false, WordMatch::AnyPart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " page " + std::to_string(c.page));

@@ -6,10 +6,10 @@
 #include "diagnostics/orv_debug.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/markup.hpp"
-#include "screens/text_ui/text_ui.hpp"
 #include "store/verse_marks.hpp"
 #include "store_fixtures.hpp"
 
@@ -26,9 +26,18 @@ class FormatTest : public ::testing::Test {
   void SetUp() override {
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     SetupEnglish(info,
-                 {{1, 1, 1, "x"}, {1, 1, 2, "y"}, {1, 1, 3, "w"}, {2, 3, 4, "x"}, {5, 6, 5, "p"}, {5, 6, 6, "q"},
-                  {5, 6, 7, "z"}, {6, 1, 2, "two"}, {6, 1, 3, "three"}, {7, 1, 1, "[b]not[/b] markup [x]"},
-                  {8, 1, 1, "one"}, {8, 1, 3, "three"}},
+                 {{1, 1, 1, "x"},
+                  {1, 1, 2, "y"},
+                  {1, 1, 3, "w"},
+                  {2, 3, 4, "x"},
+                  {5, 6, 5, "p"},
+                  {5, 6, 6, "q"},
+                  {5, 6, 7, "z"},
+                  {6, 1, 2, "two"},
+                  {6, 1, 3, "three"},
+                  {7, 1, 1, "[b]not[/b] markup [x]"},
+                  {8, 1, 1, "one"},
+                  {8, 1, 3, "three"}},
                  {{1, "Gen"}, {2, "N"}, {5, "Five"}, {6, "Six"}});
   }
   void TearDown() override { OrvDebug::SetDebugBuildForTesting(false); }
@@ -52,7 +61,7 @@ TEST_F(FormatTest, BookmarkRowsAndPlainText) {
   EXPECT_EQ(info.GetText2(Row(2, 3, 4)), "[url=2|3|4][99ff00][N 3 : 4][-] x[/url]");
   TextUI::AddHightLight("2|3|4");
   EXPECT_EQ(info.GetText2(Row(2, 3, 4)), "[b][FF0000][url=2|3|4][99ff00][N 3 : 4][-] x[/url][-][/b]");
-  EXPECT_EQ(info.GetRealText(Row(2, 3, 4)), "[N 3 : 4] x");  // no marks, no link
+  EXPECT_EQ(info.GetRealText(Row(2, 3, 4)), "[N 3 : 4] x");                     // no marks, no link
   EXPECT_EQ(info.GetRealText(Row(7, 1, 1)), "[ 1 : 1] [b]not[/b] markup [x]");  // book without a name
 }
 
@@ -245,7 +254,8 @@ TEST(StringsTest, EveryCaptionInEachLanguage) {
       {S::GetClose_OfSelectUI, "CLOSE", "닫기", "閉じる", "FERMER"},
       {S::GetTitle_OfSearchUI, "[99ff00]S[-]earch", "[99ff00]검[-]색", "[99ff00]検[-]索", "[99ff00]R[-]echerche"},
       {S::GetTitle_OfSearchKeyUI, "Type a word to search", "검색어 입력", "検索語を入力", "Tapez un mot à rechercher"},
-      {S::GetTitle_OfBookMarkUI, "[99ff00]B[-]ookmarks", "[99ff00]책[-]갈피", "[99ff00]し[-]おり", "[99ff00]S[-]ignets"},
+      {S::GetTitle_OfBookMarkUI, "[99ff00]B[-]ookmarks", "[99ff00]책[-]갈피", "[99ff00]し[-]おり",
+       "[99ff00]S[-]ignets"},
       {S::GetTitle_OfSettingUI, "[99ff00]S[-]ettings", "[99ff00]설[-]정", "[99ff00]設[-]定", "[99ff00]R[-]églages"},
       {S::GetTitle_OfTextUI, "[99ff00]V[-]erse Menu", "[99ff00]구[-]절 메뉴", "[99ff00]節[-]メニュー",
        "[99ff00]M[-]enu du verset"},
@@ -258,7 +268,8 @@ TEST(StringsTest, EveryCaptionInEachLanguage) {
       {S::GetTitle_OfMenuUI, "[99ff00]M[-]enu", "[99ff00]메[-]뉴", "[99ff00]メ[-]ニュー", "[99ff00]M[-]enu"},
       {S::GetMove_OfTextUI, "Go to", "바로가기", "移動", "Aller au verset"},
       {S::GetHightLightAdd_OfTextUI, "Add Highlight", "강조 표시하기", "ハイライトを追加", "Surligner"},
-      {S::GetHightLightDel_OfTextUI, "Remove Highlight", "강조 표시 지우기", "ハイライトを削除", "Retirer le surlignage"},
+      {S::GetHightLightDel_OfTextUI, "Remove Highlight", "강조 표시 지우기", "ハイライトを削除",
+       "Retirer le surlignage"},
       {S::GetBookMarkAdd_OfTextUI, "Add Bookmark", "책갈피 추가", "しおりを挟む", "Ajouter un signet"},
       {S::GetBookMarkDel_OfTextUI, "Remove Bookmark", "책갈피 삭제", "しおりを外す", "Retirer le signet"},
       {S::GetCopy_OfTextUI, "Copy", "복사", "コピー", "Copier"},

@@ -95,16 +95,10 @@ TEST_F(LoaderTest, EachLanguageLoadsItsRowOfSets) {
     std::string menus, lang;
   } cases[] = {
       {28, {}, "English", "Portuguese"},  // Portuguese device, automatic
-      {23, {}, "Korean", "Korean"},
-      {10, 22, "English", "Japanese"},
-      {10, 15, "English", "German"},
-      {10, 14, "English", "French"},
-      {10, 30, "English", "Russian"},
-      {10, 34, "English", "Spanish"},
+      {23, {}, "Korean", "Korean"},      {10, 22, "English", "Japanese"},  {10, 15, "English", "German"},
+      {10, 14, "English", "French"},     {10, 30, "English", "Russian"},   {10, 34, "English", "Spanish"},
       {10, 6, "English", "Chinese_S"},  // manual Chinese is Chinese Simplified
-      {40, {}, "English", "Chinese_S"},
-      {10, 41, "English", "Chinese_T"},
-      {10, 21, "English", "Italian"},
+      {40, {}, "English", "Chinese_S"},  {10, 41, "English", "Chinese_T"}, {10, 21, "English", "Italian"},
       {10, 1, "English", "English"},  // Arabic has no texts of its own
       {10, 99, "English", "English"},
   };
@@ -127,7 +121,8 @@ TEST_F(LoaderTest, EachLanguageLoadsItsRowOfSets) {
     EXPECT_EQ(s.v->started, 1);
     // Every archive was released after its set had been handed over.
     for (const auto& name : Requested(log))
-      EXPECT_EQ(archives::AssetBundleManager::Instance().GetLoadedAssetBundle(BaseLoader::ArchiveNameOf(name)), nullptr);
+      EXPECT_EQ(archives::AssetBundleManager::Instance().GetLoadedAssetBundle(BaseLoader::ArchiveNameOf(name)),
+                nullptr);
   }
 }
 
@@ -143,13 +138,17 @@ TEST_F(LoaderTest, LanguageWithoutTextsShowsEnglishWithANotice) {
     size_t errors;  // a listed archive that is gone is also reported by the archive manager
     std::string notice;
   } cases[] = {
-      {21, "Data_Bible_Italian",
-       {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"}, 1,
+      {21,
+       "Data_Bible_Italian",
+       {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"},
+       1,
        "Italiano: i testi biblici non sono installati; sono mostrati i testi in inglese."},
-      {15, "Data_Bible_BookName_German",
+      {15,
+       "Data_Bible_BookName_German",
        {"Data_Bible_Menus_English", "Data_Bible_German", "Data_Bible_BookName_German", "Data_Bible_English",
         "Data_Bible_BookName_English"},
-       2, "Deutsch: Die Bibeltexte sind nicht installiert; die englischen Texte werden angezeigt."},
+       2,
+       "Deutsch: Die Bibeltexte sind nicht installiert; die englischen Texte werden angezeigt."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -212,7 +211,8 @@ TEST_F(LoaderTest, DamagedEnglishSetIsNamedWithWhatToDo) {
   for (bool cut : {true, false}) {
     SCOPED_TRACE(cut ? "cut short" : "no archive");
     WriteAllLanguages(dir.path());
-    const std::filesystem::path verses = dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_English");
+    const std::filesystem::path verses =
+        dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_English");
     if (cut) std::filesystem::resize_file(verses, std::filesystem::file_size(verses) / 2);
     else std::ofstream(verses, std::ios::binary | std::ios::trunc) << std::string(4000, 'q');
     ScopedEnv env("LECTIO_ASSETS", dir.path().string());
@@ -228,7 +228,8 @@ TEST_F(LoaderTest, DamagedEnglishSetIsNamedWithWhatToDo) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind("The Bible texts of this language are damaged (", 0), 0u) << told[0];
     EXPECT_NE(told[0].find(verses.filename().string()), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("Install Lectio again, or import the texts again with lectio-pack."), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Install Lectio again, or import the texts again with lectio-pack."), std::string::npos)
+        << told[0];
     EXPECT_EQ(s.manager->damage().empty(), false);
   }
 }
@@ -237,7 +238,8 @@ TEST_F(LoaderTest, DamagedEnglishSetIsNamedWithWhatToDo) {
 // and what mends it, in German.
 TEST_F(LoaderTest, DamagedSetOfALanguageShowsEnglishAndNamesTheDamage) {
   WriteAllLanguages(dir.path());
-  const std::filesystem::path verses = dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_German");
+  const std::filesystem::path verses =
+      dir.path() / "AssetBundles" / "Linux" / BaseLoader::ArchiveNameOf("Data_Bible_German");
   std::filesystem::resize_file(verses, std::filesystem::file_size(verses) / 2);
   ScopedEnv env("LECTIO_ASSETS", dir.path().string());
   UseLanguage(10, 15);
@@ -260,7 +262,8 @@ TEST_F(LoaderTest, DamagedSetOfALanguageShowsEnglishAndNamesTheDamage) {
 TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
   WriteAllLanguages(dir.path(), {}, {"Data_Bible_Italian", "Data_Bible_BookName_Italian"});
   ScopedEnv env("LECTIO_ASSETS", dir.path().string());
-  const std::vector<std::string> english{"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"};
+  const std::vector<std::string> english{"Data_Bible_Menus_English", "Data_Bible_English",
+                                         "Data_Bible_BookName_English"};
   struct Case {
     int first;
     std::optional<int> second;
@@ -304,9 +307,9 @@ TEST_F(LoaderTest, SecondTextLoadsAfterTheFirstOnlyWhenChosen) {
   Scene s = Build(e);
   Run(e, s);
   ASSERT_TRUE(s.manager->hasSecond());
-  EXPECT_EQ(Requested(log), (std::vector<std::string>{"Data_Bible_Menus_Korean", "Data_Bible_Korean",
-                                                      "Data_Bible_BookName_Korean", "Data_Bible_English",
-                                                      "Data_Bible_BookName_English"}));
+  EXPECT_EQ(Requested(log),
+            (std::vector<std::string>{"Data_Bible_Menus_Korean", "Data_Bible_Korean", "Data_Bible_BookName_Korean",
+                                      "Data_Bible_English", "Data_Bible_BookName_English"}));
   EXPECT_EQ(s.manager->secondInfo.GetBookName(0), "English Book1");
   EXPECT_EQ(s.manager->info.GetBookName(0), "Korean Book1");
 }
@@ -350,52 +353,76 @@ TEST_F(LoaderTest, TextsOfTheCatalogueAreChosenByModuleFirstWithinTheLanguageSec
     std::string firstVerse, secondVerse;  // empty: one text
     std::string firstAbbreviation, secondAbbreviation;
   } cases[] = {
-      {"", "LxAsv", {}, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English",
-                         "Data_Bible_English_2", "Data_Bible_BookName_English_2"},
-       "English 1:1:1", "Further 1:1:1", "KJV", "ASV"},
-      {"LxAsv", "LxKjv", {}, {"Data_Bible_Menus_English", "Data_Bible_English_2", "Data_Bible_BookName_English_2",
-                             "Data_Bible_English", "Data_Bible_BookName_English"},
-       "Further 1:1:1", "English 1:1:1", "ASV", "KJV"},
+      {"",
+       "LxAsv",
+       {},
+       {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English", "Data_Bible_English_2",
+        "Data_Bible_BookName_English_2"},
+       "English 1:1:1",
+       "Further 1:1:1",
+       "KJV",
+       "ASV"},
+      {"LxAsv",
+       "LxKjv",
+       {},
+       {"Data_Bible_Menus_English", "Data_Bible_English_2", "Data_Bible_BookName_English_2", "Data_Bible_English",
+        "Data_Bible_BookName_English"},
+       "Further 1:1:1",
+       "English 1:1:1",
+       "ASV",
+       "KJV"},
       // What "SecondLang" stores still chooses the language's first text.
-      {"", "", 30, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English",
-                    "Data_Bible_Russian", "Data_Bible_BookName_Russian"},
-       "English 1:1:1", "Russian 1:1:1", "KJV", "RST"},
+      {"",
+       "",
+       30,
+       {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English", "Data_Bible_Russian",
+        "Data_Bible_BookName_Russian"},
+       "English 1:1:1",
+       "Russian 1:1:1",
+       "KJV",
+       "RST"},
       // The first text is never its own second; a module of another language is no first text.
-      {"LxRus", "LxKjv", {}, {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"},
-       "English 1:1:1", "", "KJV", ""},
+      {"LxRus",
+       "LxKjv",
+       {},
+       {"Data_Bible_Menus_English", "Data_Bible_English", "Data_Bible_BookName_English"},
+       "English 1:1:1",
+       "",
+       "KJV",
+       ""},
   };
   // Each the same whether the texts were read at the program's start or not; read at start,
   // both texts come from there and nothing else was read.
   for (const bool atStart : {false, true})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.firstText + "/" + c.secondText + (atStart ? " read at start" : ""));
-    UseLanguage(10, 10);
-    PlayerPrefs::SetString(ReaderSettings::kFirstTextKey, c.firstText);
-    PlayerPrefs::SetString(ReaderSettings::kSecondTextKey, c.secondText);
-    PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, c.secondLang.value_or(-1));
-    if (atStart) TextPrefetch::StartForLanguageInForce();
-    Engine e;
-    LogCapture log;
-    Scene s = Build(e);
-    Run(e, s);
-    if (atStart) {
-      size_t taken = 0;
-      for (const auto& line : log.lines()) taken += line.text.rfind("Texts read at start", 0) == 0;
-      EXPECT_EQ(taken, c.secondVerse.empty() ? 1u : 2u);
-      TextPrefetch::Forget();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.firstText + "/" + c.secondText + (atStart ? " read at start" : ""));
+      UseLanguage(10, 10);
+      PlayerPrefs::SetString(ReaderSettings::kFirstTextKey, c.firstText);
+      PlayerPrefs::SetString(ReaderSettings::kSecondTextKey, c.secondText);
+      PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, c.secondLang.value_or(-1));
+      if (atStart) TextPrefetch::StartForLanguageInForce();
+      Engine e;
+      LogCapture log;
+      Scene s = Build(e);
+      Run(e, s);
+      if (atStart) {
+        size_t taken = 0;
+        for (const auto& line : log.lines()) taken += line.text.rfind("Texts read at start", 0) == 0;
+        EXPECT_EQ(taken, c.secondVerse.empty() ? 1u : 2u);
+        TextPrefetch::Forget();
+      }
+      ASSERT_TRUE(s.manager->isLoad);
+      EXPECT_EQ(Requested(log), c.requested);
+      EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), c.firstVerse);
+      ASSERT_EQ(s.manager->hasSecond(), !c.secondVerse.empty());
+      ASSERT_TRUE(s.manager->firstText());
+      EXPECT_EQ(s.manager->firstText()->abbreviation, c.firstAbbreviation);
+      if (!c.secondVerse.empty()) {
+        EXPECT_EQ(std::string(s.manager->secondInfo.dataList().bibleList.at(0).text), c.secondVerse);
+        ASSERT_TRUE(s.manager->secondText());
+        EXPECT_EQ(s.manager->secondText()->abbreviation, c.secondAbbreviation);
+      }
     }
-    ASSERT_TRUE(s.manager->isLoad);
-    EXPECT_EQ(Requested(log), c.requested);
-    EXPECT_EQ(std::string(s.manager->info.dataList().bibleList.at(0).text), c.firstVerse);
-    ASSERT_EQ(s.manager->hasSecond(), !c.secondVerse.empty());
-    ASSERT_TRUE(s.manager->firstText());
-    EXPECT_EQ(s.manager->firstText()->abbreviation, c.firstAbbreviation);
-    if (!c.secondVerse.empty()) {
-      EXPECT_EQ(std::string(s.manager->secondInfo.dataList().bibleList.at(0).text), c.secondVerse);
-      ASSERT_TRUE(s.manager->secondText());
-      EXPECT_EQ(s.manager->secondText()->abbreviation, c.secondAbbreviation);
-    }
-  }
 }
 
 // Sets read at start are taken only when they are the language's and come from the folder the

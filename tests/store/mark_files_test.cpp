@@ -130,21 +130,21 @@ TEST_F(MarkFilesTest, LectioFileIsWrittenAgainByteForByte) {
 
 // Marks that cannot be are refused alone, with their line; the rest are read.
 TEST_F(MarkFilesTest, EachRefusedLineIsNamedWithItsReason) {
-  const std::string file = std::string(R"({"kind":"bookmark","ref":"John.3.16"})") + "\n" +  // 1
-                           R"({"kind":"bookmark","ref":"Hezek.1.1"})" + "\n" +               // 2
-                           R"({"kind":"bookmark","ref":"John.3.37"})" + "\n" +               // 3
-                           R"({"kind":"bookmark","ref":"John.5.1"})" + "\n" +                // 4
-                           R"({"kind":"scribble","ref":"John.3.1"})" + "\n" +                // 5
-                           "not json\n" +                                                    // 6
+  const std::string file = std::string(R"({"kind":"bookmark","ref":"John.3.16"})") + "\n" +            // 1
+                           R"({"kind":"bookmark","ref":"Hezek.1.1"})" + "\n" +                         // 2
+                           R"({"kind":"bookmark","ref":"John.3.37"})" + "\n" +                         // 3
+                           R"({"kind":"bookmark","ref":"John.5.1"})" + "\n" +                          // 4
+                           R"({"kind":"scribble","ref":"John.3.1"})" + "\n" +                          // 5
+                           "not json\n" +                                                              // 6
                            R"({"kind":"highlight","ref":"John.3.2","colour":"ultraviolet"})" + "\n" +  // 7
-                           R"({"kind":"note","ref":"John.3.3","note":")" + std::string(kMaxNoteBytes + 1, 'n') + "\"}\n" +
-                           "\n" + R"({"kind":"bookmark","ref":"John.3.5-John.3.4"})" + "\n";  // 10
+                           R"({"kind":"note","ref":"John.3.3","note":")" + std::string(kMaxNoteBytes + 1, 'n') +
+                           "\"}\n" + "\n" + R"({"kind":"bookmark","ref":"John.3.5-John.3.4"})" + "\n";  // 10
   const MarkFileRead read = ReadMarksLectio(file, bounds_);
   ASSERT_TRUE(read.error.empty()) << read.error;
   ASSERT_EQ(read.marks.size(), 1u);
   const std::vector<std::pair<size_t, std::string>> want = {
-      {2, "unknown book"}, {3, "ends at verse 36"}, {4, "no chapter 5"}, {5, "unknown kind"},
-      {6, "not a JSON object"}, {7, "unknown colour"}, {8, "longer than 100 KB"}, {10, "ends before it starts"}};
+      {2, "unknown book"},      {3, "ends at verse 36"}, {4, "no chapter 5"},       {5, "unknown kind"},
+      {6, "not a JSON object"}, {7, "unknown colour"},   {8, "longer than 100 KB"}, {10, "ends before it starts"}};
   ASSERT_EQ(read.refused.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(read.refused[i].line, want[i].first);
@@ -171,11 +171,14 @@ TEST_F(MarkFilesTest, DamagedAndHostileFilesChangeNothing) {
       {"another root", "<html><Bookmark key=\"John 3:16\"/></html>", "not a bookmarks file"},
       {"entities", "<!DOCTYPE a [<!ENTITY x \"xxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;\">]><SwordBookmarks/>",
        "document type"},
-      {"deep folders", "<SwordBookmarks>" + [] {
-         std::string s;
-         for (int i = 0; i < 100; ++i) s += "<Folder>";
-         return s;
-       }(), "nested"},
+      {"deep folders",
+       "<SwordBookmarks>" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 100; ++i) s += "<Folder>";
+             return s;
+           }(),
+       "nested"},
       {"huge line", std::string(kMaxMarkLineBytes + 1, 'x'), "longer than"},
       {"a million lines", millionLines, "more than"},
   };
@@ -203,11 +206,16 @@ TEST(MarkReferences, EveryFormOfAReferenceReadsAsItsVerses) {
     const char* text;
     VersePlace first, last;
   } cases[] = {
-      {"John 3:16", {43, 3, 16}, {43, 3, 16}},          {"John.3.16-John.3.18", {43, 3, 16}, {43, 3, 18}},
-      {"1 John 1:9", {62, 1, 9}, {62, 1, 9}},           {"I John 1:9", {62, 1, 9}, {62, 1, 9}},
-      {"III John 1:2", {64, 1, 2}, {64, 1, 2}},         {"Song of Solomon 2:1", {22, 2, 1}, {22, 2, 1}},
-      {"Revelation of John 22:21", {66, 22, 21}, {66, 22, 21}}, {"Ps 23:1-6", {19, 23, 1}, {19, 23, 6}},
-      {"John 21:25-Acts 1:2", {43, 21, 25}, {44, 1, 2}}, {"1Cor.13.4", {46, 13, 4}, {46, 13, 4}},
+      {"John 3:16", {43, 3, 16}, {43, 3, 16}},
+      {"John.3.16-John.3.18", {43, 3, 16}, {43, 3, 18}},
+      {"1 John 1:9", {62, 1, 9}, {62, 1, 9}},
+      {"I John 1:9", {62, 1, 9}, {62, 1, 9}},
+      {"III John 1:2", {64, 1, 2}, {64, 1, 2}},
+      {"Song of Solomon 2:1", {22, 2, 1}, {22, 2, 1}},
+      {"Revelation of John 22:21", {66, 22, 21}, {66, 22, 21}},
+      {"Ps 23:1-6", {19, 23, 1}, {19, 23, 6}},
+      {"John 21:25-Acts 1:2", {43, 21, 25}, {44, 1, 2}},
+      {"1Cor.13.4", {46, 13, 4}, {46, 13, 4}},
   };
   for (const auto& c : cases) {
     VersePlace first, last;

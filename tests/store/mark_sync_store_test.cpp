@@ -36,7 +36,8 @@ Mark MarkAt(MarkKind kind, VersePlace place, std::string note = {}) {
 std::string LaterFormatLine() {
   const std::string body = R"({"v":2,"device":"ffffffffffffffff","seq":1,"what":"something new"})";
   char crc[9];
-  std::snprintf(crc, sizeof crc, "%08lx", crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  std::snprintf(crc, sizeof crc, "%08lx",
+                crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
   return std::string(crc) + " " + body;
 }
 
@@ -91,7 +92,8 @@ class MarkSyncStore : public ::testing::Test {
   }
   void ExpectIdentical() {
     EXPECT_EQ(a_.Sorted(), b_.Sorted());
-    for (std::string_view key : {kKeyForHightLight, kKeyForUnderLine, kKeyForBookMark}) EXPECT_EQ(a_.List(key), b_.List(key)) << key;
+    for (std::string_view key : {kKeyForHightLight, kKeyForUnderLine, kKeyForBookMark})
+      EXPECT_EQ(a_.List(key), b_.List(key)) << key;
   }
   lectio::testing::ScratchFolder dir_;
   Machine a_{dir_ / "a.sqlite", dir_ / "shared", "aaaaaaaaaaaaaaaa"};
@@ -183,7 +185,9 @@ TEST_F(MarkSyncStore, FolderFilledPastWhatARunReadsLeavesTheRestUnread) {
   }
   const SyncOutcome out = a_.Run();
   EXPECT_EQ(out.added, 1u);
-  EXPECT_GE(std::count_if(out.problems.begin(), out.problems.end(), [](const std::string& p) { return p.find("left unread") != std::string::npos; }), 1);
+  EXPECT_GE(std::count_if(out.problems.begin(), out.problems.end(),
+                          [](const std::string& p) { return p.find("left unread") != std::string::npos; }),
+            1);
 }
 
 // More device folders than a run reads: this device's own is read all the same, so its count of
@@ -191,7 +195,8 @@ TEST_F(MarkSyncStore, FolderFilledPastWhatARunReadsLeavesTheRestUnread) {
 TEST_F(MarkSyncStore, ThisDevicesFolderIsReadAmongTooManyOthers) {
   ASSERT_TRUE(a_.marks->Add(MarkAt(MarkKind::Highlight, {3, 1, 1})));
   a_.Run();
-  for (size_t n = 0; n < 10 * kMaxSyncDevices; ++n) fs::create_directories(Root() / ("0000" + std::string(12 - std::to_string(n).size(), '0') + std::to_string(n)));
+  for (size_t n = 0; n < 10 * kMaxSyncDevices; ++n)
+    fs::create_directories(Root() / ("0000" + std::string(12 - std::to_string(n).size(), '0') + std::to_string(n)));
   a_.Open();
   ASSERT_TRUE(a_.marks->Add(MarkAt(MarkKind::Highlight, {3, 1, 2})));
   const SyncOutcome out = a_.Run();
@@ -234,7 +239,8 @@ TEST_F(MarkSyncStore, DamagedAndHostileFoldersGetOneLineEachAndTheRestSyncs) {
     const char* says;
   } cases[] = {
       {"a device folder that is a symbolic link",
-       [](const fs::path& root, const fs::path& g) { fs::create_directory_symlink(g, root / "cccccccccccccccc"); }, "symbolic link"},
+       [](const fs::path& root, const fs::path& g) { fs::create_directory_symlink(g, root / "cccccccccccccccc"); },
+       "symbolic link"},
       {"a log that is a FIFO",
        [](const fs::path& root, const fs::path&) {
          fs::create_directories(root / "dddddddddddddddd");
@@ -254,7 +260,8 @@ TEST_F(MarkSyncStore, DamagedAndHostileFoldersGetOneLineEachAndTheRestSyncs) {
          std::ofstream(root / "ffffffffffffffff" / "log.jsonl") << LaterFormatLine() << "\n";
        },
        "later format"},
-      {"a folder of no device", [](const fs::path& root, const fs::path&) { fs::create_directories(root / "not-a-device"); },
+      {"a folder of no device",
+       [](const fs::path& root, const fs::path&) { fs::create_directories(root / "not-a-device"); },
        ": not a device's folder"},
   };
   for (const Case& c : cases) {
@@ -267,7 +274,9 @@ TEST_F(MarkSyncStore, DamagedAndHostileFoldersGetOneLineEachAndTheRestSyncs) {
   EXPECT_TRUE(a_.marks->Find(kept->id)) << "nothing stored is lost";
   for (const Case& c : cases) {
     if (!*c.says) continue;
-    EXPECT_EQ(std::count_if(out.problems.begin(), out.problems.end(), [&](const std::string& p) { return p.find(c.says) != std::string::npos; }), 1)
+    EXPECT_EQ(std::count_if(out.problems.begin(), out.problems.end(),
+                            [&](const std::string& p) { return p.find(c.says) != std::string::npos; }),
+              1)
         << c.name;
   }
 }

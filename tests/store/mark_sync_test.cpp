@@ -79,7 +79,8 @@ TEST(MarkSyncLine, RoundTripsAndRefusesDamagedOrLaterLines) {
   std::string body = line.substr(9);
   body.replace(body.find("\"v\":1"), 5, "\"v\":2");
   char crc[9];
-  std::snprintf(crc, sizeof crc, "%08lx", crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  std::snprintf(crc, sizeof crc, "%08lx",
+                crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
   why.clear();
   EXPECT_FALSE(DecodeChange(std::string(crc) + " " + body, &why));
   EXPECT_TRUE(why.starts_with("format")) << why;
@@ -169,7 +170,8 @@ TEST(MarkSyncMerge, TheLaterClockWinsTiesGoByDeviceAndTombstonesStay) {
   // Every note that lost is kept, oldest first.
   std::vector<std::string> notes;
   for (const auto& v : m.NoteVersions("x")) notes.push_back(v.note);
-  EXPECT_EQ(notes, (std::vector<std::string>{"first", "late and older", "second", "tie", "edit made before the deletion"}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"first", "late and older", "second", "tie", "edit made before the deletion"}));
 }
 
 TEST(MarkSyncClock, NeverGoesBackAndPassesWhatItSaw) {
@@ -293,8 +295,8 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
   const int64_t skew[kDevices] = {0, 86'400'000, -86'400'000};
 
   struct Device {
-    fs::path own;           // its own folder (it writes here)
-    fs::path inbox;         // what the sync engine has delivered of the others' folders so far
+    fs::path own;    // its own folder (it writes here)
+    fs::path inbox;  // what the sync engine has delivered of the others' folders so far
     HybridClock clock;
     MergedMarks marks;
     uint64_t seq = 0;
@@ -311,7 +313,7 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
   for (int d = 0; d < kDevices; ++d) logs.emplace_back(devices[d].own);
 
   int64_t wall = 1'700'000'000'000;
-  std::vector<std::string> known;  // mark ids anyone made
+  std::vector<std::string> known;   // mark ids anyone made
   std::vector<MarkChange> pending;  // the batch's changes, written together as a reader does
   auto act = [&](int d) {
     Device& me = devices[d];
@@ -381,7 +383,9 @@ TEST(MarkSyncProperty, DevicesThatSawTheSameFilesHoldTheSameMarks) {
     for (size_t at = 0; at < pending.size();) {
       const size_t n = std::min(pending.size() - at, static_cast<size_t>(1 + random() % 200));
       std::string error;
-      ASSERT_TRUE(logs[d].Append({pending.begin() + static_cast<ptrdiff_t>(at), pending.begin() + static_cast<ptrdiff_t>(at + n)}, &error)) << error;
+      ASSERT_TRUE(logs[d].Append(
+          {pending.begin() + static_cast<ptrdiff_t>(at), pending.begin() + static_cast<ptrdiff_t>(at + n)}, &error))
+          << error;
       at += n;
     }
     if (random() % 4 == 0) {

@@ -29,9 +29,14 @@ class MarksTest : public ::testing::Test {
 };
 
 TEST(Base64Test, Rfc4648Vectors) {
-  const std::pair<std::string, std::string> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
+  const std::pair<std::string, std::string> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {"\xff\xfe", "//4="}};
   for (const auto& [plain, coded] : vectors) {
     std::vector<uint8_t> bytes(plain.begin(), plain.end());
     EXPECT_EQ(Base64Encode(bytes), coded);
@@ -40,7 +45,8 @@ TEST(Base64Test, Rfc4648Vectors) {
     EXPECT_EQ(back, bytes);
   }
   std::vector<uint8_t> out;
-  for (const char* bad : {"abc", "ab!d", "a===", "Zg==Zg==", "Zg=a", " Zg="}) EXPECT_FALSE(Base64Decode(bad, &out)) << bad;
+  for (const char* bad : {"abc", "ab!d", "a===", "Zg==Zg==", "Zg=a", " Zg="})
+    EXPECT_FALSE(Base64Decode(bad, &out)) << bad;
 }
 
 TEST_F(MarksTest, StoredFormByteForByte) {

@@ -17,8 +17,7 @@ namespace {
 using namespace storetest;
 namespace ref = DBBible::reference;
 
-const std::filesystem::path kRealArchives =
-    std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
+const std::filesystem::path kRealArchives = std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
 
 // Compares every query at (b, c, v) with the single pass.
 void ExpectSame(const DBBible::Info& info, int b, int c, int v) {
@@ -92,8 +91,7 @@ const std::vector<Named> kNames{{1, "One"}, {2, "Two"}, {3, "Three"}};
 
 TEST(Navigation, ExamplesAtAndPastTheEnds) {
   DBBible::Info info;
-  SetupEnglish(info,
-               {{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}, {2, 1, 1, "d"}, {2, 1, 2, "e"}, {2, 1, 3, "f"}},
+  SetupEnglish(info, {{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}, {2, 1, 1, "d"}, {2, 1, 2, "e"}, {2, 1, 3, "f"}},
                {{1, "One"}, {2, "Two"}}, {{1, "Verse"}, {2, "Chapter"}});
   EXPECT_EQ(info.GetIndex_ForJumpToIndex(1, 1, 1), 0);
   EXPECT_EQ(info.GetIndex_ForJumpToIndex(2, 1, 3), 5);
@@ -126,21 +124,23 @@ TEST(Navigation, ExamplesAtAndPastTheEnds) {
 TEST(Navigation, NearestIndexOfPositionsTheTextDoesNotHave) {
   DBBible::Info info;
   // Rows: 0 1:1:1, 1 1:1:2, 2 1:2:1, 3 3:1:1, 4 3:1:2, 5 3:4:1, 6 9:1:1
-  SetupEnglish(info,
-               {{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}, {3, 1, 1, "d"}, {3, 1, 2, "e"}, {3, 4, 1, "f"},
-                {9, 1, 1, "g"}},
-               kNames);
+  SetupEnglish(
+      info,
+      {{1, 1, 1, "a"}, {1, 1, 2, "b"}, {1, 2, 1, "c"}, {3, 1, 1, "d"}, {3, 1, 2, "e"}, {3, 4, 1, "f"}, {9, 1, 1, "g"}},
+      kNames);
   struct Case {
     int b, c, v, row;
   } cases[] = {
-      {1, 1, 2, 1},              // a verse it has
-      {1, 50, 1, 2},             // chapter past the book's last: its last chapter
-      {3, 2, 9, 4},              // chapter 2 nearer to 1 than to 4, verse past the end
-      {3, 3, 1, 5},              // chapter 3 nearer to 4
-      {2, 1, 1, 0},              // book between 1 and 3: the tie goes to the lower
-      {5, 1, 1, 3},              // nearer to 3 than to 9
-      {0, 0, 0, 0},              {-7, 1, 1, 0},
-      {INT_MIN, INT_MIN, INT_MIN, 0}, {INT_MAX, INT_MAX, INT_MAX, 6},
+      {1, 1, 2, 1},   // a verse it has
+      {1, 50, 1, 2},  // chapter past the book's last: its last chapter
+      {3, 2, 9, 4},   // chapter 2 nearer to 1 than to 4, verse past the end
+      {3, 3, 1, 5},   // chapter 3 nearer to 4
+      {2, 1, 1, 0},   // book between 1 and 3: the tie goes to the lower
+      {5, 1, 1, 3},   // nearer to 3 than to 9
+      {0, 0, 0, 0},
+      {-7, 1, 1, 0},
+      {INT_MIN, INT_MIN, INT_MIN, 0},
+      {INT_MAX, INT_MAX, INT_MAX, 6},
       {3, INT_MIN, INT_MAX, 4},
   };
   for (const Case& k : cases) {
@@ -157,7 +157,7 @@ TEST(Navigation, ChapterWithoutVerseOneCountsOnlyWhereItShould) {
   EXPECT_EQ(info.GetVerseCountByBookWithChapter(1, 2), 2);
   EXPECT_EQ(info.GetChapterCount(), 2);
   EXPECT_EQ(info.GetJustChapterCount(1), 2);
-  EXPECT_EQ(info.GetCurChapterCount(1, 2), 2);     // not found: every chapter start
+  EXPECT_EQ(info.GetCurChapterCount(1, 2), 2);  // not found: every chapter start
   EXPECT_EQ(info.GetCurJustChapterCount(1, 3), 2);
   ExpectSameEverywhere(info);
 }
@@ -200,7 +200,8 @@ TEST(Navigation, OddShapesMatchTheSinglePass) {
       {"unsorted with duplicates",
        {{2, 1, 1, "a"}, {1, 2, 1, "b"}, {1, 1, 2, "c"}, {2, 1, 1, "d"}, {1, 1, 1, "e"}, {1, 2, 5, "f"}, {0, 0, 1, "g"}},
        {{2, "Two"}, {1, "One"}, {2, "Second two"}}},
-      {"negative and huge numbers", {{-3, -1, 1, "a"}, {INT_MAX, INT_MAX, INT_MAX, "b"}, {INT_MIN, 1, 1, "c"}},
+      {"negative and huge numbers",
+       {{-3, -1, 1, "a"}, {INT_MAX, INT_MAX, INT_MAX, "b"}, {INT_MIN, 1, 1, "c"}},
        {{INT_MIN, "min"}, {0, "zero"}}},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,8 @@ class ParallelTextTest : public ::testing::Test {
     PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     // The first text lacks 1:1:3, the second lacks 1:1:2 and has a verse 1:1:5 the first does not.
     SetupEnglish(first, {{1, 1, 1, "a1"}, {1, 1, 2, "a2"}, {1, 1, 4, "a4"}, {1, 2, 1, "b1"}}, {{1, "Gen"}});
-    second.SetupSecond_Korean(Decode<Data_Bible_Korean>(VerseTable("Korean", {{1, 1, 1, "k1"}, {1, 1, 3, "k3"},
-                                                                              {1, 1, 4, "k4"}, {1, 1, 5, "k5"}})),
+    second.SetupSecond_Korean(Decode<Data_Bible_Korean>(VerseTable(
+                                  "Korean", {{1, 1, 1, "k1"}, {1, 1, 3, "k3"}, {1, 1, 4, "k4"}, {1, 1, 5, "k5"}})),
                               Decode<Data_Bible_BookName_Korean>(BookNameTable("Korean", {{1, "창"}})));
   }
   DBBible::Info first, second;
@@ -60,7 +60,8 @@ TEST_F(ParallelTextTest, CopyTextTakesTheFirstThenTheSecond) {
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 3), "[창 1 : 3] k3");
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 7, 7, 7), "");
   // Each text's line ends with its abbreviation; a text lacking the verse adds none.
-  EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 4, "KJV", "KRV"), "[Gen 1 : 4] a4 (KJV)\n[창 1 : 4] k4 (KRV)");
+  EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 4, "KJV", "KRV"),
+            "[Gen 1 : 4] a4 (KJV)\n[창 1 : 4] k4 (KRV)");
   EXPECT_EQ(DBBible::PairedRealText(first, nullptr, 1, 1, 4, "KJV"), "[Gen 1 : 4] a4 (KJV)");
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 1, 1, 3, "KJV", "KRV"), "[창 1 : 3] k3 (KRV)");
   EXPECT_EQ(DBBible::PairedRealText(first, &second, 7, 7, 7, "KJV", "KRV"), "");

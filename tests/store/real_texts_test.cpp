@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "store/db_bible.hpp"
-#include "store/parallel_text.hpp"
 #include "store/language_sets.hpp"
+#include "store/parallel_text.hpp"
 #include "store/store_files.hpp"
 #include "store/text_catalogue.hpp"
 #include "store/verse_identity.hpp"
@@ -17,8 +17,7 @@
 namespace lectio {
 namespace {
 
-const std::filesystem::path kRealArchives =
-    std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
+const std::filesystem::path kRealArchives = std::filesystem::path(LECTIO_DEFAULT_ASSET_DIR) / "AssetBundles" / "Linux";
 
 std::string TextAt(const DBBible::Info& info, int b, int c, int v) {
   const int index = info.GetIndex_ForJumpToIndex(b, c, v);
@@ -38,7 +37,8 @@ TEST_P(RealTexts, NoVerseHoldsMarkupOrAUsfmMarker) {
   ASSERT_GT(info.GetCount_ByBible(), 30000);
   for (const DBBible::Bible& verse : info.dataList().bibleList) {
     const std::string text(verse.text);
-    EXPECT_FALSE(std::regex_search(text, tag)) << verse.book << " " << verse.chapter << ":" << verse.verse << " " << text;
+    EXPECT_FALSE(std::regex_search(text, tag))
+        << verse.book << " " << verse.chapter << ":" << verse.verse << " " << text;
     EXPECT_EQ(text.find("\\nd"), std::string::npos) << verse.book << " " << verse.chapter << ":" << verse.verse;
   }
 }
@@ -117,9 +117,9 @@ TEST(RealTexts, VersesPairAcrossNumberingSystems) {
     EXPECT_EQ(partners, c.partners);
   }
   // Copy and share take the pair.
-  EXPECT_EQ(DBBible::PairedRealText(texts[10], &texts[30], 19, 23, 1),
-            texts[10].GetRealText(texts[10].FindRow(19, 23, 1)) + "\n" +
-                texts[30].GetRealText(texts[30].FindRow(19, 22, 1)));
+  EXPECT_EQ(
+      DBBible::PairedRealText(texts[10], &texts[30], 19, 23, 1),
+      texts[10].GetRealText(texts[10].FindRow(19, 23, 1)) + "\n" + texts[30].GetRealText(texts[30].FindRow(19, 22, 1)));
 }
 
 // Psalm titles as the modules mark them are titles over their verse: none dropped, none inside
@@ -127,7 +127,7 @@ TEST(RealTexts, VersesPairAcrossNumberingSystems) {
 TEST(RealTexts, PsalmTitlesStandOverTheirVerse) {
   const struct {
     int code;
-    int titles;  // headings over the verses of the Psalms
+    int titles;   // headings over the verses of the Psalms
     int stanzas;  // of those, over a later verse than the first (Psalm 119's letters)
     std::string psalm23, firstWords;
   } cases[] = {

@@ -5,11 +5,11 @@
 
 #include <fstream>
 
+#include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "store/db_bible.hpp"
 #include "store/verse_reference.hpp"
 #include "store_fixtures.hpp"
-#include "platform/engine/log.hpp"
 #include "support/hang_guard.hpp"
 #include "support/scoped_env.hpp"
 
@@ -60,17 +60,17 @@ TEST_F(ReferenceTest, FormsReadersWrite) {
       {"Th. 2, 3", Outcome::Found, 3, 2, 3},
       {"3rd 2 3", Outcome::Found, 3, 2, 3},
       {"  Th 2:3  ", Outcome::Found, 3, 2, 3},
-      {"Thir 2:1", Outcome::Found, 3, 2, 1},          // the start of one book's name
-      {"Third Book 2", Outcome::Found, 3, 2, 0},      // a chapter alone
+      {"Thir 2:1", Outcome::Found, 3, 2, 1},      // the start of one book's name
+      {"Third Book 2", Outcome::Found, 3, 2, 0},  // a chapter alone
       {"첫째 2장 1절", Outcome::Found, 12, 2, 1},
       {"첫째2", Outcome::Found, 12, 2, 0},
-      {"зах 1:1", Outcome::Found, 12, 1, 1},          // Cyrillic folds too
+      {"зах 1:1", Outcome::Found, 12, 1, 1},  // Cyrillic folds too
       {"Th 2:9", Outcome::NoSuchVerse, 3, 2, 9},
       {"Th 7", Outcome::NoSuchChapter, 3, 7, 0},
       {"Th 7:1", Outcome::NoSuchChapter, 3, 7, 1},
-      {"Twe 1:1", Outcome::NoSuchBook, 20, 1, 1},     // named, but not in the text
-      {"Tw 1", Outcome::NotAReference, 0, 0, 0},      // begins two books' names
-      {"Lamp", Outcome::NotAReference, 0, 0, 0},      // a word alone is searched for
+      {"Twe 1:1", Outcome::NoSuchBook, 20, 1, 1},  // named, but not in the text
+      {"Tw 1", Outcome::NotAReference, 0, 0, 0},   // begins two books' names
+      {"Lamp", Outcome::NotAReference, 0, 0, 0},   // a word alone is searched for
       {"lamp oil", Outcome::NotAReference, 0, 0, 0},
       {"Nowhere 2:3", Outcome::NotAReference, 0, 0, 0},
       {"3 16", Outcome::NotAReference, 0, 0, 0},
@@ -150,9 +150,11 @@ class PassageTest : public ::testing::Test {
     chapter(45, 9, 1, 3);
     chapter(65, 1, 1, 5);
     chapter(66, 2, 1, 3);  // one chapter, but not chapter 1: its numbers stay chapters
-    SetupEnglish(info, verses, {{19, "Psalms"}, {40, "Matthew"}, {43, "John"}, {45, "Romans"}, {65, "Jude"}, {66, "Late"}});
+    SetupEnglish(info, verses,
+                 {{19, "Psalms"}, {40, "Matthew"}, {43, "John"}, {45, "Romans"}, {65, "Jude"}, {66, "Late"}});
     for (const auto& b : info.dataList().bookNameList) names.Add(b.book_name, b.book);
-    for (const auto& [name, book] : ParseReferenceTable("19: Ps, 시\n40: Matt, Mt\n43: Jn, Joh, 요\n45: Rom, Röm\n65: Jud\n"))
+    for (const auto& [name, book] :
+         ParseReferenceTable("19: Ps, 시\n40: Matt, Mt\n43: Jn, Joh, 요\n45: Rom, Röm\n65: Jud\n"))
       names.Add(name, book);
   }
   DBBible::Info info;
@@ -163,30 +165,30 @@ TEST_F(PassageTest, RangesListsChaptersAndOneChapterBooks) {
   using L = std::vector<std::string>;
   const struct {
     const char* typed;
-    L lines;      // as lectio-cli prints them
+    L lines;        // as lectio-cli prints them
     size_t verses;  // the verses they give
   } cases[] = {
       {"Jn 3:2-4", {"43 3 2-43 3 4"}, 3},
-      {"John 3:2–4", {"43 3 2-43 3 4"}, 3},              // an en dash
+      {"John 3:2–4", {"43 3 2-43 3 4"}, 3},  // an en dash
       {"요 3:2~4", {"43 3 2-43 3 4"}, 3},
-      {"Joh 3,2-4", {"43 3 2-43 3 4"}, 3},               // German and French
+      {"Joh 3,2-4", {"43 3 2-43 3 4"}, 3},  // German and French
       {"Joh 3,2.4", {"43 3 2", "43 3 4"}, 2},
       {"John 3:2, 4", {"43 3 2", "43 3 4"}, 2},
       {"John 3:2, 4-5", {"43 3 2", "43 3 4-43 3 5"}, 3},
-      {"John 3:5-4:2", {"43 3 5-43 4 2"}, 3},            // across chapters
+      {"John 3:5-4:2", {"43 3 5-43 4 2"}, 3},  // across chapters
       {"Röm 8,28-9,2", {"45 8 28-45 9 2"}, 3},
-      {"Matt 5-7", {"40 5-40 7"}, 6},                    // chapters
+      {"Matt 5-7", {"40 5-40 7"}, 6},  // chapters
       {"Matt 5-6:1", {"40 5 1-40 6 1"}, 3},
       {"Matt 5; 7", {"40 5", "40 7"}, 4},
       {"Ps 2; John 3:1", {"19 2", "43 3 1"}, 4},
-      {"Ps 2; 3", {"19 2", "19 3"}, 6},                  // the same book after ";"
+      {"Ps 2; 3", {"19 2", "19 3"}, 6},  // the same book after ";"
       {"John 3:1; 4:2", {"43 3 1", "43 4 2"}, 2},
       {"John 3:1;", {"43 3 1"}, 1},
-      {"Jude 3", {"65 1 3"}, 1},                         // a book of one chapter
+      {"Jude 3", {"65 1 3"}, 1},  // a book of one chapter
       {"Jude 2-4", {"65 1 2-65 1 4"}, 3},
       {"Jude 1:3", {"65 1 3"}, 1},
       {"Late 2", {"66 2"}, 3},
-      {"John 3:", {"43 3"}, 5},                          // still being typed
+      {"John 3:", {"43 3"}, 5},  // still being typed
       {"John 3:2-", {"43 3 2"}, 1},
   };
   for (const auto& c : cases) {
@@ -204,10 +206,12 @@ TEST_F(PassageTest, RangesListsChaptersAndOneChapterBooks) {
   // The rows are the passage's verses in reading order.
   const VerseReference cross = ResolveReference("John 3:5-4:2", info, names);
   std::vector<std::string> keys;
-  for (const int row : PassageRows(cross.passages.at(0), info)) keys.push_back(DBBible::VerseKey(info.dataList().bibleList[row]));
+  for (const int row : PassageRows(cross.passages.at(0), info))
+    keys.push_back(DBBible::VerseKey(info.dataList().bibleList[row]));
   EXPECT_EQ(keys, (std::vector<std::string>{"43|3|5", "43|4|1", "43|4|2"}));
   EXPECT_EQ(ReferenceCaption(cross, info), "John 3:5-4:2");
-  EXPECT_EQ(ReferenceCaption(ResolveReference("Jn 3:1, 3; 4:2; Ps 2-3", info, names), info), "John 3:1; 3:3; 4:2; Psalms 2-3");
+  EXPECT_EQ(ReferenceCaption(ResolveReference("Jn 3:1, 3; 4:2; Ps 2-3", info, names), info),
+            "John 3:1; 3:3; 4:2; Psalms 2-3");
 }
 
 TEST_F(PassageTest, PlacesTheTextLacksAndWhatIsNoPassage) {
@@ -216,18 +220,12 @@ TEST_F(PassageTest, PlacesTheTextLacksAndWhatIsNoPassage) {
     Outcome outcome;
     int b, c, v;  // the place that is missing
   } cases[] = {
-      {"John 3:4-9", Outcome::NoSuchVerse, 43, 3, 9},
-      {"John 3:1-5:1", Outcome::NoSuchChapter, 43, 5, 1},
-      {"Matt 5-8", Outcome::NoSuchChapter, 40, 8, 0},
-      {"Ps 2; John 9:1", Outcome::NoSuchChapter, 43, 9, 1},
-      {"Jude 9", Outcome::NoSuchVerse, 65, 1, 9},
-      {"John 3:4-2", Outcome::NotAReference, 0, 0, 0},   // backwards
-      {"Matt 7-5", Outcome::NotAReference, 0, 0, 0},
-      {"John 3:1; Nowhere 2", Outcome::NotAReference, 0, 0, 0},
-      {"; John 3:1", Outcome::NotAReference, 0, 0, 0},
-      {"John 3:1,, 2", Outcome::NotAReference, 0, 0, 0},
-      {"John 3:1-2-3", Outcome::NotAReference, 0, 0, 0},
-      {"John -3", Outcome::NotAReference, 0, 0, 0},
+      {"John 3:4-9", Outcome::NoSuchVerse, 43, 3, 9},    {"John 3:1-5:1", Outcome::NoSuchChapter, 43, 5, 1},
+      {"Matt 5-8", Outcome::NoSuchChapter, 40, 8, 0},    {"Ps 2; John 9:1", Outcome::NoSuchChapter, 43, 9, 1},
+      {"Jude 9", Outcome::NoSuchVerse, 65, 1, 9},        {"John 3:4-2", Outcome::NotAReference, 0, 0, 0},  // backwards
+      {"Matt 7-5", Outcome::NotAReference, 0, 0, 0},     {"John 3:1; Nowhere 2", Outcome::NotAReference, 0, 0, 0},
+      {"; John 3:1", Outcome::NotAReference, 0, 0, 0},   {"John 3:1,, 2", Outcome::NotAReference, 0, 0, 0},
+      {"John 3:1-2-3", Outcome::NotAReference, 0, 0, 0}, {"John -3", Outcome::NotAReference, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const VerseReference ref = ResolveReference(c.typed, info, names);
@@ -250,9 +248,9 @@ TEST_F(PassageTest, ItalianNamesAsItalianBiblesWriteThem) {
     const char* typed;
     const char* line;
   } cases[] = {
-      {"Gv 3,2", "43 3 2"},        {"Giovanni 3:2", "43 3 2"}, {"Gv 3,2-4", "43 3 2-43 3 4"},
-      {"Mt 5-7", "40 5-40 7"},     {"Sal 2", "19 2"},          {"Salmi 2", "19 2"},
-      {"Rm 8,28-9,2", "45 8 28-45 9 2"}, {"Gd 3", "65 1 3"},   {"Giuda 3", "65 1 3"},
+      {"Gv 3,2", "43 3 2"},  {"Giovanni 3:2", "43 3 2"}, {"Gv 3,2-4", "43 3 2-43 3 4"},     {"Mt 5-7", "40 5-40 7"},
+      {"Sal 2", "19 2"},     {"Salmi 2", "19 2"},        {"Rm 8,28-9,2", "45 8 28-45 9 2"}, {"Gd 3", "65 1 3"},
+      {"Giuda 3", "65 1 3"},
   };
   for (const auto& c : cases) {
     const VerseReference ref = ResolveReference(c.typed, info, italian);

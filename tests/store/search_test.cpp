@@ -32,12 +32,17 @@ TEST(CaseFold, FoldsLatinGreekCyrillicAndTheFullMappings) {
       {"ΛΌΓΟΣ λόγος", "λόγοσ λόγοσ"},
       {"ЛЮБОВЬ Любовь Ёж", "любовь любовь ёж"},
       {"Straße STRASSE", "strasse strasse"},  // ß folds to ss
-      {"사랑 愛 あい", "사랑 愛 あい"},         // nothing to fold
+      {"사랑 愛 あい", "사랑 愛 あい"},       // nothing to fold
       {"ﬁne", "fine"},                        // a ligature folds to its letters
   };
   for (const auto& c : cases) EXPECT_EQ(CaseFolded(c.in), c.out) << c.in;
   // Bytes that are not UTF-8 pass through.
-  EXPECT_EQ(CaseFolded(std::string("A\xFF" "B", 3)), std::string("a\xFF" "b", 3));
+  EXPECT_EQ(CaseFolded(std::string("A\xFF"
+                                   "B",
+                                   3)),
+            std::string("a\xFF"
+                        "b",
+                        3));
 }
 
 TEST(CaseFold, OriginMapsEveryFoldedByteBack) {
@@ -115,12 +120,12 @@ TEST_F(QuerySearchTest, CaseWordsPhrasesAndScope) {
       {"LIGHT", false, SearchScope::Bible, 0, {"1|1|1", "1|1|2", "1|1|3", "39|2|1", "40|1|2", "66|3|4"}},
       {"LIGHT", true, SearchScope::Bible, 0, {"1|1|1"}},  // the exact characters
       {"Light", true, SearchScope::Bible, 0, {"1|1|2"}},
-      {"φωσ", false, SearchScope::Bible, 0, {"40|1|2"}},   // ΦΩΣ and φως fold to one word
+      {"φωσ", false, SearchScope::Bible, 0, {"40|1|2"}},  // ΦΩΣ and φως fold to one word
       {"свет", false, SearchScope::Bible, 0, {"66|3|4"}},
       {"salt lamp", false, SearchScope::Bible, 0, {"40|1|1"}},
       {"lamp salt", false, SearchScope::Bible, 0, {"40|1|1"}},  // any order
       {"\"salt of\"", false, SearchScope::Bible, 0, {"1|1|3"}},
-      {"\"of salt\"", false, SearchScope::Bible, 0, {}},       // a phrase keeps its order
+      {"\"of salt\"", false, SearchScope::Bible, 0, {}},  // a phrase keeps its order
       {"lamp", false, SearchScope::OldTestament, 0, {"1|1|1", "39|2|1"}},
       {"lamp", false, SearchScope::NewTestament, 0, {"40|1|1"}},
       {"light", false, SearchScope::Book, 66, {"66|3|4"}},
@@ -182,7 +187,8 @@ TEST(RealEnglishSearch, FaithHopeFindsFirstCorinthiansAndCaseDoesNotMatter) {
   bool found = false;
   const int count = info.GetCountBySearch(r);
   for (int page = 0; page * 30 < count && !found; ++page)
-    for (const std::string& e : info.GetSearchPage(r, page, 30).entries) found |= e.find("[url=46|13|13]") != std::string::npos;
+    for (const std::string& e : info.GetSearchPage(r, page, 30).entries)
+      found |= e.find("[url=46|13|13]") != std::string::npos;
   EXPECT_TRUE(found);
   r.query = "Love";
   const int upper = info.GetCountBySearch(r);

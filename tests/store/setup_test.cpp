@@ -95,15 +95,15 @@ TEST(DataSetDecoding, RefusesTablesOfAnotherShape) {
   EXPECT_EQ(DecodeDataSet<Data_Bible_English>(wrongClass, &error), nullptr);
   EXPECT_NE(error.find("Data_Bible_Menus_English"), std::string::npos);
 
-  archives::RecordTable noVerse("Data_Bible_English", {{"book", FieldType::Int32}, {"chapter", FieldType::Int32},
-                                                       {"text", FieldType::String}});
+  archives::RecordTable noVerse(
+      "Data_Bible_English", {{"book", FieldType::Int32}, {"chapter", FieldType::Int32}, {"text", FieldType::String}});
   EXPECT_EQ(DecodeDataSet<Data_Bible_English>(std::make_shared<const archives::RecordTable>(noVerse), &error), nullptr);
   EXPECT_NE(error.find("verse"), std::string::npos);
 
   archives::RecordTable unknown("Data_Bible_Klingon", {{"book", FieldType::Int32}});
   EXPECT_EQ(DecodeAnyDataSet(std::make_shared<const archives::RecordTable>(unknown), &error), nullptr);
-  auto any = DecodeAnyDataSet(std::make_shared<const archives::RecordTable>(VerseTable("Spanish", {{1, 1, 1, "s"}})),
-                              &error);
+  auto any =
+      DecodeAnyDataSet(std::make_shared<const archives::RecordTable>(VerseTable("Spanish", {{1, 1, 1, "s"}})), &error);
   ASSERT_NE(any, nullptr);
   EXPECT_EQ(any->className(), "Data_Bible_Spanish");
   EXPECT_NE(std::dynamic_pointer_cast<Data_Bible_Spanish>(any), nullptr);
@@ -113,9 +113,11 @@ TEST(DataSetDecoding, RefusesTablesOfAnotherShape) {
 // records are sized.
 TEST(DataSetDecoding, RefusesSetsBeyondTheBudget) {
   std::string error;
-  archives::RecordTable many("Data_Bible_Menus_English", {{"index", FieldType::Int32}, {"menu_name", FieldType::String}});
+  archives::RecordTable many("Data_Bible_Menus_English",
+                             {{"index", FieldType::Int32}, {"menu_name", FieldType::String}});
   for (size_t i = 0; i <= kMaxDataSetRows; ++i) many.AddRow({static_cast<int32_t>(i), std::string()});
-  EXPECT_EQ(DecodeDataSet<Data_Bible_Menus_English>(std::make_shared<const archives::RecordTable>(many), &error), nullptr);
+  EXPECT_EQ(DecodeDataSet<Data_Bible_Menus_English>(std::make_shared<const archives::RecordTable>(many), &error),
+            nullptr);
   EXPECT_NE(error.find("more than a data set may hold"), std::string::npos) << error;
 
   const std::string half(kMaxDataSetTextBytes / 2 + 1, 'x');

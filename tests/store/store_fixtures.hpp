@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,8 +38,8 @@ struct Named {
 };
 
 inline const std::vector<std::string>& Languages() {
-  static const std::vector<std::string> langs{"English", "Korean",  "Japanese",  "German",    "French", "Russian",
-                                              "Portuguese", "Spanish", "Arabic", "Chinese_S", "Chinese_T", "Italian"};
+  static const std::vector<std::string> langs{"English",    "Korean",  "Japanese", "German",    "French",    "Russian",
+                                              "Portuguese", "Spanish", "Arabic",   "Chinese_S", "Chinese_T", "Italian"};
   return langs;
 }
 
@@ -130,14 +130,12 @@ inline void WriteAllLanguages(const std::filesystem::path& root, const std::vect
   std::filesystem::create_directories(dir);
   std::vector<RecordTable> tables;
   for (const std::string& lang : Languages()) {
-    if (lang == "English" && !english.empty())
-      tables.push_back(VerseTable(lang, english));
+    if (lang == "English" && !english.empty()) tables.push_back(VerseTable(lang, english));
     else
-      tables.push_back(VerseTable(lang, {{1, 1, 1, lang + " 1:1:1"}, {1, 1, 2, lang + " 1:1:2"}, {2, 1, 1, lang + " 2:1:1"}}));
-    if (lang == "English" && !englishNames.empty())
-      tables.push_back(BookNameTable(lang, englishNames));
-    else
-      tables.push_back(BookNameTable(lang, {{1, lang + " Book1"}, {2, lang + " Book2"}}));
+      tables.push_back(
+          VerseTable(lang, {{1, 1, 1, lang + " 1:1:1"}, {1, 1, 2, lang + " 1:1:2"}, {2, 1, 1, lang + " 2:1:1"}}));
+    if (lang == "English" && !englishNames.empty()) tables.push_back(BookNameTable(lang, englishNames));
+    else tables.push_back(BookNameTable(lang, {{1, lang + " Book1"}, {2, lang + " Book2"}}));
   }
   tables.push_back(MenuTable("English", {{1, "Verse"}, {2, "Chapter"}, {3, "BookMark"}, {4, "Setting"}}));
   tables.push_back(MenuTable("Korean", {{1, "절"}, {2, "장"}, {3, "즐겨찾기"}, {4, "설정"}}));

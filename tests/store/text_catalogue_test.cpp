@@ -34,8 +34,13 @@ TEST(TextCatalogue, FoundByAbbreviationInAnyCaseThenByModule) {
   const struct {
     const char* wanted;
     const char* module;  // null: none
-  } cases[] = {{"kjv", "LxOne"}, {"ASV", "ASV"}, {"gerlx", "GerLx"}, {"Luther 1545", "GerLx"},
-               {"Data_Bible_English_2", nullptr}, {"", nullptr}, {"../KJV", nullptr}};
+  } cases[] = {{"kjv", "LxOne"},
+               {"ASV", "ASV"},
+               {"gerlx", "GerLx"},
+               {"Luther 1545", "GerLx"},
+               {"Data_Bible_English_2", nullptr},
+               {"", nullptr},
+               {"../KJV", nullptr}};
   for (const auto& c : cases) {
     const TextEntry* found = FindText(texts, c.wanted);
     EXPECT_EQ(found ? found->module : std::string("none"), c.module ? std::string(c.module) : std::string("none"))
@@ -47,10 +52,11 @@ TEST(TextCatalogue, FoundByAbbreviationInAnyCaseThenByModule) {
 }
 
 TEST(TextCatalogue, SetClassNameDropsOnlyATrailingNumber) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Data_Bible_English_2", "Data_Bible_English"}, {"Data_Bible_BookName_German_12", "Data_Bible_BookName_German"},
-      {"Data_Bible_Chinese_S", "Data_Bible_Chinese_S"}, {"Data_Bible_English", "Data_Bible_English"},
-      {"Data_Bible_English_", "Data_Bible_English_"}};
+  const std::pair<const char*, const char*> cases[] = {{"Data_Bible_English_2", "Data_Bible_English"},
+                                                       {"Data_Bible_BookName_German_12", "Data_Bible_BookName_German"},
+                                                       {"Data_Bible_Chinese_S", "Data_Bible_Chinese_S"},
+                                                       {"Data_Bible_English", "Data_Bible_English"},
+                                                       {"Data_Bible_English_", "Data_Bible_English_"}};
   for (const auto& [name, cls] : cases) EXPECT_EQ(SetClassName(name), cls) << name;
 }
 

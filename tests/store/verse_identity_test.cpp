@@ -4,8 +4,8 @@
 
 #include "platform/prefs/preference_store.hpp"
 #include "store/parallel_text.hpp"
-#include "store_fixtures.hpp"
 #include "store/verse_identity.hpp"
+#include "store_fixtures.hpp"
 
 namespace lectio {
 namespace {
@@ -35,13 +35,14 @@ class VerseIdentityTest : public ::testing::Test {
   void SetUp() override {
     prefs::PlayerPrefs::Use(prefs::PreferenceStore::InMemory());
     // Archives without the reference field read as the reference numbering.
-    SetupEnglish(reference, {{19, 3, 1, "kjv three one"},
-                             {19, 23, 1, "kjv shepherd"},
-                             {19, 23, 2, "kjv pastures"},
-                             {19, 24, 1, "kjv earth"},
-                             {45, 16, 1, "kjv phoebe"},
-                             {45, 16, 25, "kjv doxology"},
-                             {64, 1, 14, "kjv see thee, peace"}},
+    SetupEnglish(reference,
+                 {{19, 3, 1, "kjv three one"},
+                  {19, 23, 1, "kjv shepherd"},
+                  {19, 23, 2, "kjv pastures"},
+                  {19, 24, 1, "kjv earth"},
+                  {45, 16, 1, "kjv phoebe"},
+                  {45, 16, 25, "kjv doxology"},
+                  {64, 1, 14, "kjv see thee, peace"}},
                  {{19, "Psalms"}, {45, "Romans"}, {64, "3 John"}});
     other.SetupSecond_Russian(Decode<Data_Bible_Russian>(VerseTable("Russian", OtherNumbering())),
                               Decode<Data_Bible_BookName_Russian>(
@@ -61,8 +62,8 @@ TEST_F(VerseIdentityTest, ReferencePlacesComeFromTheTextsNumbering) {
       {{45, 14, 24}, {{45, 16, 25}}},
       {{45, 16, 1}, {{45, 16, 1}}},  // numbered as the reference is
       {{64, 1, 15}, {{64, 1, 14}}},
-      {{66, 1, 1}, {}},                // no such verse in the reference numbering
-      {{66, 9, 9}, {{66, 9, 9}}},      // a verse the text lacks is read as the reference's
+      {{66, 1, 1}, {}},            // no such verse in the reference numbering
+      {{66, 9, 9}, {{66, 9, 9}}},  // a verse the text lacks is read as the reference's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.own.chapter) + ":" + std::to_string(c.own.verse));
@@ -84,7 +85,7 @@ TEST_F(VerseIdentityTest, VersesAtAReferencePlaceAreEveryVerseCoveringIt) {
       {{45, 16, 1}, {{45, 16, 1}}},
       {{64, 1, 14}, {{64, 1, 14}, {64, 1, 15}}},  // the reference's one verse is two here
       {{19, 3, 1}, {{19, 3, 2}}},                 // not the title numbered 1
-      {{45, 14, 24}, {}},                          // the text's 14:24 is elsewhere
+      {{45, 14, 24}, {}},                         // the text's 14:24 is elsewhere
       {{66, 1, 1}, {}},
   };
   for (const auto& c : cases) {
@@ -107,7 +108,8 @@ TEST_F(VerseIdentityTest, TheSecondTextIsPairedByReferencePlace) {
   EXPECT_EQ(partnerOf(other, reference, 19, 3, 1), "");  // a title the reference has no verse for
   EXPECT_EQ(partnerOf(other, reference, 64, 1, 15), "[url=64|1|14]kjv see thee, peace[/url]");
 
-  EXPECT_EQ(DBBible::PairedRealText(reference, &other, 19, 23, 1), "[Psalms 23 : 1] kjv shepherd\n[Псалтирь 22 : 1] shepherd");
+  EXPECT_EQ(DBBible::PairedRealText(reference, &other, 19, 23, 1),
+            "[Psalms 23 : 1] kjv shepherd\n[Псалтирь 22 : 1] shepherd");
   EXPECT_EQ(DBBible::PairedRealText(reference, &other, 45, 16, 25),
             "[Romans 16 : 25] kjv doxology\n[Римлянам 14 : 24] doxology");
 

@@ -33,27 +33,26 @@ TEST(SearchFold, FoldsCaseAccentsAndWidthAndKeepsLettersOfTheirOwn) {
     const char* b;
     bool same;
   } cases[] = {
-      {"Jesús", "jesus", true},
-      {"CORAÇÃO", "coracao", true},
-      {"ещё", "еще", true},
-      {"ЁЛКА", "елка", true},
-      {"ｲｴｽ", "イエス", true},       // half-width kana
-      {"ｶﾞﾘﾗﾔ", "ガリラヤ", true},   // its voicing mark joins the letter before
-      {"ＬＯＶＥ", "love", true},     // full-width Latin
-      {"Straße", "strasse", true},
-      {"e\u0301le\u0300ve", "élève", true},  // decomposed and composed accents alike
-      {"Ἰησοῦς", "ιησους", true},
-      {"が", "か", false},             // voiced kana are letters of their own
-      {"ガ", "カ", false},
-      {"мой", "мои", false},           // so is the Cyrillic short i
-      {"사랑", "사랑", true},
-      {"사랑", "사란", false},
+      {"Jesús", "jesus", true},    {"CORAÇÃO", "coracao", true},
+      {"ещё", "еще", true},        {"ЁЛКА", "елка", true},
+      {"ｲｴｽ", "イエス", true},                                            // half-width kana
+      {"ｶﾞﾘﾗﾔ", "ガリラヤ", true},                                        // its voicing mark joins the letter before
+      {"ＬＯＶＥ", "love", true},                                         // full-width Latin
+      {"Straße", "strasse", true}, {"e\u0301le\u0300ve", "élève", true},  // decomposed and composed accents alike
+      {"Ἰησοῦς", "ιησους", true},  {"が", "か", false},                   // voiced kana are letters of their own
+      {"ガ", "カ", false},         {"мой", "мои", false},                 // so is the Cyrillic short i
+      {"사랑", "사랑", true},      {"사랑", "사란", false},
   };
   for (const auto& c : cases) EXPECT_EQ(SearchFolded(c.a) == SearchFolded(c.b), c.same) << c.a << " / " << c.b;
   EXPECT_EQ(SearchFolded("ÑANDÚ"), "nandu");
   EXPECT_EQ(SearchFolded("й"), "й");
   // Not UTF-8: passes through as it is.
-  EXPECT_EQ(SearchFolded(std::string("A\xFF" "B", 3)), std::string("a\xFF" "b", 3));
+  EXPECT_EQ(SearchFolded(std::string("A\xFF"
+                                     "B",
+                                     3)),
+            std::string("a\xFF"
+                        "b",
+                        3));
   // Every folded byte maps back to the start of the letter (with its marks) it came from.
   std::string out;
   std::vector<uint32_t> origin;
@@ -107,13 +106,13 @@ TEST_F(WordSearchTest, WordStartsWholeWordsAndAnyPart) {
       {"ove", {}, {}, {1, 2, 3, 4, 8}},
       {"\"love is\"", {1}, {1}, {1}},
       {"kind love", {1}, {1}, {1}},
-      {"jesus", {5}, {5}, {5}},           // accents folded
-      {"mirad", {5}, {5}, {5}},           // after punctuation
-      {"사랑", {6}, {}, {6}},              // a Korean word's start, not inside 첫사랑
+      {"jesus", {5}, {5}, {5}},  // accents folded
+      {"mirad", {5}, {5}, {5}},  // after punctuation
+      {"사랑", {6}, {}, {6}},    // a Korean word's start, not inside 첫사랑
       {"첫사랑", {6}, {}, {6}},
       {"랑", {}, {}, {6}},
-      {"爱", {7}, {7}, {7}},              // every ideograph stands as a word
-      {"イエス", {7}, {7}, {7}},          // and every kana, inside a katakana run too
+      {"爱", {7}, {7}, {7}},      // every ideograph stands as a word
+      {"イエス", {7}, {7}, {7}},  // and every kana, inside a katakana run too
       {"ｲｴｽ", {7}, {7}, {7}},
   };
   for (const auto& c : cases) {
@@ -138,8 +137,8 @@ TEST_F(WordSearchTest, HitsAreMarkedOnTheLettersOfTheText) {
       {"A glove, love", "love", WordMatch::AnyPart, {{3, 7}, {9, 13}}},
       {"lovely love", "love", WordMatch::Whole, {{7, 11}}},
       {"pour l’amour d’eux", "amour", WordMatch::Whole, {{9, 14}}},
-      {"Dijo Jesús:", "jesus", WordMatch::Start, {{5, 11}}},          // the ú inside the mark
-      {"Jesu\u0301s", "jesus", WordMatch::Start, {{0, 7}}},           // and a decomposed one
+      {"Dijo Jesús:", "jesus", WordMatch::Start, {{5, 11}}},  // the ú inside the mark
+      {"Jesu\u0301s", "jesus", WordMatch::Start, {{0, 7}}},   // and a decomposed one
       {"ＬＯＶＥ", "love", WordMatch::Whole, {{0, 12}}},
       {"die Straße", "strasse", WordMatch::Whole, {{4, 11}}},
   };
@@ -207,7 +206,9 @@ int IcuCount(const DBBible::Info& info, const std::string& term, WordMatch words
       continue;
     }
     breaks->setText(text);
-    auto apostrophe = [&](int32_t i) { return i >= 0 && i < text.length() && (text[i] == u'\'' || text[i] == u'\u2019'); };
+    auto apostrophe = [&](int32_t i) {
+      return i >= 0 && i < text.length() && (text[i] == u'\'' || text[i] == u'\u2019');
+    };
     for (; at >= 0; at = text.indexOf(needle, at + 1)) {
       const int32_t end = at + needle.length();
       const bool starts = breaks->isBoundary(at) || apostrophe(at - 1) || IcuCharacterWord(text.char32At(at));
@@ -246,14 +247,10 @@ TEST(RealWordSearch, CountsAgreeWithAnIndependentCountInEveryScript) {
     LanguageCode code;
     std::vector<std::string> queries;
   } cases[] = {
-      {language::English, {"love", "grace", "LORD"}},
-      {language::French, {"amour", "foi"}},
-      {language::German, {"liebe", "konig"}},
-      {language::Spanish, {"jesus", "fe"}},
-      {language::Russian, {"любов", "еще"}},
-      {language::Korean, {"사랑", "하나님"}},
-      {language::Japanese, {"イエス", "ｲｴｽ", "愛"}},
-      {language::ChineseSimplified, {"爱", "耶稣"}},
+      {language::English, {"love", "grace", "LORD"}}, {language::French, {"amour", "foi"}},
+      {language::German, {"liebe", "konig"}},         {language::Spanish, {"jesus", "fe"}},
+      {language::Russian, {"любов", "еще"}},          {language::Korean, {"사랑", "하나님"}},
+      {language::Japanese, {"イエス", "ｲｴｽ", "愛"}},  {language::ChineseSimplified, {"爱", "耶稣"}},
   };
   for (const auto& c : cases) {
     DBBible::Info info;
@@ -283,10 +280,8 @@ TEST(RealWordSearch, UnaccentedAndHalfWidthFormsFindWhatTheTextsFormsFind) {
     const char* typed;
     const char* written;
   } cases[] = {
-      {language::Spanish, "Jesus", "Jesús"},
-      {language::Portuguese, "coracao", "coração"},
-      {language::Russian, "еще", "ещё"},
-      {language::Japanese, "ｲｴｽ", "イエス"},
+      {language::Spanish, "Jesus", "Jesús"}, {language::Portuguese, "coracao", "coração"},
+      {language::Russian, "еще", "ещё"},     {language::Japanese, "ｲｴｽ", "イエス"},
       {language::German, "Konig", "König"},
   };
   for (const auto& c : cases) {

@@ -18,7 +18,8 @@ namespace {
 std::string Compiled(const std::vector<std::pair<std::string, std::string>>& entries, bool bigEndian = false) {
   std::string out;
   auto word = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>(bigEndian ? (v >> (8 * (3 - i))) & 0xff : (v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+      out += static_cast<char>(bigEndian ? (v >> (8 * (3 - i))) & 0xff : (v >> (8 * i)) & 0xff);
   };
   const auto n = static_cast<std::uint32_t>(entries.size());
   const std::uint32_t originals = 28, translations = originals + 8 * n;
@@ -140,7 +141,7 @@ TEST(InterfaceStringsTest, LookupFallsBackToEnglishThenToTheKey) {
       {language::ChineseSimplified, "ShareText", "分享"},
       {language::Chinese, "ShareText", "分享"},
       {language::ChineseTraditional, "Success Copy", "Success Copy"},  // only with its context
-      {language::Arabic, "ShareText", "Share"},                       // no strings: English
+      {language::Arabic, "ShareText", "Share"},                        // no strings: English
       {9, "ShareText", "Share"},
       {language::German, "Not a key at all", "Not a key at all"},
   };
@@ -207,20 +208,25 @@ TEST(InterfaceStringsTest, CountsTakeTheirLanguagesPluralForm) {
 
 TEST(MessageCatalogTest, PluralRulesAreEvaluatedAndABrokenOneRefused) {
   const char* russian = "n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2";
-  const std::pair<unsigned long, unsigned long> forms[] = {{0, 2}, {1, 0}, {2, 1}, {4, 1}, {5, 2}, {11, 2},
+  const std::pair<unsigned long, unsigned long> forms[] = {{0, 2},  {1, 0},  {2, 1},  {4, 1},   {5, 2},   {11, 2},
                                                            {12, 2}, {21, 0}, {22, 1}, {111, 2}, {1001, 0}};
   for (const auto& [n, form] : forms) EXPECT_EQ(EvaluatePlural(russian, n), form) << n;
   EXPECT_EQ(EvaluatePlural("(n > 1)", 1), 0u);
   EXPECT_EQ(EvaluatePlural("!(n != 1)", 1), 1u);
   EXPECT_EQ(EvaluatePlural("0", 7), 0u);
-  for (const char* bad : {"", "n %", "n / 0", "(n", "n ? 1", "m", "n == 1)", "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((n)))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))"})
+  for (
+      const char* bad :
+      {"", "n %", "n / 0", "(n", "n ? 1", "m", "n == 1)",
+       "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((n)))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))"})
     EXPECT_FALSE(EvaluatePlural(bad, 1)) << bad;
 
   const std::string pluralKey = std::string("{n} verse") + '\0' + "{n} verses";
   auto catalog = [&](const std::string& header) {
-    return MessageCatalog::Parse(Compiled({{"", header}, {pluralKey, std::string("{n} стих") + '\0' + "{n} стиха" + '\0' + "{n} стихов"}}));
+    return MessageCatalog::Parse(
+        Compiled({{"", header}, {pluralKey, std::string("{n} стих") + '\0' + "{n} стиха" + '\0' + "{n} стихов"}}));
   };
-  auto ru = catalog(std::string("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=") + russian + ";\n");
+  auto ru = catalog(std::string("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=") +
+                    russian + ";\n");
   ASSERT_TRUE(ru);
   EXPECT_EQ(*ru->FindPlural("{n} verse", 21), "{n} стих");
   EXPECT_EQ(*ru->FindPlural("{n} verse", 3), "{n} стиха");

@@ -25,12 +25,12 @@ extern char** environ;
 namespace lectio::testing {
 
 struct ChildOptions {
-  std::vector<std::string> env;        // NAME=value, replacing the test's own NAME
+  std::vector<std::string> env;  // NAME=value, replacing the test's own NAME
   std::filesystem::path out = "/dev/null", err = "/dev/null";
-  std::filesystem::path cwd;           // empty: the test's
-  long fileSizeLimit = -1;             // bytes, for the child alone
-  bool dieWithParent = false;          // a server that must not outlive a crashed test
-  int passFd = -1, asFd = -1;          // hands the test's descriptor passFd to the child as asFd
+  std::filesystem::path cwd;   // empty: the test's
+  long fileSizeLimit = -1;     // bytes, for the child alone
+  bool dieWithParent = false;  // a server that must not outlive a crashed test
+  int passFd = -1, asFd = -1;  // hands the test's descriptor passFd to the child as asFd
 };
 
 // The output of a program run to its end.

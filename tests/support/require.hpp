@@ -17,10 +17,10 @@ inline bool EverythingRequired() {
 }  // namespace lectio::testing
 
 // In a test body or SetUp: goes on only when `present` holds.
-#define LECTIO_REQUIRE(present, what)                                                   \
-  do {                                                                                  \
-    if (!(present)) {                                                                   \
-      if (::lectio::testing::EverythingRequired()) FAIL() << "missing: " << (what);     \
-      GTEST_SKIP() << "missing: " << (what);                                           \
-    }                                                                                   \
+#define LECTIO_REQUIRE(present, what)                                               \
+  do {                                                                              \
+    if (!(present)) {                                                               \
+      if (::lectio::testing::EverythingRequired()) FAIL() << "missing: " << (what); \
+      GTEST_SKIP() << "missing: " << (what);                                        \
+    }                                                                               \
   } while (0)

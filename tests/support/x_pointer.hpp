@@ -2,8 +2,8 @@
 // The mouse of a test's X display (XTest): moves and wheel turns the server sends to a window
 // as a real mouse's, the window's pixels read back from the server, and what a window manager
 // does to a window (sizes it, says how wide its frame is and how much of the screen is free).
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -92,8 +92,9 @@ class XPointer {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom want = XInternAtom(dpy_, state, False);
-    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) != Success || !data)
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) != Success ||
+        !data)
       return false;
     bool found = false;
     for (unsigned long i = 0; i < count; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == want;
@@ -129,7 +130,8 @@ class XPointer {
   std::vector<uint32_t> Pixels(Window w, int x, int y, int width, int height) const {
     std::vector<uint32_t> out;
     if (!dpy_ || !w) return out;
-    XImage* img = XGetImage(dpy_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* img =
+        XGetImage(dpy_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!img) return out;
     out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int row = 0; row < height; ++row)

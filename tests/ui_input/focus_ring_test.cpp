@@ -68,8 +68,8 @@ TEST(FocusRing, AnOpenCardKeepsTheRingInsideAndAFieldTakesTheKeyboard) {
   s.MakeButton("behind", {0, 500, 0});
   build::CardStyle style;
   auto card = build::ModalCard(s.engine, "card", s.root, 10, style);
-  TextField* field = build::MakeTextField(s.engine, "field", &card.card->gameObject(), {0, 0, 0},
-                                          300, 80, 32, 11, {1, 1, 1, 1}, {0, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 1});
+  TextField* field = build::MakeTextField(s.engine, "field", &card.card->gameObject(), {0, 0, 0}, 300, 80, 32, 11,
+                                          {1, 1, 1, 1}, {0, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 1});
   card.screen->SetActive(true);
   s.Frame(2);
   s.Key("Tab");
@@ -113,8 +113,8 @@ TEST(FocusRing, ASheetThatLetsTapsThroughKeepsTheRingAndAccessKeysInside) {
 TEST(FocusRing, AltAndACaptionsColouredLetterClicksItOrWalksThoseThatShareIt) {
   RingScene s;
   auto button = [&](const char* name, Vec3 at, const char* caption) {
-    build::MakeButton(s.engine, name, s.root, at, 200, 80, caption, 30,
-                      [&s, name] { s.clicks.push_back(name); }, {0.5f, 0.3f, 0.2f, 1}, {1, 1, 1, 1});
+    build::MakeButton(s.engine, name, s.root, at, 200, 80, caption, 30, [&s, name] { s.clicks.push_back(name); },
+                      {0.5f, 0.3f, 0.2f, 1}, {1, 1, 1, 1});
   };
   button("search", {-200, 300, 0}, "[99ff00]S[-]earch");
   button("settings", {200, 300, 0}, "[99ff00]S[-]ettings");

@@ -21,7 +21,10 @@ TEST(Modal, TopmostCardTakesTapsAndKeysAndBackClosesItFirst) {
   auto first = build::ModalCard(s.engine, "first", s.root, 10, style);
   auto second = build::ModalCard(s.engine, "second", s.root, 20, style);
   bool secondBack = false;
-  second.modal->onBack = [&] { secondBack = true; second.screen->SetActive(false); };
+  second.modal->onBack = [&] {
+    secondBack = true;
+    second.screen->SetActive(false);
+  };
   EXPECT_EQ(Modal::Top(s.engine), nullptr);
   EXPECT_TRUE(Modal::TakesInput(*reader));
 

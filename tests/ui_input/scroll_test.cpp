@@ -184,7 +184,10 @@ TEST(Table, LaysOutCellsByColumnsWithPaddingAndSkipsInactiveChildren) {
   const struct {
     int cell;
     float x, y;
-  } expect[] = {{0, 5 + 50, -10 - 20}, {1, 5 + 120 + 10 + 30, -10 - 40}, {2, 5 + 60, -(80 + 20) - 10 - 10}, {4, 5 + 120 + 10 + 25, -(80 + 20) - 10 - 25}};
+  } expect[] = {{0, 5 + 50, -10 - 20},
+                {1, 5 + 120 + 10 + 30, -10 - 40},
+                {2, 5 + 60, -(80 + 20) - 10 - 10},
+                {4, 5 + 120 + 10 + 25, -(80 + 20) - 10 - 25}};
   for (const auto& e : expect) {
     SCOPED_TRACE(e.cell);
     EXPECT_FLOAT_EQ(cells[e.cell]->localPosition().x, e.x);

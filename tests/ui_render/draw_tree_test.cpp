@@ -39,9 +39,17 @@ TEST(DrawTree, WalksOnShapeChangesAndRefillsOnlyWhatChanged) {
     long walks, refilled;
   } cases[] = {
       {"nothing", [] {}, 1, 0},
-      {"a colour", [&] { card->SetColor({0.5f, 0.2f, 0.1f, 1}); }, 1, 1},
+      {"a colour",
+       [&] {
+         card->SetColor({0.5f, 0.2f, 0.1f, 1});
+       },
+       1, 1},
       {"a sprite's border (a public field)", [&] { card->borderWidth = 2; }, 1, 1},
-      {"a label moved", [&] { text->gameObject().SetLocalPosition({0, 30, 0}); }, 1, 1},
+      {"a label moved",
+       [&] {
+         text->gameObject().SetLocalPosition({0, 30, 0});
+       },
+       1, 1},
       {"the panel scrolled",
        [&] {
          panel->gameObject().SetLocalPosition({0, 10, 0});

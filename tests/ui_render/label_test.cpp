@@ -46,9 +46,9 @@ TEST(Label, LinkUnderTouchInWrappedKoreanText) {
   // Left of the text and below it there is no link.
   const engine::Vec2 o = label->textOrigin();
   EXPECT_EQ(label->GetUrlAtPosition(label->gameObject().TransformPoint({o.x - 20, o.y - 10, 0})), "");
-  EXPECT_EQ(label->GetUrlAtPosition(
-                label->gameObject().TransformPoint({o.x + 10, o.y - label->printedSize().y - 10, 0})),
-            "");
+  EXPECT_EQ(
+      label->GetUrlAtPosition(label->gameObject().TransformPoint({o.x + 10, o.y - label->printedSize().y - 10, 0})),
+      "");
 }
 
 TEST(Label, ResizeHeightFollowsTextAndTouchArea) {

@@ -56,9 +56,9 @@ TEST(LayoutBox, ColumnMeasuresLabelsAndCentresAcross) {
   LayoutNode* col = Column(s.engine, "Col", s.root, 8)->Justify(LayoutAlign::Center);
   Label* caption = build::Text(s.engine, "caption", &col->gameObject(), {}, 10, 10, 40, {0, 0, 0, 1}, "Hello");
   Node(caption)->Cross(LayoutAlign::Center);
-  Label* wrapped = build::Text(s.engine, "wrapped", &col->gameObject(), {}, 10, 10, 40, {0, 0, 0, 1},
-                               "A longer text that has to wrap over several lines at this width",
-                               Label::Overflow::ResizeHeight);
+  Label* wrapped =
+      build::Text(s.engine, "wrapped", &col->gameObject(), {}, 10, 10, 40, {0, 0, 0, 1},
+                  "A longer text that has to wrap over several lines at this width", Label::Overflow::ResizeHeight);
   Node(wrapped);
   build::Anchor(col)->Offsets(Insets::All(100));
   LayoutPass::Run(s.engine);
@@ -127,7 +127,6 @@ TEST(LayoutBox, CheckerNamesOverlapsAndEscapes) {
   EXPECT_EQ(problems[1], "UI Root/Row/a overlaps UI Root/Row/b");
   EXPECT_EQ(problems[2], "UI Root/Row/a leaves the window");
 }
-
 
 // A row that a list places and lays out in place (Fit) is content of the leaf it hangs below:
 // its labels are checked too.

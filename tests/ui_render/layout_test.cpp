@@ -108,10 +108,14 @@ TEST_F(LayoutTest, IdeographsAreDrawnInTheFaceOfTheTextsRegion) {
     const char* defaultLang;
     const char *family, *faceLang;
   } cases[] = {
-      {"ja", "", "Noto Sans CJK JP", "ja"},         {"zh-cn", "", "Noto Sans CJK SC", "zh-cn"},
-      {"zh_TW", "", "Noto Sans CJK TC", "zh-tw"},   {"ko", "ja", "Noto Sans CJK KR", "ko"},
-      {nullptr, "zh-tw", "Noto Sans CJK TC", "zh-tw"}, {"", "ja", "Noto Sans CJK JP", "ja"},
-      {"ru", "ja", "Noto Sans CJK KR", ""},          {nullptr, "", "Noto Sans CJK KR", ""},
+      {"ja", "", "Noto Sans CJK JP", "ja"},
+      {"zh-cn", "", "Noto Sans CJK SC", "zh-cn"},
+      {"zh_TW", "", "Noto Sans CJK TC", "zh-tw"},
+      {"ko", "ja", "Noto Sans CJK KR", "ko"},
+      {nullptr, "zh-tw", "Noto Sans CJK TC", "zh-tw"},
+      {"", "ja", "Noto Sans CJK JP", "ja"},
+      {"ru", "ja", "Noto Sans CJK KR", ""},
+      {nullptr, "", "Noto Sans CJK KR", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.lang ? c.lang : "(none)") + " / default " + c.defaultLang);
@@ -180,7 +184,8 @@ TEST_F(LayoutTest, NoncharacterFFFFBreaksLikeTheReplacementCharacter) {
 // The line breaker aborts on a regional indicator beside any other character: flags, one half
 // of a flag and a half between words are laid out.
 TEST_F(LayoutTest, FlagsAndTheirHalvesAreLaidOut) {
-  for (const char* text : {"ab \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 cd", "\xF0\x9F\x87\xABx", "ab \xF0\x9F\x87\xAB cd ef"}) {
+  for (const char* text :
+       {"ab \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 cd", "\xF0\x9F\x87\xABx", "ab \xF0\x9F\x87\xAB cd ef"}) {
     const MarkupText t = ParseMarkup(text, {});
     for (float width : {0.0f, 1.0f, 40.0f, 400.0f}) {
       const TextLayout l = Lay(t, width);

@@ -74,8 +74,7 @@ TEST(Markup, ColoursReachBodyTextContrastOnlyUnderDarkInk) {
 }
 
 TEST(Markup, StylesAndLinks) {
-  const MarkupText t =
-      ParseMarkup("[url=1|1|1][b]A[/b][u]B[/u][sup]C[/sup][/url]D[url=2|2|2]E[/url]", {1, 1, 1, 1});
+  const MarkupText t = ParseMarkup("[url=1|1|1][b]A[/b][u]B[/u][sup]C[/sup][/url]D[url=2|2|2]E[/url]", {1, 1, 1, 1});
   ASSERT_EQ(t.text, U"ABCDE");
   auto st = [&](size_t i) { return t.styles[t.style[i]]; };
   EXPECT_TRUE(st(0).bold);
@@ -94,7 +93,9 @@ TEST(Markup, StylesAndLinks) {
 
 TEST(Markup, EncodingOffAndBadUtf8) {
   EXPECT_EQ(ParseMarkup("[b]x[/b]", {}, false).text, U"[b]x[/b]");
-  EXPECT_EQ(DecodeUtf8("a\xFF" "b\xE4\xB8"), U"a\uFFFDb\uFFFD\uFFFD");
+  EXPECT_EQ(DecodeUtf8("a\xFF"
+                       "b\xE4\xB8"),
+            U"a\uFFFDb\uFFFD\uFFFD");
   EXPECT_EQ(EncodeUtf8(DecodeUtf8("시편 119:1 日本")), "시편 119:1 日本");
 }
 

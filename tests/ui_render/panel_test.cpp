@@ -34,8 +34,8 @@ TEST(Panel, VisibilityAgainstEveryClippingPanelTouchingCounts) {
   struct Case {
     float x, y;
     bool visible;
-  } cases[] = {{0, 0, true},     {110, 0, true},    {110.5f, 0, false}, {-110, 0, true},
-               {-111, 0, false}, {0, 60, true},     {0, 61, false},     {0, -61, false}};
+  } cases[] = {{0, 0, true},     {110, 0, true}, {110.5f, 0, false}, {-110, 0, true},
+               {-111, 0, false}, {0, 60, true},  {0, 61, false},     {0, -61, false}};
   for (const auto& c : cases) {
     w->gameObject().SetLocalPosition({c.x, c.y, 0});
     EXPECT_EQ(w->isVisible(), c.visible) << c.x << "," << c.y;

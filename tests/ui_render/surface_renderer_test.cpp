@@ -45,7 +45,8 @@ std::vector<uint32_t> Painted(const DrawList& list, engine::Color clear) {
     if (c.clip >= 0) {
       const ScreenRect& r = list.clips()[static_cast<size_t>(c.clip)];
       x0 = std::max(x0, static_cast<int>(std::floor(r.x))), y0 = std::max(y0, static_cast<int>(std::floor(r.y)));
-      x1 = std::min(x1, static_cast<int>(std::ceil(r.x + r.w))), y1 = std::min(y1, static_cast<int>(std::ceil(r.y + r.h)));
+      x1 = std::min(x1, static_cast<int>(std::ceil(r.x + r.w))),
+      y1 = std::min(y1, static_cast<int>(std::ceil(r.y + r.h)));
     }
     const uint32_t rgb = (Byte(c.color.r) << 16) | (Byte(c.color.g) << 8) | Byte(c.color.b), alpha = Byte(c.color.a);
     for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y) {
@@ -118,10 +119,10 @@ TEST(SurfaceRenderer, DrawsWhatPaintingEveryCommandInOrderGives) {
        [&](DrawList& l) {
          l.AddRect({5, 5, 100, 80}, {1, 0, 0, 1});
          l.AddImage(page.get(), {0, 0, 30, 30}, {20, 20, 30, 30}, {0, 0, 1, 1});
-         l.AddRect({0, 30, kW, 20}, {0, 1, 0, 1});                  // as wide as all: cuts rows
-         l.AddRect({60, 0, 15, kH}, {0, 0, 1, 1});                  // as tall as all: cuts columns
-         l.AddRect({18, 18, 40, 40}, {0.5f, 0.5f, 0.5f, 1});       // hides the glyph
-         l.AddRect({90, 60, 30, 30}, {1, 1, 0, 0.5f});              // translucent: hides nothing
+         l.AddRect({0, 30, kW, 20}, {0, 1, 0, 1});            // as wide as all: cuts rows
+         l.AddRect({60, 0, 15, kH}, {0, 0, 1, 1});            // as tall as all: cuts columns
+         l.AddRect({18, 18, 40, 40}, {0.5f, 0.5f, 0.5f, 1});  // hides the glyph
+         l.AddRect({90, 60, 30, 30}, {1, 1, 0, 0.5f});        // translucent: hides nothing
          l.AddImage(page.get(), {3, 2, 25, 25}, {80, 70, 25, 25}, {1, 0, 1, 0.6f});
        }},
       {"a veil over the page, a card over the veil",
@@ -225,10 +226,8 @@ TEST(SurfaceRenderer, PictureUnderAVeilIsKeptUntilWhatLiesBehindChanges) {
       page->Touch();
     }
     DrawList list = build(st.paper, st.buttonX, st.veil);
-    if (first)
-      s.renderer->Render(list, clear);
-    else
-      s.renderer->RenderChanges(list, clear, previous);
+    if (first) s.renderer->Render(list, clear);
+    else s.renderer->RenderChanges(list, clear, previous);
     first = false;
     EXPECT_TRUE(s.Pixels() == Painted(list, clear));
     EXPECT_EQ(s.renderer->backgroundsPainted(), st.painted);
@@ -282,12 +281,9 @@ TEST(SurfaceRenderer, RandomStacksRedrawnInPartMatchThePaintedPicture) {
       const float w = static_cast<float>(pick(1, kW)), h = static_cast<float>(pick(1, kH));
       for (DrawList* l : {&before, &after}) {
         const float dx = (l == &after && i == changed) ? 7.0f : 0.0f;
-        if (glyph)
-          l->AddImage(page.get(), {0, 0, 32, 32}, {x + dx, y, 32, 32}, color);
-        else if (kind == 1)
-          l->AddRoundRect({x + dx, y, w, h}, radius, color);
-        else
-          l->AddRect({x + dx, y, w, h}, color);
+        if (glyph) l->AddImage(page.get(), {0, 0, 32, 32}, {x + dx, y, 32, 32}, color);
+        else if (kind == 1) l->AddRoundRect({x + dx, y, w, h}, radius, color);
+        else l->AddRect({x + dx, y, w, h}, color);
       }
     }
     s.renderer->Render(before, clear);

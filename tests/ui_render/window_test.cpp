@@ -303,7 +303,8 @@ TEST(Window, AGrownWindowIsPlacedBackInsideTheDisplay) {
       {"larger than the display: top-left corner", {300, 300, 2000, 1500}, {0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(sdl::PlaceInside(c.window, display), c.at) << c.what;
-  EXPECT_EQ(sdl::PlaceInside({1900, 10, 800, 600}, {1920, 0, 1280, 1024}), std::make_pair(1920, 10)) << "second display";
+  EXPECT_EQ(sdl::PlaceInside({1900, 10, 800, 600}, {1920, 0, 1280, 1024}), std::make_pair(1920, 10))
+      << "second display";
 }
 
 TEST(Window, FramesAtRestAreNotDrawnAgain) {
@@ -410,8 +411,14 @@ TEST(Window, AChangedPartLooksAsTheWholeFrameDrawnAgain) {
     const char* what;
     std::function<void()> change;
   } changes[] = {
-      {"moved", [&] { dot->gameObject().SetLocalPosition({150, -200, 0}); }},
-      {"recoloured", [&] { card->SetColor({0.7f, 0.9f, 0.7f, 1}); }},
+      {"moved",
+       [&] {
+         dot->gameObject().SetLocalPosition({150, -200, 0});
+       }},
+      {"recoloured",
+       [&] {
+         card->SetColor({0.7f, 0.9f, 0.7f, 1});
+       }},
       {"new text", [&] { label->SetText("and the [00ff00]kettle[-] was on the stove"); }},
   };
   for (const auto& c : changes) {
@@ -442,8 +449,9 @@ TEST(Window, TextMovedInItsClipLooksAsTheWholeFrameDrawnAgain) {
   auto* text = s.Add<Label>("verse", &panel->gameObject());
   text->SetDimensions(560, 300);
   text->SetFontSize(34);
-  text->SetText("In the start a lamp was lit, and [b]the lamp[/b] gave light to all the house; "
-                "the light went on [ff0000]into the night[-] and the night was not dark.");
+  text->SetText(
+      "In the start a lamp was lit, and [b]the lamp[/b] gave light to all the house; "
+      "the light went on [ff0000]into the night[-] and the night was not dark.");
   text->SetColor({0.15f, 0.12f, 0.1f, 1});
   auto* badge = s.Add<Sprite>("badge");
   badge->SetDimensions(60, 60);

@@ -17,9 +17,7 @@ TEST(PlanCentre, PutsTheRowInTheMiddleAsFarAsTheEndsAllow) {
       {65, 66, 10, 54, 2},  // the last row: the view ends with it
       {3, 6, 10, 0, 0},     // a list that fits never scrolls
       {-4, 66, 10, 0, 0},   // outside the list: brought to its ends
-      {500, 66, 10, 54, 2},
-      {7, 30, 7, 4, 0},
-      {29, 30, 7, 21, 2},
+      {500, 66, 10, 54, 2}, {7, 30, 7, 4, 0}, {29, 30, 7, 21, 2},
   };
   for (const Case& c : cases) {
     const CentrePlan plan = PlanCentre(c.row, c.rows, c.visible, 2);

@@ -51,7 +51,8 @@ class FakeListToolkit : public ListToolkit {
     lastCentred = row;
     if (!row) return;  // no target: the content stays where it is
     engine::Vec3 d = panel_->worldPosition() - row->worldPosition();
-    if (movement_ == ListMovement::Horizontal) d.y = 0; else d.x = 0;
+    if (movement_ == ListMovement::Horizontal) d.y = 0;
+    else d.x = 0;
     d.z = 0;
     MoveRelative(d);
   }
@@ -134,9 +135,7 @@ struct ListRig {
     list->itemHeight = itemH;
     list->enableLog = enableLog;
     if (withPrefab) {
-      list->itemPrefab = [row](engine::Engine& e, engine::GameObject* parent) {
-        return MakeRow(e, parent, row);
-      };
+      list->itemPrefab = [row](engine::Engine& e, engine::GameObject* parent) { return MakeRow(e, parent, row); };
     }
     auto fake = std::make_unique<FakeListToolkit>(root, table, viewW, viewH, movement);
     fake->SetRowSize(itemW, itemH);

@@ -23,16 +23,13 @@ TEST(InfiniteScrollItemGrid, RealIndexForColumns) {
     bool has;
   };
   const Case cases[] = {
-      {5, 52, 10, 0, 50, true},   // the last row of 52 holds 51 and 52 only
-      {5, 52, 10, 1, 51, true},
-      {5, 52, 10, 2, 52, false},
-      {5, 52, 0, 9, 4, true},     // a column past the last is the last
-      {5, 50, 9, 4, 49, true},
-      {1, 20, 7, 3, 7, true},     // one per row: every column is the row itself
-      {5, 52, -1, 2, 0, true},    // no row: position 0, present whenever the list has items
-      {5, 0, -1, 2, 0, false},
-      {0, 20, 7, 3, 7, true},     // no columns set: the row itself
-      {5, 52, 1, -1, 4, true},    // a negative column is not corrected
+      {5, 52, 10, 0, 50, true},  // the last row of 52 holds 51 and 52 only
+      {5, 52, 10, 1, 51, true}, {5, 52, 10, 2, 52, false},
+      {5, 52, 0, 9, 4, true},                            // a column past the last is the last
+      {5, 50, 9, 4, 49, true},  {1, 20, 7, 3, 7, true},  // one per row: every column is the row itself
+      {5, 52, -1, 2, 0, true},                           // no row: position 0, present whenever the list has items
+      {5, 0, -1, 2, 0, false},  {0, 20, 7, 3, 7, true},  // no columns set: the row itself
+      {5, 52, 1, -1, 4, true},                           // a negative column is not corrected
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "C=" << c.perLine << " row " << c.row << " col " << c.column);

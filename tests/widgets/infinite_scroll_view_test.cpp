@@ -23,8 +23,7 @@ using E = ItemEventType;
 // holds three row objects.
 struct Pager : ListRig {
   std::shared_ptr<Journal> journal = std::make_shared<Journal>();
-  explicit Pager(bool log = false)
-      : ListRig(500, 101, 500, 100, ListMovement::Vertical, nullptr, log) {
+  explicit Pager(bool log = false) : ListRig(500, 101, 500, 100, ListMovement::Vertical, nullptr, log) {
     auto j = journal;
     list->itemPrefab = [j](engine::Engine& e, engine::GameObject* parent) {
       return MakeRow(e, parent, [j](engine::GameObject* g) { g->AddComponent<RowProbe>(j); });
@@ -38,9 +37,9 @@ struct Pager : ListRig {
 
 struct JumpCase {
   int index;
-  int start;      // data row given to slot 0
-  int moveBy;     // rows scrolled on by the layout pass; 0: none pending
-  int page;       // data row centred afterwards
+  int start;   // data row given to slot 0
+  int moveBy;  // rows scrolled on by the layout pass; 0: none pending
+  int page;    // data row centred afterwards
 };
 
 TEST(InfiniteScrollViewJump, HundredRowsPoolOfThree) {
@@ -79,10 +78,8 @@ TEST(InfiniteScrollViewJump, FourRowsPoolOfFourAndShortLists) {
   };
   const Case cases[] = {
       {4, 200, 3, 4, 2},  // two fit: the last row is brought to the bottom of the view
-      {4, 200, 1, 4, 0},
-      {4, 200, 2, 4, 1},
-      {3, 200, 2, 3, 1},  // the pool is cut to the row count; still two rows fit
-      {1, 500, 0, 1, 0},  // a list that fits wholly is never scrolled
+      {4, 200, 1, 4, 0}, {4, 200, 2, 4, 1}, {3, 200, 2, 3, 1},  // the pool is cut to the row count; still two rows fit
+      {1, 500, 0, 1, 0},                                        // a list that fits wholly is never scrolled
       {2, 500, 1, 2, 0},
   };
   for (const Case& c : cases) {
@@ -186,9 +183,7 @@ TEST(InfiniteScrollViewPaging, NoNextRowCentresNothingAndLogsInDiagnosticMode) {
 // still centre the previous row (the view showed the jump's row under the previous row's
 // captions). Each row of the table is jumped to, then stepped back from, and forward again.
 TEST(InfiniteScrollViewPaging, FirstStepBackAfterAJumpCentresThePreviousRow) {
-  const struct {
-    int rows, jump;
-  } cases[] = {{100, 40}, {100, 1}, {100, 97}, {100, 98}, {100, 99}, {4, 2}, {4, 3}};
+  const struct { int rows, jump; } cases[] = {{100, 40}, {100, 1}, {100, 97}, {100, 98}, {100, 99}, {4, 2}, {4, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows, jump " + std::to_string(c.jump));
     Pager p;

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "fake_list_toolkit.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/center_on_child.hpp"
 #include "platform/ui/drag_scroll_view.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table.hpp"
-#include "fake_list_toolkit.hpp"
 #include "row_probe.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
   report();
 
   const nlohmann::ordered_json outcome = {{"initialized", loader->Initialized()},
-                                  {"allLoaded", loader->_allBundleLoaded},
-                                  {"downloaded", loader->_downloadedBundleCount},
-                                  {"failed", loader->_failedBundleCount}};
+                                          {"allLoaded", loader->_allBundleLoaded},
+                                          {"downloaded", loader->_downloadedBundleCount},
+                                          {"failed", loader->_failedBundleCount}};
   std::cout << outcome.dump() << "\n";
   return loader->Initialized() && loader->_allBundleLoaded ? 0 : 1;
 }

@@ -78,7 +78,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!sub.empty() && sub != "add" && sub != "remove" && sub != "list" && sub != "export" && sub != "import")
       return usage("unknown marks command " + sub);
     if (cmd.marks.size() != (sub.empty() ? 0 : want + 1))
-      return usage(sub.empty() ? "marks takes add, remove, list, export or import" : "marks " + sub + " takes " + std::to_string(want) + " arguments");
+      return usage(sub.empty() ? "marks takes add, remove, list, export or import"
+                               : "marks " + sub + " takes " + std::to_string(want) + " arguments");
     if ((cmd.colour || cmd.note) && sub != "add") return usage("--colour and --note belong to marks add");
     if (cmd.kind && sub != "list") return usage("--kind belongs to marks list");
     if (cmd.markup || cmd.page || cmd.matchCase) return usage("marks takes no --markup, --page or --match-case");

@@ -10,9 +10,9 @@
 // without --lang the language is the reader's (its settings, else the locale).
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,17 +24,17 @@
 
 #include "platform/prefs/preference_store.hpp"
 
+#include "screens/text_ui/text_ui.hpp"
 #include "shell/user.hpp"
 #include "store/base_loader.hpp"
 #include "store/db_bible.hpp"
 #include "store/language_sets.hpp"
-#include "store/markup.hpp"
-#include "store/store_files.hpp"
-#include "store/text_catalogue.hpp"
-#include "screens/text_ui/text_ui.hpp"
 #include "store/mark_files.hpp"
 #include "store/mark_store.hpp"
 #include "store/mark_sync_run.hpp"
+#include "store/markup.hpp"
+#include "store/store_files.hpp"
+#include "store/text_catalogue.hpp"
 #include "store/verse_marks.hpp"
 #include "store/verse_reference.hpp"
 
@@ -102,7 +102,8 @@ void Line(std::string_view text) {
 // The verses marks are checked against: the English text (the reference numbering) when installed.
 bool LoadBounds(DBBible::Info& info) {
   std::string error;
-  return LoadStoreMapped(ArchiveFolder(language::English), language::English, info, &error, nullptr, false, std::nullopt);
+  return LoadStoreMapped(ArchiveFolder(language::English), language::English, info, &error, nullptr, false,
+                         std::nullopt);
 }
 
 // Saves the change; a change the file did not take is an error, not a success.
@@ -188,9 +189,10 @@ int RunMarks(const cli::Command& cmd) {
       return 1;
     }
     size_t written = all.size();
-    if (xml) written = static_cast<size_t>(std::count_if(all.begin(), all.end(), [](const Mark& m) {
-      return m.kind == MarkKind::Bookmark || m.kind == MarkKind::Note;
-    }));
+    if (xml)
+      written = static_cast<size_t>(std::count_if(all.begin(), all.end(), [](const Mark& m) {
+        return m.kind == MarkKind::Bookmark || m.kind == MarkKind::Note;
+      }));
     Line(std::to_string(written) + " marks written to " + file.string());
     return 0;
   }
@@ -283,8 +285,8 @@ int main(int argc, char** argv) {
     // Every entry that can be read, also of a damaged list; the damage is said.
     nlohmann::json j;
     prefs::PreferenceStore& store = prefs::PlayerPrefs::Store();
-    for (const auto& [name, key] : {std::pair{"highlight", kKeyForHightLight}, {"underline", kKeyForUnderLine},
-                                    {"bookmark", kKeyForBookMark}}) {
+    for (const auto& [name, key] :
+         {std::pair{"highlight", kKeyForHightLight}, {"underline", kKeyForUnderLine}, {"bookmark", kKeyForBookMark}}) {
       std::vector<std::string> list;
       if (store.HasKey(key) && !DecodeReadable(store.GetString(key), &list))
         std::fprintf(stderr, "lectio-cli: the stored list %s is damaged; %zu entries could be read\n",
@@ -356,7 +358,8 @@ int main(int argc, char** argv) {
     j["menus"] = info.GetCount_ByMenu();
     Line(j.dump());
   } else if (command == "books") {
-    for (const DBBible::BookName& b : info.dataList().bookNameList) Line(std::to_string(b.book) + " " + std::string(b.book_name));
+    for (const DBBible::BookName& b : info.dataList().bookNameList)
+      Line(std::to_string(b.book) + " " + std::string(b.book_name));
   } else if (command == "ref") {
     const VerseReference ref = ResolveReference(cmd.keyword, info, ReferenceNamesFor(code, info));
     using Outcome = VerseReference::Outcome;
@@ -367,9 +370,7 @@ int main(int argc, char** argv) {
       case Outcome::NotAReference:
         std::fprintf(stderr, "lectio-cli: not a reference: %s\n", cmd.keyword.c_str());
         return 1;
-      case Outcome::NoSuchBook:
-        std::fprintf(stderr, "lectio-cli: the text has no book %d\n", ref.book);
-        return 1;
+      case Outcome::NoSuchBook: std::fprintf(stderr, "lectio-cli: the text has no book %d\n", ref.book); return 1;
       case Outcome::NoSuchChapter:
         std::fprintf(stderr, "lectio-cli: no chapter %d:%d\n", ref.book, ref.chapter);
         return 1;

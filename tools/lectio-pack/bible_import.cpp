@@ -165,8 +165,9 @@ char32_t DecodeBefore(std::string_view text, size_t end) {
 
 // Han characters, CJK punctuation and the dashes Chinese texts set between them (U+2500 among them).
 bool IsCjk(char32_t c) {
-  return c == 0x2014 || c == 0x2015 || c == 0x2026 || (c >= 0x2500 && c <= 0x257F) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+  return c == 0x2014 || c == 0x2015 || c == 0x2026 || (c >= 0x2500 && c <= 0x257F) || (c >= 0x2E80 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 // What Windows-1252 has at the C1 positions that texts use; the rest are dropped.
@@ -309,7 +310,8 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std
         if (!markup.empty())
           title = RepairText(StripLeftoverMarkup(NormalizeText(module.stripText(markup.c_str()))), chinese);
         // A title the filters keep (marked canonical) would otherwise open the verse.
-        if (!title.empty() && text.starts_with(title)) text = NormalizeText(std::string_view(text).substr(title.size()));
+        if (!title.empty() && text.starts_with(title))
+          text = NormalizeText(std::string_view(text).substr(title.size()));
         if (!title.empty()) ++stats.psalmTitles;
       }
       const int reference = ReferenceCode(stats.versification, book->getOSISName(), c, v);
@@ -329,9 +331,8 @@ ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std
       if (v == 1 || !text.empty())
         records.push_back({canon ? canon->number : 0, c, v, std::move(text), reference, std::move(title)});
     });
-    const bool hasText = std::any_of(records.begin(), records.end(), [](const VerseRecord& r) {
-      return !r.text.empty();
-    });
+    const bool hasText =
+        std::any_of(records.begin(), records.end(), [](const VerseRecord& r) { return !r.text.empty(); });
     if (!canon) {
       if (hasText) ++stats.leftOutBooks;
       continue;

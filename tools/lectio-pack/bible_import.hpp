@@ -33,18 +33,18 @@ struct BookNameRecord {
 
 struct ImportStats {
   std::string versification;
-  int books = 0;               // books with at least one record
-  int chapters = 0;            // records with verse 1
-  int verses = 0;              // records written
-  int emptyVerses = 0;         // verses of the versification without text of their own
-  int linkedVerses = 0;        // of those, verses that share the text of the verse before them
-  int booksWithoutText = 0;    // kept as empty chapters so the numbering holds
-  int missingBooks = 0;        // of the 66, not in the module's versification at all
-  int leftOutBooks = 0;        // books outside the 66 that carry text
-  int untranslatedNames = 0;   // book names left in English: no name of the language's own and none from the locale
-  int renumberedVerses = 0;    // verses whose first reference place is not their own number
-  int unplacedVerses = 0;      // of those, verses the reference numbering has no place for
-  int psalmTitles = 0;         // psalm titles and stanza letters the module marks, kept apart from the verses
+  int books = 0;              // books with at least one record
+  int chapters = 0;           // records with verse 1
+  int verses = 0;             // records written
+  int emptyVerses = 0;        // verses of the versification without text of their own
+  int linkedVerses = 0;       // of those, verses that share the text of the verse before them
+  int booksWithoutText = 0;   // kept as empty chapters so the numbering holds
+  int missingBooks = 0;       // of the 66, not in the module's versification at all
+  int leftOutBooks = 0;       // books outside the 66 that carry text
+  int untranslatedNames = 0;  // book names left in English: no name of the language's own and none from the locale
+  int renumberedVerses = 0;   // verses whose first reference place is not their own number
+  int unplacedVerses = 0;     // of those, verses the reference numbering has no place for
+  int psalmTitles = 0;        // psalm titles and stanza letters the module marks, kept apart from the verses
 };
 
 struct ImportedBible {
@@ -92,6 +92,7 @@ void CountRenumbered(ImportedBible& bible);
 
 // `locale` names the SWORD locale for book names; empty takes the module's language. A name in
 // `bookNames` (by book number) is taken as it stands.
-ImportedBible ImportBible(sword::SWModule& module, std::string locale, const std::map<int, std::string>& bookNames = {});
+ImportedBible ImportBible(sword::SWModule& module, std::string locale,
+                          const std::map<int, std::string>& bookNames = {});
 
 }  // namespace lectio::pack

@@ -10,15 +10,15 @@
 namespace lectio::pack {
 
 struct LanguageSource {
-  std::string language;               // class-name suffix, e.g. "Chinese_S"
-  std::optional<std::string> module;  // SWORD module name; none when no module serves it yet
-  std::vector<std::string> fallbacks; // tried in order when `module` is missing or refused
-  std::string locale;                 // SWORD locale for book names; empty: the module's Lang
+  std::string language;                // class-name suffix, e.g. "Chinese_S"
+  std::optional<std::string> module;   // SWORD module name; none when no module serves it yet
+  std::vector<std::string> fallbacks;  // tried in order when `module` is missing or refused
+  std::string locale;                  // SWORD locale for book names; empty: the module's Lang
   // The book names readers of the language write, by book number: the first name of each line
   // of the language's table beside the config (references/<language>.txt, the table typed
   // references are read by). They win over the locale's, which miss or mix up some.
   std::map<int, std::string> bookNames;
-  bool required = false;              // a missing module is an error rather than a warning
+  bool required = false;  // a missing module is an error rather than a warning
 };
 
 struct MenuSource {

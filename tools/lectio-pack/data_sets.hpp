@@ -44,7 +44,6 @@ bool WriteDataSet(const std::filesystem::path& dir, const archives::RecordTable&
 
 // The archive names a catalogue already in `dir` lists; empty when there is none.
 std::vector<std::string> ReadCatalogue(const std::filesystem::path& dir);
-bool WriteCatalogue(const std::filesystem::path& dir, const std::vector<std::string>& archiveNames,
-                    std::string* error);
+bool WriteCatalogue(const std::filesystem::path& dir, const std::vector<std::string>& archiveNames, std::string* error);
 
 }  // namespace lectio::pack

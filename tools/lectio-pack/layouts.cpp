@@ -50,9 +50,7 @@ const LanguageLayout* FindLayout(std::string_view language) {
 }
 
 std::string VerseSetName(std::string_view language) { return "Data_Bible_" + std::string(language); }
-std::string BookNameSetName(std::string_view language) {
-  return "Data_Bible_BookName_" + std::string(language);
-}
+std::string BookNameSetName(std::string_view language) { return "Data_Bible_BookName_" + std::string(language); }
 std::string MenuSetName(std::string_view language) { return "Data_Bible_Menus_" + std::string(language); }
 
 bool HasMenuSet(std::string_view language) { return language == "English" || language == "Korean"; }

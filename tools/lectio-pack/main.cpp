@@ -14,16 +14,16 @@
 
 #include "bible_import.hpp"
 #include "config.hpp"
-#include "numbering_fixes.hpp"
 #include "data_sets.hpp"
 #include "layouts.hpp"
-#include "module_library.hpp"
 #include "letter_check.hpp"
+#include "module_library.hpp"
+#include "numbering_fixes.hpp"
+#include "platform/archives/asset_folders.hpp"
 #include "source_select.hpp"
 #include "store/text_catalogue.hpp"
 #include "temp_tree.hpp"
 #include "tool_options.hpp"
-#include "platform/archives/asset_folders.hpp"
 
 namespace fs = std::filesystem;
 using namespace lectio::pack;
@@ -82,17 +82,13 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
          const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.level);
          const bool number = ec == std::errc() && end == value.data() + value.size();
          return number && options.level >= 1 && options.level <= 22 ? std::string()
-                                                                     : "--level must be a number from 1 to 22";
+                                                                    : "--level must be a number from 1 to 22";
        }},
   };
   switch (ParseToolOptions("lectio-pack", kUsage, table, ArgsOf(argc, argv), std::cerr)) {
-    case ParseOutcome::Help:
-      std::cout << kUsage;
-      std::exit(0);
-    case ParseOutcome::Refused:
-      return std::nullopt;
-    case ParseOutcome::Run:
-      break;
+    case ParseOutcome::Help: std::cout << kUsage; std::exit(0);
+    case ParseOutcome::Refused: return std::nullopt;
+    case ParseOutcome::Run: break;
   }
   return options;
 }
@@ -114,8 +110,8 @@ std::string ReportLine(const std::string& language, const std::string& module, c
     line << ", " << s.renumberedVerses << " verses numbered unlike the KJV";
     if (s.unplacedVerses) line << " (" << s.unplacedVerses << " without a KJV place)";
   }
-  line << " [" << module << ", " << s.versification << " versification; " << verses.fileName << " "
-       << verses.size << " bytes]";
+  line << " [" << module << ", " << s.versification << " versification; " << verses.fileName << " " << verses.size
+       << " bytes]";
   return line.str();
 }
 
@@ -201,16 +197,20 @@ int main(int argc, char** argv) {
       return false;
     }
     if (verses.size > kMaxVerseArchiveSize) {
-      Fail(source.language + ": " + verses.fileName + " is " + std::to_string(verses.size) +
-           " bytes, more than the " + std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
+      Fail(source.language + ": " + verses.fileName + " is " + std::to_string(verses.size) + " bytes, more than the " +
+           std::to_string(kMaxVerseArchiveSize) + " allowed; raise --level");
       failed = true;
     }
     std::cout << ReportLine(source.language, module, bible.stats, verses) << "\n";
     return true;
   };
   auto entryOf = [](const LanguageSource& source, int slot, const ModuleLookup& lookup, const ImportedBible& bible) {
-    lectio::TextEntry entry{source.language, slot, lookup.moduleName, ConfEntry(lookup, "Description"),
-                            ConfEntry(lookup, "Abbreviation"), bible.stats.versification};
+    lectio::TextEntry entry{source.language,
+                            slot,
+                            lookup.moduleName,
+                            ConfEntry(lookup, "Description"),
+                            ConfEntry(lookup, "Abbreviation"),
+                            bible.stats.versification};
     if (entry.name.empty()) entry.name = lookup.moduleName;
     if (entry.abbreviation.empty()) entry.abbreviation = lookup.moduleName;
     return entry;

@@ -77,8 +77,7 @@ std::optional<std::string> CheckTestament(const fs::path& dir, const std::string
       bad += Le(*index, at, 4) + size > dataSize;
     }
   }
-  if (bad)
-    return std::to_string(bad) + " verses of " + indexName + " point past the text they index";
+  if (bad) return std::to_string(bad) + " verses of " + indexName + " point past the text they index";
   return std::nullopt;
 }
 
@@ -108,8 +107,8 @@ std::optional<std::string> ImplausibleText(const ImportedBible& bible) {
     if (v.text.size() <= limit) continue;
     const auto books = CanonBooks();
     const bool known = v.book >= 1 && static_cast<size_t>(v.book) <= books.size();
-    return (known ? std::string(books[static_cast<size_t>(v.book) - 1].osis) : "book " + std::to_string(v.book)) + " " + std::to_string(v.chapter) +
-           ":" + std::to_string(v.verse) + " holds " + std::to_string(v.text.size()) +
+    return (known ? std::string(books[static_cast<size_t>(v.book) - 1].osis) : "book " + std::to_string(v.book)) + " " +
+           std::to_string(v.chapter) + ":" + std::to_string(v.verse) + " holds " + std::to_string(v.text.size()) +
            " bytes, more than a verse can; the median verse holds " + std::to_string(median);
   }
   return std::nullopt;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <set>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -15,8 +14,8 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string_view>
 
 #include <markupfiltmgr.h>
@@ -59,7 +58,8 @@ bool Unzip(const std::filesystem::path& zip, const std::filesystem::path& dir, s
         if (makeFolders(file.parent_path()) && RecordTempPath(file))
           fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         std::string why = fd < 0 ? std::strerror(errno) : "";
-        const bool ok = fd >= 0 && archives::WriteAll(fd, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+        const bool ok =
+            fd >= 0 && archives::WriteAll(fd, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
         if (fd >= 0) ::close(fd);
         if (!ok) *error = "cannot unpack " + name + " of " + zip.string() + ": " + why;
         return ok;
@@ -100,8 +100,8 @@ uint32_t ReferencedCodePoint(std::string_view name) {
     if (cp < 0x20 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
     return cp;
   }
-  static constexpr std::pair<std::string_view, uint32_t> kNamed[] = {
-      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+  static constexpr std::pair<std::string_view, uint32_t> kNamed[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                                                                     {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
   for (const auto& [entity, cp] : kNamed) {
     if (name == entity) return cp;
   }
@@ -205,9 +205,9 @@ class PlainTextMgr : public sword::SWMgr {
 
 // Plain text out, every option that adds text beside the verse switched off.
 std::unique_ptr<sword::SWMgr> Configure(std::unique_ptr<sword::SWMgr> mgr) {
-  for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Lemmas",
-                             "Cross-references", "Enumerations", "Glosses", "Morpheme Segmentation",
-                             "Word Javascript", "Words of Christ in Red", "Transliteration"}) {
+  for (const char* option :
+       {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Lemmas", "Cross-references", "Enumerations",
+        "Glosses", "Morpheme Segmentation", "Word Javascript", "Words of Christ in Red", "Transliteration"}) {
     mgr->setGlobalOption(option, "Off");
   }
   mgr->setGlobalOption("Textual Variants", "Primary Reading");
@@ -257,9 +257,9 @@ constexpr std::string_view kTraditional[] = {"hant", "tw", "hk", "mo"};
 
 bool LanguageTagMatches(std::string_view language, std::string_view tag) {
   static const std::pair<std::string_view, std::string_view> kPrimary[] = {
-      {"English", "en"}, {"Korean", "ko"},     {"Japanese", "ja"}, {"German", "de"},    {"French", "fr"},
-      {"Russian", "ru"}, {"Portuguese", "pt"}, {"Spanish", "es"},  {"Arabic", "ar"},    {"Italian", "it"},
-      {"Chinese_S", "zh"}, {"Chinese_T", "zh"}};
+      {"English", "en"}, {"Korean", "ko"},  {"Japanese", "ja"},   {"German", "de"},
+      {"French", "fr"},  {"Russian", "ru"}, {"Portuguese", "pt"}, {"Spanish", "es"},
+      {"Arabic", "ar"},  {"Italian", "it"}, {"Chinese_S", "zh"},  {"Chinese_T", "zh"}};
   std::string normal = Lower(std::string(tag));
   std::replace(normal.begin(), normal.end(), '_', '-');
   std::vector<std::string> parts;

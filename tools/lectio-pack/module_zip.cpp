@@ -53,14 +53,15 @@ bool ReadModuleZip(const std::filesystem::path& zip, const std::function<bool(st
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0) return fail("cannot list its entries");
   if (static_cast<uint64_t>(count) > budget.entries)
-    return fail(std::to_string(count) + " entries, more than a module zip may hold (" +
-                std::to_string(budget.entries) + ")");
+    return fail(std::to_string(count) + " entries, more than a module zip may hold (" + std::to_string(budget.entries) +
+                ")");
   uint64_t total = 0;
   std::string bytes;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) return fail("an entry cannot be read");
+    if (zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      return fail("an entry cannot be read");
     const std::string name = st.name;
     if (!SafeName(name)) return fail("the entry \"" + name + "\" would land outside the folder; refused");
     if (name.back() == '/') continue;  // a folder

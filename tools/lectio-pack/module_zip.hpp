@@ -14,7 +14,7 @@ namespace lectio::pack {
 struct ZipBudget {
   uint64_t entryBytes = 64ull << 20;  // the largest real module file is a few MB
   uint64_t totalBytes = 256ull << 20;
-  uint64_t entries = 1000;            // a module zip holds a handful
+  uint64_t entries = 1000;  // a module zip holds a handful
 };
 
 // Calls `take` with each file entry `wanted` accepts (its name as stored, its bytes) in zip

@@ -20,7 +20,9 @@ SelectedSource SelectSource(ModuleLibrary& library, const LanguageSource& source
                             const std::filesystem::path& zips) {
   SelectedSource result;
   const std::string& language = source.language;
-  auto say = [&](SourceMessage::Kind kind, const std::string& text) { result.messages.push_back({kind, language + ": " + text}); };
+  auto say = [&](SourceMessage::Kind kind, const std::string& text) {
+    result.messages.push_back({kind, language + ": " + text});
+  };
 
   // Imports a found module, saying why when it has no text (which ends the search, as for a
   // module that cannot be read) or has lost its letters (the next one is tried).

@@ -19,9 +19,9 @@ struct SourceMessage {
 };
 
 struct SelectedSource {
-  ModuleLookup lookup;  // Found when a module serves the language
-  ImportedBible bible;  // its text, when found
-  bool refused = false; // some module was refused for its text
+  ModuleLookup lookup;                      // Found when a module serves the language
+  ImportedBible bible;                      // its text, when found
+  bool refused = false;                     // some module was refused for its text
   std::vector<std::string> refusedModules;  // the modules refused, by name
   std::vector<SourceMessage> messages;
 

@@ -67,8 +67,8 @@ constexpr char32_t kStandIn[] = {U'\uE010', U'\uE011', U'\uE012'};
 constexpr char kMarkupChar[] = {'&', '<', '>'};
 
 std::string DecodeReferences(std::string_view raw) {
-  static const std::pair<std::string_view, char32_t> kNamed[] = {
-      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+  static const std::pair<std::string_view, char32_t> kNamed[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                                                                 {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
   std::string out;
   bool inTag = false;
   for (size_t i = 0; i < raw.size(); ++i) {
@@ -121,8 +121,8 @@ std::string DropDivineNameMarker(std::string_view raw) {
 std::string DropPlaceholder(std::string_view raw) {
   if (raw.find('a') == std::string_view::npos) return std::string(raw);
   static const std::regex placeholder(R"(\s*a((?:\s|<[^<>]*>)*))");
-  return std::regex_replace(std::string(raw), placeholder, "$1", std::regex_constants::format_first_only |
-                                                                    std::regex_constants::match_continuous);
+  return std::regex_replace(std::string(raw), placeholder, "$1",
+                            std::regex_constants::format_first_only | std::regex_constants::match_continuous);
 }
 
 std::string ReplaceControlDash(std::string_view raw) {
@@ -256,13 +256,12 @@ bool CompareWithStock(const ModuleLookup& found, const std::vector<ArchivedVerse
                       const std::set<std::string>& kinds, CheckReport* report, std::string* error,
                       const std::vector<NumberingFix>& fixes) {
   std::unique_ptr<sword::SWMgr> mgr =
-      found.root.empty()
-          ? std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN))
-          : std::make_unique<sword::SWMgr>(found.root.c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN),
-                                           false, false);
-  for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Lemmas",
-                             "Cross-references", "Enumerations", "Glosses", "Morpheme Segmentation",
-                             "Word Javascript", "Words of Christ in Red", "Transliteration"}) {
+      found.root.empty() ? std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN))
+                         : std::make_unique<sword::SWMgr>(found.root.c_str(), true,
+                                                          new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
+  for (const char* option :
+       {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Lemmas", "Cross-references", "Enumerations",
+        "Glosses", "Morpheme Segmentation", "Word Javascript", "Words of Christ in Red", "Transliteration"}) {
     mgr->setGlobalOption(option, "Off");
   }
   mgr->setGlobalOption("Textual Variants", "Primary Reading");

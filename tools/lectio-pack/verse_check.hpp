@@ -39,7 +39,7 @@ std::vector<ArchivedVerse> ReadVerseArchive(const std::filesystem::path& file, c
                                             std::string* error);
 
 struct CheckReport {
-  long verses = 0;                        // verses of the module's versification in the 66 books
+  long verses = 0;  // verses of the module's versification in the 66 books
   long equal = 0;
   std::map<std::string, long> explained;  // kind -> verses whose difference it takes part in
   std::vector<std::string> unexplained;   // one line per verse, with both texts

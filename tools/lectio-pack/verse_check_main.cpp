@@ -10,15 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "temp_tree.hpp"
 #include "config.hpp"
 #include "data_sets.hpp"
 #include "layouts.hpp"
 #include "module_library.hpp"
 #include "source_select.hpp"
+#include "store/text_catalogue.hpp"
+#include "temp_tree.hpp"
 #include "tool_options.hpp"
 #include "verse_check.hpp"
-#include "store/text_catalogue.hpp"
 
 namespace fs = std::filesystem;
 using namespace lectio::pack;
@@ -59,10 +59,8 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
       std::cout << kUsage;
       for (const DifferenceKind& kind : DifferenceKinds()) std::cout << "  " << kind.name << ": " << kind.about << "\n";
       std::exit(0);
-    case ParseOutcome::Refused:
-      return std::nullopt;
-    case ParseOutcome::Run:
-      break;
+    case ParseOutcome::Refused: return std::nullopt;
+    case ParseOutcome::Run: break;
   }
   if (options.archives.empty() || options.known.empty()) {
     std::cerr << "lectio-verse-check: --archives and --known are needed\n" << kUsage;
@@ -148,7 +146,8 @@ int main(int argc, char** argv) {
       return;
     }
     const auto listed = known->find(module);
-    const std::map<std::string, long> expected = listed == known->end() ? std::map<std::string, long>{} : listed->second;
+    const std::map<std::string, long> expected =
+        listed == known->end() ? std::map<std::string, long>{} : listed->second;
     std::set<std::string> kinds;
     for (const auto& [kind, count] : expected) kinds.insert(kind);
     CheckReport report;
@@ -165,8 +164,8 @@ int main(int argc, char** argv) {
     for (const auto& [kind, count] : report.explained) line << ", " << kind << " " << count;
     if (report.titles) line << "; " << report.titles << " psalm headings";
     std::cout << line.str() << "\n";
-    std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, "
-              << report.misplaced.size() << " not where libsword's mapping puts them";
+    std::cout << "  KJV places: " << report.renumbered << " verses numbered unlike the KJV, " << report.misplaced.size()
+              << " not where libsword's mapping puts them";
     if (report.fixedPlaces) std::cout << " (" << report.fixedPlaces << " placed by the module's numbering table)";
     std::cout << "\n";
     bool ok = report.unexplained.empty() && report.misplaced.empty();

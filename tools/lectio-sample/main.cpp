@@ -21,8 +21,8 @@ struct Language {
   const char* bookWord;  // book names are "<word> <n>"
   std::vector<std::string> sentences;
   std::vector<std::string> menus;  // only the languages with a menu set of their own
-  int missingVerse = 0;  // in chapter 1 of each book; 0 for none
-  int extraVerse = 0;    // in chapter 1 of each book, after the twelve; 0 for none
+  int missingVerse = 0;            // in chapter 1 of each book; 0 for none
+  int extraVerse = 0;              // in chapter 1 of each book, after the twelve; 0 for none
 };
 
 const Language kLanguages[] = {
@@ -71,15 +71,13 @@ const Language kLanguages[] = {
      {}},
     {"Chinese_T",
      "書卷",
-     {"這是為展示閱讀器排版而寫的示例句子。",
-      "這裡的每一行都是編造的，因此不用真實的文本也能展示螢幕。",
+     {"這是為展示閱讀器排版而寫的示例句子。", "這裡的每一行都是編造的，因此不用真實的文本也能展示螢幕。",
       "較長的示例句子展示一個段落如何在頁面上跨越幾行換行，並從左邊距到右邊距保持均勻的節奏。",
       "行道者分食，呼神之名。"},
      {}},
     {"Chinese_S",
      "书卷",
-     {"这是为展示阅读器排版而写的示例句子。",
-      "这里的每一行都是编造的，因此不用真实的文本也能展示屏幕。",
+     {"这是为展示阅读器排版而写的示例句子。", "这里的每一行都是编造的，因此不用真实的文本也能展示屏幕。",
       "较长的示例句子展示一个段落如何在页面上跨越几行换行，并从左边距到右边距保持均匀的节奏。",
       "行道者分食，呼神之名。短句也可以。"},
      {}},

@@ -67,7 +67,6 @@ void WriteLeAt(uint8_t* p, T v) {
   for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-
 struct DctxDeleter {
   void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
 };
@@ -253,9 +252,7 @@ void ArchiveWriter::Add(std::string assetName, std::string_view text) {
   Add(std::move(assetName), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void ArchiveWriter::Add(std::string assetName, const RecordTable& table) {
-  Add(std::move(assetName), table.Encode());
-}
+void ArchiveWriter::Add(std::string assetName, const RecordTable& table) { Add(std::move(assetName), table.Encode()); }
 
 std::vector<uint8_t> ArchiveWriter::Bytes(int compressionLevel) const {
   std::vector<uint8_t> out(kHeaderSize, 0);
@@ -321,8 +318,7 @@ std::optional<ArchiveStamp> ReadArchiveStamp(const std::filesystem::path& file, 
   stamp.version = ReadLe<uint32_t>(header + 8);
   stamp.bodySize = ReadLe<uint64_t>(header + 16);
   stamp.checksum = ReadLe<uint64_t>(header + kChecksumOffset);
-  if (size - kHeaderSize != stamp.bodySize)
-    return fail("the file's size is not the one its header gives");
+  if (size - kHeaderSize != stamp.bodySize) return fail("the file's size is not the one its header gives");
   return stamp;
 }
 

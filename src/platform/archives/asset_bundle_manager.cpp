@@ -241,8 +241,8 @@ const std::vector<std::string>& AssetBundleManager::CatalogueArchives() const { 
 
 std::shared_ptr<AssetRequest> AssetBundleManager::LoadAssetAsync(std::string_view archiveName,
                                                                  std::string_view assetName, AssetKind kind) {
-  const std::string what = "Cannot request " + std::string(assetName) + " from asset archive " +
-                           std::string(archiveName) + ": ";
+  const std::string what =
+      "Cannot request " + std::string(assetName) + " from asset archive " + std::string(archiveName) + ": ";
   if (!state_->initialized) {
     engine::Log::Error(what + "the asset archive manager is not initialised");
     return nullptr;

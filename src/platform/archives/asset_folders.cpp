@@ -67,7 +67,8 @@ std::vector<fs::path> DataFolderCandidates(const DataFolderSearch& search) {
   return out;
 }
 
-std::optional<fs::path> FindDataFolder(const DataFolderSearch& search, const std::function<bool(const fs::path&)>& holds) {
+std::optional<fs::path> FindDataFolder(const DataFolderSearch& search,
+                                       const std::function<bool(const fs::path&)>& holds) {
   for (fs::path& folder : DataFolderCandidates(search)) {
     if (holds(folder)) return std::move(folder);
   }

@@ -68,7 +68,7 @@ class RecordTable {
   std::vector<Field> fields_;
   // Column-major storage keeps decoding a 31,000-row table to a few allocations.
   struct TextColumn {
-    std::string blob;                   // the texts, each followed by a NUL
+    std::string blob;                  // the texts, each followed by a NUL
     std::vector<uint32_t> offsets{0};  // where each text starts, then the end
   };
   std::vector<std::vector<int32_t>> intColumns_;

@@ -290,8 +290,8 @@ bool ChildAwaiter::await_suspend(Routine::Handle outer) {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().wait = RoutineWait{RoutineWait::Kind::Seconds, Engine::Current().time().time + seconds, nullptr,
-                                 nullptr, nullptr};
+  h.promise().wait =
+      RoutineWait{RoutineWait::Kind::Seconds, Engine::Current().time().time + seconds, nullptr, nullptr, nullptr};
 }
 
 bool Engine::Resume(RunningRoutine& r) {
@@ -322,14 +322,10 @@ bool Engine::WaitSatisfied(RunningRoutine& r) {
   auto& w = r.handle.promise().wait;
   switch (w.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::Frame:
-      return time_.frameCount > r.suspendedAtFrame;
-    case RoutineWait::Kind::Seconds:
-      return time_.time >= w.until;
-    case RoutineWait::Kind::Operation:
-      return time_.frameCount > r.suspendedAtFrame && (!w.op || w.op->IsDone());
-    case RoutineWait::Kind::Child:
-      return !w.childDone || *w.childDone;
+    case RoutineWait::Kind::Frame: return time_.frameCount > r.suspendedAtFrame;
+    case RoutineWait::Kind::Seconds: return time_.time >= w.until;
+    case RoutineWait::Kind::Operation: return time_.frameCount > r.suspendedAtFrame && (!w.op || w.op->IsDone());
+    case RoutineWait::Kind::Child: return !w.childDone || *w.childDone;
   }
   return true;
 }
@@ -400,8 +396,8 @@ void Engine::StopRoutines(Component* owner) {
 }
 
 void Engine::Invoke(Component* owner, std::function<void()> fn, float delaySeconds) {
-  invokes_.push_back({time_.time + delaySeconds, time_.frameCount + 1, owner,
-                      owner ? owner->liveness() : nullptr, std::move(fn)});
+  invokes_.push_back(
+      {time_.time + delaySeconds, time_.frameCount + 1, owner, owner ? owner->liveness() : nullptr, std::move(fn)});
 }
 
 void Engine::RunInvokes() {

@@ -198,8 +198,8 @@ class Engine {
   void CleanRoutines();
 
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;  // creation order; null where destroyed
-  std::vector<Component*> unstarted_;   // the components of components_ not started yet
+  std::vector<Component*> components_;       // creation order; null where destroyed
+  std::vector<Component*> unstarted_;        // the components of components_ not started yet
   uint64_t startsCheckedAt_ = ~uint64_t{0};  // structure_ when they were last looked at
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> pendingAwake_;

@@ -8,9 +8,7 @@ namespace lectio::engine {
 
 Engine& Component::engine() const { return owner_->engine(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::MarkSceneChanged() const {
   if (owner_) owner_->engine().MarkSceneChanged();
@@ -63,9 +61,7 @@ void GameObject::SetActive(bool on) {
   if (was != activeInHierarchy()) PropagateActivation(was);
 }
 
-void GameObject::PropagateActivation(bool wasActive) {
-  engine_->OnActivationChanged(this, !wasActive);
-}
+void GameObject::PropagateActivation(bool wasActive) { engine_->OnActivationChanged(this, !wasActive); }
 
 Vec3 GameObject::worldScale() const {
   Vec3 s = localScale_;

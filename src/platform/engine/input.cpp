@@ -10,7 +10,9 @@ void Input::QueueKeyDown(std::string name, bool ctrl, bool shift, bool alt) {
 
 void Input::QueuePointer(PointerEvent e) { queuedPointer_.push_back(e); }
 
-void Input::QueueText(std::string utf8) { queuedText_.push_back({TextEvent::Type::Commit, std::move(utf8), 0, ++order_}); }
+void Input::QueueText(std::string utf8) {
+  queuedText_.push_back({TextEvent::Type::Commit, std::move(utf8), 0, ++order_});
+}
 
 void Input::QueueComposition(std::string utf8, int cursor) {
   queuedText_.push_back({TextEvent::Type::Compose, std::move(utf8), cursor, ++order_});

@@ -19,9 +19,9 @@ namespace lectio::engine {
 
 struct PointerEvent {
   enum class Type { Down, Move, Up, Wheel } type;
-  Vec2 position;     // window pixels, origin top-left
-  Vec2 wheel{};      // Wheel: scroll amount (positive y: away from the user)
-  int pointerId = 0;  // 0 mouse / first touch
+  Vec2 position;       // window pixels, origin top-left
+  Vec2 wheel{};        // Wheel: scroll amount (positive y: away from the user)
+  int pointerId = 0;   // 0 mouse / first touch
   bool shift = false;  // Down: Shift was held (a click that extends a selection)
 };
 
@@ -35,8 +35,8 @@ struct KeyEvent {
 
 struct TextEvent {
   enum class Type { Commit, Compose } type;
-  std::string text;  // UTF-8; Compose: the whole composition so far (empty: it ended)
-  int cursor = 0;    // Compose: caret inside the composition, in characters
+  std::string text;    // UTF-8; Compose: the whole composition so far (empty: it ended)
+  int cursor = 0;      // Compose: caret inside the composition, in characters
   uint64_t order = 0;  // queueing order among keys and text
 };
 

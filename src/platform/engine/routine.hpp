@@ -17,10 +17,10 @@ class Routine;
 // What a suspended routine is waiting for; checked by the engine once per frame.
 struct RoutineWait {
   enum class Kind { None, Frame, Seconds, Operation, Child } kind = Kind::None;
-  double until = 0;                              // Seconds: engine time to reach
-  AsyncOperation* op = nullptr;                  // Operation: polled
-  std::shared_ptr<AsyncOperation> heldOp;        // keeps a shared operation alive while waited on
-  std::shared_ptr<bool> childDone;               // Child: set when the child routine ends
+  double until = 0;                        // Seconds: engine time to reach
+  AsyncOperation* op = nullptr;            // Operation: polled
+  std::shared_ptr<AsyncOperation> heldOp;  // keeps a shared operation alive while waited on
+  std::shared_ptr<bool> childDone;         // Child: set when the child routine ends
 };
 
 class Routine {
@@ -102,8 +102,7 @@ inline OperationAwaiter operator co_await(std::shared_ptr<AsyncOperation> op) {
   return {raw, std::move(op)};
 }
 template <typename T>
-  requires std::is_base_of_v<AsyncOperation, T>
-OperationAwaiter operator co_await(std::shared_ptr<T> op) {
+requires std::is_base_of_v<AsyncOperation, T> OperationAwaiter operator co_await(std::shared_ptr<T> op) {
   return operator co_await(std::shared_ptr<AsyncOperation>(std::move(op)));
 }
 

@@ -245,7 +245,8 @@ ConnectResult ReadCopy(const fs::path& path, std::string why) {
   std::error_code ec;
   const fs::path copy = *folder / "prefs.sqlite";
   bool copied = fs::copy_file(path, copy, ec);
-  if (copied && fs::exists(path.string() + "-wal", ec)) copied = fs::copy_file(path.string() + "-wal", copy.string() + "-wal", ec);
+  if (copied && fs::exists(path.string() + "-wal", ec))
+    copied = fs::copy_file(path.string() + "-wal", copy.string() + "-wal", ec);
   if (copied) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -284,7 +285,8 @@ ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
   std::error_code ec;
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
-    if (ec) return Failure(Outcome::Failed, "cannot create folder " + path.parent_path().string() + ": " + ec.message());
+    if (ec)
+      return Failure(Outcome::Failed, "cannot create folder " + path.parent_path().string() + ": " + ec.message());
   }
   const bool existed = fs::exists(path, ec);
   auto fallback = [&](ConnectResult failed) {
@@ -369,7 +371,8 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
   std::string base = path.string() + ".corrupt-" + Stamp();
   fs::path target = base;
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(target, ec)) || fs::exists(fs::symlink_status(target.string() + "-wal", ec));
+  for (int n = 2;
+       fs::exists(fs::symlink_status(target, ec)) || fs::exists(fs::symlink_status(target.string() + "-wal", ec));
        ++n) {
     target = base + "-" + std::to_string(n);
   }
@@ -508,7 +511,8 @@ class Store final : public PreferenceStore {
   }
 
   bool Flush(double seconds) override {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::unique_lock lock(mutex_);
     if (path_.empty()) {
       ApplyInMemory();
@@ -539,7 +543,8 @@ class Store final : public PreferenceStore {
   }
 
   bool WaitUntilRead(double seconds) override {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::unique_lock lock(mutex_);
     while (!read_ && !refused_ && Clock::now() < deadline) settled_.wait_until(lock, deadline);
     return read_;
@@ -600,7 +605,8 @@ class Store final : public PreferenceStore {
   std::string saveProblem() const override {
     std::lock_guard lock(mutex_);
     if (path_.empty()) return {};
-    if (refused_ || !read_) return readProblem_.empty() ? std::string("the settings file could not be read") : readProblem_;
+    if (refused_ || !read_)
+      return readProblem_.empty() ? std::string("the settings file could not be read") : readProblem_;
     if (readOnly_) return "the settings file is read-only";
     return lastFailure_;
   }
@@ -617,7 +623,8 @@ class Store final : public PreferenceStore {
  private:
   // The in-memory store's own database for the tables of higher layers (mutex_ held).
   sqlite3* MemoryDb() {
-    if (!memoryDb_ && sqlite3_open_v2(":memory:", &memoryDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (!memoryDb_ &&
+        sqlite3_open_v2(":memory:", &memoryDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
       sqlite3_close_v2(memoryDb_);
       memoryDb_ = nullptr;
     }
@@ -828,7 +835,8 @@ class Store final : public PreferenceStore {
   void ReportFailure(const std::string& error) {
     if (error == lastFailure_) return;
     lastFailure_ = error;
-    Log::Error("Preferences not saved to " + path_.string() + ": " + error + "; the changes are kept for the next save");
+    Log::Error("Preferences not saved to " + path_.string() + ": " + error +
+               "; the changes are kept for the next save");
   }
 
   // Everything pending in one transaction: the file holds all of it or none of it.
@@ -841,7 +849,8 @@ class Store final : public PreferenceStore {
         // Once: every later save would say the same, and no retry can change it.
         if (!readOnlyReported_) {
           readOnlyReported_ = true;
-          Log::Error("Preferences file " + path_.string() + " is read-only; changes are kept until the reader ends but not saved");
+          Log::Error("Preferences file " + path_.string() +
+                     " is read-only; changes are kept until the reader ends but not saved");
           notices_.push_back(kReadOnlyNotice);
         }
         return false;
@@ -1027,7 +1036,8 @@ class Store final : public PreferenceStore {
       retryDelay_ = std::min<Clock::duration>(retryDelay_ * 2, kMaxRetry);
       if (urgent && read_ && !markNoticeShown_) {
         markNoticeShown_ = true;
-        notices_.push_back("A mark could not be saved yet (" + (lastFailure_.empty() ? std::string("the settings file is busy") : lastFailure_) +
+        notices_.push_back("A mark could not be saved yet (" +
+                           (lastFailure_.empty() ? std::string("the settings file is busy") : lastFailure_) +
                            "). Lectio keeps trying.");
       }
     }
@@ -1039,12 +1049,12 @@ class Store final : public PreferenceStore {
   std::condition_variable settled_;  // a save or a read ended
   fs::path path_;
   Connection connection_;
-  Table saved_;        // what the file held at the last read or commit
-  Changes inFlight_;   // being written now
-  Changes queued_;     // handed to the writer, waiting
-  Changes pending_;    // made since the last save was asked for
+  Table saved_;                                    // what the file held at the last read or commit
+  Changes inFlight_;                               // being written now
+  Changes queued_;                                 // handed to the writer, waiting
+  Changes pending_;                                // made since the last save was asked for
   Works inFlightWork_, queuedWork_, pendingWork_;  // the same layers for the tables of higher layers
-  sqlite3* memoryDb_ = nullptr;  // an in-memory store's tables
+  sqlite3* memoryDb_ = nullptr;                    // an in-memory store's tables
   const uint64_t serial_ = ++g_serials;
   std::string lastFailure_;  // the error of the last failed save, until one succeeds
   std::string readProblem_;

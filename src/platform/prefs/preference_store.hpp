@@ -38,7 +38,8 @@ class PreferenceStore {
   // LeaveAside: a damaged file stays where it is and as it is (the store is refused, its
   // readProblem() says so); for tools that only ask, as moving the file aside is the reader's job.
   enum class OnDamage { MoveAside, LeaveAside };
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path, OnDamage onDamage = OnDamage::MoveAside);
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path,
+                                               OnDamage onDamage = OnDamage::MoveAside);
   // An in-memory store that never touches disk (saving is a no-op that succeeds).
   static std::unique_ptr<PreferenceStore> InMemory();
   // $LECTIO_PREFS, else $XDG_CONFIG_HOME/lectio/prefs.sqlite, else ~/.config/lectio/prefs.sqlite.
@@ -139,7 +140,9 @@ class PlayerPrefs {
   }
   static void SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
   static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-  static void EditString(std::string_view key, PreferenceStore::TextEdit edit) { Store().EditString(key, std::move(edit)); }
+  static void EditString(std::string_view key, PreferenceStore::TextEdit edit) {
+    Store().EditString(key, std::move(edit));
+  }
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static bool Save() { return Store().Save(); }

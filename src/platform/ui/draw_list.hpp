@@ -68,7 +68,7 @@ struct DrawCmd {
   float radius = 0;  // RoundRect: corner radius in pixels
   const Image* image = nullptr;
   uint64_t imageId = 0;  // an image freed and another made at its address still differs
-  int clip = -1;  // index into DrawList::clips, -1 none
+  int clip = -1;         // index into DrawList::clips, -1 none
   bool operator==(const DrawCmd&) const = default;
 };
 

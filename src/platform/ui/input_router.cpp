@@ -136,9 +136,7 @@ GameObject* UIInputRouter::hoveredObject() const {
   return nullptr;
 }
 
-bool UIInputRouter::IsHighlighted(const GameObject* obj) const {
-  return obj && hoveredObject() == obj;
-}
+bool UIInputRouter::IsHighlighted(const GameObject* obj) const { return obj && hoveredObject() == obj; }
 
 void UIInputRouter::SetSelectedObject(GameObject* obj) {
   GameObject* old = selected_.get();
@@ -400,7 +398,8 @@ void UIInputRouter::ShowRing() {
     GameObject* bar = ring_->child(i);
     const Vec3 at{bars[i].x, bars[i].y, 0};
     if (bar->localPosition().x != at.x || bar->localPosition().y != at.y) bar->SetLocalPosition(at);
-    const int bw = std::max(1, static_cast<int>(std::lround(bars[i].w))), bh = std::max(1, static_cast<int>(std::lround(bars[i].h)));
+    const int bw = std::max(1, static_cast<int>(std::lround(bars[i].w))),
+              bh = std::max(1, static_cast<int>(std::lround(bars[i].h)));
     if (auto* sprite = bar->GetComponent<Sprite>(); sprite && (sprite->width() != bw || sprite->height() != bh))
       sprite->SetDimensions(bw, bh);
   }
@@ -513,8 +512,8 @@ void UIInputRouter::HandleUp(const PointerEvent& e, Vec3 world) {
   NotifyReceivers(pressed.get(), [](EventReceiver& r) { r.OnPress(false); });
   if (click && pressed) {
     const double now = engine_.time().unscaledTime;
-    const bool twice = lastClicked_.get() == pressed.get() && lastClickTime_ >= 0 &&
-                       now - lastClickTime_ < doubleClickInterval;
+    const bool twice =
+        lastClicked_.get() == pressed.get() && lastClickTime_ >= 0 && now - lastClickTime_ < doubleClickInterval;
     lastClicked_ = pressed.get();
     // A double click ends the pair: a third quick click starts a new one.
     lastClickTime_ = twice ? -1 : now;

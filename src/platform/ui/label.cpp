@@ -312,9 +312,9 @@ void Label::Fill(DrawList& out, float alpha) {
     engine::Color c = parsed_.styles[static_cast<size_t>(u.index)].color;
     if (styled_) c = Themed(c);
     c.a = alpha;
-    out.AddRect({std::round(ox + u.x * scale), std::round(oy + (u.y + ulOffset) * scale), std::round(u.w * scale),
-                 ulThickness},
-                c);
+    out.AddRect(
+        {std::round(ox + u.x * scale), std::round(oy + (u.y + ulOffset) * scale), std::round(u.w * scale), ulThickness},
+        c);
   }
 }
 

@@ -238,8 +238,8 @@ void LayoutNode::Fit(Vec2 size) {
   }
   const Vec3 at = gameObject().localPosition();
   rect_ = {at.x - po.x * W, at.y - po.y * H, W, H};
-  ArrangeChildren({-po.x * W + padding.left, -po.y * H + padding.bottom, std::max(0.f, W - padding.left - padding.right),
-                   std::max(0.f, H - padding.top - padding.bottom)});
+  ArrangeChildren({-po.x * W + padding.left, -po.y * H + padding.bottom,
+                   std::max(0.f, W - padding.left - padding.right), std::max(0.f, H - padding.top - padding.bottom)});
   lastSize_ = {W, H};
 }
 
@@ -381,8 +381,8 @@ Rect LayoutRoot::WindowRect() const {
          hi.y - lo.y - offsets.top - offsets.bottom};
   if (above && above->activeInHierarchy() && parent) {
     // An object laid out by a root of its own (the banner) is placed first.
-    if (auto* first = above->GetComponent<LayoutRoot>(); first && first != this && first->isActiveAndEnabled() &&
-                                                        first->NeedsLayout())
+    if (auto* first = above->GetComponent<LayoutRoot>();
+        first && first != this && first->isActiveAndEnabled() && first->NeedsLayout())
       first->LayoutNow();
     const Bounds b = RelativeWidgetBounds(*parent, *above);
     if (!b.empty && b.max.y > r.y) {
@@ -496,8 +496,8 @@ bool Inside(const Box& in, const Box& out, float tol) {
 // the text may scroll along the other axis).
 // The leaf's own child nodes are its layout's and checked as such; nodes further down (a list
 // row laid out in place) are content like the rest.
-void CheckContent(const GameObject& g, const std::string& leafPath, const Box& leaf, bool clipped, float tol, float tolLocal,
-                  std::vector<std::string>& out, bool top = true) {
+void CheckContent(const GameObject& g, const std::string& leafPath, const Box& leaf, bool clipped, float tol,
+                  float tolLocal, std::vector<std::string>& out, bool top = true) {
   for (auto& child : g.children()) {
     if (!child->activeSelf() || child->destroyed() || (top && child->GetComponent<LayoutNode>())) continue;
     const auto* panel = child->GetComponent<Panel>();

@@ -94,21 +94,63 @@ class LayoutNode : public engine::Component {
   std::function<void(engine::Vec2 size)> onResized;
 
   // Chainable setters for builders.
-  LayoutNode* Stretch(float s) { stretch = s; return Dirty(); }
-  LayoutNode* Cross(LayoutAlign a) { cross = a; return Dirty(); }
-  LayoutNode* Justify(LayoutAlign a) { justify = a; return Dirty(); }
-  LayoutNode* Spacing(float s) { spacing = s; return Dirty(); }
-  LayoutNode* Columns(int n) { columns = n > 0 ? n : 1; return Dirty(); }
-  LayoutNode* Pad(Insets p) { padding = p; return Dirty(); }
+  LayoutNode* Stretch(float s) {
+    stretch = s;
+    return Dirty();
+  }
+  LayoutNode* Cross(LayoutAlign a) {
+    cross = a;
+    return Dirty();
+  }
+  LayoutNode* Justify(LayoutAlign a) {
+    justify = a;
+    return Dirty();
+  }
+  LayoutNode* Spacing(float s) {
+    spacing = s;
+    return Dirty();
+  }
+  LayoutNode* Columns(int n) {
+    columns = n > 0 ? n : 1;
+    return Dirty();
+  }
+  LayoutNode* Pad(Insets p) {
+    padding = p;
+    return Dirty();
+  }
   LayoutNode* Pad(float all) { return Pad(Insets::All(all)); }
-  LayoutNode* ClipInset(Insets i) { clipInset = i; return Dirty(); }
-  LayoutNode* Min(float w, float h) { minSize = {w, h}; return Dirty(); }
-  LayoutNode* Fixed(float w, float h) { fixedSize = {w, h}; return Dirty(); }
-  LayoutNode* FixedWidth(float w) { fixedSize.x = w; return Dirty(); }
-  LayoutNode* FixedHeight(float h) { fixedSize.y = h; return Dirty(); }
-  LayoutNode* Max(float w, float h) { maxSize = {w, h}; return Dirty(); }
-  LayoutNode* OnResized(std::function<void(engine::Vec2)> fn) { onResized = std::move(fn); return Dirty(); }
-  LayoutNode* MeasureWrapped(bool on = true) { measureWrapped = on; return Dirty(); }
+  LayoutNode* ClipInset(Insets i) {
+    clipInset = i;
+    return Dirty();
+  }
+  LayoutNode* Min(float w, float h) {
+    minSize = {w, h};
+    return Dirty();
+  }
+  LayoutNode* Fixed(float w, float h) {
+    fixedSize = {w, h};
+    return Dirty();
+  }
+  LayoutNode* FixedWidth(float w) {
+    fixedSize.x = w;
+    return Dirty();
+  }
+  LayoutNode* FixedHeight(float h) {
+    fixedSize.y = h;
+    return Dirty();
+  }
+  LayoutNode* Max(float w, float h) {
+    maxSize = {w, h};
+    return Dirty();
+  }
+  LayoutNode* OnResized(std::function<void(engine::Vec2)> fn) {
+    onResized = std::move(fn);
+    return Dirty();
+  }
+  LayoutNode* MeasureWrapped(bool on = true) {
+    measureWrapped = on;
+    return Dirty();
+  }
 
   // Smallest size this node can live with; `widthHint` (> 0) is the width it will get, for text
   // that wraps.
@@ -159,9 +201,18 @@ class LayoutRoot : public engine::Component {
   // The bottom edge sits on this object's top (its widgets' bounds) while it is active.
   engine::Ref<engine::GameObject> above;
 
-  LayoutRoot* Edges(bool l, bool t, bool r, bool b) { left = l, top = t, right = r, bottom = b; return this; }
-  LayoutRoot* Offsets(Insets o) { offsets = o; return this; }
-  LayoutRoot* Above(engine::GameObject* obj) { above = obj; return this; }
+  LayoutRoot* Edges(bool l, bool t, bool r, bool b) {
+    left = l, top = t, right = r, bottom = b;
+    return this;
+  }
+  LayoutRoot* Offsets(Insets o) {
+    offsets = o;
+    return this;
+  }
+  LayoutRoot* Above(engine::GameObject* obj) {
+    above = obj;
+    return this;
+  }
 
   // Lays the tree out now for the current window.
   void LayoutNow();

@@ -63,7 +63,7 @@ Tag ReadTag(std::string_view s, size_t at, size_t* len, engine::Color* color, st
     std::string_view text;
     Tag tag;
   };
-  static constexpr Fixed kFixed[] = {{"[-]", Tag::Pop},       {"[b]", Tag::Bold},     {"[/b]", Tag::EndBold},
+  static constexpr Fixed kFixed[] = {{"[-]", Tag::Pop},       {"[b]", Tag::Bold},      {"[/b]", Tag::EndBold},
                                      {"[u]", Tag::Under},     {"[/u]", Tag::EndUnder}, {"[sup]", Tag::Sup},
                                      {"[/sup]", Tag::EndSup}, {"[/url]", Tag::EndUrl}};
   for (const auto& f : kFixed) {
@@ -156,7 +156,10 @@ MarkupText ParseMarkup(std::string_view s, engine::Color base, bool encoding) {
       const Tag tag = ReadTag(s, i, &len, &c, &payload);
       if (tag != Tag::None) {
         switch (tag) {
-          case Tag::Color: colors.push_back(c); cur.color = c; break;
+          case Tag::Color:
+            colors.push_back(c);
+            cur.color = c;
+            break;
           case Tag::Pop:
             if (colors.size() > 1) colors.pop_back();
             cur.color = colors.back();

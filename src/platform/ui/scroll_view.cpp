@@ -202,9 +202,9 @@ void ScrollView::Drag(Vec2 worldDelta) {
     // Past the bounds the content follows the finger at half speed.
     const Bounds b = bounds();
     const Vec4 cr = p->finalClipRegion();
-    Vec2 c = b.empty ? Vec2{} :
-             ConstrainRect(b.min.xy(), b.max.xy(), {cr.x - cr.z * 0.5f, cr.y - cr.w * 0.5f},
-                           {cr.x + cr.z * 0.5f, cr.y + cr.w * 0.5f});
+    Vec2 c = b.empty ? Vec2{}
+                     : ConstrainRect(b.min.xy(), b.max.xy(), {cr.x - cr.z * 0.5f, cr.y - cr.w * 0.5f},
+                                     {cr.x + cr.z * 0.5f, cr.y + cr.w * 0.5f});
     if (!canMoveHorizontally()) c.x = 0;
     if (!canMoveVertically()) c.y = 0;
     if (c.Length() > 1) {

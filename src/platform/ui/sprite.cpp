@@ -17,7 +17,8 @@ std::shared_ptr<Image> Sprite::TakeSurface(SDL_Surface* raw) {
   auto img = std::make_shared<Image>(s->w, s->h);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(img->pixels() + static_cast<size_t>(y) * s->w, static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+    std::memcpy(img->pixels() + static_cast<size_t>(y) * s->w,
+                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
                 static_cast<size_t>(s->w) * 4);
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
@@ -32,7 +33,8 @@ uint64_t Sprite::drawState() const {
     return static_cast<uint64_t>(u);
   };
   uint64_t h = mix(1469598103934665603ull, changes_);
-  for (float f : {cornerRadius, borderWidth, borderColor.r, borderColor.g, borderColor.b, borderColor.a}) h = mix(h, bits(f));
+  for (float f : {cornerRadius, borderWidth, borderColor.r, borderColor.g, borderColor.b, borderColor.a})
+    h = mix(h, bits(f));
   return mix(h, reinterpret_cast<uintptr_t>(image_.get()));
 }
 

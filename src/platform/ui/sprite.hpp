@@ -21,7 +21,10 @@ class Sprite : public Widget {
   float borderWidth = 0;
   engine::Color borderColor{0, 0, 0, 1};
   // With a picture the rectangle shows it (rounded corners and border are then not drawn).
-  void SetImage(std::shared_ptr<const Image> image) { image_ = std::move(image); MarkAsChanged(); }
+  void SetImage(std::shared_ptr<const Image> image) {
+    image_ = std::move(image);
+    MarkAsChanged();
+  }
   const std::shared_ptr<const Image>& image() const { return image_; }
   // The picture of a surface SDL_image decoded, which it frees; null when it cannot be converted
   // to 32-bit ARGB (SDL_GetError says why).

@@ -118,11 +118,11 @@ class TextField : public engine::Component, public EventReceiver, public Keyboar
   int compositionCaret_ = 0;
   bool promptShown_ = false;
   bool focused_ = false;
-  int fontSize_ = 0;     // the label's own size; a long prompt is drawn smaller
-  float scroll_ = 0;     // how far the text is moved left to keep the caret in view
-  float caretX_ = 0;     // caret, from the left edge of the box
-  float scrollY_ = 0;    // multi-line: how far the text is moved up
-  float caretY_ = 0;     // multi-line: the caret's centre, from the box's top, downwards
+  int fontSize_ = 0;                                 // the label's own size; a long prompt is drawn smaller
+  float scroll_ = 0;                                 // how far the text is moved left to keep the caret in view
+  float caretX_ = 0;                                 // caret, from the left edge of the box
+  float scrollY_ = 0;                                // multi-line: how far the text is moved up
+  float caretY_ = 0;                                 // multi-line: the caret's centre, from the box's top, downwards
   std::vector<engine::Ref<Widget>> lineSelections_;  // multi-line: the selection, a piece a line
 };
 

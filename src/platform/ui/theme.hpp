@@ -14,16 +14,16 @@ namespace lectio::ui {
 // repaints every screen without building it again. No two roles of the Light palette share a
 // colour, and colours of the Dark palette map to themselves.
 struct Palette {
-  engine::Color paper{0.965f, 0.945f, 0.906f, 1};   // page background
-  engine::Color band{0.925f, 0.894f, 0.839f, 1};    // header and bars
-  engine::Color card{1.0f, 0.992f, 0.976f, 1};      // reading surface and cards
-  engine::Color ink{0.169f, 0.153f, 0.137f, 1};     // text
-  engine::Color muted{0.420f, 0.388f, 0.353f, 1};   // captions (4.5:1 on the band too)
-  engine::Color accent{0.545f, 0.333f, 0.212f, 1};  // buttons
-  engine::Color onAccent{1, 0.98f, 0.95f, 1};       // text on buttons
-  engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};   // dims what is behind a card
-  engine::Color focus{0.106f, 0.376f, 0.776f, 1};   // the keyboard's focus ring
-  engine::Color selection{0.804f, 0.867f, 0.949f, 1};  // behind selected text
+  engine::Color paper{0.965f, 0.945f, 0.906f, 1};                      // page background
+  engine::Color band{0.925f, 0.894f, 0.839f, 1};                       // header and bars
+  engine::Color card{1.0f, 0.992f, 0.976f, 1};                         // reading surface and cards
+  engine::Color ink{0.169f, 0.153f, 0.137f, 1};                        // text
+  engine::Color muted{0.420f, 0.388f, 0.353f, 1};                      // captions (4.5:1 on the band too)
+  engine::Color accent{0.545f, 0.333f, 0.212f, 1};                     // buttons
+  engine::Color onAccent{1, 0.98f, 0.95f, 1};                          // text on buttons
+  engine::Color scrim{0.1f, 0.08f, 0.06f, 0.55f};                      // dims what is behind a card
+  engine::Color focus{0.106f, 0.376f, 0.776f, 1};                      // the keyboard's focus ring
+  engine::Color selection{0.804f, 0.867f, 0.949f, 1};                  // behind selected text
   engine::Color chosen{0.878f, 0.792f, 0.698f, 1};                     // a choice in effect, under ink
   engine::Color found{0.988f, 0.839f, 0.541f, 1};                      // a picker's row that a search found
   engine::Color hover{225 / 255.0f, 200 / 255.0f, 150 / 255.0f, 1};    // a button under the pointer

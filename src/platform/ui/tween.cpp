@@ -59,9 +59,7 @@ void Tweener::Restart(float newDuration) {
   SetEnabled(true);
 }
 
-void Tweener::Sample(float factor, bool isFinished) {
-  OnUpdate(animationCurve.Evaluate(Clamp01(factor)), isFinished);
-}
+void Tweener::Sample(float factor, bool isFinished) { OnUpdate(animationCurve.Evaluate(Clamp01(factor)), isFinished); }
 
 void Tweener::Update() {
   engine().RequestFrame();

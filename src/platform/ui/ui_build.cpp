@@ -108,9 +108,9 @@ LayoutRoot* Anchor(LayoutNode* node) {
   return root ? root : node->gameObject().AddComponent<LayoutRoot>();
 }
 
-ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
-                       int h, const std::string& caption, int fontSize, std::function<void()> onClick,
-                       engine::Color fill, engine::Color ink) {
+ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
+                       const std::string& caption, int fontSize, std::function<void()> onClick, engine::Color fill,
+                       engine::Color ink) {
   ButtonParts parts{};
   parts.sprite = Rect(e, name, parent, pos, w, h, fill, static_cast<float>(h) * 0.3f, 1);
   parts.object = &parts.sprite->gameObject();
@@ -118,10 +118,13 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   parts.button = parts.object->AddComponent<Button>();
   parts.button->shadeFromDefault = true;
   if (onClick) parts.button->onClick.push_back(std::move(onClick));
-  parts.label = Text(e, "Label", parts.object, {}, w - 8, h - 4, fontSize, ink, caption, Label::Overflow::ShrinkContent, 2);
+  parts.label =
+      Text(e, "Label", parts.object, {}, w - 8, h - 4, fontSize, ink, caption, Label::Overflow::ShrinkContent, 2);
   parts.label->SetAlignment(Label::Alignment::Center);
   parts.label->SetBackdrop(fill);
-  parts.node = Node(parts.sprite, LayoutKind::Stack)->Min(static_cast<float>(w), static_cast<float>(h))->Pad(Insets::Symmetric(12, 4));
+  parts.node = Node(parts.sprite, LayoutKind::Stack)
+                   ->Min(static_cast<float>(w), static_cast<float>(h))
+                   ->Pad(Insets::Symmetric(12, 4));
   Node(parts.label);
   return parts;
 }
@@ -168,8 +171,10 @@ TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject
   field->caret->gameObject().SetActive(false);
   // In a layout the box takes its width from the container and keeps its height.
   engine::Ref<TextField> ref(field);
-  Node(box)->Min(static_cast<float>(w), static_cast<float>(h))->FixedHeight(static_cast<float>(h))->OnResized(
-      [ref](engine::Vec2) {
+  Node(box)
+      ->Min(static_cast<float>(w), static_cast<float>(h))
+      ->FixedHeight(static_cast<float>(h))
+      ->OnResized([ref](engine::Vec2) {
         if (ref) ref->FitToBox();
       });
   return field;
@@ -191,7 +196,8 @@ Sprite* Scrim(engine::Engine& e, engine::GameObject* parent, engine::Vec3 centre
 
 namespace lectio::ui::build {
 
-CardParts ModalCard(engine::Engine& e, const char* name, engine::GameObject* parent, int depth, const CardStyle& style) {
+CardParts ModalCard(engine::Engine& e, const char* name, engine::GameObject* parent, int depth,
+                    const CardStyle& style) {
   CardParts parts{};
   parts.screen = Object(e, name, parent);
   AddPanel(parts.screen, depth);

@@ -69,9 +69,9 @@ struct ButtonParts {
   Button* button;
   LayoutNode* node;  // the button's layout stack (on `object`)
 };
-ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
-                       int h, const std::string& caption, int fontSize, std::function<void()> onClick,
-                       engine::Color fill, engine::Color ink);
+ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w, int h,
+                       const std::string& caption, int fontSize, std::function<void()> onClick, engine::Color fill,
+                       engine::Color ink);
 // The same from a style (ui::kTheme.Button() and its variants), placed by the layout.
 ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
                        const ButtonStyle& style, std::function<void()> onClick);

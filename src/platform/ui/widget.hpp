@@ -65,7 +65,10 @@ class Widget : public UIRect {
 
   Pivot pivot() const { return pivot_; }
   // Changes the pivot keeping the pivot point where it is (the rectangle moves).
-  void SetPivot(Pivot p) { pivot_ = p; MarkAsChanged(); }
+  void SetPivot(Pivot p) {
+    pivot_ = p;
+    MarkAsChanged();
+  }
   engine::Vec2 pivotOffset() const { return PivotOffset(pivot_); }
 
   int depth() const { return depth_; }

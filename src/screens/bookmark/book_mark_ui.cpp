@@ -58,7 +58,8 @@ void BookMarkUI::OnClick_Kind() {
   // All, then each kind in turn.
   MarkQuery q = query_;
   if (!q.kind) q.kind = kMarkKinds[0];
-  else if (static_cast<size_t>(*q.kind) + 1 < std::size(kMarkKinds)) q.kind = kMarkKinds[static_cast<size_t>(*q.kind) + 1];
+  else if (static_cast<size_t>(*q.kind) + 1 < std::size(kMarkKinds))
+    q.kind = kMarkKinds[static_cast<size_t>(*q.kind) + 1];
   else q.kind.reset();
   SetQuery(q);
 }
@@ -75,7 +76,9 @@ void BookMarkUI::OnClick_Colour() {
 
 void BookMarkUI::OnClick_Order() {
   MarkQuery q = query_;
-  q.order = q.order == MarkOrder::Added ? MarkOrder::Place : q.order == MarkOrder::Place ? MarkOrder::Newest : MarkOrder::Added;
+  q.order = q.order == MarkOrder::Added   ? MarkOrder::Place
+            : q.order == MarkOrder::Place ? MarkOrder::Newest
+                                          : MarkOrder::Added;
   SetQuery(q);
 }
 

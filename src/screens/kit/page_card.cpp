@@ -79,7 +79,8 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
     if (!portrait) titleNode->Stretch(0)->Cross(ui::LayoutAlign::Center);
     p.keyword = kit::MakeTextField(e, "lbKeywordForSearch", keywordRow, look.keyword, depth + 1);
     ui::build::Node(&p.keyword->gameObject())->Stretch(1);
-    p.search = kit::MakeButton(e, "btSearch", keywordRow, DBBibleManagerStrings::GetTitle_OfSearchUI(), look.search, {});
+    p.search =
+        kit::MakeButton(e, "btSearch", keywordRow, DBBibleManagerStrings::GetTitle_OfSearchUI(), look.search, {});
   }
   p.close = kit::MakeButton(e, "btClose", &header->gameObject(), "", look.close, {});
 
@@ -99,12 +100,15 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
     ui::LayoutNode* wordRow = kit::Row(e, "WordOptions", column, 16);
     GameObject* words = &wordRow->gameObject();
     if (!portrait) ui::build::Spacer(e, words)->Stretch(1);
-    p.matchCase = kit::MakeButton(e, "btMatchCase", words, DBBibleManagerStrings::GetMatchCase_OfSearchUI(), look.option, {});
-    p.wholeWords = kit::MakeButton(e, "btWholeWords", words, DBBibleManagerStrings::GetWholeWords_OfSearchUI(), look.option, {});
+    p.matchCase =
+        kit::MakeButton(e, "btMatchCase", words, DBBibleManagerStrings::GetMatchCase_OfSearchUI(), look.option, {});
+    p.wholeWords =
+        kit::MakeButton(e, "btWholeWords", words, DBBibleManagerStrings::GetWholeWords_OfSearchUI(), look.option, {});
     p.anyPart = kit::MakeButton(e, "btAnyPart", words, DBBibleManagerStrings::GetAnyPart_OfSearchUI(), look.option, {});
     if (portrait) {
       // The options share their rows; the count has a line of its own below them.
-      for (const kit::ButtonParts* b : {&p.scope, &p.searchText, &p.matchCase, &p.wholeWords, &p.anyPart}) b->node->Stretch(1);
+      for (const kit::ButtonParts* b : {&p.scope, &p.searchText, &p.matchCase, &p.wholeWords, &p.anyPart})
+        b->node->Stretch(1);
       countLine(&kit::Row(e, "CountRow", column, 0)->gameObject());
     }
   }
@@ -129,7 +133,8 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Node(well);
   // The text keeps a margin inside the well: the clip is smaller than the well.
   constexpr float kInset = 12;
-  ui::build::ScrollParts scroll = ui::build::MakeScroll(e, "ScrollHolder", "ScrollView", &page->gameObject(), depth + 1);
+  ui::build::ScrollParts scroll =
+      ui::build::MakeScroll(e, "ScrollHolder", "ScrollView", &page->gameObject(), depth + 1);
   scroll.node->Stretch(1)->Pad({16, kInset, 16, 0})->ClipInset({0, kInset, 0, kInset});
   GameObject* view = scroll.view;
   p.scroll = scroll.scroll;

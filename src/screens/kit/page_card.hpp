@@ -25,9 +25,9 @@ struct PageParts {
   ui::TextField* keyword = nullptr;
   ui::Label* count = nullptr;  // search: how many verses were found
   kit::ButtonParts close{}, search{}, prev{}, next{};
-  kit::ButtonParts scope{}, matchCase{};  // search: where to look, exact characters
-  kit::ButtonParts wholeWords{}, anyPart{};  // search: whole words only, or inside words too
-  kit::ButtonParts searchText{};         // search: which of two texts
+  kit::ButtonParts scope{}, matchCase{};       // search: where to look, exact characters
+  kit::ButtonParts wholeWords{}, anyPart{};    // search: whole words only, or inside words too
+  kit::ButtonParts searchText{};               // search: which of two texts
   kit::ButtonParts kind{}, colour{}, order{};  // marks: which kind, which colour, in what order
 };
 

@@ -50,8 +50,8 @@ inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameO
   return ui::build::MakeButton(e, name, parent, pos, w, h, caption, fontSize, std::move(onClick), fill, ink);
 }
 
-inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent, const std::string& caption,
-                              const ui::ButtonStyle& style, std::function<void()> onClick) {
+inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* parent,
+                              const std::string& caption, const ui::ButtonStyle& style, std::function<void()> onClick) {
   return ui::build::MakeButton(e, name, parent, caption, style, std::move(onClick));
 }
 

@@ -29,8 +29,8 @@ const ui::Widget* ChapterView::Content() const {
   return text.get();
 }
 
-void ChapterView::FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c,
-                          const std::string& key, const std::string& firstNote) {
+void ChapterView::FillTwo(const DBBible::Info& first, const DBBible::Info& second, int b, int c, const std::string& key,
+                          const std::string& firstNote) {
   if (!parallel || !text) return;
   text->gameObject().SetActive(false);
   parallel->gameObject().SetActive(true);
@@ -54,7 +54,9 @@ void ChapterView::Fill(const std::string& chapter, const std::string& key) {
 
 void ChapterView::FillFrom(const DBBibleManager* store, int b, int c, const std::string& chapter,
                            const std::string& key) {
-  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap, reading_look::For(gameObject()));
+  if (text && store)
+    reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap,
+                        reading_look::For(gameObject()));
   if (store && store->hasSecond())
     FillTwo(store->info, store->secondInfo, b, c, key, MissingChapterNote(*store, b, c, true));
   else Fill(chapter, key);
@@ -78,7 +80,9 @@ void ChapterView::SetFont(int size) {
 }
 
 void ChapterView::Restyle(const DBBibleManager* store) {
-  if (text && store) reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap, reading_look::For(gameObject()));
+  if (text && store)
+    reading_look::Apply(text.get(), store->textFontLanguage(), reading_look::kChapterGap,
+                        reading_look::For(gameObject()));
   if (parallel && store) parallel->Restyle(*store);
   ArrangeTwo();
   Refit();
@@ -186,14 +190,16 @@ void ChapterView::UpdateScrollBar() {
   const float trackHeight = static_cast<float>(track->height());
   // A text that fits fills the track; a longer one gets the share it shows, never too small to grab.
   const float share = textHeight > view && textHeight > 0 ? view / textHeight : 1.f;
-  const int thumbHeight = static_cast<int>(std::lround(std::clamp(trackHeight * share, std::min(trackHeight, 40.f), trackHeight)));
+  const int thumbHeight =
+      static_cast<int>(std::lround(std::clamp(trackHeight * share, std::min(trackHeight, 40.f), trackHeight)));
   const float scrolled = top - (clip.y + clip.w * 0.5f);
   const float at = range > 0 ? std::clamp(scrolled / range, 0.f, 1.f) : 0.f;
   const float offset = std::round((trackHeight - static_cast<float>(thumbHeight)) * at);
   thumb->SetDimensions(track->width(), thumbHeight);
   // The track's origin is its centre; the thumb hangs from the track's top edge.
   const engine::Vec3 z = thumb->gameObject().localPosition();
-  thumb->gameObject().SetLocalPosition({0, std::round(trackHeight * 0.5f) - offset - static_cast<float>(thumbHeight) * 0.5f, z.z});
+  thumb->gameObject().SetLocalPosition(
+      {0, std::round(trackHeight * 0.5f) - offset - static_cast<float>(thumbHeight) * 0.5f, z.z});
 }
 
 // The arrow lets Left and Right show where they are; the verse's own markup stays as the store

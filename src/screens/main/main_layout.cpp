@@ -188,12 +188,12 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui->lbBook->SetText(" ");
   // Search and settings: in the header in landscape, above the navigation bar in portrait.
   auto searchAndSettings = [&](GameObject* parent, const ui::ButtonStyle& style) {
-    kit::MakeButton(e, "btSearch", parent, DBBibleManagerStrings::GetTitle_OfSearchUI(), style,
-                    [ui] { ui->OnClick_OpenSearchUI(); })
-        .node->Stretch(1);
-    kit::MakeButton(e, "btSetting", parent, DBBibleManagerStrings::GetTitle_OfSettingUI(), style,
-                    [ui] { ui->OnClick_OpenSetting(); })
-        .node->Stretch(1);
+    kit::MakeButton(e, "btSearch", parent, DBBibleManagerStrings::GetTitle_OfSearchUI(), style, [ui] {
+      ui->OnClick_OpenSearchUI();
+    }).node->Stretch(1);
+    kit::MakeButton(e, "btSetting", parent, DBBibleManagerStrings::GetTitle_OfSettingUI(), style, [ui] {
+      ui->OnClick_OpenSetting();
+    }).node->Stretch(1);
   };
   if (!portrait) searchAndSettings(headerObj, look.tool);
   kit::MakeButton(e, "btMenu", headerObj, "≡", look.menu, [ui] { ui->OnClick_OpenMenuUI(); });
@@ -278,7 +278,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   chapterView->parallel = two;
   twoObj->SetActive(false);
   ui::LayoutNode* bar = kit::Stack(e, "ScrollBar", chapterObj)->FixedWidth(6);
-  ui->ChapterMode_ScrollBar_BG = chapterView->track = kit::MakeBox(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), look.track);
+  ui->ChapterMode_ScrollBar_BG = chapterView->track =
+      kit::MakeBox(e, "ChapterMode_ScrollBar_BG", &bar->gameObject(), look.track);
   kit::Node(ui->ChapterMode_ScrollBar_BG.get());
   // The thumb is placed on its track by MainUI as the text scrolls, not by the layout.
   ui->ChapterMode_ScrollBar_ICON = chapterView->thumb =
@@ -288,12 +289,13 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui::LayoutNode* steps = kit::Column(e, "ScrollSteps", chapterObj, 8)->FixedWidth(60);
   GameObject* stepsObj = &steps->gameObject();
   kit::MakeButton(e, "btScrollPre", stepsObj, "▲", look.scrollStep, [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
-  auto preChapter =
-      kit::MakeButton(e, "ChapterMode_btPreChpater", stepsObj, "‹", look.chapterStep, [ui] { ui->Click_PrevJumpChapter(); });
+  auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", stepsObj, "‹", look.chapterStep,
+                                    [ui] { ui->Click_PrevJumpChapter(); });
   kit::Spacer(e, stepsObj);
-  auto nextChapter =
-      kit::MakeButton(e, "ChapterMode_btNextChpater", stepsObj, "›", look.chapterStep, [ui] { ui->Click_NextJumpChapter(); });
-  kit::MakeButton(e, "btScrollNext", stepsObj, "▼", look.scrollStep, [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
+  auto nextChapter = kit::MakeButton(e, "ChapterMode_btNextChpater", stepsObj, "›", look.chapterStep,
+                                     [ui] { ui->Click_NextJumpChapter(); });
+  kit::MakeButton(e, "btScrollNext", stepsObj, "▼", look.scrollStep,
+                  [ui] { ui->OnClick_MoveChapterModeScroll_Next(); });
   nextChapter.object->SetActive(false);
   preChapter.object->SetActive(false);
   ui->ChapterMode_btNextChpater = chapterView->nextChapter = nextChapter.object;
@@ -320,7 +322,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
       {"SprPreJumpChapter", "‹", [ui] { ui->Click_PrevJumpChapter(); }, &ui->SprPreJumpChapter, &captions->prevChapter},
       {"SprPrePage", "◀", [ui] { ui->Click_PrevPage(); }, &ui->SprPrePage, &captions->prevPage},
       {"SprNextPage", "▶", [ui] { ui->Click_NextPage(); }, &ui->SprNextPage, &captions->nextPage},
-      {"SprNextJumpChapter", "›", [ui] { ui->Click_NextJumpChapter(); }, &ui->SprNextJumpChapter, &captions->nextChapter},
+      {"SprNextJumpChapter", "›", [ui] { ui->Click_NextJumpChapter(); }, &ui->SprNextJumpChapter,
+       &captions->nextChapter},
       {"SprNextBook", "»", [ui] { ui->Click_NextBook(); }, &ui->SprNextBook, &captions->nextBook},
       {"btFontUp", "A+", [ui] { ui->Click_FontSizeUp(); }, nullptr, nullptr},
   };

@@ -129,15 +129,15 @@ void MainUI::Jump(int index) {
 
 // The pager stands on the verse it shows. Hidden (the chapter view) it has no size and may stop
 // rows short of a chapter's last verses, so there the reader is at the row the jump asked for.
-int MainUI::ShownRow(int asked) const {
-  return ChapterReading() ? asked : scrollView->GetCurPageNumber();
-}
+int MainUI::ShownRow(int asked) const { return ChapterReading() ? asked : scrollView->GetCurPageNumber(); }
 
 void MainUI::JumpToIndex(int index) {
   if (!scrollView || !pager || !Store()) return;
   const int N = Store()->info.GetCount_ByBible();
   if (started_ && N > 0)
-    reader_history::Record(CaptionKey(), DBBible::VerseKey(Store()->info.dataList().bibleList[static_cast<size_t>(std::clamp(index, 0, N - 1))]));
+    reader_history::Record(
+        CaptionKey(),
+        DBBible::VerseKey(Store()->info.dataList().bibleList[static_cast<size_t>(std::clamp(index, 0, N - 1))]));
   ShowIndex(index);
 }
 
@@ -193,8 +193,12 @@ void MainUI::UpdateButton_Verse(int index) {
   if (!captions) return;
   captions->ShowVerseSteps(scrollView && scrollView->HasNextPage(index), scrollView && scrollView->HasPrevPage(index));
 }
-void MainUI::UpdateButton_Chapter(int c) { if (captions) captions->ShowChapterSteps(HasNextChapter(Next(c)), c > 1); }
-void MainUI::UpdateButton_Book(int b) { if (captions) captions->ShowBookSteps(HasNextBook(Next(b)), b > 1); }
+void MainUI::UpdateButton_Chapter(int c) {
+  if (captions) captions->ShowChapterSteps(HasNextChapter(Next(c)), c > 1);
+}
+void MainUI::UpdateButton_Book(int b) {
+  if (captions) captions->ShowBookSteps(HasNextBook(Next(b)), b > 1);
+}
 
 bool MainUI::HasNextChapter(int i) const {
   return Store() && i >= 0 && i < Store()->info.GetChapterCountByBook(_b) + 1;
@@ -212,8 +216,12 @@ std::string MainUI::ChapterMarkup() const {
   if (std::string note = MissingChapterNote(*Store(), _b, _c, true); !note.empty()) return note;
   return Store()->info.GetChpaterContent(_b, _c);
 }
-void MainUI::SetChapterContent() { if (ChapterReading() && Store()) SetChapterContent(ChapterMarkup()); }
-void MainUI::SetChapterContent2() { if (ChapterReading() && Store()) SetChapterContent2(ChapterMarkup()); }
+void MainUI::SetChapterContent() {
+  if (ChapterReading() && Store()) SetChapterContent(ChapterMarkup());
+}
+void MainUI::SetChapterContent2() {
+  if (ChapterReading() && Store()) SetChapterContent2(ChapterMarkup());
+}
 
 void MainUI::SetChapterContent(const std::string& value) {
   if (!chapterView || !chapterView->text) return;
@@ -243,7 +251,9 @@ void MainUI::ChapterViewResized() {
 }
 
 void MainUI::KeepReadableMeasure() {
-  auto* area = Contents_ScrollView_Parent_ChapterMode ? Contents_ScrollView_Parent_ChapterMode->GetComponent<ui::LayoutNode>() : nullptr;
+  auto* area = Contents_ScrollView_Parent_ChapterMode
+                   ? Contents_ScrollView_Parent_ChapterMode->GetComponent<ui::LayoutNode>()
+                   : nullptr;
   if (!area) return;
   // A line of the reading fonts averages about half an em a character.
   constexpr float kCharacters = 75, kAverageAdvance = 0.5f, kPadding = 24;
@@ -264,9 +274,18 @@ void MainUI::ShowCaptionedVerse(bool onlyIfHidden) {
 // Position captions. Each setter saves the store; SetPosition writes all three and saves once,
 // so a stored position is always one whole verse, never a book from one and a chapter from
 // another.
-void MainUI::SetBook(int value) { ShowBook(value); reader_store::Save(); }
-void MainUI::SetChapter(int value) { ShowChapter(value); reader_store::Save(); }
-void MainUI::SetVerse(int value) { ShowVerse(value); reader_store::Save(); }
+void MainUI::SetBook(int value) {
+  ShowBook(value);
+  reader_store::Save();
+}
+void MainUI::SetChapter(int value) {
+  ShowChapter(value);
+  reader_store::Save();
+}
+void MainUI::SetVerse(int value) {
+  ShowVerse(value);
+  reader_store::Save();
+}
 void MainUI::SetPosition(int b, int c, int v) {
   ShowBook(b);
   ShowChapter(c);
@@ -274,7 +293,8 @@ void MainUI::SetPosition(int b, int c, int v) {
   reader_store::Save();
   // The window's title names the place, in the text's own book names.
   if (const DBBibleManager* store = Store())
-    engine().device().title = store->info.GetBookName(Prev(b)) + " " + std::to_string(c) + ":" + std::to_string(v) + " — Lectio";
+    engine().device().title =
+        store->info.GetBookName(Prev(b)) + " " + std::to_string(c) + ":" + std::to_string(v) + " — Lectio";
 }
 
 void MainUI::ShowBook(int value) {
@@ -295,12 +315,24 @@ void MainUI::ShowVerse(int value) {
 }
 
 // Verse, chapter and book steps
-void MainUI::Click_NextPage() { if (navigation) navigation->StepVerse(+1); }
-void MainUI::Click_PrevPage() { if (navigation) navigation->StepVerse(-1); }
-void MainUI::Click_NextJumpChapter() { if (navigation) navigation->NextChapter(); }
-void MainUI::Click_PrevJumpChapter() { if (navigation) navigation->PrevChapter(); }
-void MainUI::Click_NextBook() { if (navigation) navigation->NextBook(); }
-void MainUI::Click_PrevBook() { if (navigation) navigation->PrevBook(); }
+void MainUI::Click_NextPage() {
+  if (navigation) navigation->StepVerse(+1);
+}
+void MainUI::Click_PrevPage() {
+  if (navigation) navigation->StepVerse(-1);
+}
+void MainUI::Click_NextJumpChapter() {
+  if (navigation) navigation->NextChapter();
+}
+void MainUI::Click_PrevJumpChapter() {
+  if (navigation) navigation->PrevChapter();
+}
+void MainUI::Click_NextBook() {
+  if (navigation) navigation->NextBook();
+}
+void MainUI::Click_PrevBook() {
+  if (navigation) navigation->PrevBook();
+}
 
 // Chapter scroll steps: one font size per tap; a tap soon after an end was reached is ignored
 void MainUI::OnClick_MoveChapterModeScroll_Next() { ChapterScrollStep(true); }
@@ -381,8 +413,12 @@ void MainUI::onStoppedMoving() { UpdateButton(scrollView->GetCurPageNumber()); }
 
 // Opening the other screens of the set
 void MainUI::OnClick_OpenSelectBookUI() { Show(selectBookUI, true); }
-void MainUI::OnClick_OpenSelectChapterUI() { if (selectChapterUI) selectChapterUI->Open(_b); }
-void MainUI::OnClick_OpenSelectVerseUI() { if (selectVerseUI) selectVerseUI->Open(_b, _c); }
+void MainUI::OnClick_OpenSelectChapterUI() {
+  if (selectChapterUI) selectChapterUI->Open(_b);
+}
+void MainUI::OnClick_OpenSelectVerseUI() {
+  if (selectVerseUI) selectVerseUI->Open(_b, _c);
+}
 void MainUI::OnClick_OpenMenuUI() { Show(menuUI, true); }
 void MainUI::OnClick_OpenSearchUI() { Open<SearchUI>(searchUI); }
 void MainUI::OnClick_OpenSetting() { Open<SettingUI>(settingUI); }

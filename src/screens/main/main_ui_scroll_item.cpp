@@ -83,7 +83,8 @@ void MainUIScrollItem::FitTo(engine::Vec2 size) {
   const bool two = showsTwoTexts();
   const bool partner = two && !lbSecond->text().empty();
   if (two)
-    lbSecond->SetFontSize(std::max(MainUI::kMinFontSize / 2, static_cast<int>(static_cast<float>(lbText->fontSize()) * kSecondScale + 0.5f)));
+    lbSecond->SetFontSize(std::max(MainUI::kMinFontSize / 2,
+                                   static_cast<int>(static_cast<float>(lbText->fontSize()) * kSecondScale + 0.5f)));
   // The stored face and line spacing, for the size now (a setting changed fits the rows again).
   if (const DBBibleManager* store = DBBibleManager::Instance()) {
     const reading_look::Look look = reading_look::For(gameObject());

@@ -23,7 +23,8 @@ namespace {
 
 constexpr std::string_view kArrow = "[sup][8B5536]▸[-][/sup]";
 
-ui::Label* VerseLabel(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Color ink, TextUI* textUI) {
+ui::Label* VerseLabel(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Color ink,
+                      TextUI* textUI) {
   ui::Label* label = kit::MakeText(e, name, parent, ui::CaptionStyle{45, ink}.Left().Wrapping(12).Depth(3));
   // The top stays where the layout puts it while the height follows the text: the shorter verse
   // of a row leaves space under it.
@@ -70,14 +71,15 @@ void ParallelChapter::Fill(const DBBible::Info& first, const DBBible::Info& seco
     const DBBible::VersePair& p = pairs[i];
     Row& row = RowAt(static_cast<int>(i));
     std::string one = !firstNote.empty() ? (i == 0 ? firstNote : std::string())
-                      : p.firstRow >= 0     ? first.GetChapterVerse(p.firstRow)
-                                            : std::string();
+                      : p.firstRow >= 0  ? first.GetChapterVerse(p.firstRow)
+                                         : std::string();
     std::string two;
     for (int partner : p.secondRows) two += second.GetChapterVerse(partner);
     // A verse only the second text has, numbered as one of the first text's, names none of them.
     const bool foreign = p.firstRow < 0 && first.FindRow(b, c, p.verse) >= 0;
     keys_.push_back(foreign ? std::string() : prefix + std::to_string(p.verse));
-    if (!keys_.back().empty() && keys_.back() == markKey) (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
+    if (!keys_.back().empty() && keys_.back() == markKey)
+      (one.empty() || !firstNote.empty() ? two : one).insert(0, kArrow);
     row.object->SetActive(true);
     if (store) {
       row.first->SetLanguage(reading_look::Face(store->textFontLanguage(), reading_look::For(gameObject())));

@@ -40,8 +40,7 @@ History Stored() {
   std::stringstream in(PlayerPrefs::GetString("History"));
   for (std::string key; std::getline(in, key, ';');)
     if (IsKey(key)) h.places.push_back(key);
-  if (static_cast<int>(h.places.size()) > kMaxPlaces)
-    h.places.erase(h.places.begin(), h.places.end() - kMaxPlaces);
+  if (static_cast<int>(h.places.size()) > kMaxPlaces) h.places.erase(h.places.begin(), h.places.end() - kMaxPlaces);
   const int n = static_cast<int>(h.places.size());
   h.at = n == 0 ? -1 : std::clamp(PlayerPrefs::GetInt("HistoryIndex", n - 1), 0, n - 1);
   return h;

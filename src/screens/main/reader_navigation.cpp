@@ -1,6 +1,5 @@
 #include "screens/main/reader_navigation.hpp"
 
-
 #include "screens/main/chapter_view.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/main/reader_history.hpp"

@@ -27,8 +27,8 @@ inline int Next(int x) { return x == std::numeric_limits<int>::max() ? x : x + 1
 inline int Prev(int x) { return x == std::numeric_limits<int>::min() ? x : x - 1; }
 
 struct Opening {
-  int row = 0;   // the verse list's row to open at
-  Position at;   // the verse of that row (the stored one on an empty text)
+  int row = 0;  // the verse list's row to open at
+  Position at;  // the verse of that row (the stored one on an empty text)
 };
 
 // Where the reader opens in `info` for the stored position `stored`: a position this text does not have

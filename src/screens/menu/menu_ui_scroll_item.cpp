@@ -3,11 +3,11 @@
 #include "platform/ui/label.hpp"
 #include "screens/main/main_ui.hpp"
 #include "screens/menu/menu_ui.hpp"
-#include "store/reader_model.hpp"
-#include "store/reader_settings.hpp"
 #include "store/db_bible_manager.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "store/interface_strings.hpp"
+#include "store/reader_model.hpp"
+#include "store/reader_settings.hpp"
 #include "widgets/ui_infinite_scroll_item.hpp"
 
 namespace lectio {

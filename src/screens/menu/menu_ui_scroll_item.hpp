@@ -6,7 +6,13 @@ namespace lectio {
 
 class MenuUIScrollItem : public SelectListRow {
  public:
-  enum class EventType : int { FontSizeUp = 0, FountSizeDown = 1, SelectBook = 2, Open_BookMarkUI = 3, Open_BIBLE_RED = 4 };
+  enum class EventType : int {
+    FontSizeUp = 0,
+    FountSizeDown = 1,
+    SelectBook = 2,
+    Open_BookMarkUI = 3,
+    Open_BIBLE_RED = 4
+  };
 
   void Refresh() override;
   // Bound to the row's button.

@@ -42,9 +42,8 @@ GameObject* BuildSearchScreen(engine::Engine& e, GameObject* set, const char* na
     return ui->StepHistory(key.name == "Up");
   };
   p.search.button->onClick.push_back([ui] { ui->Submit(); });
-  p.scope.button->onClick.push_back([ui] {
-    ui->SetScope(static_cast<DBBible::SearchScope>((static_cast<int>(ui->scope()) + 1) % 4));
-  });
+  p.scope.button->onClick.push_back(
+      [ui] { ui->SetScope(static_cast<DBBible::SearchScope>((static_cast<int>(ui->scope()) + 1) % 4)); });
   p.matchCase.button->onClick.push_back([ui] { ui->SetMatchCase(!ui->matchCase()); });
   ui->btWholeWords = p.wholeWords;
   ui->btAnyPart = p.anyPart;

@@ -10,9 +10,9 @@
 #include "platform/ui/text_field.hpp"
 #include "screens/kit/ui_kit.hpp"
 #include "screens/main/main_ui.hpp"
-#include "store/interface_strings.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/db_bible_manager.hpp"
+#include "store/interface_strings.hpp"
 #include "store/language_sets.hpp"
 #include "store/reader_settings.hpp"
 #include "store/verse_marks.hpp"
@@ -116,7 +116,8 @@ void SearchUI::Search(bool toTop) {
       for (const VersePassage& p : reference_.passages)
         for (const int row : PassageRows(p, store->info))
           if (rows.size() < kMaxPassageVerses) rows.push_back(row);
-      const std::string first = rows.empty() ? "" : DBBible::VerseKey(store->info.dataList().bibleList[static_cast<size_t>(rows.front())]);
+      const std::string first =
+          rows.empty() ? "" : DBBible::VerseKey(store->info.dataList().bibleList[static_cast<size_t>(rows.front())]);
       text += "[url=";
       text += kPassageLink;
       text += first + "]";
@@ -142,7 +143,8 @@ void SearchUI::Search(bool toTop) {
     }
   }
   text += DBBible::Info::JoinSearchPage(page);
-  if (lbContents) lbContents->SetLanguage(&searched == &store->info ? store->textFontLanguage() : store->secondFontLanguage());
+  if (lbContents)
+    lbContents->SetLanguage(&searched == &store->info ? store->textFontLanguage() : store->secondFontLanguage());
   ShowPageText(text, count_, toTop);
   if (lbCount) {
     // A reference says enough by itself.
@@ -187,7 +189,8 @@ void SearchUI::GoTo(const VerseReference& ref) {
   if (!store) return;
   // The first verse of the first passage (a chapter's first verse need not be 1).
   std::vector<int> rows = ref.passages.empty() ? std::vector<int>{} : PassageRows(ref.passages.front(), store->info);
-  const int row = !rows.empty() ? rows.front() : store->info.GetIndex_ForJumpToIndex(ref.book, ref.chapter, std::max(ref.verse, 1));
+  const int row =
+      !rows.empty() ? rows.front() : store->info.GetIndex_ForJumpToIndex(ref.book, ref.chapter, std::max(ref.verse, 1));
   if (TextUI* panel = TextUI::Instance()) {
     panel->MoveTo(row);
   } else if (mianUI) {
@@ -308,8 +311,9 @@ void SearchUI::ShowOptions() {
     const LanguageCode code = searchSecond_ ? *store->secondLanguage() : ReaderSettings::Language();
     // Two texts of one language are told apart by their abbreviations.
     const TextEntry* text = searchSecond_ ? store->secondText() : store->firstText();
-    btSearchText.label->SetText(CaptionAndValue(S::GetSearchIn_OfSearchUI(),
-                                                LanguageDisplayName(code) + (text ? " (" + text->abbreviation + ")" : std::string())));
+    btSearchText.label->SetText(
+        CaptionAndValue(S::GetSearchIn_OfSearchUI(),
+                        LanguageDisplayName(code) + (text ? " (" + text->abbreviation + ")" : std::string())));
   }
 }
 

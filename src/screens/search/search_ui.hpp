@@ -114,8 +114,8 @@ class SearchUI : public PagedScreen {
   bool searchSecond_ = false;
   DBBible::SearchScope scope_ = DBBible::SearchScope::Bible;
   VerseReference reference_;
-  int historyAt_ = -1;       // the history entry the field shows; -1: none
-  std::string recalled_;     // that entry's text, so an edit leaves the history
+  int historyAt_ = -1;    // the history entry the field shows; -1: none
+  std::string recalled_;  // that entry's text, so an edit leaves the history
 };
 
 }  // namespace lectio

@@ -6,9 +6,10 @@
 
 namespace lectio {
 
-SelectChapterUI* BuildSelectChapterUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns, MainUI* ui,
-                      int depth) {
-  return picker::BuildNumberPicker<SelectChapterUI, SelectChapterUIScrollInven, SelectChapterUIScrollItem>(e, set, name, columns, ui, depth);
+SelectChapterUI* BuildSelectChapterUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns,
+                                      MainUI* ui, int depth) {
+  return picker::BuildNumberPicker<SelectChapterUI, SelectChapterUIScrollInven, SelectChapterUIScrollItem>(
+      e, set, name, columns, ui, depth);
 }
 
 }  // namespace lectio

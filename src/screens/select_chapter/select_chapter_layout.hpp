@@ -9,7 +9,7 @@ namespace lectio {
 class MainUI;
 class SelectChapterUI;
 
-SelectChapterUI* BuildSelectChapterUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns, MainUI* ui,
-                      int depth);
+SelectChapterUI* BuildSelectChapterUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns,
+                                      MainUI* ui, int depth);
 
 }  // namespace lectio

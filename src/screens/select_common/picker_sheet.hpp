@@ -30,7 +30,6 @@ using namespace kit::colors;
 
 inline constexpr RowLook kRowLook{kCard, kInk, kMuted, kAccent, kOnAccent};
 
-
 inline constexpr int kMargin = 16;
 inline constexpr int kTitleBar = 104;
 
@@ -43,7 +42,7 @@ UIInfiniteScrollView* AddRecyclingList(engine::Engine& e, engine::GameObject* ob
 // its columns. Rows are made again when it changes.
 struct ListShape {
   float width = 600;
-  int columns = 0;          // 0: a plain list of rows `rowHeight` high
+  int columns = 0;  // 0: a plain list of rows `rowHeight` high
   float rowHeight = 100;
 
   // A grid's slots stand kSlotSpacing apart under a grid scaled to fit the columns in.
@@ -87,11 +86,13 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
   engine::GameObject* foot = &ui::build::Column(e, "Foot", bar)->gameObject();
   ui::build::Spacer(e, foot);
   ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kStrip, 0, 1))->FixedHeight(kTitleBar / 2.0f);
-  engine::GameObject* caption = &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
+  engine::GameObject* caption =
+      &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
   screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kOnStrip);
   screen->lbTitle->SetAlignment(ui::Label::Alignment::Left);
   ui::build::Node(screen->lbTitle.get())->Stretch(1);
-  screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
+  screen->lbClose =
+      kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
 
   // The list fills the rest: a scroll container whose view (the list's own object) it clips to
   // its rectangle; the list then makes its rows for the width it got.
@@ -99,8 +100,8 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
   ui::LayoutNode* area = ui::build::Node(kit::Object(e, "ListArea", frame), ui::LayoutKind::Scroll)->Stretch(1);
   screen->listArea = area;
   engine::GameObject* listObj = kit::Object(e, "ScrollView", &area->gameObject());
-  UIInfiniteScrollView* list = AddRecyclingList(e, listObj, depth + 1, static_cast<int>(shape->width), 400,
-                                                shape->RowHeight(), std::move(row));
+  UIInfiniteScrollView* list =
+      AddRecyclingList(e, listObj, depth + 1, static_cast<int>(shape->width), 400, shape->RowHeight(), std::move(row));
   screen->scrollView = list;
   screen->mianUI = ui;
   engine::Ref<Screen> self(screen);
@@ -122,7 +123,8 @@ struct RowParts {
   ui::Button* button;
   ui::Label *text, *caption;
 };
-RowParts MakeListRow(engine::Engine& e, engine::GameObject* parent, const char* name, const ListShape& shape, int fontSize);
+RowParts MakeListRow(engine::Engine& e, engine::GameObject* parent, const char* name, const ListShape& shape,
+                     int fontSize);
 
 // A row of the book picker or the menu whose button calls the row's `onClick`.
 template <typename Item, void (Item::*onClick)()>
@@ -204,6 +206,5 @@ Screen* BuildRowSheet(engine::Engine& e, engine::GameObject* set, const std::str
 }
 
 }  // namespace picker
-
 
 }  // namespace lectio

@@ -6,8 +6,8 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_box.hpp"
 #include "platform/ui/modal.hpp"
-#include "screens/select_common/select_grid.hpp"
 #include "screens/main/main_ui.hpp"
+#include "screens/select_common/select_grid.hpp"
 #include "store/db_bible_manager_strings.hpp"
 #include "widgets/ui_infinite_scroll_view.hpp"
 

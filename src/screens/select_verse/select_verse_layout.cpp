@@ -6,9 +6,10 @@
 
 namespace lectio {
 
-SelectVerseUI* BuildSelectVerseUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns, MainUI* ui,
-                    int depth) {
-  return picker::BuildNumberPicker<SelectVerseUI, SelectVerseUIScrollBag, SelectVerseUIScrollItem>(e, set, name, columns, ui, depth);
+SelectVerseUI* BuildSelectVerseUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns,
+                                  MainUI* ui, int depth) {
+  return picker::BuildNumberPicker<SelectVerseUI, SelectVerseUIScrollBag, SelectVerseUIScrollItem>(e, set, name,
+                                                                                                   columns, ui, depth);
 }
 
 }  // namespace lectio

@@ -9,7 +9,7 @@ namespace lectio {
 class MainUI;
 class SelectVerseUI;
 
-SelectVerseUI* BuildSelectVerseUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns, MainUI* ui,
-                    int depth);
+SelectVerseUI* BuildSelectVerseUI(engine::Engine& e, engine::GameObject* set, const std::string& name, int columns,
+                                  MainUI* ui, int depth);
 
 }  // namespace lectio

@@ -11,9 +11,7 @@ int SelectVerseUI::RowFor(int number) const {
   return store ? store->info.GetIndex_ForJumpToIndex(_b, _c, number) : 0;
 }
 
-int SelectVerseUI::CurrentNumber() const {
-  return mianUI && mianUI->_b == _b && mianUI->_c == _c ? mianUI->_v : 0;
-}
+int SelectVerseUI::CurrentNumber() const { return mianUI && mianUI->_b == _b && mianUI->_c == _c ? mianUI->_v : 0; }
 
 void SelectVerseUI::Open(int b, int c) {
   const DBBibleManager* store = DBBibleManager::Instance();

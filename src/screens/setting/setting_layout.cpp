@@ -52,8 +52,9 @@ ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, cons
 
 // One choice: its name with a small mark beneath (a language without texts) and a SELECT button
 // (one of the screen's `lbSelect` labels).
-SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName, const std::string& caption,
-                           SettingUI* setting, void (SettingUI::*click)(), ui::Label** mark = nullptr) {
+SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::string& objName,
+                           const std::string& caption, SettingUI* setting, void (SettingUI::*click)(),
+                           ui::Label** mark = nullptr) {
   LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
   ui::Sprite* back = kit::MakeBox(e, "Back", &cell->gameObject(), kTile);
   kit::Node(back);
@@ -70,7 +71,8 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   }
   if (mark) *mark = note;
   else note->gameObject().SetActive(false);  // only language choices carry a mark
-  auto select = kit::MakeButton(e, "btSelect", &row->gameObject(), "", kSelect, [setting, click] { (setting->*click)(); });
+  auto select =
+      kit::MakeButton(e, "btSelect", &row->gameObject(), "", kSelect, [setting, click] { (setting->*click)(); });
   select.node->Cross(LayoutAlign::Center);
   setting->lbSelect.push_back(select.label);
   return {back, name};
@@ -91,7 +93,8 @@ void BuildSecondTextChoice(engine::Engine& e, GameObject* screen, GameObject* ro
   setting->lbTextSheetTitle = title;
   GameObject* grid = &kit::Grid(e, "Choices", &card->gameObject(), 2, kGap)->gameObject();
   setting->textChoiceGrid = grid;
-  setting->makeTextChoice = [&e, grid](const std::string& name, const std::string& caption, std::function<void()> click) {
+  setting->makeTextChoice = [&e, grid](const std::string& name, const std::string& caption,
+                                       std::function<void()> click) {
     auto bt = kit::MakeButton(e, name.c_str(), grid, caption, kTextChoice, std::move(click));
     bt.node->Stretch(1);
     engine::Ref<ui::Button> button = bt.button;
@@ -242,8 +245,10 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   // Languages (Auto first) two to a row; orientations beside them in landscape, below in portrait.
   // Twelve languages and three orientations stand one above the other in portrait: the gaps stay
   // small so the tallest of the layout tests' windows holds them.
-  LayoutNode* body = (portrait ? kit::Column(e, "Body", content, kGap) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
-  GameObject* languages = &kit::Grid(e, "Languages", &body->gameObject(), 2, kGap)->Stretch(portrait ? 5 : 2)->gameObject();
+  LayoutNode* body =
+      (portrait ? kit::Column(e, "Body", content, kGap) : kit::Row(e, "Body", content, kGap * 2))->Stretch(1);
+  GameObject* languages =
+      &kit::Grid(e, "Languages", &body->gameObject(), 2, kGap)->Stretch(portrait ? 5 : 2)->gameObject();
   SettingUI::Tile autoTile = ChoiceCell(e, languages, "Lang_Auto", "", setting, &SettingUI::OnClick_Lang_Auto);
   setting->lbLanguage_Auto = autoTile.name;
   setting->languageTiles.emplace_back(SettingUI::kAutoLanguage, autoTile);
@@ -281,7 +286,8 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   BuildSecondTextChoice(e, screen, &choices->gameObject(), setting, depth);
   BuildAppearanceChoice(e, screen, &choices->gameObject(), setting, depth);
   // The first text among the language's own, shown only where the language has more than one.
-  SettingUI::Tile firstText = ChoiceCell(e, &choices->gameObject(), "FirstText", "", setting, &SettingUI::OnClick_OpenFirstText);
+  SettingUI::Tile firstText =
+      ChoiceCell(e, &choices->gameObject(), "FirstText", "", setting, &SettingUI::OnClick_OpenFirstText);
   setting->lbCurFirstText = firstText.name;
   setting->firstTextCell = firstText.name->gameObject().parent()->parent()->parent();
   BuildMarksSection(e, screen, &choices->gameObject(), setting, depth);

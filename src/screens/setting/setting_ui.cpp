@@ -133,7 +133,8 @@ void SettingUI::Update_lbCurFirstText() {
   const DBBibleManager* db = DBBibleManager::Instance();
   const TextEntry* first = db ? db->firstText() : nullptr;
   int ofLanguage = 0;
-  for (const TextEntry& t : db ? db->texts() : std::vector<TextEntry>{}) ofLanguage += first && t.language == first->language;
+  for (const TextEntry& t : db ? db->texts() : std::vector<TextEntry>{})
+    ofLanguage += first && t.language == first->language;
   // Only a language with more than one text has a choice to make.
   if (firstTextCell) firstTextCell->SetActive(ofLanguage > 1);
   if (first) SetText(lbCurFirstText, Tr("Translation") + " : " + first->abbreviation);
@@ -145,7 +146,8 @@ bool SettingUI::ShowTextChoices(bool first) {
   if (textChoices.empty()) {
     for (const TextEntry& t : db->texts()) {
       // Named like the language choices for a language's first text, so scripts find them.
-      const std::string name = "Second_" + std::to_string(t.Language()) + (t.slot > 1 ? "_" + std::to_string(t.slot) : "");
+      const std::string name =
+          "Second_" + std::to_string(t.Language()) + (t.slot > 1 ? "_" + std::to_string(t.slot) : "");
       const std::string module = t.module;
       const LanguageCode language = t.Language();
       textChoices.emplace_back(module, makeTextChoice(name, t.Label(), [this, module, language] {

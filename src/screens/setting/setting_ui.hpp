@@ -16,7 +16,7 @@ namespace lectio {
 namespace ui {
 class Label;
 class Widget;
-}
+}  // namespace ui
 
 class MainUI;
 class MarksSettings;

@@ -31,7 +31,7 @@ void SetText(engine::Ref<ui::Label>& label, const std::string& text) {
 }
 
 bool Contains(std::string_view markKey, std::string_view value) {
-  const MarkKind kind = markKey == kKeyForHightLight ? MarkKind::Highlight
+  const MarkKind kind = markKey == kKeyForHightLight  ? MarkKind::Highlight
                         : markKey == kKeyForUnderLine ? MarkKind::Underline
                                                       : MarkKind::Bookmark;
   VersePlace first, last;
@@ -54,8 +54,9 @@ void ShowMarkMessage(const std::string& message) {
     ShowMessage(message);
     return;
   }
-  const std::string shown = FillIn(Tr("message", "The mark is kept until Lectio closes, but it could not be saved ({reason})"),
-                                   {{"reason", problem}});
+  const std::string shown =
+      FillIn(Tr("message", "The mark is kept until Lectio closes, but it could not be saved ({reason})"),
+             {{"reason", problem}});
   engine::Log::Warning(message + ": not saved (" + problem + ")");
   host::NativeDialog::ShowMessage(shown, [message](bool) { OrvDebug::DebugLog(message); });
 }
@@ -348,10 +349,8 @@ void TextUI::JumpBoth(int row, bool keepChapterScroll) {
   if (row < 0) return;
   for (MainUI* screen : {MainUI_H.get(), MainUI_V.get()}) {
     if (!screen) continue;
-    if (keepChapterScroll)
-      screen->JumpToIndex2(row);
-    else
-      screen->JumpToIndex(row);
+    if (keepChapterScroll) screen->JumpToIndex2(row);
+    else screen->JumpToIndex(row);
   }
 }
 

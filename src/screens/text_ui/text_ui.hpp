@@ -22,7 +22,7 @@ namespace lectio {
 namespace ui {
 class Label;
 class TextField;
-}
+}  // namespace ui
 class MainUI;
 
 class TextUI : public engine::Component {

@@ -83,7 +83,7 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   ui::LayoutNode* sheet = kit::Stack(e, "Sheet", panel);
   kit::Anchor(sheet)->Edges(true, false, true, true)->Offsets({kGap, 0, kGap, 0})->Above(banner);
   ui::Sprite* cardBG = kit::MakeBox(e, "Card", &sheet->gameObject(), kCardBox);
-  ui::build::Touchable(cardBG);  // taps beside the buttons stay on the sheet
+  ui::build::Touchable(cardBG);                 // taps beside the buttons stay on the sheet
   ui::Toast::KeepAbove(&cardBG->gameObject());  // the panel's messages leave its buttons free
   ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(24)->Spacing(16);
   card->maxSize = {kMaxWidth, -1};

@@ -38,8 +38,14 @@ std::vector<std::string> TextUI::GetBookMarkList() { return MarkSnapshot(kKeyFor
 void TextUI::AddHightLight(std::string_view value) { AddTo(MarkKind::Highlight, kKeyForHightLight, value); }
 void TextUI::AddUnderLine(std::string_view value) { AddTo(MarkKind::Underline, kKeyForUnderLine, value); }
 void TextUI::AddBookMark(std::string_view value) { AddTo(MarkKind::Bookmark, kKeyForBookMark, value); }
-void TextUI::DeleteHightLight(std::string_view value) { DeleteFrom(MarkKind::Highlight, kKeyForHightLight, value, "highlist"); }
-void TextUI::DeleteUnderLine(std::string_view value) { DeleteFrom(MarkKind::Underline, kKeyForUnderLine, value, "underLine"); }
-void TextUI::DeleteBookMark(std::string_view value) { DeleteFrom(MarkKind::Bookmark, kKeyForBookMark, value, "BookMark"); }
+void TextUI::DeleteHightLight(std::string_view value) {
+  DeleteFrom(MarkKind::Highlight, kKeyForHightLight, value, "highlist");
+}
+void TextUI::DeleteUnderLine(std::string_view value) {
+  DeleteFrom(MarkKind::Underline, kKeyForUnderLine, value, "underLine");
+}
+void TextUI::DeleteBookMark(std::string_view value) {
+  DeleteFrom(MarkKind::Bookmark, kKeyForBookMark, value, "BookMark");
+}
 
 }  // namespace lectio

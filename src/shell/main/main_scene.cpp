@@ -98,7 +98,8 @@ GameObject* BuildBanner(engine::Engine& e, GameObject* camera) {
   ui::LayoutNode* strip = kit::Node(banner, ui::LayoutKind::Stack)->FixedHeight(kit::theme.bannerHeight);
   kit::Anchor(strip)->Edges(true, false, true, true);
   kit::Node(kit::MakeBox(e, "Strip", banner, kit::theme.Box(kStrip)));
-  ui::Label* caption = kit::MakeText(e, "lbBanner", banner, kBannerText, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
+  ui::Label* caption =
+      kit::MakeText(e, "lbBanner", banner, kBannerText, std::string("Lectio — ") + Tr("[b]a verse a day[/b]"));
   kit::Node(caption);  // across the strip, the text centred in it
   banner->SetActive(false);
   engine::Ref<GameObject> ref(banner);
@@ -165,7 +166,8 @@ void BuildMainScene(engine::Engine& e) {
   landscape.layout->Above(banner);
   portrait.layout->Above(banner);
   for (const ReaderSet* set : {&landscape, &portrait}) {
-    for (GameObject* sheet : {set->select, set->chapter, set->verse, set->menus, set->search, set->bookmark, set->setting})
+    for (GameObject* sheet :
+         {set->select, set->chapter, set->verse, set->menus, set->search, set->bookmark, set->setting})
       kit::KeepAboveBanner(sheet, banner);
   }
 

@@ -49,7 +49,6 @@ PickerSheets BuildPickerSheets(engine::Engine& e, GameObject* set, bool portrait
   return out;
 }
 
-
 ReaderSet BuildReaderSet(engine::Engine& e, GameObject* root, bool portrait, TextUI* textUI) {
   const MainScreen screen = BuildMainScreen(e, root, portrait, textUI);
   ReaderSet out;

@@ -57,16 +57,16 @@ void scMain::Update() {
     if (TextUI) TextUI->SetLocalPosition({0, 330, 0});
     Show(MainUI_HOR, false);
     Show(MainUI_VER, true);
-    for (auto* sub : {&MainUI_HOR_select, &MainUI_HOR_chapter, &MainUI_HOR_verse, &MainUI_HOR_menus,
-                      &MainUI_HOR_search, &MainUI_HOR_bookmark})
+    for (auto* sub : {&MainUI_HOR_select, &MainUI_HOR_chapter, &MainUI_HOR_verse, &MainUI_HOR_menus, &MainUI_HOR_search,
+                      &MainUI_HOR_bookmark})
       Show(*sub, false);
   } else if (IsLandscape(orientation)) {
     if (Root) Root->SetLocalPosition({0, -360, 0});
     if (TextUI) TextUI->SetLocalPosition({0, 50, 0});
     Show(MainUI_HOR, true);
     Show(MainUI_VER, false);
-    for (auto* sub : {&MainUI_VER_select, &MainUI_VER_chapter, &MainUI_VER_verse, &MainUI_VER_menus,
-                      &MainUI_VER_search, &MainUI_VER_bookmark})
+    for (auto* sub : {&MainUI_VER_select, &MainUI_VER_chapter, &MainUI_VER_verse, &MainUI_VER_menus, &MainUI_VER_search,
+                      &MainUI_VER_bookmark})
       Show(*sub, false);
   }
   SetCurScreentOrientation();

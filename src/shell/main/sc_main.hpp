@@ -16,11 +16,11 @@ class scMain : public SceneBase {
   engine::Ref<engine::GameObject> Root;
   engine::Ref<engine::GameObject> ExitUI;
   engine::Ref<MainUI> MainUI_H;
-  engine::Ref<engine::GameObject> MainUI_HOR, MainUI_HOR_select, MainUI_HOR_chapter, MainUI_HOR_verse,
-      MainUI_HOR_menus, MainUI_HOR_search, MainUI_HOR_bookmark;
+  engine::Ref<engine::GameObject> MainUI_HOR, MainUI_HOR_select, MainUI_HOR_chapter, MainUI_HOR_verse, MainUI_HOR_menus,
+      MainUI_HOR_search, MainUI_HOR_bookmark;
   engine::Ref<MainUI> MainUI_V;
-  engine::Ref<engine::GameObject> MainUI_VER, MainUI_VER_select, MainUI_VER_chapter, MainUI_VER_verse,
-      MainUI_VER_menus, MainUI_VER_search, MainUI_VER_bookmark;
+  engine::Ref<engine::GameObject> MainUI_VER, MainUI_VER_select, MainUI_VER_chapter, MainUI_VER_verse, MainUI_VER_menus,
+      MainUI_VER_search, MainUI_VER_bookmark;
   engine::Ref<engine::GameObject> TextUI;
   int curScreenOrientation = 0;
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <vector>
-#include <cmath>
 
 #include "platform/engine/log.hpp"
 #include "platform/ui/sdl/surface_renderer.hpp"
@@ -220,7 +220,7 @@ bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::s
     if (n <= 0) ok = false;
     else done += static_cast<size_t>(n);
   }
-  struct stat st{};
+  struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok && regular && ::fsync(fd) != 0) ok = false;
   if (!ok) *error = errno == 0 ? "nothing written" : std::strerror(errno);
@@ -245,8 +245,8 @@ bool SavePng(const std::string& path, const uint32_t* argb, int width, int heigh
   // Made in memory first: the size, then the picture.
   png_alloc_size_t size = 0;
   std::vector<uint8_t> png;
-  bool ok = width > 0 && height > 0 &&
-            png_image_write_to_memory(&image, nullptr, &size, 0, argb, width * 4, nullptr) != 0;
+  bool ok =
+      width > 0 && height > 0 && png_image_write_to_memory(&image, nullptr, &size, 0, argb, width * 4, nullptr) != 0;
   if (ok) {
     png.resize(size);
     ok = png_image_write_to_memory(&image, png.data(), &size, 0, argb, width * 4, nullptr) != 0;

@@ -14,7 +14,6 @@
 namespace lectio::ui::sdl {
 namespace {
 
-
 uint32_t Byte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // x / 255 rounded, for x up to 255 * 255.
@@ -53,7 +52,8 @@ Box CommandBox(const DrawCmd& cmd) {
     }
     case DrawOp::RoundRect:
       return {static_cast<int>(std::lround(cmd.dst.x)), static_cast<int>(std::lround(cmd.dst.y)),
-              static_cast<int>(std::lround(cmd.dst.x + cmd.dst.w)), static_cast<int>(std::lround(cmd.dst.y + cmd.dst.h))};
+              static_cast<int>(std::lround(cmd.dst.x + cmd.dst.w)),
+              static_cast<int>(std::lround(cmd.dst.y + cmd.dst.h))};
     case DrawOp::Image: {
       const int x = static_cast<int>(cmd.dst.x), y = static_cast<int>(cmd.dst.y);
       return {x, y, x + static_cast<int>(cmd.dst.w), y + static_cast<int>(cmd.dst.h)};
@@ -92,8 +92,8 @@ inline void BlendRun(uint32_t* __restrict d, const uint8_t* __restrict a, int n,
 // The same at one alpha for the whole run (translucent fills, the scrim).
 inline void BlendRunFlat(uint32_t* __restrict d, int n, uint32_t rgb, uint32_t alpha) {
   const uint16_t al = static_cast<uint16_t>(alpha), na = static_cast<uint16_t>(255 - alpha);
-  const uint16_t r = static_cast<uint16_t>(((rgb >> 16) & 0xFF) * al), g = static_cast<uint16_t>(((rgb >> 8) & 0xFF) * al),
-                 b = static_cast<uint16_t>((rgb & 0xFF) * al);
+  const uint16_t r = static_cast<uint16_t>(((rgb >> 16) & 0xFF) * al),
+                 g = static_cast<uint16_t>(((rgb >> 8) & 0xFF) * al), b = static_cast<uint16_t>((rgb & 0xFF) * al);
   auto div255 = [](uint16_t x) -> uint16_t { return static_cast<uint16_t>((x + 128 + ((x + 128) >> 8)) >> 8); };
   for (int i = 0; i < n; ++i) {
     const uint32_t p = d[i];
@@ -123,10 +123,8 @@ void FillBox(uint32_t* px, int pitch, const Box& b, uint32_t rgb, uint32_t a) {
   for (int y = b.y0; y < b.y1; ++y) {
     uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch + b.x0;
     // Each row written once, straight from the colour (a copy of the row above would read it too).
-    if (a >= 255)
-      std::fill_n(row, w, 0xFF000000u | rgb);
-    else
-      BlendRunFlat(row, w, rgb, a);
+    if (a >= 255) std::fill_n(row, w, 0xFF000000u | rgb);
+    else BlendRunFlat(row, w, rgb, a);
   }
 }
 
@@ -397,7 +395,8 @@ void SurfaceRenderer::Paint(const DrawList& list, size_t count, engine::Color cl
               BlendRun(dst, src, hi - lo, rgb);
             } else {
               alphas_.resize(static_cast<size_t>(hi - lo));
-              for (int k = 0; k < hi - lo; ++k) alphas_[static_cast<size_t>(k)] = static_cast<uint8_t>(Div255(src[k] * alpha));
+              for (int k = 0; k < hi - lo; ++k)
+                alphas_[static_cast<size_t>(k)] = static_cast<uint8_t>(Div255(src[k] * alpha));
               BlendRun(dst, alphas_.data(), hi - lo, rgb);
             }
           }
@@ -407,12 +406,14 @@ void SurfaceRenderer::Paint(const DrawList& list, size_t count, engine::Color cl
         const uint32_t* ipx = img->pixels();
         const uint32_t mr = Byte(cmd.color.r), mg = Byte(cmd.color.g), mb = Byte(cmd.color.b);
         for (int y = box.y0; y < box.y1; ++y) {
-          const int iy = srcY + (scaled ? static_cast<int>((static_cast<int64_t>(y - full.y0) * srcH) / dstH) : y - full.y0);
+          const int iy =
+              srcY + (scaled ? static_cast<int>((static_cast<int64_t>(y - full.y0) * srcH) / dstH) : y - full.y0);
           if (iy < 0 || iy >= ih) continue;
           const uint32_t* src = ipx + static_cast<ptrdiff_t>(iy) * iw;
           uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
           for (int x = box.x0; x < box.x1; ++x) {
-            const int ix = srcX + (scaled ? static_cast<int>((static_cast<int64_t>(x - full.x0) * srcW) / dstW) : x - full.x0);
+            const int ix =
+                srcX + (scaled ? static_cast<int>((static_cast<int64_t>(x - full.x0) * srcW) / dstW) : x - full.x0);
             if (ix < 0 || ix >= iw) continue;
             const uint32_t p = src[ix];
             const uint32_t a = Div255((p >> 24) * alpha);
@@ -502,7 +503,8 @@ bool SurfaceRenderer::MoveDrawn(const DrawList& list, engine::Color clear, const
     if (!(ca == ClipBox(previous, b.clip).Meet(screen))) return false;
     const Box na = CommandBox(a), nb = CommandBox(b);
     if (na.Meet(ca).empty() && nb.Meet(ca).empty()) continue;  // outside the clip both times
-    if (a.op != b.op || a.image != b.image || a.imageId != b.imageId || list.imageVersion(i) != previous.imageVersion(i))
+    if (a.op != b.op || a.image != b.image || a.imageId != b.imageId ||
+        list.imageVersion(i) != previous.imageVersion(i))
       return false;
     for (auto channel : {&engine::Color::r, &engine::Color::g, &engine::Color::b, &engine::Color::a})
       if (Byte(a.color.*channel) != Byte(b.color.*channel)) return false;
@@ -544,8 +546,8 @@ bool SurfaceRenderer::MoveDrawn(const DrawList& list, engine::Color clear, const
   const int pitch = s->pitch / 4;
   const size_t rowBytes = static_cast<size_t>(kept.x1 - kept.x0) * sizeof(uint32_t);
   auto moveRow = [&](int y) {
-    std::memmove(px + static_cast<ptrdiff_t>(y) * pitch + kept.x0, px + static_cast<ptrdiff_t>(y - dy) * pitch + kept.x0 - dx,
-                 rowBytes);
+    std::memmove(px + static_cast<ptrdiff_t>(y) * pitch + kept.x0,
+                 px + static_cast<ptrdiff_t>(y - dy) * pitch + kept.x0 - dx, rowBytes);
   };
   if (dy > 0) {
     for (int y = kept.y1; y-- > kept.y0;) moveRow(y);
@@ -553,7 +555,8 @@ bool SurfaceRenderer::MoveDrawn(const DrawList& list, engine::Color clear, const
     for (int y = kept.y0; y < kept.y1; ++y) moveRow(y);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  const Box rows = dy > 0 ? Box{region.x0, region.y0, region.x1, kept.y0} : Box{region.x0, kept.y1, region.x1, region.y1};
+  const Box rows =
+      dy > 0 ? Box{region.x0, region.y0, region.x1, kept.y0} : Box{region.x0, kept.y1, region.x1, region.y1};
   const Box columns = dx > 0 ? Box{region.x0, kept.y0, kept.x0, kept.y1} : Box{kept.x1, kept.y0, region.x1, kept.y1};
   for (const Box& b : {rows, columns})
     if (!b.empty()) Draw(list, clear, b.x0, b.y0, b.x1, b.y1);

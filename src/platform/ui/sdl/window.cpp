@@ -6,10 +6,10 @@
 #include <array>
 #include <clocale>
 #include <cmath>
-#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/log.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -60,15 +60,17 @@ void LargestSize(bool headless, SDL_Window* window, int* maxW, int* maxH) {
 // the window and its frame within the usable area, and at least the smallest window.
 void ClampToDisplay(bool headless, SDL_Window* window, int& w, int& h) {
   if (w < kMinSide || h < kMinSide) {
-    engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is smaller than a window can be; using " +
-                         std::to_string(std::max(w, kMinSide)) + "x" + std::to_string(std::max(h, kMinSide)));
+    engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) +
+                         " is smaller than a window can be; using " + std::to_string(std::max(w, kMinSide)) + "x" +
+                         std::to_string(std::max(h, kMinSide)));
     w = std::max(w, kMinSide), h = std::max(h, kMinSide);
   }
   int maxW = 0, maxH = 0;
   LargestSize(headless, window, &maxW, &maxH);
   if (w <= maxW && h <= maxH) return;
-  engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the display; using " +
-                       std::to_string(std::min(w, maxW)) + "x" + std::to_string(std::min(h, maxH)));
+  engine::Log::Warning("Window size " + std::to_string(w) + "x" + std::to_string(h) +
+                       " is larger than the display; using " + std::to_string(std::min(w, maxW)) + "x" +
+                       std::to_string(std::min(h, maxH)));
   w = std::min(w, maxW), h = std::min(h, maxH);
 }
 
@@ -257,7 +259,8 @@ Window::~Window() {
 void Window::RememberSize() {
   if (!remember_ || !window_) return;
   // A maximized or full-screen window keeps the size and place it goes back to.
-  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+    return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (w < kMinSide || h < kMinSide) return;
@@ -271,7 +274,8 @@ void Window::RememberPlace() {
   const Uint32 state = SDL_GetWindowFlags(window_);
   if (!options_.headless) {
     PlayerPrefs::SetInt("Window.Maximized", (state & SDL_WINDOW_MAXIMIZED) ? 1 : 0);
-    PlayerPrefs::SetInt("Window.Fullscreen", (state & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? 1 : 0);
+    PlayerPrefs::SetInt("Window.Fullscreen",
+                        (state & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? 1 : 0);
   }
   if (!options_.headless && !(state & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
     int x = 0, y = 0;
@@ -564,8 +568,9 @@ void Window::WaitForNextFrame(bool keepRunning) {
   // At rest: sleep until an event comes or the next timed work is due.
   const uint64_t start = SDL_GetPerformanceCounter();
   SDL_Event e;
-  const int got = std::isinf(until) ? SDL_WaitEvent(&e)
-                                    : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
+  const int got = std::isinf(until)
+                      ? SDL_WaitEvent(&e)
+                      : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(until, 3600.0) * 1000.0)));
   if (got == 1) woke_ = std::make_unique<SDL_Event>(e);
   const uint64_t end = SDL_GetPerformanceCounter();
   engine_.PassTime(static_cast<double>(end - start) / freq);

@@ -156,7 +156,7 @@ class Window {
   bool presented_ = false;  // the last frame was shown
   bool vsynced_ = false;
   int screenW_ = 0, screenH_ = 0;
-  int minW_ = 0, minH_ = 0;  // the device's minimum last applied
+  int minW_ = 0, minH_ = 0;     // the device's minimum last applied
   std::array<int, 4> frame_{};  // the window manager's frame last fitted (top, left, bottom, right)
   uint64_t lastTicks_ = 0;
   int refreshRate_ = 60;

@@ -51,7 +51,8 @@ FaceInfo Match(const char* family, int weight, const FcCharSet* needs, std::stri
     info.index = index;
     FcPatternGetInteger(found, FC_WEIGHT, 0, &gotWeight);
     info.syntheticBold = weight >= FC_WEIGHT_BOLD && gotWeight < FC_WEIGHT_DEMIBOLD;
-    if (FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch) info.family = reinterpret_cast<const char*>(fam);
+    if (FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch)
+      info.family = reinterpret_cast<const char*>(fam);
     if (matchedFamily) *matchedFamily = info.family;
   }
   FcPatternDestroy(found);
@@ -109,7 +110,7 @@ FontLibrary::FontLibrary() {
     engine::Log::Warning("Noto Sans CJK not found; UI text uses " + family);
   FaceInfo bold = Match(family.c_str(), FC_WEIGHT_BOLD, nullptr, nullptr);
   if (bold.file.empty()) bold = regular, bold.syntheticBold = true;
-  AddFace(regular);  // kRegular
+  AddFace(regular);        // kRegular
   faces_.push_back(bold);  // kBold, kept even when it equals the regular face
   primaries_.push_back(Primary{});
   // Every screen's text starts with the primary faces: opened here, which may run on a thread
