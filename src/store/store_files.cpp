@@ -19,13 +19,16 @@ std::shared_ptr<Data> ReadDataSet(const std::filesystem::path& archiveDir, std::
     if (error) *error = why;
     return nullptr;
   }
-  auto table = archive->LoadTable(assetName, &why);
-  if (!table) {
+  auto decoded = archive->DecodeTable(assetName, &why);
+  if (!decoded) {
     if (error) *error = std::string(assetName) + ": " + why;
     return nullptr;
   }
-  auto set = DecodeAnyDataSet(std::move(table), &why);
+  auto table = std::make_shared<archives::RecordTable>(std::move(*decoded));
+  auto set = DecodeAnyDataSet(table, &why);
   if (!set && error) *error = why;
+  // The records hold the numbers now; the table stays only for the texts they view.
+  if (set) table->KeepOnlyTexts();
   return set;
 }
 

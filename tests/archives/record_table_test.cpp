@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace lectio::archives {
 namespace {
@@ -43,6 +45,22 @@ TEST(RecordTable, RoundTripKeepsFieldsAndRows) {
   auto empty = RecordTable::Decode(RecordTable("Empty", {}).Encode(), &error);
   ASSERT_TRUE(empty) << error;
   EXPECT_EQ(empty->RowCount(), 0u);
+}
+
+// A table kept only for the texts its rows' views point into: the views stay valid and the
+// table reads as empty, never past what it freed.
+TEST(RecordTable, KeepingOnlyTheTextsLeavesTheirViewsValid) {
+  RecordTable t = Sample();
+  const int book = t.FieldIndex("book"), text = t.FieldIndex("text"), note = t.FieldIndex("note");
+  const std::string_view first = t.StringAt(0, text), long_note = t.StringAt(1, note);
+  t.KeepOnlyTexts();
+  EXPECT_EQ(first, "Alpha [bracket] text");
+  EXPECT_EQ(long_note, std::string(300, 'n'));
+  EXPECT_EQ(t.RowCount(), 0u);
+  EXPECT_EQ(t.IntAt(0, book), 0);
+  EXPECT_TRUE(t.IntColumn(book).empty());
+  EXPECT_EQ(t.StringAt(0, text), "");
+  EXPECT_TRUE(t.StringColumn(text).empty());
 }
 
 TEST(RecordTable, MismatchedRowsAndUnknownFieldsAreHarmless) {

@@ -233,15 +233,23 @@ std::shared_ptr<const RecordTable> Archive::LoadTable(std::string_view assetName
   }
   std::lock_guard lock(tablesMutex_);
   if (auto it = tables_.find(assetName); it != tables_.end()) return it->second;
-  std::string why;
-  auto table = RecordTable::Decode(*bytes, &why);
-  if (!table) {
-    if (error) *error = "asset " + std::string(assetName) + " is not a valid record table: " + why;
-    return nullptr;
-  }
+  auto table = DecodeTable(assetName, error);
+  if (!table) return nullptr;
   auto shared = std::make_shared<const RecordTable>(std::move(*table));
   tables_.emplace(std::string(assetName), shared);
   return shared;
+}
+
+std::optional<RecordTable> Archive::DecodeTable(std::string_view assetName, std::string* error) const {
+  const auto* bytes = Find(assetName);
+  if (!bytes) {
+    if (error) *error = "no asset " + std::string(assetName);
+    return std::nullopt;
+  }
+  std::string why;
+  auto table = RecordTable::Decode(*bytes, &why);
+  if (!table && error) *error = "asset " + std::string(assetName) + " is not a valid record table: " + why;
+  return table;
 }
 
 void ArchiveWriter::Add(std::string assetName, std::vector<uint8_t> bytes) {

@@ -75,6 +75,9 @@ class Archive {
   // background request decoded is the one later callers get. Safe to call from any thread.
   // Null when absent or malformed, with a one-line reason in `error`.
   std::shared_ptr<const RecordTable> LoadTable(std::string_view assetName, std::string* error = nullptr) const;
+  // The asset decoded as a record table of the caller's own (nothing shared or kept); nullopt
+  // as for LoadTable.
+  std::optional<RecordTable> DecodeTable(std::string_view assetName, std::string* error = nullptr) const;
 
  private:
   Archive() = default;

@@ -157,6 +157,12 @@ std::string_view RecordTable::StringAt(size_t row, int field) const {
   return row < column.size() ? column[row] : std::string_view();
 }
 
+void RecordTable::KeepOnlyTexts() {
+  for (auto& column : intColumns_) std::vector<int32_t>().swap(column);
+  for (TextColumn& column : stringColumns_) column.offsets = std::vector<uint32_t>{0};
+  rows_ = 0;
+}
+
 std::vector<uint8_t> RecordTable::Encode() const {
   std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
   PutString(out, className_);

@@ -59,6 +59,10 @@ class RecordTable {
   std::span<const int32_t> IntColumn(int field) const;
   TextColumnView StringColumn(int field) const;
 
+  // Frees the numbers and where each text starts, keeping the texts themselves in place: for a
+  // table kept only so that views of its texts stay valid. It reads as empty afterwards.
+  void KeepOnlyTexts();
+
   std::vector<uint8_t> Encode() const;
   // Null on malformed input, with a one-line reason in `error`.
   static std::optional<RecordTable> Decode(std::span<const uint8_t> bytes, std::string* error);
