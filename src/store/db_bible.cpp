@@ -24,6 +24,8 @@ struct Info::Index {
     int32_t verses = 0;       // records of b:c
     int32_t firstStart = -1;  // first row of b:c with verse 1, or -1
     int32_t firstRow = 0;     // first row of b:c
+    // At firstStart: the chapter starts before it, in the whole list and in its book.
+    int32_t startOrdGlobal = 0, startOrdInBook = 0;
   };
   struct Book {
     int32_t b;
@@ -39,9 +41,7 @@ struct Info::Index {
   std::vector<VerseKey> verses;
   std::vector<Chapter> chapters;
   std::vector<Book> books;
-  std::vector<int32_t> ordInBook;       // per row: records of its book before it
-  std::vector<int32_t> startOrdGlobal;  // per row: chapter starts before it
-  std::vector<int32_t> startOrdInBook;  // per row: chapter starts of its book before it
+  std::vector<int32_t> ordInBook;  // per row: records of its book before it
   int32_t totalStarts = 0;
   // Every place a verse numbered unlike the reference covers, with its row, by place and row.
   std::vector<VerseKey> byReference;
@@ -91,8 +91,8 @@ struct Info::Index {
     const auto& list = d.bibleList;
     const size_t n = list.size();
     ordInBook.resize(n);
-    startOrdGlobal.resize(n);
-    startOrdInBook.resize(n);
+    // Per row only while the chapters are built; each chapter keeps its first start's.
+    std::vector<int32_t> startOrdGlobal(n), startOrdInBook(n);
 
     // One pass in reading order for the per-row ordinals.
     struct Counters {
@@ -146,6 +146,10 @@ struct Info::Index {
         ch.firstRow = std::min(ch.firstRow, kj.row);
         ++j;
       }
+      if (ch.firstStart >= 0) {
+        ch.startOrdGlobal = startOrdGlobal[static_cast<size_t>(ch.firstStart)];
+        ch.startOrdInBook = startOrdInBook[static_cast<size_t>(ch.firstStart)];
+      }
       chapters.push_back(ch);
       i = j;
     }
@@ -170,10 +174,19 @@ Info::~Info() = default;
 
 void Info::Reindex() {
   index_ = std::make_unique<Index>(dataList_);
-  std::vector<std::string_view> texts;
-  texts.reserve(dataList_.bibleList.size());
-  for (const Bible& r : dataList_.bibleList) texts.push_back(r.text);
-  search_ = std::make_unique<TextSearch>(std::move(texts));
+  std::lock_guard lock(searchMutex_);
+  search_.reset();
+}
+
+TextSearch& Info::Search() const {
+  std::lock_guard lock(searchMutex_);
+  if (!search_) {
+    std::vector<std::string_view> texts;
+    texts.reserve(dataList_.bibleList.size());
+    for (const Bible& r : dataList_.bibleList) texts.push_back(r.text);
+    search_ = std::make_unique<TextSearch>(std::move(texts));
+  }
+  return *search_;
 }
 
 bool Info::UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> starts, std::shared_ptr<const void> keep) {
@@ -181,7 +194,7 @@ bool Info::UseFoldedVerseCorpus(std::string_view text, std::vector<size_t> start
   if (cutVerses_ > 0 || starts.size() != n + 1 || starts.front() != 0 || starts.back() != text.size()) return false;
   for (size_t i = 0; i < n; ++i)
     if (starts[i] >= starts[i + 1] || text[starts[i + 1] - 1] != '\0') return false;
-  search_->UseFoldedCorpus(text, std::move(starts), std::move(keep));
+  Search().UseFoldedCorpus(text, std::move(starts), std::move(keep));
   return true;
 }
 
@@ -200,15 +213,20 @@ std::string_view CutLongVerse(std::string_view text, int32_t b, int32_t c, int32
 
 }  // namespace
 
+void Info::Keep(const std::shared_ptr<const lectio::Data>& set) {
+  if (set->owner()) sources_.push_back(set->owner());
+  else sources_.push_back(set);
+}
+
 template <typename Menus, typename Bibles, typename Names>
 bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_ptr<const Bibles>& bible,
                  const std::shared_ptr<const Names>& bibleName) {
   bool complete = false;
   if (menus) {
-    sources_.push_back(menus);
+    Keep(menus);
     for (const auto& m : menus->_dataList) dataList_.menuList.push_back({m.index, m.menu_name});
     if (bible) {
-      sources_.push_back(bible);
+      Keep(bible);
       AddTitles(bible->_sparseText);
       dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
       for (const auto& r : bible->_dataList) {
@@ -217,7 +235,7 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
             {r.book, r.chapter, r.verse, r.reference, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
       }
       if (bibleName) {
-        sources_.push_back(bibleName);
+        Keep(bibleName);
         for (const auto& r : bibleName->_dataList) dataList_.bookNameList.push_back({r.book, r.book_name});
         complete = true;
       }
@@ -230,7 +248,7 @@ bool Info::Setup(const std::shared_ptr<const Menus>& menus, const std::shared_pt
 template <typename Bibles, typename Names>
 bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::shared_ptr<const Names>& bibleName) {
   if (bible) {
-    sources_.push_back(bible);
+    Keep(bible);
     AddTitles(bible->_sparseText);
     dataList_.bibleList.reserve(dataList_.bibleList.size() + bible->_dataList.size());
     for (const auto& r : bible->_dataList)
@@ -238,7 +256,7 @@ bool Info::SetupVerses(const std::shared_ptr<const Bibles>& bible, const std::sh
           {r.book, r.chapter, r.verse, r.reference, CutLongVerse(r.text, r.book, r.chapter, r.verse)});
   }
   if (bibleName) {
-    sources_.push_back(bibleName);
+    Keep(bibleName);
     for (const auto& r : bibleName->_dataList) dataList_.bookNameList.push_back({r.book, r.book_name});
   }
   Reindex();
@@ -387,13 +405,13 @@ int Info::GetBookCount(int b) const {
 
 int Info::GetCurChapterCount(int b, int c) const {
   const auto* ch = Verses().FindChapter(b, c);
-  if (ch && ch->firstStart >= 0) return Verses().startOrdGlobal[static_cast<size_t>(ch->firstStart)] + 1;
+  if (ch && ch->firstStart >= 0) return ch->startOrdGlobal + 1;
   return Verses().totalStarts;
 }
 
 int Info::GetCurJustChapterCount(int b, int c) const {
   const auto* ch = Verses().FindChapter(b, c);
-  if (ch && ch->firstStart >= 0) return Verses().startOrdInBook[static_cast<size_t>(ch->firstStart)] + 1;
+  if (ch && ch->firstStart >= 0) return ch->startOrdInBook + 1;
   return GetJustChapterCount(b);
 }
 
@@ -457,7 +475,7 @@ void Info::ForEachMatch(std::string_view keyword, const std::function<bool(int)>
         return;
     return;
   }
-  search_->ForEachSubstring(keyword, onMatch);
+  Search().ForEachSubstring(keyword, onMatch);
 }
 
 void Info::ForEachSearchMatch(const SearchRequest& request, const TextQuery& query,
@@ -472,7 +490,7 @@ void Info::ForEachSearchMatch(const SearchRequest& request, const TextQuery& que
   }
   const bool everywhere = request.scope == SearchScope::Bible;
   const auto& list = dataList_.bibleList;
-  search_->ForEachMatch(query, [&](int row) {
+  Search().ForEachMatch(query, [&](int row) {
     const int32_t b = list[static_cast<size_t>(row)].book;
     return (!everywhere && (b < low || b > high)) || onMatch(row);
   });

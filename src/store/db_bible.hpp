@@ -264,12 +264,19 @@ class Info {
   std::pair<int, int> ChapterRows(int b, int c) const;
 
   Data dataList_;
-  std::vector<std::shared_ptr<const lectio::Data>> sources_;  // keep the shared texts alive
+  // What keeps the viewed texts alive: each set's owner (or the set, when it has none), so the
+  // sets' own record copies can be freed once set up.
+  std::vector<std::shared_ptr<const void>> sources_;
+  void Keep(const std::shared_ptr<const lectio::Data>& set);
   // The index with its verse part built (on first use, by whichever thread asks first).
   const Index& Verses() const;
   std::unique_ptr<Index> index_;
   mutable std::mutex indexMutex_;
-  std::unique_ptr<TextSearch> search_;
+  // The search over the verse texts, made when a search first asks (most texts, the second
+  // above all, are never searched in a run).
+  TextSearch& Search() const;
+  mutable std::unique_ptr<TextSearch> search_;
+  mutable std::mutex searchMutex_;
   size_t cutVerses_ = 0;  // verses cut at set-up (their stored text is longer than what is shown)
   // The rows with a heading over their verse, ascending, with the heading.
   std::vector<std::pair<int, std::string_view>> titles_;

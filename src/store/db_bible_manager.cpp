@@ -1,5 +1,7 @@
 #include "store/db_bible_manager.hpp"
 
+#include <malloc.h>
+
 #include "diagnostics/orv_debug.hpp"
 #include "diagnostics/scene_instance.hpp"
 #include "platform/engine/engine.hpp"
@@ -215,6 +217,11 @@ void DBBibleManager::SetComplete(bool value) {
   }
   if (const LanguageSets* second = SecondSets()) {
     hasSecond_ = RunSecondSetup(second->language);
+    // The store keeps what its verses view; the sets' own record lists are not read again.
+    secondVerses_.reset();
+    secondBookNames_.reset();
+    // They were read on another thread, whose malloc arena would keep their pages.
+    malloc_trim(0);
     // Without its texts the reader shows the first text alone; the choice stays stored.
     if (!hasSecond_)
       engine::Log::Error("The " + std::string(second->language) +

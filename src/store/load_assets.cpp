@@ -1,6 +1,7 @@
 #include "store/load_assets.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/archives/asset_bundle_manager.hpp"
 #include "platform/engine/engine.hpp"
@@ -105,8 +106,9 @@ engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, 
     co_await prefetch;
     if (prefetch->ok()) {
       engine::Log::Info("Texts read at start: " + prefetch->note());
-      const std::shared_ptr<Data>* read[] = {&prefetch->sets().menus, &prefetch->sets().verses,
-                                             &prefetch->sets().bookNames};
+      // Taken, not shared: the prefetch stays listed until the program ends.
+      DecodedSets taken = prefetch->TakeSets();
+      std::shared_ptr<Data>* read[] = {&taken.menus, &taken.verses, &taken.bookNames};
       DBBibleManager* target = DBBibleManager::Instance();
       for (size_t i = 0; i < 3; ++i) {
         const std::string name = AssetName(classes[i]);
@@ -114,7 +116,7 @@ engine::Routine LoadAssets::LoadSets(const LanguageSets& sets, bool skipFilled, 
         const std::string frame = std::to_string(engine().time().frameCount);
         engine::Log::Info("Start to load " + name + " at frame " + frame);
         engine::Log::Info(name + " is loaded successfully at frame " + frame);
-        if (target) target->SetData(name, *read[i]);
+        if (target) target->SetData(name, std::move(*read[i]));
       }
       co_return;
     }

@@ -33,6 +33,10 @@ class Data : public CustomAsset {
   // Name of the CSV text the set was authored from; never read at run time.
   std::string _csvFile;
 
+  // What keeps the set's texts alive (null for a set made in memory): a store that views the
+  // texts can hold this alone and let the records go.
+  const std::shared_ptr<const void>& owner() const { return owner_; }
+
  protected:
   template <typename Set, typename Table>
   friend std::shared_ptr<Set> DecodeDataSet(std::shared_ptr<const Table>, std::string*);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/async_operation.hpp"
 #include "platform/engine/language_code.hpp"
@@ -50,6 +51,8 @@ class TextPrefetch : public engine::AsyncOperation {
   bool IsDone() override { return done_.load(std::memory_order_acquire); }
   // Once done: the sets (empty pointers when the read failed, `error` says why).
   const DecodedSets& sets() const { return sets_; }
+  // The sets read, handed over: this prefetch keeps none of them afterwards.
+  DecodedSets TakeSets() { return std::exchange(sets_, {}); }
   bool ok() const { return (sets_.menus || for_.menuSet.empty()) && sets_.verses && sets_.bookNames; }
   const std::string& error() const { return error_; }
   const std::string& note() const { return note_; }
