@@ -117,16 +117,27 @@ struct Info::Index {
     }
 
     // Every row by (book, chapter, verse, row); a normal store is already in that order.
-    std::vector<VerseKey> all(n);
-    for (size_t i = 0; i < n; ++i) all[i] = {list[i].book, list[i].chapter, list[i].verse, static_cast<int32_t>(i)};
     auto less = [](const VerseKey& x, const VerseKey& y) {
       return std::tuple(x.b, x.c, x.v, x.row) < std::tuple(y.b, y.c, y.v, y.row);
     };
-    if (!std::is_sorted(all.begin(), all.end(), less)) std::sort(all.begin(), all.end(), less);
+    // Sorted only when the list is not; a normal one is read in place.
+    const bool inOrder = std::is_sorted(list.begin(), list.end(), [](const Bible& x, const Bible& y) {
+      return std::tuple(x.book, x.chapter, x.verse) < std::tuple(y.book, y.chapter, y.verse);
+    });
+    std::vector<VerseKey> sorted;
+    if (!inOrder) {
+      sorted.resize(n);
+      for (size_t i = 0; i < n; ++i)
+        sorted[i] = {list[i].book, list[i].chapter, list[i].verse, static_cast<int32_t>(i)};
+      std::sort(sorted.begin(), sorted.end(), less);
+    }
+    const auto key = [&](size_t i) {
+      return inOrder ? VerseKey{list[i].book, list[i].chapter, list[i].verse, static_cast<int32_t>(i)} : sorted[i];
+    };
 
     verses.reserve(n);
     for (size_t i = 0; i < n;) {
-      const VerseKey& k = all[i];
+      const VerseKey k = key(i);
       // Chapter group k.b:k.c.
       Chapter ch{k.b, k.c};
       ch.firstRow = k.row;
@@ -136,15 +147,15 @@ struct Info::Index {
       }
       ++books.back().chapters;
       size_t j = i;
-      while (j < n && all[j].b == k.b && all[j].c == k.c) {
-        const VerseKey& kj = all[j];
+      for (; j < n; ++j) {
+        const VerseKey kj = key(j);
+        if (kj.b != k.b || kj.c != k.c) break;
         if (verses.empty() || verses.back().b != kj.b || verses.back().c != kj.c || verses.back().v != kj.v) {
           verses.push_back(kj);  // lowest row of this b:c:v comes first
           if (kj.v == 1 && ch.firstStart < 0) ch.firstStart = kj.row;
         }
         ++ch.verses;
         ch.firstRow = std::min(ch.firstRow, kj.row);
-        ++j;
       }
       if (ch.firstStart >= 0) {
         ch.startOrdGlobal = startOrdGlobal[static_cast<size_t>(ch.firstStart)];
