@@ -529,6 +529,7 @@ class Store final : public PreferenceStore {
       ApplyInMemory();
       return true;
     }
+    WaitForCheck();
     std::lock_guard io(ioMutex_);
     {
       std::lock_guard lock(mutex_);
@@ -571,6 +572,7 @@ class Store final : public PreferenceStore {
     if (readOnly_) {
       // Said once (log and notice), as a save in the background would have.
       lock.unlock();
+      WaitForCheck();
       std::lock_guard io(ioMutex_);
       Commit(0);
       return false;
@@ -836,6 +838,12 @@ class Store final : public PreferenceStore {
     settled_.notify_all();
   }
 
+  // Before ioMutex_ is taken: a save waiting for the check must not keep the marks from being read.
+  void WaitForCheck() {
+    std::unique_lock lock(mutex_);
+    settled_.wait(lock, [this] { return !checking_; });
+  }
+
   void CheckWholeFile() {
     sqlite3* db = nullptr;
     ConnectResult checked = Failure(Outcome::Failed, "cannot open");
@@ -1055,14 +1063,15 @@ class Store final : public PreferenceStore {
   }
 
   bool WorkDue(Clock::time_point now) const {
-    if (holding_) return false;  // until the reader shows the stored values
+    if (holding_) return false;   // until the reader shows the stored values
+    if (checking_) return false;  // woken when the check ends
     if (now < retryAt_) return false;
     if (!read_ && !refused_) return true;
     return wantNow_ || (wantSoon_ && now >= soonDue_);
   }
 
   Clock::time_point NextWork() const {
-    if (holding_) return Clock::time_point::max();
+    if (holding_ || checking_) return Clock::time_point::max();
     if (!read_ && !refused_) return retryAt_;
     if (wantNow_) return retryAt_;
     if (wantSoon_) return std::max(retryAt_, soonDue_);
