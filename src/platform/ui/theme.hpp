@@ -173,6 +173,11 @@ struct TypeScale {
   int title = 46;    // a card's title
   int reading = 50;  // the verse
   int numeral = 64;  // a picker's number
+  // The space between wrapped lines.
+  int noteLines = 4;      // small wrapped print
+  int partnerLines = 8;   // the second text under a verse
+  int verseLines = 10;    // the verse, a page of results
+  int chapterLines = 12;  // the chapter's text
 };
 
 // Control heights by role.
@@ -200,6 +205,7 @@ struct SpaceScale {
   float card = 20;  // between a card's children
   float wide = 24;
   float roomy = 32;  // inside a card
+  float apart = 40;  // between a dialog's answers
   float spacious = 48;
 };
 
