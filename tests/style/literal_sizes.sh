@@ -22,11 +22,23 @@ find src/screens src/shell -name '*.cpp' -o -name '*.hpp' | LC_ALL=C sort | whil
       gsub(/depth *[-+] *[0-9]+/, "depth", code)     # drawing order is no size
       gsub(/[A-Za-z_][A-Za-z0-9_]*[0-9]+/, "id", code)  # names with digits
       num = "(^|[^A-Za-z0-9_.])([3-9]|[1-9][0-9]+)(\\.[0-9]+)?f?($|[^A-Za-z0-9_.])"
-      call = "(Sized|Ink|Muted|Box|Pad|Spacing|Min|Max|FixedHeight|FixedWidth|Symmetric|Wrapping|LineSpacing|Offsets|ClipInset|Rect|Text|MakeButton|Row|Column|Grid|CaptionStyle|Insets)[ ]*\\(|(Rect|Vec2|size)[ ]*\\{"
+      call = "(^|[^A-Za-z0-9_])(Sized|Ink|Muted|Box|Pad|Spacing|Min|Max|FixedHeight|FixedWidth|Symmetric|Wrapping|LineSpacing|Offsets|ClipInset|Rect|Text|MakeButton|Row|Column|Grid|CaptionStyle|Insets)[ ]*\\(|(^|[^A-Za-z0-9_])(Rect|Vec2|size)[ ]*\\{"
       field = "(width|height|fontSize|radius|margin|cornerRadius|padding|spacing|minSize|maxSize)[ ]*=[^=]"
       named = "constexpr +(int|float) +k[A-Za-z]*(Gap|Width|Inset|Margin|Height|Spacing|Side|Size|Padding|Radius|RowH)[A-Za-z]* *="
       hit = 0
-      if (match(code, call)) { rest = substr(code, RSTART); if (rest ~ num) hit = 1 }
+      # The arguments of each size call on the line, up to its closing bracket.
+      rest = code
+      while (!hit && match(rest, call)) {
+        args = substr(rest, RSTART + RLENGTH - 1)
+        rest = substr(rest, RSTART + RLENGTH)
+        ob = substr(args, 1, 1); cb = ob == "(" ? ")" : "}"; d = 0
+        for (i = 1; i <= length(args); i++) {
+          ch = substr(args, i, 1)
+          if (ch == ob) d++
+          else if (ch == cb && --d == 0) break
+        }
+        if (substr(args, 1, i) ~ num) hit = 1
+      }
       if (!hit && match(code, field)) { rest = substr(code, RSTART); if (rest ~ num) hit = 1 }
       if (!hit && code ~ named && code !~ /kMaxScript/ && code ~ num) hit = 1  # script limits are no look
       if (hit) {
