@@ -39,6 +39,6 @@ endif()
 # The place across what a real window manager does to the window (Xvfb, openbox, xdotool,
 # wmctrl on the real clock); it needs the imported English text.
 if(TARGET lectio)
-  add_test(NAME desktop_window_place COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_place.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME desktop_window_place COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_place.sh ${CMAKE_BINARY_DIR} ${LECTIO_ASSET_DIR})
   set_tests_properties(desktop_window_place PROPERTIES LABELS "window;e2e" SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()
