@@ -190,6 +190,8 @@ struct ControlHeights {
   int step = 72;     // a scroll step
   int touch = 76;    // a step, a portrait header's button, an action, a field
   int dialog = 80;   // a dialog's answer
+  int status = 40;   // a one-line status under the text
+  int heading = 38;  // a caption heading its choices
   int large = 84;    // a button of no other role
 };
 

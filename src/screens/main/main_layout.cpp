@@ -211,7 +211,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui::LayoutNode* card = kit::Node(surface, ui::LayoutKind::Stack)->Stretch(1)->Min(0, 200);
   GameObject* cardObj = &card->gameObject();
   ui->lbCurPagePerAllPages = captions->position = kit::MakeText(e, "lbCurPagePerAllPages", bodyObj, look.position);
-  kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(40);
+  kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(static_cast<float>(kit::height.status));
 
   // Verse pager: exactly one row shows; rows are as large as the card.
   GameObject* verseMode = kit::Object(e, "VerseMode", cardObj);

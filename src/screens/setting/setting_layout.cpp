@@ -238,7 +238,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   if (!portrait) setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), kHeading);
   auto captionLeaf = [](LayoutNode* node) {
     node->measureText = false;
-    node->Min(0, 38);
+    node->Min(0, static_cast<float>(kit::height.heading));
   };
   for (LayoutNode* node : current->Children()) captionLeaf(node);
   current->Children().front()->Stretch(portrait ? 1 : 2);
