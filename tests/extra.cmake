@@ -20,6 +20,9 @@ endif()
 # The interface strings: every catalog passes msgfmt's checks and translates every string the
 # sources look up.
 add_test(NAME strings_po_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/strings/po_check.sh ${PROJECT_SOURCE_DIR})
+# Sizes in the screens and the shell come from the theme's roles; what is still written as a
+# number is listed in tests/style/literal_sizes.allow, and nothing joins it.
+add_test(NAME style_literal_sizes COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/style/literal_sizes.sh ${PROJECT_SOURCE_DIR})
 # The window tests drive a real mouse on their own X display (XTest) and read its pixels back.
 if(TARGET tests_e2e)
   find_package(X11 REQUIRED)
