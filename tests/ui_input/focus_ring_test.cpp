@@ -6,6 +6,7 @@
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/modal.hpp"
+#include "platform/ui/table.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/ui_build.hpp"
 #include "ui_scene.hpp"
@@ -60,6 +61,32 @@ TEST(FocusRing, TabVisitsRowsTopToBottomEachLeftToRightAndEnterOrSpaceClicks) {
   EXPECT_EQ(s.Focused(), "");
   s.Key("Return");
   EXPECT_EQ(s.clicks.size(), 2u);
+}
+
+// A grid of two rows laid out by a table, each row two cells, and a control outside it.
+TEST(FocusRing, ArrowsMoveTheRingWithinItsGridAndStopAtItsEdges) {
+  RingScene s;
+  GameObject* grid = s.engine.CreateObject("grid", s.root);
+  grid->SetLocalPosition({-200, 400, 0});
+  grid->AddComponent<Table>()->columns = 1;
+  for (const char* row : {"0", "1"}) {
+    GameObject* r = s.engine.CreateObject(std::string("row") + row, grid);
+    s.MakeButton(std::string("a") + row, {-100, 0, 0}, r);
+    s.MakeButton(std::string("b") + row, {100, 0, 0}, r);
+  }
+  s.MakeButton("beyond", {0, -400, 0});
+  s.Frame(2);
+  s.Key("Tab");
+  ASSERT_EQ(s.Focused(), "a0");
+  std::vector<std::string> visited;
+  for (const char* arrow : {"Right", "Down", "Left", "Up", "Up", "Left", "Down", "Down"}) {
+    s.Key(arrow);
+    visited.push_back(s.Focused());
+  }
+  // Past an edge the ring stays: the control outside the grid is Tab's to reach.
+  EXPECT_EQ(visited, (std::vector<std::string>{"b0", "b1", "a1", "a0", "a0", "a0", "a1", "a1"}));
+  s.Key("Return");
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"a1"}));
 }
 
 TEST(FocusRing, AnOpenCardKeepsTheRingInsideAndAFieldTakesTheKeyboard) {
