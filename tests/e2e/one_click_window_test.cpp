@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "e2e/reader_run.hpp"
 #include "platform/host/activity.hpp"
@@ -37,8 +37,11 @@ const ClickCase kCases[] = {
     {"AfterTheSearchClosedFromItsField", true, {"s", "a", "m", "p", "l", "e", "Escape", "Escape"}},
     {"AfterTheSearchOpenedAndClosed", true, {"Escape", "Escape"}},
     {"AfterTheSearchFromCtrlF", false, {"Ctrl+f", "s", "a", "m", "p", "l", "e", "Return", "Escape", "Escape"}},
+    {"WithThePointerRestingOnTheButton", false, {"Ctrl+f", "s", "a", "m", "p", "l", "e", "Return", "Escape", "Escape"}},
     {"AfterAResultChosen", true, {"s", "a", "m", "p", "l", "e", "Return", "Escape", "Down", "Escape"}},
-    {"AfterAResultOpened", true, {"s", "a", "m", "p", "l", "e", "Return", "Escape", "Down", "Return", "Escape", "Escape"}},
+    {"AfterAResultOpened",
+     true,
+     {"s", "a", "m", "p", "l", "e", "Return", "Escape", "Down", "Return", "Escape", "Escape"}},
 };
 
 class OneClickWindow : public ::testing::TestWithParam<ClickCase> {};
@@ -83,6 +86,7 @@ TEST_P(OneClickWindow, TheFirstClickOnTheMenuButtonOpensTheMenu) {
   };
   const int w = dump["window"][0], h = dump["window"][1];
   const auto rest = mouse.Pixels(window, w / 4, h / 3, w / 2, h / 3);
+  if (!c.search) moveTo(menu);  // it rests there through the keys: the click comes with no move
   if (c.search) {
     moveTo(search);
     mouse.Click();
