@@ -89,6 +89,31 @@ TEST(FocusRing, ArrowsMoveTheRingWithinItsGridAndStopAtItsEdges) {
   EXPECT_EQ(s.clicks, (std::vector<std::string>{"a1"}));
 }
 
+// On a card the arrows go on past the list to the card's other controls, never behind it.
+TEST(FocusRing, OnACardTheArrowsGoFromTheTitleBarIntoTheListAndBack) {
+  RingScene s;
+  LayoutPass layout(s.engine);
+  s.MakeButton("behind", {0, -560, 0});
+  build::CardStyle style;
+  auto card = build::ModalCard(s.engine, "card", s.root, 10, style);
+  GameObject* cardObj = &card.card->gameObject();
+  GameObject* bar = s.engine.CreateObject("bar", cardObj);
+  s.MakeButton("close", {0, 300, 0}, bar);
+  GameObject* list = s.engine.CreateObject("list", cardObj);
+  s.MakeButton("row0", {0, 100, 0}, list);
+  s.MakeButton("row1", {0, -100, 0}, list);
+  card.screen->SetActive(true);
+  s.Frame(2);
+  s.Key("Tab");
+  ASSERT_EQ(s.Focused(), "close");
+  std::vector<std::string> visited;
+  for (const char* arrow : {"Down", "Down", "Down", "Up", "Up", "Up"}) {
+    s.Key(arrow);
+    visited.push_back(s.Focused());
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"row0", "row1", "row1", "row0", "close", "close"}));
+}
+
 TEST(FocusRing, AnOpenCardKeepsTheRingInsideAndAFieldTakesTheKeyboard) {
   RingScene s;
   LayoutPass layout(s.engine);

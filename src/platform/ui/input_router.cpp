@@ -365,12 +365,27 @@ bool UIInputRouter::MoveFocusWithinList(std::string_view arrow) {
   if (!from) return false;
   const GameObject* list = ListOf(*from);
   const Vec3 here = CentreOf(*from);
+  // On a card, past its list the ring goes on to the card's other controls (a list's title bar,
+  // a dialog's buttons); on the screen behind no card the keys are the screen's then.
+  const std::vector<GameObject*> order = FocusOrder();
+  GameObject* best = nullptr;
+  for (const bool sameList : {true, false}) {
+    if (best || (!sameList && !Modal::Top(engine_))) break;
+    best = NearestToward(order, from, here, arrow, sameList ? list : nullptr);
+  }
+  if (!best) return false;
+  ringTarget_ = best;
+  return true;
+}
+
+GameObject* UIInputRouter::NearestToward(const std::vector<GameObject*>& order, const GameObject* from, Vec3 here,
+                                         std::string_view arrow, const GameObject* list) {
   const bool vertical = arrow == "Up" || arrow == "Down";
   const float sign = arrow == "Up" || arrow == "Right" ? 1.f : -1.f;
   GameObject* best = nullptr;
   float bestScore = 0;
-  for (GameObject* obj : FocusOrder()) {
-    if (obj == from || ListOf(*obj) != list) continue;
+  for (GameObject* obj : order) {
+    if (obj == from || (list && ListOf(*obj) != list)) continue;
     const Vec3 at = CentreOf(*obj);
     const float along = (vertical ? at.y - here.y : at.x - here.x) * sign;
     const float across = std::abs(vertical ? at.x - here.x : at.y - here.y);
@@ -382,9 +397,7 @@ bool UIInputRouter::MoveFocusWithinList(std::string_view arrow) {
       bestScore = score;
     }
   }
-  if (!best) return false;
-  ringTarget_ = best;
-  return true;
+  return best;
 }
 
 void UIInputRouter::MoveFocus(bool back) {

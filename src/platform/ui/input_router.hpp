@@ -112,6 +112,10 @@ class UIInputRouter : public engine::System {
   // An arrow key: the ring to the nearest control that way in the same list or grid; false when
   // there is none.
   bool MoveFocusWithinList(std::string_view arrow);
+  // The control of `order` nearest `here` that way, of `list` unless that is null.
+  static engine::GameObject* NearestToward(const std::vector<engine::GameObject*>& order,
+                                           const engine::GameObject* from, engine::Vec3 here, std::string_view arrow,
+                                           const engine::GameObject* list);
   // Alt+`letter`; false when no caption has that access key.
   bool AccessKey(char32_t letter);
   void ShowRing();
