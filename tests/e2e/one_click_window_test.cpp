@@ -85,26 +85,38 @@ TEST_P(OneClickWindow, TheFirstClickOnTheMenuButtonOpensTheMenu) {
     std::this_thread::sleep_for(milliseconds(300));
   };
   const int w = dump["window"][0], h = dump["window"][1];
-  const auto rest = mouse.Pixels(window, w / 4, h / 3, w / 2, h / 3);
+  auto middle = [&] { return mouse.Pixels(window, w / 4, h / 3, w / 2, h / 3); };
+  // Until the middle of the window has stayed the same for a moment (a loaded machine is slow).
+  auto settle = [&] {
+    auto last = middle();
+    for (int same = 0, i = 0; same < 3 && i < 60; ++i) {
+      std::this_thread::sleep_for(milliseconds(100));
+      auto now = middle();
+      same = now == last ? same + 1 : 0;
+      last = std::move(now);
+    }
+  };
+  const auto rest = middle();
   if (!c.search) moveTo(menu);  // it rests there through the keys: the click comes with no move
   if (c.search) {
     moveTo(search);
     mouse.Click();
-    std::this_thread::sleep_for(milliseconds(500));
+    settle();
   }
   for (const std::string key : c.keys) {
     const bool ctrl = key.starts_with("Ctrl+");
     mouse.Key(key.substr(ctrl ? 5 : 0).c_str(), ctrl);
-    std::this_thread::sleep_for(milliseconds(key.size() > 1 ? 400 : 30));
+    if (key.size() > 1) settle();
+    else std::this_thread::sleep_for(milliseconds(30));
   }
   moveTo(menu);
-  std::this_thread::sleep_for(milliseconds(300));
-  const auto before = mouse.Pixels(window, w / 4, h / 3, w / 2, h / 3);
+  settle();
+  const auto before = middle();
   ASSERT_FALSE(before.empty());
   ASSERT_TRUE(before == rest) << "the keys did not close the search";
   mouse.Click();
-  std::this_thread::sleep_for(milliseconds(800));
-  const auto after = mouse.Pixels(window, w / 4, h / 3, w / 2, h / 3);
+  settle();
+  const auto after = middle();
   reader.Stop();
   EXPECT_TRUE(before != after) << "one click on the menu button did not open the menu";
 }
