@@ -20,6 +20,9 @@ endif()
 # The interface strings: every catalog passes msgfmt's checks and translates every string the
 # sources look up.
 add_test(NAME strings_po_check COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/strings/po_check.sh ${PROJECT_SOURCE_DIR})
+# Sizes in the screens and the shell come from the theme's roles; what is still written as a
+# number is listed in tests/style/literal_sizes.allow, and nothing joins it.
+add_test(NAME style_literal_sizes COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/style/literal_sizes.sh ${PROJECT_SOURCE_DIR})
 # The window tests drive a real mouse on their own X display (XTest) and read its pixels back.
 if(TARGET tests_e2e)
   find_package(X11 REQUIRED)
@@ -36,6 +39,6 @@ endif()
 # The place across what a real window manager does to the window (Xvfb, openbox, xdotool,
 # wmctrl on the real clock); it needs the imported English text.
 if(TARGET lectio)
-  add_test(NAME desktop_window_place COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_place.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME desktop_window_place COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_place.sh ${CMAKE_BINARY_DIR} ${LECTIO_ASSET_DIR})
   set_tests_properties(desktop_window_place PROPERTIES LABELS "window;e2e" SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   prefs::PlayerPrefs::SetInt("Lang", language);
   // A second text beside the first, when asked for; none otherwise.
   prefs::PlayerPrefs::SetInt(ReaderSettings::kSecondLanguageKey, argc > 2 ? std::atoi(argv[2]) : -1);
-  prefs::PlayerPrefs::Save();
+  // Saved as the reader saves at start: in the background, never waited for.
+  prefs::PlayerPrefs::SaveInBackground(prefs::PreferenceStore::Urgency::Now);
   TextPrefetch::StartForLanguageInForce();
   // The marks table too, as the reader reads it: beside the texts.
   std::thread marks(PreloadMarks);

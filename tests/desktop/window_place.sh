@@ -5,13 +5,13 @@
 # screen (F11) and back, and a restart in either view: the verse is the same before and after,
 # every time, in the window's title, in the preference file, in the captions and on the screen.
 #
-# Usage: window_place.sh BUILD_DIR (it reads BUILD_DIR/lectio and the English text in
-# BUILD_DIR/assets). Without a program it needs it exits 77 (skipped), but under CI
+# Usage: window_place.sh BUILD_DIR [ASSET_DIR] (it reads BUILD_DIR/lectio and the English text in
+# ASSET_DIR, BUILD_DIR/assets by default: a sanitizer build reads the debug build's). Without a program it needs it exits 77 (skipped), but under CI
 # (LECTIO_REQUIRE_TEXTS=1 or CI set) it fails instead.
 set -u
 build="$(cd "$1" && pwd)"
 reader="${LECTIO_E2E_READER:-$build/lectio}"
-assets="$build/assets"
+assets="${2:-$build/assets}"
 place="43|3|16"
 title="John 3:16 — Lectio"
 

@@ -76,7 +76,7 @@ TEST_P(WheelWindow, TheListUnderThePointerScrollsAtOnce) {
   LECTIO_REQUIRE(!host::FindProgram("Xvfb").empty(), "Xvfb");
   const WheelCase& c = GetParam();
   if (c.realText) LECTIO_REQUIRE(TextsImported("data_bible_english.lar"), "the imported English text");
-  const fs::path assets = c.realText ? fs::path(LECTIO_TEST_BINARY_DIR) / "assets" : SampleAssets();
+  const fs::path assets = c.realText ? fs::path(LECTIO_DEFAULT_ASSET_DIR) : SampleAssets();
   lectio::testing::ScratchFolder dir;
   if (c.seed == Seed::Bookmarks) {
     std::ofstream marks(dir / "marks.jsonl");

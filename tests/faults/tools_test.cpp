@@ -330,12 +330,9 @@ TEST(ToolsOnBadInput, BundleFetchNeverWritesAServersControlCharactersToTheTermin
   RawServer server([&](const std::string& path, int fd) {
     if (path == "/BundleTable.txt") {
       nlohmann::json list = nlohmann::json::array();
-      // "\xc2\x9b" "2J" is one name: the escape ends before the digit.
-      for (const char* n : {"\x1b]0;owned\x07.lar", "\x1b[2J.lar", "ab\b\b.lar",
-                            "\xc2\x9b"
-                            "2J.lar",
-                            "sub/x.lar", "",  // NOLINT(bugprone-suspicious-missing-comma)
-                            "good.lar"})
+      // "\xc2\x9b\x32J" is C1 CSI then "2J" (a hex escape would swallow a plain digit).
+      for (const char* n :
+           {"\x1b]0;owned\x07.lar", "\x1b[2J.lar", "ab\b\b.lar", "\xc2\x9b\x32J.lar", "sub/x.lar", "", "good.lar"})
         list.push_back({{"_bundleURL", n}, {"_version", 1}});
       return RawServer::Respond(fd, nlohmann::json{{"_bundleInfoList", list}}.dump());
     }

@@ -254,6 +254,64 @@ TEST(PreferenceStore, ReadOnlyFileIsReadAndOnlyTheSaveFails) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// Only the key table is checked before the values are read; the rest of the file (a large
+// marks table) is checked beside. Damage found there stops every save, is said once, and the
+// next start moves the file aside as a damaged file found at open is.
+TEST(PreferenceStore, DamageBesideTheKeyTableIsNeverWrittenOverAndSetAsideNextStart) {
+  TempFolder tmp;
+  fs::path path = tmp / "prefs.sqlite";
+  {
+    auto store = PreferenceStore::Open(path);
+    store->SetInt("BookIndex", 12);
+    store->SetString("KeyForBookMark", "AwU=|1|1|1");
+    ASSERT_TRUE(store->Save());
+  }
+  Sql(path,
+      "CREATE TABLE marks (id INTEGER PRIMARY KEY, note TEXT);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+      " INSERT INTO marks SELECT i, printf('%0200d', i) FROM n");
+  ASSERT_TRUE(fs::exists(path.string() + "-checked"));
+  {
+    // A leaf of the marks table, well past the key table's pages.
+    const uintmax_t pages = fs::file_size(path) / 4096;
+    ASSERT_GT(pages, 50u);
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>((pages - 10) * 4096));
+    const std::string scribble(4096, '\x5a');
+    f.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
+  }
+  const std::string original = ReadFile(path);
+
+  {
+    LogCapture log;
+    auto store = PreferenceStore::Open(path);
+    EXPECT_EQ(store->GetInt("BookIndex"), 12);
+    EXPECT_EQ(store->GetString("KeyForBookMark"), "AwU=|1|1|1");
+    store->SetInt("BookIndex", 13);
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->Flush(0.1));
+    EXPECT_EQ(store->GetInt("BookIndex"), 13);
+    EXPECT_NE(store->saveProblem().find("damaged"), std::string::npos);
+    auto notices = store->TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("damaged"), std::string::npos);
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(store->TakeNotices().empty());
+    EXPECT_EQ(log.Count("is damaged"), 1u);
+  }
+  EXPECT_TRUE(ReadFile(path) == original) << "the damaged file was written";
+  EXPECT_FALSE(fs::exists(path.string() + "-checked"));
+  EXPECT_TRUE(CorruptCopies(tmp.path()).empty());
+
+  LogCapture log;
+  auto store = PreferenceStore::Open(path);
+  EXPECT_EQ(log.Count("not a readable store"), 1u);
+  auto aside = CorruptCopies(tmp.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(aside[0]) == original);
+  EXPECT_FALSE(store->HasKey("BookIndex"));
+}
+
 TEST(PreferenceStore, SecondBadFileGetsItsOwnName) {
   TempFolder tmp;
   fs::path path = tmp / "prefs.sqlite";

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/prefs/preference_store.hpp"
 #include "screens/text_ui/text_ui.hpp"
 #include "store/mark_store.hpp"
@@ -27,6 +30,11 @@ Mark MarkAt(MarkKind kind, VersePlace first, VersePlace last) {
   m.first = first;
   m.last = last;
   return m;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::vector<std::string> Stored(const PreferenceStore& store, std::string_view key) {
@@ -147,6 +155,63 @@ TEST_F(MarkStoreTest, ADamagedListKeepsEveryReadableEntry) {
   }));
   EXPECT_EQ(aside, raw);
   PlayerPrefs::Use(PreferenceStore::InMemory());
+}
+
+// A scribbled page of the marks table is found after the start: the settings show, nothing
+// made since is written over the file, the reader hears of it once, and the next start sets
+// the file aside whole.
+TEST_F(MarkStoreTest, AScribbledMarksPageIsNeverWrittenOver) {
+  {
+    PlayerPrefs::Use(PreferenceStore::Open(File()));
+    PlayerPrefs::SetInt("BookIndex", 12);
+    std::vector<Mark> marks;
+    for (int n = 0; n < 3000; ++n) marks.push_back(MarkAt(kMarkKinds[n % 3], PlaceOf(n), PlaceOf(n)));
+    MarkStore::Get().AddAll(std::move(marks));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Use(PreferenceStore::InMemory());
+  }
+  int page = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'marks' AND pagetype = 'leaf' LIMIT 1 OFFSET 5",
+                           -1, &s, nullptr),
+        SQLITE_OK);
+    if (sqlite3_step(s) == SQLITE_ROW) page = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(page, 1);
+  {
+    std::fstream f(File(), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+    const std::string scribble(4096, '\x5a');
+    f.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
+  }
+  const std::string original = FileBytes(File());
+
+  PlayerPrefs::Use(PreferenceStore::Open(File()));
+  EXPECT_EQ(PlayerPrefs::GetInt("BookIndex"), 12);
+  MarkStore::Get().Preload();
+  TextUI::AddHightLight("3|1|1");
+  EXPECT_TRUE(MarkStore::Get().CoversKey(MarkKind::Highlight, "3|1|1"));
+  EXPECT_FALSE(PlayerPrefs::Save());
+  std::vector<std::string> notices = PlayerPrefs::Store().TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("damaged"), std::string::npos) << notices[0];
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(PlayerPrefs::Store().TakeNotices().empty());
+  PlayerPrefs::Use(PreferenceStore::InMemory());
+  EXPECT_TRUE(FileBytes(File()) == original) << "the damaged file was written";
+
+  PlayerPrefs::Use(PreferenceStore::Open(File()));
+  EXPECT_FALSE(PlayerPrefs::HasKey("BookIndex"));
+  size_t aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    if (e.path().filename().string().starts_with("prefs.sqlite.corrupt-")) ++aside;
+  EXPECT_EQ(aside, 1u);
 }
 
 // Two readers on one file, each started before the other marked Genesis 1:1: the verse is

@@ -186,12 +186,10 @@ int LoadRows(sqlite3* db, Table& rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Checks the file and reads its rows over an open connection. `hasPrefs` tells whether the
-// table is there; the outcome is Ok unless something is wrong.
-ConnectResult CheckAndRead(sqlite3* db, bool* hasPrefs, Table& rows) {
-  // A truncated or scribbled file can still open; a full page walk is cheap on a store this small.
+// Runs an integrity pragma; Ok when every line it gives is "ok".
+ConnectResult RunCheck(sqlite3* db, const char* pragma) {
   Statement check;
-  int rc = check.Prepare(db, "PRAGMA quick_check");
+  int rc = check.Prepare(db, pragma);
   if (rc != SQLITE_OK) return FromCode(db, rc, "cannot read");
   while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
     auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -200,14 +198,32 @@ ConnectResult CheckAndRead(sqlite3* db, bool* hasPrefs, Table& rows) {
     }
   }
   if (rc != SQLITE_DONE) return FromCode(db, rc, "cannot read");
-  check = {};
+  ConnectResult ok;
+  ok.outcome = Outcome::Ok;
+  return ok;
+}
 
+constexpr const char* kWholeCheck = "PRAGMA quick_check";
+
+// Checks the file and reads its rows over an open connection. `hasPrefs` tells whether the
+// table is there; the outcome is Ok unless something is wrong. `wholeFile` false checks only
+// the key table's pages (the rest is checked beside, see Store::StartCheck): a large marks
+// table would otherwise be walked before the first frame.
+ConnectResult CheckAndRead(sqlite3* db, bool* hasPrefs, Table& rows, bool wholeFile = true) {
+  // A truncated or scribbled file can still open.
+  if (wholeFile) {
+    if (ConnectResult checked = RunCheck(db, kWholeCheck); checked.outcome != Outcome::Ok) return checked;
+  }
   Statement tables;
-  rc = tables.Prepare(db, "SELECT count(*), count(*) FILTER (WHERE name = 'prefs') FROM sqlite_schema");
+  int rc = tables.Prepare(db, "SELECT count(*), count(*) FILTER (WHERE name = 'prefs') FROM sqlite_schema");
   if (rc != SQLITE_OK || (rc = sqlite3_step(tables.get())) != SQLITE_ROW) return FromCode(db, rc, "cannot read");
   const bool empty = sqlite3_column_int(tables.get(), 0) == 0;
   *hasPrefs = sqlite3_column_int(tables.get(), 1) > 0;
   tables = {};
+  if (!wholeFile) {
+    const char* pragma = *hasPrefs ? "PRAGMA quick_check(prefs)" : kWholeCheck;
+    if (ConnectResult checked = RunCheck(db, pragma); checked.outcome != Outcome::Ok) return checked;
+  }
   if (!*hasPrefs && !empty) return Failure(Outcome::Foreign, "it holds other tables but no preferences");
   if (*hasPrefs && (rc = LoadRows(db, rows)) != SQLITE_OK) {
     if ((rc & 0xff) == SQLITE_ERROR) {
@@ -281,7 +297,8 @@ bool Unwritable(const fs::path& path) {
 
 // Opens the file for reading and writing. `copyIfUnreadable`: a file SQLite cannot open in
 // place is read from a copy (the result then has rows but no connection).
-ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
+// `wholeFile` false: only the key table is checked here.
+ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable, bool wholeFile = true) {
   std::error_code ec;
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
@@ -304,7 +321,7 @@ ConnectResult Connect(const fs::path& path, int busyMs, bool copyIfUnreadable) {
   sqlite3_busy_timeout(c.db, busyMs);
 
   bool hasPrefs = false;
-  if (ConnectResult checked = CheckAndRead(c.db, &hasPrefs, r.rows); checked.outcome != Outcome::Ok) {
+  if (ConnectResult checked = CheckAndRead(c.db, &hasPrefs, r.rows, wholeFile); checked.outcome != Outcome::Ok) {
     return fallback(std::move(checked));
   }
   r.read = true;
@@ -402,6 +419,21 @@ std::optional<Value> ApplyEdits(std::optional<Value> base, const std::vector<Pre
   return base;
 }
 
+// Beside the file while the last whole check of it found nothing wrong; taken away at open and
+// put back once this run's check passes, so a run that ends before its check (or finds damage)
+// leaves the next start to check the whole file before it reads it.
+fs::path CheckedMark(const fs::path& path) { return path.string() + "-checked"; }
+
+void PutCheckedMark(const fs::path& path) {
+  if (FILE* f = std::fopen(CheckedMark(path).c_str(), "wb")) std::fclose(f);
+}
+
+// True when the last run's whole check passed (the mark is taken now for this run's check).
+bool TakeCheckedMark(const fs::path& path) {
+  std::error_code ec;
+  return fs::remove(CheckedMark(path), ec) && !ec;
+}
+
 class Store final : public PreferenceStore {
  public:
   // A store without a path never touches disk.
@@ -414,7 +446,22 @@ class Store final : public PreferenceStore {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    if (checker_.joinable()) checker_.join();
     sqlite3_close_v2(memoryDb_);
+  }
+
+  // Checks the whole file on a thread of its own, on a connection of its own (the key table was
+  // checked at open). Saves wait for it: a damaged file is never written. Damage found stops
+  // every save, is said once, and the next start moves the file aside.
+  void StartCheck() {
+    std::lock_guard lock(mutex_);
+    checking_ = true;
+    try {
+      checker_ = std::thread([this] { CheckWholeFile(); });
+    } catch (const std::system_error& e) {
+      Log::Error(std::string("Preferences: no thread for the file check (") + e.what() + "); it is skipped");
+      checking_ = false;
+    }
   }
 
   // The outcome of the first look at the file.
@@ -482,6 +529,7 @@ class Store final : public PreferenceStore {
       ApplyInMemory();
       return true;
     }
+    WaitForCheck();
     std::lock_guard io(ioMutex_);
     {
       std::lock_guard lock(mutex_);
@@ -520,10 +568,11 @@ class Store final : public PreferenceStore {
     }
     Queue();
     if (AllSaved()) return true;
-    if (refused_) return false;
+    if (refused_ || damaged_) return false;
     if (readOnly_) {
       // Said once (log and notice), as a save in the background would have.
       lock.unlock();
+      WaitForCheck();
       std::lock_guard io(ioMutex_);
       Commit(0);
       return false;
@@ -533,7 +582,8 @@ class Store final : public PreferenceStore {
     StartWriterLocked();
     wake_.notify_all();
     // A file read late may turn out read-only or another program's: no wait would help then.
-    while (!AllSaved() && !readOnly_ && !refused_ && Clock::now() < deadline) settled_.wait_until(lock, deadline);
+    while (!AllSaved() && !readOnly_ && !refused_ && !damaged_ && Clock::now() < deadline)
+      settled_.wait_until(lock, deadline);
     return AllSaved();
   }
 
@@ -608,6 +658,7 @@ class Store final : public PreferenceStore {
     if (refused_ || !read_)
       return readProblem_.empty() ? std::string("the settings file could not be read") : readProblem_;
     if (readOnly_) return "the settings file is read-only";
+    if (damaged_) return "the settings file is damaged (" + damage_ + ")";
     return lastFailure_;
   }
 
@@ -787,6 +838,39 @@ class Store final : public PreferenceStore {
     settled_.notify_all();
   }
 
+  // Before ioMutex_ is taken: a save waiting for the check must not keep the marks from being read.
+  void WaitForCheck() {
+    std::unique_lock lock(mutex_);
+    settled_.wait(lock, [this] { return !checking_; });
+  }
+
+  void CheckWholeFile() {
+    sqlite3* db = nullptr;
+    ConnectResult checked = Failure(Outcome::Failed, "cannot open");
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, kSaveBusyMs);
+      checked = RunCheck(db, kWholeCheck);
+    }
+    sqlite3_close_v2(db);
+    if (checked.outcome == Outcome::Ok) PutCheckedMark(path_);
+    std::lock_guard lock(mutex_);
+    checking_ = false;
+    if (checked.outcome == Outcome::NotAStore) {
+      damaged_ = true;
+      damage_ = checked.reason;
+      Log::Error("Preferences file " + path_.string() + " is damaged (" + damage_ +
+                 "); nothing more is saved to it, and it is moved aside at the next start");
+      notices_.push_back("Your settings file is damaged (" + damage_ +
+                         "). Changes are no longer saved; Lectio sets the file aside when it starts again.");
+    } else if (checked.outcome != Outcome::Ok) {
+      // Unchecked: the next start checks it whole before reading it.
+      Log::Warning("Preferences file " + path_.string() + " could not be checked (" + checked.reason + ")");
+    }
+    settled_.notify_all();
+    wake_.notify_all();
+  }
+
   // --- the file (ioMutex_ held) ---
 
   // True once the stored values are known; a store that cannot read them tries once more.
@@ -842,9 +926,10 @@ class Store final : public PreferenceStore {
   // Everything pending in one transaction: the file holds all of it or none of it.
   bool Commit(int busyMs) {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       if (queued_.empty() && queuedWork_.empty()) return true;
-      if (refused_ || holding_) return false;
+      settled_.wait(lock, [this] { return !checking_; });
+      if (refused_ || holding_ || damaged_) return false;
       if (readOnly_) {
         // Once: every later save would say the same, and no retry can change it.
         if (!readOnlyReported_) {
@@ -978,14 +1063,15 @@ class Store final : public PreferenceStore {
   }
 
   bool WorkDue(Clock::time_point now) const {
-    if (holding_) return false;  // until the reader shows the stored values
+    if (holding_) return false;   // until the reader shows the stored values
+    if (checking_) return false;  // woken when the check ends
     if (now < retryAt_) return false;
     if (!read_ && !refused_) return true;
     return wantNow_ || (wantSoon_ && now >= soonDue_);
   }
 
   Clock::time_point NextWork() const {
-    if (holding_) return Clock::time_point::max();
+    if (holding_ || checking_) return Clock::time_point::max();
     if (!read_ && !refused_) return retryAt_;
     if (wantNow_) return retryAt_;
     if (wantSoon_) return std::max(retryAt_, soonDue_);
@@ -1024,7 +1110,7 @@ class Store final : public PreferenceStore {
         }
         continue;
       }
-      if (refused_ || readOnly_) {
+      if (refused_ || readOnly_ || damaged_) {
         // Trying again will not help: the changes stay in memory, said once by Commit.
         settled_.notify_all();
         continue;
@@ -1065,7 +1151,11 @@ class Store final : public PreferenceStore {
   bool readOnlyReported_ = false;
   bool markNoticeShown_ = false;
   bool holdAfterLateRead_ = false;
-  bool holding_ = false;  // read late, and the reader does not show the stored values yet
+  bool holding_ = false;   // read late, and the reader does not show the stored values yet
+  bool checking_ = false;  // the whole file is being checked beside; saves wait for it
+  bool damaged_ = false;   // that check found damage: nothing is saved any more
+  std::string damage_;
+  std::thread checker_;
   uint64_t lateReads_ = 0;
   std::atomic<uint64_t> revision_{0};
 
@@ -1096,7 +1186,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested
   if (ec) path = requested;
   auto store = std::make_unique<Store>(path);
   const bool existed = fs::exists(path, ec);
-  ConnectResult r = Connect(path, kOpenBusyMs, true);
+  const bool checkedBefore = existed && TakeCheckedMark(path);
+  ConnectResult r = Connect(path, kOpenBusyMs, true, !checkedBefore);
   if (r.outcome == Outcome::Foreign) {
     Log::Error("Preferences file " + path.string() + " is a database of another program (" + r.reason +
                "); it is left untouched, starting with defaults, changes will not be saved");
@@ -1125,7 +1216,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& requested
   }
   if (r.outcome == Outcome::Ok || (r.read && r.readOnly)) {
     // A read-only file read from a copy has no connection: saving is refused without one.
+    // Read from a copy, or checked whole at open: nothing is left to check.
+    const bool partlyChecked = checkedBefore && r.connection.db;
     store->Attach(std::move(r));
+    if (partlyChecked) {
+      store->StartCheck();
+    } else if (!store->readOnly()) {
+      PutCheckedMark(path);
+    }
   } else if (r.read) {
     // Read, but not open for writing: saving tries the file again.
     Log::Error("Preferences at " + path.string() + " were read but cannot be written now (" + r.reason + ")");

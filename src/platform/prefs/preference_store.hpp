@@ -35,6 +35,9 @@ class PreferenceStore {
   // written (read-only, on a read-only mount, or on a full disk) is read as it is; saving then
   // fails, logged once. A file locked by another process is read in the background as soon as
   // the lock ends (see readProblem()). Never null.
+  // Damage outside the key table may be found only after Open (the whole file is checked beside
+  // when the last run checked it cleanly): saving then stops, said once, and the next Open
+  // moves the file aside.
   // LeaveAside: a damaged file stays where it is and as it is (the store is refused, its
   // readProblem() says so); for tools that only ask, as moving the file aside is the reader's job.
   enum class OnDamage { MoveAside, LeaveAside };

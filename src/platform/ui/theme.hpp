@@ -154,13 +154,88 @@ struct FieldStyle {
   engine::Color fill, ink, muted;
 };
 
+// Text sizes by role, in design units. Screens name the role, never the number, so the scale
+// changes here for every screen at once.
+struct TypeScale {
+  int mark = 18;     // a choice's mark under its name
+  int tiny = 20;     // a slot's caption, a compact button
+  int fine = 22;     // a row's caption, a notice, small print
+  int small = 24;    // a status line, an option, a version
+  int note = 26;     // a count, a secondary button
+  int caption = 28;  // a tool button, a choice's name, a help line, the banner
+  int label = 30;    // a heading, a button's caption
+  int lead = 32;     // a dialog's text, a field, a page's state
+  int body = 34;     // a card's text
+  int button = 36;   // a primary control's caption
+  int heading = 40;  // a screen's or a sheet's title
+  int glyph = 44;    // a symbol standing for its caption (the menu)
+  int chapter = 45;  // the chapter's text
+  int title = 46;    // a card's title
+  int reading = 50;  // the verse
+  int numeral = 64;  // a picker's number
+  // The space between wrapped lines.
+  int noteLines = 4;      // small wrapped print
+  int partnerLines = 8;   // the second text under a verse
+  int verseLines = 10;    // the verse, a page of results
+  int chapterLines = 12;  // the chapter's text
+};
+
+// Control heights by role.
+struct ControlHeights {
+  int compact = 44;  // a button inside a tile
+  int slim = 56;     // a sheet's close, an option
+  int row = 60;      // a list's button, a small close
+  int bar = 64;      // a header's or a footer's button
+  int raised = 68;   // a close on a dark title bar
+  int step = 72;     // a scroll step
+  int touch = 76;    // a step, a portrait header's button, an action, a field
+  int dialog = 80;   // a dialog's answer
+  int status = 40;   // a one-line status under the text
+  int heading = 38;  // a caption heading its choices
+  int large = 84;    // a button of no other role
+};
+
+// Paddings and gaps by size, in design units.
+struct SpaceScale {
+  float hair = 2;
+  float line = 3;  // a bar's thickness, a row's inner inset
+  float tight = 4;
+  float close = 8;
+  float snug = 10;
+  float gap = 12;  // between siblings, the usual inset
+  float loose = 16;
+  float card = 20;  // between a card's children
+  float wide = 24;
+  float roomy = 32;  // inside a card
+  float apart = 40;  // between a dialog's answers
+  float spacious = 48;
+};
+
+// Corner radii by role; a button's and a field's follow their height.
+struct Radii {
+  float bar = 3;  // a scroll bar's track and thumb
+  float tile = 14;
+  float well = 16;     // an inset list
+  float row = 20;      // a picker's row
+  float surface = 24;  // the reading surface
+  float card = 28;     // a card, a sheet, a slot
+  float buttonShare = 0.3f;
+  float fieldShare = 0.25f;
+};
+
 struct Theme {
   Palette colors;
+  TypeScale type;
+  ControlHeights height;
+  SpaceScale space;
+  Radii radius;
+  // A button's caption inset from its edges.
+  float buttonPadX = 12, buttonPadY = 4;
   // Cards over a scrim: corner radius, the margin to the window, the padding inside and the
   // space between their children.
-  float cardRadius = 28, cardMargin = 24, cardPadding = 32, cardSpacing = 20;
+  float cardRadius = radius.card, cardMargin = space.wide, cardPadding = space.roomy, cardSpacing = space.card;
   // Caption sizes: a card's title and its text.
-  int titleFont = 46, textFont = 34;
+  int titleFont = type.title, textFont = type.body;
   // The banner strip across the bottom of the window.
   float bannerHeight = 90;
 
@@ -172,7 +247,7 @@ struct Theme {
   constexpr CaptionStyle Ink(int fontSize) const { return {fontSize, colors.ink}; }
   constexpr CaptionStyle Muted(int fontSize) const { return {fontSize, colors.muted}; }
   constexpr BoxStyle Box(engine::Color fill, float radius = 0, int depth = 0) const { return {fill, radius, depth}; }
-  constexpr FieldStyle Field() const { return {200, 76, 32, colors.paper, colors.ink, colors.muted}; }
+  constexpr FieldStyle Field() const { return {200, height.touch, type.lead, colors.paper, colors.ink, colors.muted}; }
 };
 
 inline constexpr Theme kTheme{};

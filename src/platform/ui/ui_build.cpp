@@ -112,7 +112,7 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
                        const std::string& caption, int fontSize, std::function<void()> onClick, engine::Color fill,
                        engine::Color ink) {
   ButtonParts parts{};
-  parts.sprite = Rect(e, name, parent, pos, w, h, fill, static_cast<float>(h) * 0.3f, 1);
+  parts.sprite = Rect(e, name, parent, pos, w, h, fill, static_cast<float>(h) * kTheme.radius.buttonShare, 1);
   parts.object = &parts.sprite->gameObject();
   Touchable(parts.sprite);
   parts.button = parts.object->AddComponent<Button>();
@@ -124,7 +124,7 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
   parts.label->SetBackdrop(fill);
   parts.node = Node(parts.sprite, LayoutKind::Stack)
                    ->Min(static_cast<float>(w), static_cast<float>(h))
-                   ->Pad(Insets::Symmetric(12, 4));
+                   ->Pad(Insets::Symmetric(kTheme.buttonPadX, kTheme.buttonPadY));
   Node(parts.label);
   return parts;
 }
@@ -151,7 +151,7 @@ ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameObject* 
 TextField* MakeTextField(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Vec3 pos, int w,
                          int h, int fontSize, int panelDepth, engine::Color fill, engine::Color ink,
                          engine::Color muted) {
-  Sprite* box = Rect(e, name, parent, pos, w, h, fill, static_cast<float>(h) * 0.25f, 0);
+  Sprite* box = Rect(e, name, parent, pos, w, h, fill, static_cast<float>(h) * kTheme.radius.fieldShare, 0);
   box->borderWidth = 2;
   box->borderColor = muted;
   engine::GameObject* obj = &box->gameObject();

@@ -12,9 +12,9 @@ namespace {
 using engine::GameObject;
 
 constexpr ui::CaptionStyle kTitle = kit::theme.Ink(kit::theme.titleFont);
-constexpr ui::CaptionStyle kKeys = kit::theme.Ink(28).Left();
-constexpr ui::CaptionStyle kAction = kit::theme.Ink(28).Left().Wrapping(4);
-constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, 64, 30);
+constexpr ui::CaptionStyle kKeys = kit::theme.Ink(kit::type.caption).Left();
+constexpr ui::CaptionStyle kAction = kit::theme.Ink(kit::type.caption).Left().Wrapping(kit::type.noteLines);
+constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, kit::height.bar, kit::type.label);
 constexpr float kKeysWidth = 300;
 
 // A key's name on the reader's keyboard ("Strg" on a German one).
@@ -50,11 +50,11 @@ GameObject* BuildHelpCard(engine::Engine& e, GameObject* set, const std::string&
   kit::CardParts parts = kit::SubScreen(e, name.c_str(), set, depth);
   GameObject* card = &parts.card->gameObject();
   kit::Node(kit::MakeText(e, "lbTitle", card, kTitle, Tr("Keyboard shortcuts")));
-  ui::LayoutNode* list = kit::Column(e, "Shortcuts", card, 10);
+  ui::LayoutNode* list = kit::Column(e, "Shortcuts", card, kit::space.snug);
   int i = 0;
   for (const Shortcut& s : Shortcuts()) {
     const std::string row = "Row" + std::to_string(i++);
-    ui::LayoutNode* line = kit::Row(e, row.c_str(), &list->gameObject(), 24);
+    ui::LayoutNode* line = kit::Row(e, row.c_str(), &list->gameObject(), kit::space.wide);
     kit::Node(kit::MakeText(e, "lbKeys", &line->gameObject(), kKeys, s.keys))->Min(kKeysWidth, 0);
     kit::Node(kit::MakeText(e, "lbAction", &line->gameObject(), kAction, s.action))->Stretch(1);
   }

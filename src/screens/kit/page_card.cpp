@@ -15,27 +15,27 @@ namespace {
 using engine::GameObject;
 using namespace kit::colors;
 
-constexpr int kRowH = 76;
+constexpr int kRowH = kit::height.touch;
 
 // The looks of the card's parts, from the theme.
 struct PageStyle {
-  ui::CaptionStyle title = kit::theme.Ink(40).Left();
+  ui::CaptionStyle title = kit::theme.Ink(kit::type.heading).Left();
   ui::FieldStyle keyword = kit::theme.Field();
-  ui::ButtonStyle search = kit::theme.Button().Sized(200, kRowH, 30);
-  ui::ButtonStyle close = kit::theme.QuietButton().Sized(180, 64, 28);
-  ui::CaptionStyle count = kit::theme.Muted(26).Left();
-  ui::ButtonStyle option = kit::theme.QuietButton().Sized(260, 56, 24);
-  ui::BoxStyle well = kit::theme.Box(kPaper, 16, 1);
-  ui::CaptionStyle page = kit::theme.Ink(30).Left().Wrapping(10).Depth(3);
-  ui::ButtonStyle step = kit::theme.Button().Sized(150, kRowH, 34);
-  ui::CaptionStyle pageState = kit::theme.Muted(32);
+  ui::ButtonStyle search = kit::theme.Button().Sized(200, kRowH, kit::type.label);
+  ui::ButtonStyle close = kit::theme.QuietButton().Sized(180, kit::height.bar, kit::type.caption);
+  ui::CaptionStyle count = kit::theme.Muted(kit::type.note).Left();
+  ui::ButtonStyle option = kit::theme.QuietButton().Sized(260, kit::height.slim, kit::type.small);
+  ui::BoxStyle well = kit::theme.Box(kPaper, kit::radius.well, 1);
+  ui::CaptionStyle page = kit::theme.Ink(kit::type.label).Left().Wrapping(kit::type.verseLines).Depth(3);
+  ui::ButtonStyle step = kit::theme.Button().Sized(150, kRowH, kit::type.body);
+  ui::CaptionStyle pageState = kit::theme.Muted(kit::type.lead);
 
   static PageStyle For(bool portrait) {
     PageStyle s;
     if (portrait) {
       s.search.width = 170;
       s.option.width = 200;
-      s.page.fontSize = 32;
+      s.page.fontSize = kit::type.lead;
     }
     return s;
   }
@@ -63,19 +63,20 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   PageParts p{};
   const PageStyle look = PageStyle::For(portrait);
   ui::build::CardStyle style = ui::build::CardStyle::Of(kit::theme, ui::build::CardPlacement::Full);
-  style.margin = 20;
-  style.padding = 24;
-  style.spacing = 16;
+  style.margin = kit::space.card;
+  style.padding = kit::space.wide;
+  style.spacing = kit::space.loose;
   auto card = ui::build::ModalCard(e, name, set, depth, style);
   p.screen = card.screen;
   GameObject* column = &card.card->gameObject();
 
-  ui::LayoutNode* header = kit::Row(e, "Header", column, 16);
+  ui::LayoutNode* header = kit::Row(e, "Header", column, kit::space.loose);
   p.title = kit::MakeText(e, "lbTitle", &header->gameObject(), look.title);
   ui::LayoutNode* titleNode = ui::build::Node(p.title)->Stretch(1);
   if (withKeyword) {
     // Portrait: the keyword on a row of its own; landscape: in the header, between title and close.
-    GameObject* keywordRow = portrait ? &kit::Row(e, "KeywordRow", column, 16)->gameObject() : &header->gameObject();
+    GameObject* keywordRow =
+        portrait ? &kit::Row(e, "KeywordRow", column, kit::space.loose)->gameObject() : &header->gameObject();
     if (!portrait) titleNode->Stretch(0)->Cross(ui::LayoutAlign::Center);
     p.keyword = kit::MakeTextField(e, "lbKeywordForSearch", keywordRow, look.keyword, depth + 1);
     ui::build::Node(&p.keyword->gameObject())->Stretch(1);
@@ -85,7 +86,7 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   p.close = kit::MakeButton(e, "btClose", &header->gameObject(), "", look.close, {});
 
   if (withKeyword) {
-    ui::LayoutNode* options = kit::Row(e, "Options", column, 16);
+    ui::LayoutNode* options = kit::Row(e, "Options", column, kit::space.loose);
     auto countLine = [&](GameObject* parent) {
       p.count = kit::MakeText(e, "lbCount", parent, look.count);
       ui::build::Node(p.count)->Stretch(1);
@@ -97,7 +98,7 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
     p.searchText = kit::MakeButton(e, "btSearchText", row, "", look.option, {});
     p.searchText.object->SetActive(false);
     // How the typed words match, on a row of their own.
-    ui::LayoutNode* wordRow = kit::Row(e, "WordOptions", column, 16);
+    ui::LayoutNode* wordRow = kit::Row(e, "WordOptions", column, kit::space.loose);
     GameObject* words = &wordRow->gameObject();
     if (!portrait) ui::build::Spacer(e, words)->Stretch(1);
     p.matchCase =
@@ -114,7 +115,7 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   }
 
   if (withFilters) {
-    ui::LayoutNode* filters = kit::Row(e, "Filters", column, 16);
+    ui::LayoutNode* filters = kit::Row(e, "Filters", column, kit::space.loose);
     GameObject* row = &filters->gameObject();
     ui::ButtonStyle filter = look.option;
     if (portrait) filter.width = 170;
@@ -132,10 +133,10 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   ui::build::Touchable(well);
   ui::build::Node(well);
   // The text keeps a margin inside the well: the clip is smaller than the well.
-  constexpr float kInset = 12;
+  constexpr float kInset = kit::space.gap;
   ui::build::ScrollParts scroll =
       ui::build::MakeScroll(e, "ScrollHolder", "ScrollView", &page->gameObject(), depth + 1);
-  scroll.node->Stretch(1)->Pad({16, kInset, 16, 0})->ClipInset({0, kInset, 0, kInset});
+  scroll.node->Stretch(1)->Pad({kit::space.loose, kInset, kit::space.loose, 0})->ClipInset({0, kInset, 0, kInset});
   GameObject* view = scroll.view;
   p.scroll = scroll.scroll;
   p.scroll->disableDragIfFits = true;
@@ -146,7 +147,7 @@ PageParts BuildPageCard(engine::Engine& e, GameObject* set, const char* name, bo
   p.contents->gameObject().AddComponent<ui::DragScrollView>()->scrollView = p.scroll;
   p.contents->gameObject().AddComponent<PageLinkTap>()->open = openVerse;
 
-  ui::LayoutNode* footer = kit::Row(e, "Footer", column, 16);
+  ui::LayoutNode* footer = kit::Row(e, "Footer", column, kit::space.loose);
   p.prev = kit::MakeButton(e, "btPrePage", &footer->gameObject(), "◀", look.step, {});
   p.pageState = kit::MakeText(e, "lbPageState", &footer->gameObject(), look.pageState);
   ui::build::Node(p.pageState)->Stretch(1);

@@ -57,6 +57,11 @@ inline ButtonParts MakeButton(engine::Engine& e, const char* name, engine::GameO
 
 // The theme the reader's screens are built from.
 inline constexpr const ui::Theme& theme = ui::kTheme;
+// Its roles of size: text, control heights, spaces and corner radii.
+inline constexpr const ui::TypeScale& type = ui::kTheme.type;
+inline constexpr const ui::ControlHeights& height = ui::kTheme.height;
+inline constexpr const ui::SpaceScale& space = ui::kTheme.space;
+inline constexpr const ui::Radii& radius = ui::kTheme.radius;
 
 // A modal sub-screen card in the reader's colours (see ui::build::ModalCard); built hidden.
 inline ui::build::CardParts SubScreen(engine::Engine& e, const char* name, engine::GameObject* parent, int depth,

@@ -42,29 +42,29 @@ using kit::colors::kPaper;
 // height and the book button's width.
 struct ReaderLook {
   ui::BoxStyle band = kit::theme.Box(kBand);
-  ui::BoxStyle surface = kit::theme.Box(kCard, 24, 0);
-  ui::ButtonStyle book = kit::theme.CardButton().Sized(300, 64, 36);
-  ui::ButtonStyle chapter = kit::theme.CardButton().Sized(160, 64, 30);
-  ui::ButtonStyle tool = kit::theme.Button().Sized(170, 64, 28);
-  ui::ButtonStyle menu = kit::theme.Button().Sized(76, 64, 44);
-  ui::ButtonStyle step = kit::theme.Button().Sized(64, 76, 36);
-  ui::ButtonStyle scrollStep = kit::theme.Button().Sized(60, 72, 30);
-  ui::ButtonStyle chapterStep = kit::theme.Button().Sized(60, 72, 40);
-  ui::CaptionStyle position = kit::theme.Muted(24);
-  ui::CaptionStyle chapterText = kit::theme.Ink(45).Left().Wrapping(12).Depth(3);
-  ui::BoxStyle track = kit::theme.Box(kBand, 3, 1);
-  ui::BoxStyle thumb = kit::theme.Box(kMuted, 3, 2);
+  ui::BoxStyle surface = kit::theme.Box(kCard, kit::radius.surface, 0);
+  ui::ButtonStyle book = kit::theme.CardButton().Sized(300, kit::height.bar, kit::type.button);
+  ui::ButtonStyle chapter = kit::theme.CardButton().Sized(160, kit::height.bar, kit::type.label);
+  ui::ButtonStyle tool = kit::theme.Button().Sized(170, kit::height.bar, kit::type.caption);
+  ui::ButtonStyle menu = kit::theme.Button().Sized(76, kit::height.bar, kit::type.glyph);
+  ui::ButtonStyle step = kit::theme.Button().Sized(64, kit::height.touch, kit::type.button);
+  ui::ButtonStyle scrollStep = kit::theme.Button().Sized(60, kit::height.step, kit::type.label);
+  ui::ButtonStyle chapterStep = kit::theme.Button().Sized(60, kit::height.step, kit::type.heading);
+  ui::CaptionStyle position = kit::theme.Muted(kit::type.small);
+  ui::CaptionStyle chapterText = kit::theme.Ink(kit::type.chapter).Left().Wrapping(kit::type.chapterLines).Depth(3);
+  ui::BoxStyle track = kit::theme.Box(kBand, kit::radius.bar, 1);
+  ui::BoxStyle thumb = kit::theme.Box(kMuted, kit::radius.bar, 2);
 
   static ReaderLook For(bool portrait) {
     ReaderLook l;
     if (portrait) {
-      for (ui::ButtonStyle* b : {&l.book, &l.chapter, &l.menu}) b->height = 76;
+      for (ui::ButtonStyle* b : {&l.book, &l.chapter, &l.menu}) b->height = kit::height.touch;
       l.book.width = 260;
     }
     return l;
   }
   // Search and settings in portrait: a row of their own above the navigation bar.
-  ui::ButtonStyle toolRow() const { return tool.Sized(200, 64, tool.fontSize); }
+  ui::ButtonStyle toolRow() const { return tool.Sized(200, kit::height.bar, tool.fontSize); }
 };
 
 // Size of the pager's rows, shared by the row template and the layout: rows made later (a
@@ -74,9 +74,11 @@ struct RowSize {
 };
 
 // The verse's text and the second text's under it; both hand drags to the pager.
-constexpr ui::CaptionStyle kVerseText = kit::theme.Ink(50).Left().LineSpacing(10).Depth(3);
-constexpr ui::CaptionStyle kSecondText = kit::theme.Muted(40).Left().LineSpacing(8).Depth(3);
-constexpr float kTextInset = 48;
+constexpr ui::CaptionStyle kVerseText =
+    kit::theme.Ink(kit::type.reading).Left().LineSpacing(kit::type.verseLines).Depth(3);
+constexpr ui::CaptionStyle kSecondText =
+    kit::theme.Muted(kit::type.heading).Left().LineSpacing(kit::type.partnerLines).Depth(3);
+constexpr float kTextInset = kit::space.spacious;
 
 // The verse pager's row: the list's row component, the screen's row component and the verse
 // labels that forward drags to the pager, laid out by the row as
@@ -172,8 +174,8 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
 
   // Header: book, chapter and verse pickers, (landscape) search and settings, then the menu.
   ui::LayoutNode* header = kit::Node(kit::MakeBox(e, "Header", screenObj, look.band), ui::LayoutKind::Row)
-                               ->Pad(ui::Insets::Symmetric(12, 12))
-                               ->Spacing(10);
+                               ->Pad(ui::Insets::Symmetric(kit::space.gap, kit::space.gap))
+                               ->Spacing(kit::space.snug);
   GameObject* headerObj = &header->gameObject();
   auto bookBt = kit::MakeButton(e, "btBook", headerObj, "", look.book, [ui] { ui->OnClick_OpenSelectBookUI(); });
   auto chapterBt =
@@ -199,7 +201,9 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   kit::MakeButton(e, "btMenu", headerObj, "≡", look.menu, [ui] { ui->OnClick_OpenMenuUI(); });
 
   // Body: the reading card and the position line under it.
-  ui::LayoutNode* body = kit::Column(e, "Body", screenObj, 8)->Pad({12, 10, 12, 4})->Stretch(1);
+  ui::LayoutNode* body = kit::Column(e, "Body", screenObj, kit::space.close)
+                             ->Pad({kit::space.gap, kit::space.snug, kit::space.gap, kit::space.tight})
+                             ->Stretch(1);
   GameObject* bodyObj = &body->gameObject();
   ui::Sprite* surface = kit::MakeBox(e, "ChapterMode_ContentBG", bodyObj, look.surface);
   surface->SetPivot(ui::Pivot::Top);
@@ -207,7 +211,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
   ui::LayoutNode* card = kit::Node(surface, ui::LayoutKind::Stack)->Stretch(1)->Min(0, 200);
   GameObject* cardObj = &card->gameObject();
   ui->lbCurPagePerAllPages = captions->position = kit::MakeText(e, "lbCurPagePerAllPages", bodyObj, look.position);
-  kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(40);
+  kit::Node(ui->lbCurPagePerAllPages.get())->FixedHeight(static_cast<float>(kit::height.status));
 
   // Verse pager: exactly one row shows; rows are as large as the card.
   GameObject* verseMode = kit::Object(e, "VerseMode", cardObj);
@@ -245,14 +249,17 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
 
   // Chapter view: the chapter text in its own drag-scrolled panel, the scroll bar, and a column
   // of scroll steps with the chapter buttons that show at either end.
-  ui::LayoutNode* chapterMode = kit::Row(e, "ChapterMode", cardObj, 8)->Pad({12, 12, 10, 12});
+  ui::LayoutNode* chapterMode = kit::Row(e, "ChapterMode", cardObj, kit::space.close)
+                                    ->Pad({kit::space.gap, kit::space.gap, kit::space.snug, kit::space.gap});
   GameObject* chapterObj = &chapterMode->gameObject();
   ui->ChapterMode = chapterObj;
   // The text follows its area (the clip, its width and top); a new size shows the current verse.
   ui::build::ScrollParts chapterArea =
       ui::build::MakeScroll(e, "Contents_ScrollView_Parent_ChapterMode", "ChapterScrollView", chapterObj, 2);
   ui->Contents_ScrollView_Parent_ChapterMode = &chapterArea.node->gameObject();
-  chapterArea.node->Stretch(1)->Pad({12, 12, 12, 0})->OnResized([ui](engine::Vec2) { ui->ChapterViewResized(); });
+  chapterArea.node->Stretch(1)->Pad({kit::space.gap, kit::space.gap, kit::space.gap, 0})->OnResized([ui](engine::Vec2) {
+    ui->ChapterViewResized();
+  });
   GameObject* chapterPanelObj = chapterArea.view;
   auto* chapterScroll = chapterArea.scroll;
   ui->chpaterContentScrollView = chapterView->scroll = chapterScroll;
@@ -286,7 +293,7 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
       kit::MakeBox(e, "ChapterMode_ScrollBar_ICON", &ui->ChapterMode_ScrollBar_BG->gameObject(), look.thumb);
   ui->ChapterMode_ScrollBar_ICON->gameObject().AddComponent<ui::BoxCollider>();
   ui->ChapterMode_ScrollBar_ICON->autoResizeBoxCollider = true;
-  ui::LayoutNode* steps = kit::Column(e, "ScrollSteps", chapterObj, 8)->FixedWidth(60);
+  ui::LayoutNode* steps = kit::Column(e, "ScrollSteps", chapterObj, kit::space.close)->FixedWidth(60);
   GameObject* stepsObj = &steps->gameObject();
   kit::MakeButton(e, "btScrollPre", stepsObj, "▲", look.scrollStep, [ui] { ui->OnClick_MoveChapterModeScroll_Pre(); });
   auto preChapter = kit::MakeButton(e, "ChapterMode_btPreChpater", stepsObj, "‹", look.chapterStep,
@@ -304,11 +311,13 @@ MainScreen BuildMainScreen(engine::Engine& e, GameObject* root, bool portrait, T
 
   // Navigation: (portrait) search and settings, then font size, book, chapter and verse steps.
   ui::LayoutNode* nav = kit::Node(kit::MakeBox(e, "NavBand", screenObj, look.band), ui::LayoutKind::Column)
-                            ->Pad(ui::Insets::Symmetric(12, 10))
-                            ->Spacing(10);
+                            ->Pad(ui::Insets::Symmetric(kit::space.gap, kit::space.snug))
+                            ->Spacing(kit::space.snug);
   ui::Toast::KeepAbove(&nav->gameObject());  // messages leave the reader's buttons free to tap
-  if (portrait) searchAndSettings(&kit::Row(e, "Tools", &nav->gameObject(), 10)->gameObject(), look.toolRow());
-  ui::LayoutNode* steps8 = kit::Row(e, "NavigationBar", &nav->gameObject(), 8)->Justify(ui::LayoutAlign::Center);
+  if (portrait)
+    searchAndSettings(&kit::Row(e, "Tools", &nav->gameObject(), kit::space.snug)->gameObject(), look.toolRow());
+  ui::LayoutNode* steps8 =
+      kit::Row(e, "NavigationBar", &nav->gameObject(), kit::space.close)->Justify(ui::LayoutAlign::Center);
   struct NavButton {
     const char* name;
     const char* caption;

@@ -25,7 +25,8 @@ constexpr std::string_view kArrow = "[sup][8B5536]▸[-][/sup]";
 
 ui::Label* VerseLabel(engine::Engine& e, const char* name, engine::GameObject* parent, engine::Color ink,
                       TextUI* textUI) {
-  ui::Label* label = kit::MakeText(e, name, parent, ui::CaptionStyle{45, ink}.Left().Wrapping(12).Depth(3));
+  ui::Label* label = kit::MakeText(
+      e, name, parent, ui::CaptionStyle{kit::type.chapter, ink}.Left().Wrapping(kit::type.chapterLines).Depth(3));
   // The top stays where the layout puts it while the height follows the text: the shorter verse
   // of a row leaves space under it.
   label->SetPivot(ui::Pivot::TopLeft);

@@ -3,6 +3,8 @@
 // labels: the verse rows, the chapter text and the two texts' rows.
 #include <string>
 
+#include "platform/ui/theme.hpp"
+
 namespace lectio::ui {
 class Label;
 }
@@ -18,7 +20,8 @@ namespace lectio::reading_look {
 
 // The chapter text's and the two-text rows' gap between lines at the spacing 1.0; the verse
 // rows', and their partner's.
-inline constexpr int kChapterGap = 12, kVerseGap = 10, kPartnerGap = 8;
+inline constexpr int kChapterGap = ui::kTheme.type.chapterLines, kVerseGap = ui::kTheme.type.verseLines,
+                     kPartnerGap = ui::kTheme.type.partnerLines;
 
 struct Look {
   bool serif = false;

@@ -40,7 +40,7 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, co
   ui::build::Touchable(widget);
   p.row->AddComponent<ui::DragScrollView>();
   p.row->AddComponent<UIInfiniteScrollItem>();
-  ui::Sprite* back = kit::Rect(e, "Back", p.row, {}, w - 8, h - 12, kRowLook.back, 20, 0);
+  ui::Sprite* back = kit::Rect(e, "Back", p.row, {}, w - 8, h - 12, kRowLook.back, kit::radius.row, 0);
   p.button = p.row->AddComponent<ui::Button>();
   p.button->tweenTarget = &back->gameObject();
   p.button->shadeFromDefault = true;  // the current row is dark: hover shades each row its own way
@@ -54,7 +54,7 @@ RowParts MakeListRow(engine::Engine& e, GameObject* parent, const char* name, co
   ui::LayoutNode* text =
       ui::build::Node(p.text)->Stretch(1)->FixedHeight(static_cast<float>(h - 24))->Cross(ui::LayoutAlign::Center);
   text->measureText = false;  // a long name shrinks its font, never the caption
-  p.caption = kit::Text(e, "lbSelectText", p.row, {}, captionW, h - 40, 22, kMuted);
+  p.caption = kit::Text(e, "lbSelectText", p.row, {}, captionW, h - 40, kit::type.fine, kMuted);
   p.caption->SetAlignment(ui::Label::Alignment::Right);
   ui::build::Node(p.caption)
       ->Fixed(static_cast<float>(captionW), static_cast<float>(h - 40))

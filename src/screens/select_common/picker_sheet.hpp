@@ -70,7 +70,7 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
   style.placement = placement;
   style.minSize = {std::min(640.0f, shape->width), 0};
   style.margin = full ? 0 : kMargin;
-  style.radius = full ? 0 : 28;
+  style.radius = full ? 0 : kit::radius.card;
   const float barRadius = style.radius;
   style.padding = 0;
   style.spacing = 0;
@@ -88,11 +88,12 @@ Screen* BuildSheet(engine::Engine& e, engine::GameObject* set, const std::string
   ui::build::Node(kit::Rect(e, "Square", foot, {}, 4, 4, kStrip, 0, 1))->FixedHeight(kTitleBar / 2.0f);
   engine::GameObject* caption =
       &ui::build::Row(e, "Caption", bar, kMargin)->Pad({2 * kMargin, 18, kMargin, 18})->gameObject();
-  screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, 64, 40, kOnStrip);
+  screen->lbTitle = kit::Text(e, "lbTitle", caption, {}, 300, kit::height.bar, kit::type.heading, kOnStrip);
   screen->lbTitle->SetAlignment(ui::Label::Alignment::Left);
   ui::build::Node(screen->lbTitle.get())->Stretch(1);
-  screen->lbClose =
-      kit::MakeButton(e, "btClose", caption, {}, 180, 68, "", 30, [screen] { screen->OnClick_Close(); }).label;
+  screen->lbClose = kit::MakeButton(e, "btClose", caption, {}, 180, kit::height.raised, "", kit::type.label, [screen] {
+                      screen->OnClick_Close();
+                    }).label;
 
   // The list fills the rest: a scroll container whose view (the list's own object) it clips to
   // its rectangle; the list then makes its rows for the width it got.
@@ -146,15 +147,16 @@ template <typename Slot>
 engine::Template NumberSlot() {
   return [](engine::Engine& e, engine::GameObject* parent) {
     constexpr int kSide = static_cast<int>(SelectGridRow::kSlotSide);
-    auto parts = kit::MakeButton(e, "Slot", parent, {}, kSide, kSide, "", 64, {}, kRowLook.back, kRowLook.ink);
-    parts.sprite->cornerRadius = 28;
+    auto parts =
+        kit::MakeButton(e, "Slot", parent, {}, kSide, kSide, "", kit::type.numeral, {}, kRowLook.back, kRowLook.ink);
+    parts.sprite->cornerRadius = kit::radius.card;
     parts.node->kind = ui::LayoutKind::Column;
     parts.node->Spacing(5)->Pad({4, 16, 4, 9})->Cross(ui::LayoutAlign::Center);
     ui::build::Node(parts.label)->Stretch(1);
     parts.object->AddComponent<ui::DragScrollView>();
     auto* slot = parts.object->AddComponent<Slot>();
     slot->lbText = parts.label;
-    slot->lbSelectText = kit::Text(e, "lbSelectText", parts.object, {}, kSide - 16, 30, 20, kMuted);
+    slot->lbSelectText = kit::Text(e, "lbSelectText", parts.object, {}, kSide - 16, 30, kit::type.tiny, kMuted);
     ui::build::Node(slot->lbSelectText.get())->FixedHeight(30)->Max(kSide - 16, -1);
     slot->button = parts.button;
     slot->look = kRowLook;

@@ -19,29 +19,29 @@ using ui::LayoutAlign;
 using ui::LayoutNode;
 using namespace kit::colors;
 
-constexpr float kGap = 12;
+constexpr float kGap = kit::space.gap;
 // The tile of a choice in effect: a tint of the buttons' colour, under which they still stand out.
 constexpr engine::Color kChosen = kit::theme.colors.chosen;
 // Cells share a row equally: each asks for at least this, more than its name-less content.
 constexpr float kCellMinWidth = 200;
 
 // The looks of the screen's parts, from the theme.
-constexpr ui::CaptionStyle kTitle = kit::theme.Ink(40);
-constexpr ui::CaptionStyle kHeading = kit::theme.Ink(30).Left();
-constexpr ui::CaptionStyle kChoiceName = kit::theme.Ink(28).Left();
-constexpr ui::CaptionStyle kChoiceMark = kit::theme.Muted(18).Left();
-constexpr ui::CaptionStyle kVersion = kit::theme.Muted(24).Left();
-constexpr ui::BoxStyle kTile = kit::theme.Box(kPaper, 14, 1);
-constexpr ui::ButtonStyle kSelect = kit::theme.Button().Sized(110, 44, 20);
-constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, 64, 30);
-constexpr ui::CaptionStyle kSheetTitle = kit::theme.Ink(34);
-constexpr ui::ButtonStyle kSheetClose = kit::theme.Button().Sized(200, 56, 26);
-constexpr ui::ButtonStyle kSecondChoice = kit::theme.PaperButton().Sized(220, 60, 26);
+constexpr ui::CaptionStyle kTitle = kit::theme.Ink(kit::type.heading);
+constexpr ui::CaptionStyle kHeading = kit::theme.Ink(kit::type.label).Left();
+constexpr ui::CaptionStyle kChoiceName = kit::theme.Ink(kit::type.caption).Left();
+constexpr ui::CaptionStyle kChoiceMark = kit::theme.Muted(kit::type.mark).Left();
+constexpr ui::CaptionStyle kVersion = kit::theme.Muted(kit::type.small).Left();
+constexpr ui::BoxStyle kTile = kit::theme.Box(kPaper, kit::radius.tile, 1);
+constexpr ui::ButtonStyle kSelect = kit::theme.Button().Sized(110, kit::height.compact, kit::type.tiny);
+constexpr ui::ButtonStyle kClose = kit::theme.Button().Sized(240, kit::height.bar, kit::type.label);
+constexpr ui::CaptionStyle kSheetTitle = kit::theme.Ink(kit::type.body);
+constexpr ui::ButtonStyle kSheetClose = kit::theme.Button().Sized(200, kit::height.slim, kit::type.note);
+constexpr ui::ButtonStyle kSecondChoice = kit::theme.PaperButton().Sized(220, kit::height.row, kit::type.note);
 // A text's name and abbreviation are longer than a language's.
-constexpr ui::ButtonStyle kTextChoice = kit::theme.PaperButton().Sized(220, 56, 20);
-constexpr ui::ButtonStyle kMarksButton = kit::theme.PaperButton().Sized(240, 60, 24);
-constexpr ui::CaptionStyle kMarksText = kit::theme.Ink(26).Left().Wrapping(4);
-constexpr ui::CaptionStyle kMarksNotice = kit::theme.Muted(22).Left().Wrapping(4);
+constexpr ui::ButtonStyle kTextChoice = kit::theme.PaperButton().Sized(220, kit::height.slim, kit::type.tiny);
+constexpr ui::ButtonStyle kMarksButton = kit::theme.PaperButton().Sized(240, kit::height.row, kit::type.small);
+constexpr ui::CaptionStyle kMarksText = kit::theme.Ink(kit::type.note).Left().Wrapping(kit::type.noteLines);
+constexpr ui::CaptionStyle kMarksNotice = kit::theme.Muted(kit::type.fine).Left().Wrapping(kit::type.noteLines);
 
 ui::Label* Caption(engine::Engine& e, const char* name, GameObject* parent, const ui::CaptionStyle& style,
                    const std::string& text = {}) {
@@ -58,7 +58,8 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   LayoutNode* cell = kit::Stack(e, objName.c_str(), parent)->Stretch(1)->Min(kCellMinWidth, 0);
   ui::Sprite* back = kit::MakeBox(e, "Back", &cell->gameObject(), kTile);
   kit::Node(back);
-  LayoutNode* row = kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(16, 3));
+  LayoutNode* row =
+      kit::Row(e, "Row", &cell->gameObject(), kGap)->Pad(ui::Insets::Symmetric(kit::space.loose, kit::space.line));
   LayoutNode* names = kit::Column(e, "Names", &row->gameObject())->Stretch(1)->Justify(LayoutAlign::Center);
   ui::Label* name = Caption(e, "lbName", &names->gameObject(), kChoiceName, caption);
   ui::Label* note = Caption(e, "lbMark", &names->gameObject(), kChoiceMark);
@@ -67,7 +68,7 @@ SettingUI::Tile ChoiceCell(engine::Engine& e, GameObject* parent, const std::str
   for (ui::Label* label : {name, note}) {
     LayoutNode* leaf = kit::Node(label);
     leaf->measureText = false;
-    leaf->Min(0, static_cast<float>(label->fontSize() + 8));
+    leaf->Min(0, static_cast<float>(label->fontSize()) + kit::space.close);
   }
   if (mark) *mark = note;
   else note->gameObject().SetActive(false);  // only language choices carry a mark
@@ -228,7 +229,8 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
 
   setting->lbTitle = kit::MakeText(e, "lbTitle", content, kTitle);
   kit::Node(setting->lbTitle.get())->Cross(LayoutAlign::Center);
-  LayoutNode* current = portrait ? kit::Column(e, "Current", content, 4) : kit::Row(e, "Current", content, kGap);
+  LayoutNode* current =
+      portrait ? kit::Column(e, "Current", content, kit::space.tight) : kit::Row(e, "Current", content, kGap);
   setting->lbCurLanguage = Caption(e, "lbCurLanguage", &current->gameObject(), kHeading);
   // Each caption heads its own choices: in landscape the two sit over the columns below (the
   // language column takes two shares, the orientations one); in portrait the orientation caption
@@ -236,7 +238,7 @@ GameObject* BuildSettingScreen(engine::Engine& e, GameObject* parent, const char
   if (!portrait) setting->lbCurScreenOri = Caption(e, "lbCurScreenOri", &current->gameObject(), kHeading);
   auto captionLeaf = [](LayoutNode* node) {
     node->measureText = false;
-    node->Min(0, 38);
+    node->Min(0, static_cast<float>(kit::height.heading));
   };
   for (LayoutNode* node : current->Children()) captionLeaf(node);
   current->Children().front()->Stretch(portrait ? 1 : 2);

@@ -13,14 +13,14 @@ using engine::GameObject;
 using namespace kit::colors;
 
 constexpr float kMaxWidth = 1300;  // on a wide window the sheet stays a sheet, centred
-constexpr float kGap = 12;
+constexpr float kGap = kit::space.gap;
 
 // The looks of the panel's parts, from the theme.
-constexpr ui::BoxStyle kCardBox = kit::theme.Box(kBand, 28, 0);
-constexpr ui::CaptionStyle kTitle = kit::theme.Ink(30);
+constexpr ui::BoxStyle kCardBox = kit::theme.Box(kBand, kit::radius.card, 0);
+constexpr ui::CaptionStyle kTitle = kit::theme.Ink(kit::type.label);
 constexpr ui::CaptionStyle kVerse{34, kAccent};
-constexpr ui::ButtonStyle kClose = kit::theme.CardButton().Sized(150, 60, 26);
-constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(200, 76, 26);
+constexpr ui::ButtonStyle kClose = kit::theme.CardButton().Sized(150, kit::height.row, kit::type.note);
+constexpr ui::ButtonStyle kAction = kit::theme.Button().Sized(200, kit::height.touch, kit::type.note);
 
 // Lays its children out side by side on a wide window and one under the other on a tall one.
 class AxisByShape : public engine::Component {
@@ -44,8 +44,8 @@ void BuildNoteCard(engine::Engine& e, GameObject* parent, GameObject* banner, Te
   kit::CardParts parts = ui::build::ModalCard(e, "NoteUI", parent, 17, style);
   ui->noteCard = parts.screen;
   parts.modal->onBack = [ui] { ui->OnClick_CloseNote(); };
-  GameObject* card = &parts.card->Spacing(16)->gameObject();
-  GameObject* header = &kit::Row(e, "Header", card, 16)->gameObject();
+  GameObject* card = &parts.card->Spacing(kit::space.loose)->gameObject();
+  GameObject* header = &kit::Row(e, "Header", card, kit::space.loose)->gameObject();
   ui->lbNoteTitle = kit::MakeText(e, "lbTitle", header, kTitle);
   kit::Node(ui->lbNoteTitle.get())->Cross(ui::LayoutAlign::Center);
   ui->lbNotePlace = kit::MakeText(e, "lbPlace", header, kVerse);
@@ -62,7 +62,9 @@ void BuildNoteCard(engine::Engine& e, GameObject* parent, GameObject* banner, Te
   ui->btNoteRemove = remove.object;
   kit::Spacer(e, buttons);
   ui->lbNoteCancel =
-      kit::MakeButton(e, "btCancel", buttons, "", kClose.Sized(180, 76, 26), [ui] { ui->OnClick_CloseNote(); }).label;
+      kit::MakeButton(e, "btCancel", buttons, "", kClose.Sized(180, kit::height.touch, kit::type.note), [ui] {
+        ui->OnClick_CloseNote();
+      }).label;
   ui->lbNoteSave = kit::MakeButton(e, "btSave", buttons, "", kAction, [ui] { ui->OnClick_SaveNote(); }).label;
 }
 
@@ -85,12 +87,12 @@ TextUI* BuildTextUI(engine::Engine& e, GameObject* parent, GameObject* banner) {
   ui::Sprite* cardBG = kit::MakeBox(e, "Card", &sheet->gameObject(), kCardBox);
   ui::build::Touchable(cardBG);                 // taps beside the buttons stay on the sheet
   ui::Toast::KeepAbove(&cardBG->gameObject());  // the panel's messages leave its buttons free
-  ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(24)->Spacing(16);
+  ui::LayoutNode* card = kit::Node(cardBG, ui::LayoutKind::Column)->Pad(kit::space.wide)->Spacing(kit::space.loose);
   card->maxSize = {kMaxWidth, -1};
   GameObject* content = &card->gameObject();
 
   // Title, the verse's reference, close.
-  GameObject* header = &kit::Row(e, "Header", content, 16)->gameObject();
+  GameObject* header = &kit::Row(e, "Header", content, kit::space.loose)->gameObject();
   ui->lbTitle = kit::MakeText(e, "lbTitle", header, kTitle);
   kit::Node(ui->lbTitle.get())->Cross(ui::LayoutAlign::Center);
   ui->lbCurVerse = kit::MakeText(e, "lbCurVerse", header, kVerse);

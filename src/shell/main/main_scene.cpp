@@ -39,13 +39,13 @@ using namespace kit::colors;
 constexpr float kEnglishInsteadSeconds = 6.0f;
 
 // The looks of the scene's own screens, from the theme.
-constexpr ui::CaptionStyle kDialogTitle = kit::theme.Ink(40);
-constexpr ui::CaptionStyle kDialogText = kit::theme.Muted(32);
-constexpr ui::ButtonStyle kYes = kit::theme.Button().Sized(200, 80, 32);
-constexpr ui::ButtonStyle kNo = kit::theme.QuietButton().Sized(200, 80, 32);
+constexpr ui::CaptionStyle kDialogTitle = kit::theme.Ink(kit::type.heading);
+constexpr ui::CaptionStyle kDialogText = kit::theme.Muted(kit::type.lead);
+constexpr ui::ButtonStyle kYes = kit::theme.Button().Sized(200, kit::height.dialog, kit::type.lead);
+constexpr ui::ButtonStyle kNo = kit::theme.QuietButton().Sized(200, kit::height.dialog, kit::type.lead);
 constexpr ui::CaptionStyle kAppName{72, kAccent};
-constexpr ui::CaptionStyle kStatus = kit::theme.Muted(30).Wrapping(0);
-constexpr ui::CaptionStyle kBannerText{28, kOnStrip};
+constexpr ui::CaptionStyle kStatus = kit::theme.Muted(kit::type.label).Wrapping(0);
+constexpr ui::CaptionStyle kBannerText{kit::type.caption, kOnStrip};
 
 // The exit dialog: a modal card with the question and YES / NO; back and a tap beside it say NO.
 GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
@@ -58,7 +58,7 @@ GameObject* BuildExitDialog(engine::Engine& e, GameObject* parent) {
   exit->lbText = kit::MakeText(e, "lbText", content, kDialogText);
   kit::Node(exit->lbTitle.get());
   kit::Node(exit->lbText.get());
-  ui::LayoutNode* buttons = kit::Row(e, "Buttons", content, 40)->Justify(ui::LayoutAlign::Center);
+  ui::LayoutNode* buttons = kit::Row(e, "Buttons", content, kit::space.apart)->Justify(ui::LayoutAlign::Center);
   auto yes = kit::MakeButton(e, "btYES", &buttons->gameObject(), "", kYes, [exit] { exit->OnClick_Exit(); });
   auto no = kit::MakeButton(e, "btNO", &buttons->gameObject(), "", kNo, [exit] { exit->OnClick_Close(); });
   exit->lbYES = yes.label;
@@ -74,7 +74,10 @@ GameObject* BuildLoadingScreen(engine::Engine& e, GameObject* parent, DBBibleMan
   // The whole window: a background that swallows taps, the name and the status centred on it.
   auto* bg = kit::MakeBox(e, "Background", loading, kit::theme.Box(kPaper));
   ui::build::Touchable(bg);
-  ui::LayoutNode* page = kit::Node(bg, ui::LayoutKind::Column)->Pad(48)->Spacing(24)->Justify(ui::LayoutAlign::Center);
+  ui::LayoutNode* page = kit::Node(bg, ui::LayoutKind::Column)
+                             ->Pad(kit::space.spacious)
+                             ->Spacing(kit::space.wide)
+                             ->Justify(ui::LayoutAlign::Center);
   kit::Anchor(page);
   GameObject* pageObj = &page->gameObject();
   kit::Node(kit::MakeText(e, "lbTitle", pageObj, kAppName, "[b]Lectio[/b]"));
