@@ -103,6 +103,24 @@ TEST_F(TextUITest, TapOnAPagerVerseOpensThePanelAndASecondTapClosesIt) {
   EXPECT_EQ(PagerRow(screen, "1|1|1"), "[url=1|1|1]Alpha one one.[/url]");
 }
 
+// Closing the panel alone leaves the verse underlined; a tap on it then takes the underline
+// away as the second tap of a pair does, and the next tap opens the panel again.
+TEST_F(TextUITest, ATapOnAVerseLeftUnderlinedTakesTheUnderlineAndTheNextOpensThePanel) {
+  MainUI* screen = panel_->MainUI_V.get();
+  ASSERT_NE(PagerLabel(screen, "1|1|1"), nullptr);
+  TapText(PagerLabel(screen, "1|1|1"));
+  panel_->OnClick_Close();
+  Frames(2);
+  ASSERT_FALSE(Open());
+  ASSERT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"1|1|1"});
+  TapText(PagerLabel(screen, "1|1|1"));
+  EXPECT_FALSE(Open());
+  EXPECT_TRUE(TextUI::GetUnderLineList().empty());
+  TapText(PagerLabel(screen, "1|1|1"));
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(TextUI::GetUnderLineList(), std::vector<std::string>{"1|1|1"});
+}
+
 TEST_F(TextUITest, TapOnAChapterLinkOpensThePanelForThatVerse) {
   PlayerPrefs::SetInt("MenuType", 1);
   MainUI* screen = panel_->MainUI_V.get();

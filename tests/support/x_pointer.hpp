@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,26 @@ class XPointer {
 
   void MoveTo(int sx, int sy) {
     XTestFakeMotionEvent(dpy_, -1, sx, sy, CurrentTime);
+    XSync(dpy_, False);
+  }
+
+  // A press and release of the left button where the pointer is.
+  void Click() {
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XSync(dpy_, False);
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XSync(dpy_, False);
+  }
+
+  // A press and release of the key `keysym` names ("Escape", "Return", "a"), with Control held
+  // when `ctrl`, as the server's own keyboard sends it.
+  void Key(const char* keysym, bool ctrl = false) {
+    const KeyCode code = XKeysymToKeycode(dpy_, XStringToKeysym(keysym));
+    const KeyCode control = XKeysymToKeycode(dpy_, XK_Control_L);
+    if (ctrl) XTestFakeKeyEvent(dpy_, control, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    if (ctrl) XTestFakeKeyEvent(dpy_, control, False, CurrentTime);
     XSync(dpy_, False);
   }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/modal.hpp"
+#include "platform/ui/table.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/ui_build.hpp"
 #include "ui_scene.hpp"
@@ -60,6 +61,57 @@ TEST(FocusRing, TabVisitsRowsTopToBottomEachLeftToRightAndEnterOrSpaceClicks) {
   EXPECT_EQ(s.Focused(), "");
   s.Key("Return");
   EXPECT_EQ(s.clicks.size(), 2u);
+}
+
+// A grid of two rows laid out by a table, each row two cells, and a control outside it.
+TEST(FocusRing, ArrowsMoveTheRingWithinItsGridAndStopAtItsEdges) {
+  RingScene s;
+  GameObject* grid = s.engine.CreateObject("grid", s.root);
+  grid->SetLocalPosition({-200, 400, 0});
+  grid->AddComponent<Table>()->columns = 1;
+  for (const char* row : {"0", "1"}) {
+    GameObject* r = s.engine.CreateObject(std::string("row") + row, grid);
+    s.MakeButton(std::string("a") + row, {-100, 0, 0}, r);
+    s.MakeButton(std::string("b") + row, {100, 0, 0}, r);
+  }
+  s.MakeButton("beyond", {0, -400, 0});
+  s.Frame(2);
+  s.Key("Tab");
+  ASSERT_EQ(s.Focused(), "a0");
+  std::vector<std::string> visited;
+  for (const char* arrow : {"Right", "Down", "Left", "Up", "Up", "Left", "Down", "Down"}) {
+    s.Key(arrow);
+    visited.push_back(s.Focused());
+  }
+  // Past an edge the ring stays: the control outside the grid is Tab's to reach.
+  EXPECT_EQ(visited, (std::vector<std::string>{"b0", "b1", "a1", "a0", "a0", "a0", "a1", "a1"}));
+  s.Key("Return");
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"a1"}));
+}
+
+// On a card the arrows go on past the list to the card's other controls, never behind it.
+TEST(FocusRing, OnACardTheArrowsGoFromTheTitleBarIntoTheListAndBack) {
+  RingScene s;
+  LayoutPass layout(s.engine);
+  s.MakeButton("behind", {0, -560, 0});
+  build::CardStyle style;
+  auto card = build::ModalCard(s.engine, "card", s.root, 10, style);
+  GameObject* cardObj = &card.card->gameObject();
+  GameObject* bar = s.engine.CreateObject("bar", cardObj);
+  s.MakeButton("close", {0, 300, 0}, bar);
+  GameObject* list = s.engine.CreateObject("list", cardObj);
+  s.MakeButton("row0", {0, 100, 0}, list);
+  s.MakeButton("row1", {0, -100, 0}, list);
+  card.screen->SetActive(true);
+  s.Frame(2);
+  s.Key("Tab");
+  ASSERT_EQ(s.Focused(), "close");
+  std::vector<std::string> visited;
+  for (const char* arrow : {"Down", "Down", "Down", "Up", "Up", "Up"}) {
+    s.Key(arrow);
+    visited.push_back(s.Focused());
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"row0", "row1", "row1", "row0", "close", "close"}));
 }
 
 TEST(FocusRing, AnOpenCardKeepsTheRingInsideAndAFieldTakesTheKeyboard) {

@@ -9,6 +9,7 @@
 #include "platform/ui/modal.hpp"
 #include "platform/ui/panel.hpp"
 #include "platform/ui/sprite.hpp"
+#include "platform/ui/table.hpp"
 #include "platform/ui/theme.hpp"
 #include "platform/ui/ui_camera.hpp"
 #include "platform/ui/ui_math.hpp"
@@ -75,6 +76,22 @@ bool HasFocusable(const GameObject& obj) {
     if (r && c->isActiveAndEnabled() && r->Focusable()) return true;
   }
   return false;
+}
+
+// The list or grid a control belongs to: the table that lays out its rows (a grid's cells sit a
+// few levels below it), else the container it sits in.
+const GameObject* ListOf(const GameObject& obj) {
+  int level = 0;
+  for (const GameObject* up = obj.parent(); up && level < 4; up = up->parent(), ++level)
+    if (up->GetComponent<Table>()) return up;
+  return obj.parent();
+}
+
+Vec3 CentreOf(const GameObject& obj) {
+  const Widget* w = RepresentativeWidget(obj);
+  if (!w) return obj.worldPosition();
+  const auto c = w->worldCorners();
+  return (c[0] + c[2]) * 0.5f;
 }
 
 // The access key of a caption: its first letter when that letter alone is drawn in a colour
@@ -251,6 +268,11 @@ void UIInputRouter::HandleFocusKeys() {
     const engine::KeyEvent& k = keys[i];
     if (k.alt && !k.ctrl && k.name.size() == 1 && std::isalnum(static_cast<unsigned char>(k.name[0]))) {
       if (AccessKey(static_cast<char32_t>(std::tolower(static_cast<unsigned char>(k.name[0]))))) taken.push_back(i);
+    } else if (ringTarget_ && !focus_ && !k.ctrl && !k.alt && !k.shift &&
+               (k.name == "Up" || k.name == "Down" || k.name == "Left" || k.name == "Right")) {
+      // Within the ring's list or grid the arrows move the ring; past its ends they are the
+      // screen's as before.
+      if (MoveFocusWithinList(k.name)) taken.push_back(i);
     } else if (k.name == "Tab" && !k.ctrl) {
       // From a field holding the keyboard Tab goes on to the next control.
       if (focus_) {
@@ -336,6 +358,46 @@ bool UIInputRouter::AccessKey(char32_t letter) {
   ringTarget_ = at == targets.end() || at + 1 == targets.end() ? targets.front() : *(at + 1);
   ShowRing();
   return true;
+}
+
+bool UIInputRouter::MoveFocusWithinList(std::string_view arrow) {
+  GameObject* from = ringTarget_.get();
+  if (!from) return false;
+  const GameObject* list = ListOf(*from);
+  const Vec3 here = CentreOf(*from);
+  // On a card, past its list the ring goes on to the card's other controls (a list's title bar,
+  // a dialog's buttons); on the screen behind no card the keys are the screen's then.
+  const std::vector<GameObject*> order = FocusOrder();
+  GameObject* best = nullptr;
+  for (const bool sameList : {true, false}) {
+    if (best || (!sameList && !Modal::Top(engine_))) break;
+    best = NearestToward(order, from, here, arrow, sameList ? list : nullptr);
+  }
+  if (!best) return false;
+  ringTarget_ = best;
+  return true;
+}
+
+GameObject* UIInputRouter::NearestToward(const std::vector<GameObject*>& order, const GameObject* from, Vec3 here,
+                                         std::string_view arrow, const GameObject* list) {
+  const bool vertical = arrow == "Up" || arrow == "Down";
+  const float sign = arrow == "Up" || arrow == "Right" ? 1.f : -1.f;
+  GameObject* best = nullptr;
+  float bestScore = 0;
+  for (GameObject* obj : order) {
+    if (obj == from || (list && ListOf(*obj) != list)) continue;
+    const Vec3 at = CentreOf(*obj);
+    const float along = (vertical ? at.y - here.y : at.x - here.x) * sign;
+    const float across = std::abs(vertical ? at.x - here.x : at.y - here.y);
+    // Ahead in that direction by more than rounding; a straight neighbour before a slanted one.
+    if (along <= 1 || (!vertical && across > along)) continue;
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) {
+      best = obj;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 void UIInputRouter::MoveFocus(bool back) {

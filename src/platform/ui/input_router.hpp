@@ -13,8 +13,8 @@
 //
 // Tab and Shift+Tab move a focus ring over the controls (Focusable receivers) of the card on top,
 // or of the screen when no card is open, in reading order (rows top to bottom, each left to
-// right); Enter or Space clicks the control in the ring, and on a text field Tab gives it the
-// keyboard (Tab there moves on). The ring goes when the pointer is pressed or its control goes.
+// right); the arrows move it within a list or grid; Enter or Space clicks the control in the
+// ring, and on a text field Tab gives it the keyboard (Tab there moves on). The ring goes when the pointer is pressed or its control goes.
 // A caption whose first letter is drawn in a colour of its own ("[99ff00]S[-]earch") names its
 // control's access key: Alt and that letter click the control, or, where several captions share
 // the letter, move the ring from one to the next (Enter then clicks). A heading with such a letter
@@ -109,6 +109,13 @@ class UIInputRouter : public engine::System {
   // Tab, Shift+Tab, Enter and Space for the focus ring; the keys it takes nobody else sees.
   void HandleFocusKeys();
   void MoveFocus(bool back);
+  // An arrow key: the ring to the nearest control that way in the same list or grid; false when
+  // there is none.
+  bool MoveFocusWithinList(std::string_view arrow);
+  // The control of `order` nearest `here` that way, of `list` unless that is null.
+  static engine::GameObject* NearestToward(const std::vector<engine::GameObject*>& order,
+                                           const engine::GameObject* from, engine::Vec3 here, std::string_view arrow,
+                                           const engine::GameObject* list);
   // Alt+`letter`; false when no caption has that access key.
   bool AccessKey(char32_t letter);
   void ShowRing();
