@@ -6,7 +6,7 @@ PACKAGES="cmake ninja-build g++ pkg-config git
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libfontconfig-dev libunibreak-dev
 libsqlite3-dev sqlite3 nlohmann-json3-dev libexpat1-dev zlib1g-dev libcurl4-openssl-dev libzstd-dev libzip-dev
-libsword-dev unzip zip fonts-noto-cjk fonts-noto-core
+libsword-dev sword-text-kjv unzip zip fonts-noto-cjk fonts-noto-core
 nginx-light xvfb xauth xclip xdotool openbox wmctrl x11-apps netpbm libxtst-dev openssl ca-certificates
 dpkg-dev file desktop-file-utils appstream gettext
 clang clang-format clang-tidy libclang-rt-14-dev unicode-data libutf8proc-dev libicu-dev syncthing libdbus-1-dev dbus-daemon"
