@@ -137,7 +137,7 @@ std::string FindProgram(std::string_view name) {
   }
 }
 
-int SpawnProgram(const std::vector<std::string>& argv) {
+int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd) {
   if (argv.empty()) return -1;
   const std::string program = FindProgram(argv[0]);
   if (program.empty()) return -1;
@@ -148,6 +148,7 @@ int SpawnProgram(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
   pid_t pid = -1;
   const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -91,9 +91,9 @@ class Activity {
 };
 
 // Starts `argv[0]` (a path, or a name looked up on PATH) with `argv` and the process's
-// environment, stdin from /dev/null, without a shell and without waiting. The process id, or -1
-// when it could not be started.
-int SpawnProgram(const std::vector<std::string>& argv);
+// environment, stdin from /dev/null, without a shell and without waiting; stdout goes to
+// `stdoutFd` when one is given. The process id, or -1 when it could not be started.
+int SpawnProgram(const std::vector<std::string>& argv, int stdoutFd = -1);
 // The full path of a program name on PATH (a name with a '/' is checked as it stands); empty
 // when there is no such executable file.
 std::string FindProgram(std::string_view name);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +10,6 @@
 #include <cstring>
 
 #include "platform/host/activity.hpp"
-
-extern char** environ;
 
 namespace lectio::host {
 namespace {
@@ -71,24 +68,11 @@ std::vector<std::string> FileChooserArguments(const std::string& program, const 
 
 int RunForOutput(const std::vector<std::string>& argv, std::string* output, size_t maxBytes,
                  std::atomic<int>* running) {
-  if (argv.empty()) return -1;
-  const std::string program = FindProgram(argv[0]);
-  if (program.empty()) return -1;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int pid = SpawnProgram(argv, fds[1]);
   ::close(fds[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     ::close(fds[0]);
     return -1;
   }
