@@ -281,6 +281,7 @@ TEST(BackgroundSave, AReadOnlyFileIsSaidOnceAndNeverRetried) {
         _exit(14);
       }
       if (log.Count("is read-only") != 1) _exit(15);
+      store.reset();  // _exit runs no destructors: the store's threads end here
       _exit(0);
     }
     ASSERT_EQ(waitpid(child, &status, 0), child);

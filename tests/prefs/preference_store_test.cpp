@@ -245,6 +245,7 @@ TEST(PreferenceStore, ReadOnlyFileIsReadAndOnlyTheSaveFails) {
     if (store->Save() || store->Save()) _exit(12);
     if (store->GetInt("BookIndex") != 13) _exit(13);
     if (log.lines().size() != 1 || log.Count("is read-only") != 1) _exit(14);
+    store.reset();  // _exit runs no destructors: the store's threads end here
     _exit(0);
   }
   int status = -1;
