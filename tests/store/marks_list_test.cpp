@@ -61,27 +61,30 @@ TEST_F(MarksListTest, FiltersAndOrdersPickAndSortTheMarks) {
   ASSERT_TRUE(store.Add(Made("e", MarkKind::Note, {43, 3, 17}, {43, 3, 17}, 500, {}, "note")));
   ASSERT_TRUE(store.Add(Made("f", MarkKind::Underline, {43, 3, 16}, {43, 3, 16}, 600)));
 
+  // The colour as a plain pointer: GCC 12 at -O3 warns falsely on a table of aggregates holding strings.
   const struct {
-    MarkQuery query;
+    std::optional<MarkKind> kind;
+    const char* colour;
+    MarkOrder order;
     std::vector<std::string> ids;
   } cases[] = {
-      {{std::nullopt, "", MarkOrder::Added}, {"a", "b", "c", "d", "e", "f"}},
-      {{std::nullopt, "", MarkOrder::Newest}, {"f", "e", "d", "c", "b", "a"}},
+      {std::nullopt, "", MarkOrder::Added, {"a", "b", "c", "d", "e", "f"}},
+      {std::nullopt, "", MarkOrder::Newest, {"f", "e", "d", "c", "b", "a"}},
       // By place; one place's marks by kind.
-      {{std::nullopt, "", MarkOrder::Place}, {"c", "d", "f", "a", "e", "b"}},
-      {{MarkKind::Bookmark, "", MarkOrder::Added}, {"b", "d"}},
-      {{MarkKind::Bookmark, "", MarkOrder::Place}, {"d", "b"}},
-      {{MarkKind::Highlight, "", MarkOrder::Newest}, {"c", "a"}},
-      {{MarkKind::Note, "", MarkOrder::Place}, {"e"}},
-      {{MarkKind::Underline, "", MarkOrder::Place}, {"f"}},
-      {{std::nullopt, "yellow", MarkOrder::Place}, {"a"}},
-      {{MarkKind::Highlight, "green", MarkOrder::Added}, {"c"}},
-      {{MarkKind::Bookmark, "green", MarkOrder::Added}, {}},
-      {{std::nullopt, "no such colour", MarkOrder::Added}, {}},
+      {std::nullopt, "", MarkOrder::Place, {"c", "d", "f", "a", "e", "b"}},
+      {MarkKind::Bookmark, "", MarkOrder::Added, {"b", "d"}},
+      {MarkKind::Bookmark, "", MarkOrder::Place, {"d", "b"}},
+      {MarkKind::Highlight, "", MarkOrder::Newest, {"c", "a"}},
+      {MarkKind::Note, "", MarkOrder::Place, {"e"}},
+      {MarkKind::Underline, "", MarkOrder::Place, {"f"}},
+      {std::nullopt, "yellow", MarkOrder::Place, {"a"}},
+      {MarkKind::Highlight, "green", MarkOrder::Added, {"c"}},
+      {MarkKind::Bookmark, "green", MarkOrder::Added, {}},
+      {std::nullopt, "no such colour", MarkOrder::Added, {}},
   };
   for (const auto& c : cases) {
-    const MarkStore::QueryPage page = store.Query(c.query, 0, 30);
-    EXPECT_EQ(Ids(page.marks), c.ids) << static_cast<int>(c.query.order) << " " << c.query.colour;
+    const MarkStore::QueryPage page = store.Query({c.kind, c.colour, c.order}, 0, 30);
+    EXPECT_EQ(Ids(page.marks), c.ids) << static_cast<int>(c.order) << " " << c.colour;
     EXPECT_EQ(page.total, c.ids.size());
   }
   // A page further on; the total is every match.
